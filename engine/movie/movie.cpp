@@ -1,0 +1,3 @@
+#include "engine/movie/qx_movie.h"
+
+int QxComInit() { return 1; }

@@ -1,0 +1,5 @@
+// Movies as the engine start reaches them.
+#pragma once
+
+// Clears the movie table; 1 when the decoder is ready.
+int QxComInit();

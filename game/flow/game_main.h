@@ -1,0 +1,12 @@
+// The game's main function, called once by the engine's entry.
+#pragma once
+
+namespace game {
+
+// Runs the whole game; returns 0. Returns at once when another instance is running.
+int main(int argumentCount, char** arguments);
+
+// The window title: "Grenholt Ver 1.00.04".
+const char* windowTitle();
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// Data file names: "\" separates directories and every component matches case-blind,
+// so data copied from any medium is found whatever the case of its names. Every reader
+// and writer of the system opens files through here.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The existing file or directory a data name denotes, as a Linux path; nullopt when some
+// component does not exist. "\" and "/" both separate; a leading ".\" is the working folder.
+std::optional<std::string> resolvePath(std::string_view name);
+
+// The Linux path to create or replace a file under: existing components resolve case-blind,
+// missing ones keep the spelling given.
+std::string resolvePathForWrite(std::string_view name);
+
+// fopen through the resolver (reading modes need the file to exist).
+std::FILE* openFile(std::string_view name, const char* mode);
+
+struct DirectoryEntry {
+  std::string name;
+  bool directory = false;
+  std::uint64_t size = 0;
+};
+// The entries of a directory (without "." and ".."), sorted by name; empty when missing.
+std::vector<DirectoryEntry> listDirectory(std::string_view name);
+
+// Drops every cached directory listing (the cache also notices changed directories itself).
+void forgetDirectoryListings();
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+# Shared by ./play and ./check: installs the Debian packages the build needs when any is
+# missing (one apt-get update first), and configures and builds a build folder.
+
+CALVADRINE_PACKAGES=(
+  cmake g++ make pkg-config ccache
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming libpng-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  flex bison libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+install_missing_packages() {
+  local missing=()
+  local package
+  for package in "${CALVADRINE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build <folder> <cmake options...>
+configure_and_build() {
+  local folder=$1
+  shift
+  cmake -S . -B "$folder" "$@"
+  cmake --build "$folder" -j "$(nproc)"
+}

@@ -1,0 +1,56 @@
+// Starts the engine on the headless backend for one test and tears it down afterwards.
+// Message boxes are captured instead of printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/app_frame.h"
+#include "engine/core/qx_core.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "platform/message_box.h"
+
+namespace testing_support {
+
+struct CapturedBox {
+  std::string caption;
+  std::string text;
+};
+
+// Captures message boxes for the lifetime of the object.
+class MessageBoxCapture {
+ public:
+  MessageBoxCapture() {
+    platform::setMessageBoxSink(
+        [this](const std::string& caption, const std::string& text) { boxes.push_back({caption, text}); });
+  }
+  ~MessageBoxCapture() { platform::setMessageBoxSink({}); }
+  std::vector<CapturedBox> boxes;
+};
+
+class EngineSession {
+ public:
+  explicit EngineSession(int fullScreen = 1) {
+    platform::headless::install();
+    platform::useManualClock(true);
+    platform::setManualClock(1'000'000);
+    QxAppRegisterWindowClass();
+    QxEngineSetQuit(0);
+    started = QxEngineInit(fullScreen, "Engine test", 640, 480, 16) == 1;
+    QxAppPumpMessages();  // the shown window's focus and activation
+  }
+  ~EngineSession() {
+    QxEngineShutdown(1);
+    QxEngineSetQuit(0);
+    QxAppUnregisterWindowClass();
+    platform::useManualClock(false);
+  }
+  EngineSession(const EngineSession&) = delete;
+  EngineSession& operator=(const EngineSession&) = delete;
+
+  MessageBoxCapture boxes;
+  bool started = false;
+};
+
+}  // namespace testing_support
