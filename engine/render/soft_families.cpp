@@ -1,0 +1,248 @@
+// The sixteen span families: one template over texturing, colour key, stipple and depth test,
+// instantiated once per family.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/render/qx_soft_raster.h"
+#include "engine/render/soft_fixed.h"
+#include "engine/render/soft_span.h"
+#include "engine/render/soft_triangle.h"
+
+namespace qxsoft {
+namespace {
+
+constexpr std::int32_t kRunLength = 32;  // perspective spans are exact every 32 pixels
+
+// The pixels of [from, to) in row `row` that a family draws: from max(from, firstColumn) on,
+// and with stipple only those whose x + row is odd. Returns their count and the first x.
+template <bool Stipple>
+std::int32_t DrawnPixels(std::int32_t row, std::int32_t from, std::int32_t to, std::int32_t firstColumn,
+                         std::int32_t& first) {
+  first = std::max(from, firstColumn);
+  if constexpr (Stipple) {
+    if (((first + row) & 1) == 0) ++first;
+    return first < to ? (to - first + 1) / 2 : 0;
+  } else {
+    return std::max(to - first, 0);
+  }
+}
+
+// Target and depth entry of pixel (x, row); x and row lie inside the drawing area.
+PixelRun RunAt(std::int32_t row, std::int32_t x, std::int32_t count) {
+  const QxSoftDrawState& s = g_qxSoft;
+  auto* line = reinterpret_cast<std::uint16_t*>(s.target + static_cast<std::int64_t>(row) * s.pitch);
+  std::uint16_t* depth =
+      s.depth ? s.depth + static_cast<std::int64_t>(row - s.originY) * s.depthWidth + (x - s.originX) : nullptr;
+  return PixelRun{line + x, depth, count, 0, 0, 0, 0};
+}
+
+// Sets the run's depth and shade from the values at `skip` pixels after the span's start.
+template <int Stride>
+void StartValues(PixelRun& run, const std::uint32_t* values, const std::uint32_t* gradient, std::uint32_t skip) {
+  run.z = values[kDepth] + gradient[kDepth] * skip;
+  run.zStep = gradient[kDepth] * Stride;
+  run.s = values[kShade] + gradient[kShade] * skip;
+  run.sStep = gradient[kShade] * Stride;
+}
+
+template <bool Key, bool Depth, int Stride>
+void DrawTextured(const PixelRun& run, std::uint32_t t, std::uint32_t tStep, const TexelSource& tex) {
+  if (ShadeInRange(run.s, run.sStep, run.count)) {
+    TexturedPixels<Key, Depth, Stride, false>(run, t, tStep * Stride, tex);
+  } else {
+    TexturedPixels<Key, Depth, Stride, true>(run, t, tStep * Stride, tex);
+  }
+}
+
+bool TargetReady(bool depth) { return g_qxSoft.target && (!depth || g_qxSoft.depth); }
+
+bool TextureReady(const QxSoftTexture* texture) {
+  return texture && texture->texels && texture->shadeTable;
+}
+
+TexelSource SourceOf(const QxSoftTexture& texture) {
+  return TexelSource{texture.texels,
+                     texture.shadeTable,
+                     static_cast<std::uint32_t>(texture.uShift),
+                     static_cast<std::uint32_t>(texture.vShift),
+                     static_cast<std::uint32_t>(texture.widthShift),
+                     static_cast<std::uint32_t>(texture.keyIndex)};
+}
+
+template <bool Key, bool Stipple, bool Depth>
+void Affine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!TargetReady(Depth) || !TextureReady(g_qxSoft.texture)) return;
+  constexpr int kStride = Stipple ? 2 : 1;
+  const TexelSource tex = SourceOf(*g_qxSoft.texture);
+  DrawTriangle<Texturing::Affine, Depth>(
+      a, b, c,
+      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
+          const std::uint32_t* gradient) {
+        std::int32_t first = 0;
+        const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, firstColumn, first);
+        if (count <= 0) return;
+        const auto skip = static_cast<std::uint32_t>(first - xl);
+        const std::uint32_t tStep = (gradient[kV] << 16) | (gradient[kU] & 0xFFFF);
+        const std::uint32_t t = ((values[kV] << 16) | (values[kU] & 0xFFFF)) + tStep * skip;
+        PixelRun run = RunAt(row, first, count);
+        StartValues<kStride>(run, values, gradient, skip);
+        DrawTextured<Key, Depth, kStride>(run, t, tStep, tex);
+      });
+}
+
+// u x 256 (or v x 256) from the perspective values of a point: (-u/z) x 256 / (-1/z).
+std::int32_t Unproject(std::uint32_t over, std::uint32_t inverse) {
+  return DivOrZero(static_cast<std::int64_t>(static_cast<std::int32_t>(over)) * 256, static_cast<std::int32_t>(inverse));
+}
+
+// The per-pixel step of a run of `length` pixels from (u0, v0) to (u1, v1) (each x 256).
+std::uint32_t RunStep(std::int32_t u0, std::int32_t v0, std::int32_t u1, std::int32_t v1, std::int32_t length) {
+  const std::int64_t du = (static_cast<std::int64_t>(u1) - u0) * 256;
+  const std::int64_t dv = (static_cast<std::int64_t>(v1) - v0) * 256;
+  if (length == kRunLength) {
+    return (static_cast<std::uint32_t>(Wrap32(dv >> 5)) << 16) + static_cast<std::uint32_t>(Wrap32(du >> 5));
+  }
+  return (static_cast<std::uint32_t>(Wrap32(dv / length)) << 16) + static_cast<std::uint32_t>(Wrap32(du / length));
+}
+
+template <bool Key, bool Stipple>
+void Perspective(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return;
+  if (!TargetReady(true) || !TextureReady(g_qxSoft.texture)) return;
+  constexpr int kStride = Stipple ? 2 : 1;
+  const TexelSource tex = SourceOf(*g_qxSoft.texture);
+  DrawTriangle<Texturing::Perspective, true>(
+      a, b, c,
+      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
+          const std::uint32_t* gradient) {
+        std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
+        std::int32_t u0 = Unproject(overU, inverse);
+        std::int32_t v0 = Unproject(overV, inverse);
+        std::uint32_t z = values[kDepth];
+        std::uint32_t s = values[kShade];
+        for (std::int32_t x = xl; x < xr; x += kRunLength) {
+          const std::int32_t length = std::min(kRunLength, xr - x);
+          const auto steps = static_cast<std::uint32_t>(length);
+          overU += gradient[kU] * steps;
+          overV += gradient[kV] * steps;
+          inverse += gradient[kW] * steps;
+          const std::int32_t u1 = Unproject(overU, inverse);
+          const std::int32_t v1 = Unproject(overV, inverse);
+          std::int32_t first = 0;
+          const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, firstColumn, first);
+          if (count > 0) {
+            const auto skip = static_cast<std::uint32_t>(first - x);
+            const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
+            const std::uint32_t t =
+                (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8) + tStep * skip;
+            PixelRun run = RunAt(row, first, count);
+            const std::uint32_t runStart[2] = {z, s};
+            StartValues<kStride>(run, runStart, gradient, skip);
+            DrawTextured<Key, true, kStride>(run, t, tStep, tex);
+          }
+          z += gradient[kDepth] * steps;
+          s += gradient[kShade] * steps;
+          u0 = u1;
+          v0 = v1;
+        }
+      });
+}
+
+template <bool Stipple, bool Depth>
+void Ramp(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!TargetReady(Depth) || !g_qxSoft.ramp) return;
+  constexpr int kStride = Stipple ? 2 : 1;
+  const std::uint16_t* ramp = g_qxSoft.ramp;
+  DrawTriangle<Texturing::Ramp, Depth>(
+      a, b, c,
+      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
+          const std::uint32_t* gradient) {
+        std::int32_t first = 0;
+        const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, firstColumn, first);
+        if (count <= 0) return;
+        PixelRun run = RunAt(row, first, count);
+        StartValues<kStride>(run, values, gradient, static_cast<std::uint32_t>(first - xl));
+        if (ShadeInRange(run.s, run.sStep, run.count)) {
+          RampPixels<Depth, kStride, false>(run, ramp);
+        } else {
+          RampPixels<Depth, kStride, true>(run, ramp);
+        }
+      });
+}
+
+}  // namespace
+}  // namespace qxsoft
+
+using qxsoft::Affine;
+using qxsoft::Perspective;
+using qxsoft::Ramp;
+
+void QxSoftTriPerspective(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Perspective<false, false>(a, b, c);
+}
+void QxSoftTriPerspectiveStipple(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Perspective<false, true>(a, b, c);
+}
+void QxSoftTriPerspectiveKey(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Perspective<true, false>(a, b, c);
+}
+void QxSoftTriPerspectiveKeyStipple(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Perspective<true, true>(a, b, c);
+}
+
+void QxSoftTriAffineNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Affine<false, false, false>(a, b, c);
+}
+void QxSoftTriAffine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriAffineNoDepth(a, b, c);
+  Affine<false, false, true>(a, b, c);
+}
+void QxSoftTriAffineStippleNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Affine<false, true, false>(a, b, c);
+}
+void QxSoftTriAffineStipple(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriAffineStippleNoDepth(a, b, c);
+  Affine<false, true, true>(a, b, c);
+}
+void QxSoftTriAffineKeyNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Affine<true, false, false>(a, b, c);
+}
+void QxSoftTriAffineKey(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriAffineKeyNoDepth(a, b, c);
+  Affine<true, false, true>(a, b, c);
+}
+void QxSoftTriAffineKeyStippleNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Affine<true, true, false>(a, b, c);
+}
+void QxSoftTriAffineKeyStipple(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriAffineKeyStippleNoDepth(a, b, c);
+  Affine<true, true, true>(a, b, c);
+}
+
+void QxSoftTriRampNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Ramp<false, false>(a, b, c);
+}
+void QxSoftTriRamp(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriRampNoDepth(a, b, c);
+  Ramp<false, true>(a, b, c);
+}
+void QxSoftTriRampStippleNoDepth(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  Ramp<true, false>(a, b, c);
+}
+void QxSoftTriRampStipple(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
+  if (!g_qxSoft.depthTest) return QxSoftTriRampStippleNoDepth(a, b, c);
+  Ramp<true, true>(a, b, c);
+}
+
+QxSoftTriangleFn QxSoftTexturedFamily() {
+  const bool keyed = g_qxSoft.texture && g_qxSoft.texture->keyIndex != -1;
+  const bool stipple = g_qxSoft.stipple != 0;
+  if (g_qxSoft.perspective) {
+    if (keyed) return stipple ? QxSoftTriPerspectiveKeyStipple : QxSoftTriPerspectiveKey;
+    return stipple ? QxSoftTriPerspectiveStipple : QxSoftTriPerspective;
+  }
+  if (keyed) return stipple ? QxSoftTriAffineKeyStipple : QxSoftTriAffineKey;
+  return stipple ? QxSoftTriAffineStipple : QxSoftTriAffine;
+}
+
+QxSoftTriangleFn QxSoftRampFamily() { return g_qxSoft.stipple ? QxSoftTriRampStipple : QxSoftTriRamp; }

@@ -1,0 +1,24 @@
+// Integer helpers of the software rasteriser. Internal to engine/render.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace qxsoft {
+
+// The low 32 bits of a wider value, as the 32-bit registers of the fixed-point code keep them.
+inline std::int32_t Wrap32(std::int64_t value) { return static_cast<std::int32_t>(value); }
+
+// A float truncated toward zero; values beyond the 32-bit range saturate and NaN gives 0.
+inline std::int32_t Trunc(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+// a / b for the perspective divisions, 0 when the divisor is 0 (a value at infinite distance).
+inline std::int32_t DivOrZero(std::int64_t a, std::int32_t b) { return b ? Wrap32(a / b) : 0; }
+
+}  // namespace qxsoft
