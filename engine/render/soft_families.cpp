@@ -1,11 +1,14 @@
 // The sixteen span families: one template over texturing, colour key, stipple and depth test,
-// instantiated once per family.
+// instantiated once per family. What stays the same over a triangle is prepared once for it;
+// each row is drawn by one function of its own (flatten, not inlined into the row walk), so
+// that the pixel loops keep their state in registers.
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/render/qx_soft_raster.h"
 #include "engine/render/soft_fixed.h"
 #include "engine/render/soft_span.h"
+#include "engine/render/soft_span_blocks.h"
 #include "engine/render/soft_triangle.h"
 
 namespace qxsoft {
@@ -13,44 +16,17 @@ namespace {
 
 constexpr std::int32_t kRunLength = 32;  // perspective spans are exact every 32 pixels
 
-// The pixels of [from, to) in row `row` that a family draws: from max(from, firstColumn) on,
+// The pixels of [from, to) in row `row` that a family draws: from max(from, columns.first) on,
 // and with stipple only those whose x + row is odd. Returns their count and the first x.
 template <bool Stipple>
-std::int32_t DrawnPixels(std::int32_t row, std::int32_t from, std::int32_t to, std::int32_t firstColumn,
+std::int32_t DrawnPixels(std::int32_t row, std::int32_t from, std::int32_t to, const Columns& columns,
                          std::int32_t& first) {
-  first = std::max(from, firstColumn);
+  first = std::max(from, columns.first);
   if constexpr (Stipple) {
     if (((first + row) & 1) == 0) ++first;
     return first < to ? (to - first + 1) / 2 : 0;
   } else {
     return std::max(to - first, 0);
-  }
-}
-
-// Target and depth entry of pixel (x, row); x and row lie inside the drawing area.
-PixelRun RunAt(std::int32_t row, std::int32_t x, std::int32_t count) {
-  const QxSoftDrawState& s = g_qxSoft;
-  auto* line = reinterpret_cast<std::uint16_t*>(s.target + static_cast<std::int64_t>(row) * s.pitch);
-  std::uint16_t* depth =
-      s.depth ? s.depth + static_cast<std::int64_t>(row - s.originY) * s.depthWidth + (x - s.originX) : nullptr;
-  return PixelRun{line + x, depth, count, 0, 0, 0, 0};
-}
-
-// Sets the run's depth and shade from the values at `skip` pixels after the span's start.
-template <int Stride>
-void StartValues(PixelRun& run, const std::uint32_t* values, const std::uint32_t* gradient, std::uint32_t skip) {
-  run.z = values[kDepth] + gradient[kDepth] * skip;
-  run.zStep = gradient[kDepth] * Stride;
-  run.s = values[kShade] + gradient[kShade] * skip;
-  run.sStep = gradient[kShade] * Stride;
-}
-
-template <bool Key, bool Depth, int Stride>
-void DrawTextured(const PixelRun& run, std::uint32_t t, std::uint32_t tStep, const TexelSource& tex) {
-  if (ShadeInRange(run.s, run.sStep, run.count)) {
-    TexturedPixels<Key, Depth, Stride, false>(run, t, tStep * Stride, tex);
-  } else {
-    TexturedPixels<Key, Depth, Stride, true>(run, t, tStep * Stride, tex);
   }
 }
 
@@ -69,25 +45,86 @@ TexelSource SourceOf(const QxSoftTexture& texture) {
                      static_cast<std::uint32_t>(texture.keyIndex)};
 }
 
+// What every span of one triangle shares: the steps per drawn pixel (per screen pixel times
+// the stride) and their block lanes.
+template <int Stride>
+struct SpanSteps {
+  std::uint32_t z, shade;
+  LaneSteps zLanes;
+  explicit SpanSteps(const std::uint32_t* gradient)
+      : z(gradient[kDepth] * Stride), shade(gradient[kShade] * Stride), zLanes(z) {}
+
+  // The run of `count` drawn pixels from (x, row), its depth and shade `skip` screen pixels
+  // after the values given.
+  PixelRun RunAt(std::int32_t row, std::int32_t x, std::int32_t count, std::int32_t areaEnd,
+                 const std::uint32_t* values, const std::uint32_t* gradient, std::uint32_t skip) const {
+    const QxSoftDrawState& s = g_qxSoft;
+    auto* line = reinterpret_cast<std::uint16_t*>(s.target + static_cast<std::int64_t>(row) * s.pitch);
+    std::uint16_t* depth =
+        s.depth ? s.depth + static_cast<std::int64_t>(row - s.originY) * s.depthWidth + (x - s.originX) : nullptr;
+    return PixelRun{line + x,
+                    depth,
+                    count,
+                    areaEnd - x,
+                    values[kDepth] + gradient[kDepth] * skip,
+                    z,
+                    values[kShade] + gradient[kShade] * skip,
+                    shade};
+  }
+};
+
+// Draws a textured run: whole blocks where they fit, the rest pixel by pixel; a run whose
+// shade leaves 0..255 pixel by pixel with the level clamped.
+template <bool Key, bool Depth, int Stride>
+void DrawTexturedRun(PixelRun run, std::uint32_t t, std::uint32_t tStep, const LaneSteps& positionLanes,
+                     const LaneSteps& zLanes, const TextureLanes& lanes, const TexelSource& tex) {
+  if (!ShadeInRange(run.s, run.sStep, run.count)) {
+    TexturedPixels<Key, Depth, Stride, true>(run, t, tStep, tex);
+    return;
+  }
+  TexturedBlocks<Key, Depth, Stride>(run, t, tStep, positionLanes, zLanes, lanes, tex);
+  TexturedPixels<Key, Depth, Stride, false>(run, t, tStep, tex);
+}
+
+// One triangle of an affine family.
+template <bool Key, bool Stipple, bool Depth>
+struct AffineTriangle {
+  static constexpr int kStride = Stipple ? 2 : 1;
+  const TexelSource& tex;
+  const TextureLanes& lanes;
+  const std::uint32_t* gradient;
+  SpanSteps<kStride> steps;
+  std::uint32_t tStep;  // per screen pixel
+  LaneSteps positionLanes;
+
+  AffineTriangle(const TexelSource& tex, const TextureLanes& lanes, const std::uint32_t* gradient)
+      : tex(tex),
+        lanes(lanes),
+        gradient(gradient),
+        steps(gradient),
+        tStep((gradient[kV] << 16) | (gradient[kU] & 0xFFFF)),
+        positionLanes(tStep * kStride) {}
+
+  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
+                                               const Columns& columns, const std::uint32_t* values) const {
+    std::int32_t first = 0;
+    const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, columns, first);
+    if (count <= 0) return;
+    const auto skip = static_cast<std::uint32_t>(first - xl);
+    const std::uint32_t t = ((values[kV] << 16) | (values[kU] & 0xFFFF)) + tStep * skip;
+    DrawTexturedRun<Key, Depth, kStride>(steps.RunAt(row, first, count, columns.end, values, gradient, skip), t,
+                                         tStep * kStride, positionLanes, steps.zLanes, lanes, tex);
+  }
+};
+
 template <bool Key, bool Stipple, bool Depth>
 void Affine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   if (!TargetReady(Depth) || !TextureReady(g_qxSoft.texture)) return;
-  constexpr int kStride = Stipple ? 2 : 1;
   const TexelSource tex = SourceOf(*g_qxSoft.texture);
-  DrawTriangle<Texturing::Affine, Depth>(
-      a, b, c,
-      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
-          const std::uint32_t* gradient) {
-        std::int32_t first = 0;
-        const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, firstColumn, first);
-        if (count <= 0) return;
-        const auto skip = static_cast<std::uint32_t>(first - xl);
-        const std::uint32_t tStep = (gradient[kV] << 16) | (gradient[kU] & 0xFFFF);
-        const std::uint32_t t = ((values[kV] << 16) | (values[kU] & 0xFFFF)) + tStep * skip;
-        PixelRun run = RunAt(row, first, count);
-        StartValues<kStride>(run, values, gradient, skip);
-        DrawTextured<Key, Depth, kStride>(run, t, tStep, tex);
-      });
+  const TextureLanes lanes(tex);
+  DrawTriangle<Texturing::Affine, Depth>(a, b, c, [&](const std::uint32_t* gradient) {
+    return AffineTriangle<Key, Stipple, Depth>(tex, lanes, gradient);
+  });
 }
 
 // u x 256 (or v x 256) from the perspective values of a point: (-u/z) x 256 / (-1/z).
@@ -105,69 +142,96 @@ std::uint32_t RunStep(std::int32_t u0, std::int32_t v0, std::int32_t u1, std::in
   return (static_cast<std::uint32_t>(Wrap32(dv / length)) << 16) + static_cast<std::uint32_t>(Wrap32(du / length));
 }
 
+// One triangle of a perspective family: each span in runs of 32 pixels, exact at their ends.
+template <bool Key, bool Stipple>
+struct PerspectiveTriangle {
+  static constexpr int kStride = Stipple ? 2 : 1;
+  const TexelSource& tex;
+  const TextureLanes& lanes;
+  const std::uint32_t* gradient;
+  SpanSteps<kStride> steps;
+
+  PerspectiveTriangle(const TexelSource& tex, const TextureLanes& lanes, const std::uint32_t* gradient)
+      : tex(tex), lanes(lanes), gradient(gradient), steps(gradient) {}
+
+  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
+                                               const Columns& columns, const std::uint32_t* values) const {
+    std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
+    std::int32_t u0 = Unproject(overU, inverse);
+    std::int32_t v0 = Unproject(overV, inverse);
+    std::uint32_t runStart[2] = {values[kDepth], values[kShade]};  // depth and shade at x
+    for (std::int32_t x = xl; x < xr; x += kRunLength) {
+      const std::int32_t length = std::min(kRunLength, xr - x);
+      const auto pixels = static_cast<std::uint32_t>(length);
+      overU += gradient[kU] * pixels;
+      overV += gradient[kV] * pixels;
+      inverse += gradient[kW] * pixels;
+      const std::int32_t u1 = Unproject(overU, inverse);
+      const std::int32_t v1 = Unproject(overV, inverse);
+      std::int32_t first = 0;
+      const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, columns, first);
+      if (count > 0) {
+        const auto skip = static_cast<std::uint32_t>(first - x);
+        const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
+        const std::uint32_t t =
+            (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8) + tStep * skip;
+        DrawTexturedRun<Key, true, kStride>(steps.RunAt(row, first, count, columns.end, runStart, gradient, skip), t,
+                                            tStep * kStride, LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
+      }
+      runStart[kDepth] += gradient[kDepth] * pixels;
+      runStart[kShade] += gradient[kShade] * pixels;
+      u0 = u1;
+      v0 = v1;
+    }
+  }
+};
+
 template <bool Key, bool Stipple>
 void Perspective(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   if (!g_qxSoft.depthTest) return;
   if (!TargetReady(true) || !TextureReady(g_qxSoft.texture)) return;
-  constexpr int kStride = Stipple ? 2 : 1;
   const TexelSource tex = SourceOf(*g_qxSoft.texture);
-  DrawTriangle<Texturing::Perspective, true>(
-      a, b, c,
-      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
-          const std::uint32_t* gradient) {
-        std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
-        std::int32_t u0 = Unproject(overU, inverse);
-        std::int32_t v0 = Unproject(overV, inverse);
-        std::uint32_t z = values[kDepth];
-        std::uint32_t s = values[kShade];
-        for (std::int32_t x = xl; x < xr; x += kRunLength) {
-          const std::int32_t length = std::min(kRunLength, xr - x);
-          const auto steps = static_cast<std::uint32_t>(length);
-          overU += gradient[kU] * steps;
-          overV += gradient[kV] * steps;
-          inverse += gradient[kW] * steps;
-          const std::int32_t u1 = Unproject(overU, inverse);
-          const std::int32_t v1 = Unproject(overV, inverse);
-          std::int32_t first = 0;
-          const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, firstColumn, first);
-          if (count > 0) {
-            const auto skip = static_cast<std::uint32_t>(first - x);
-            const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
-            const std::uint32_t t =
-                (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8) + tStep * skip;
-            PixelRun run = RunAt(row, first, count);
-            const std::uint32_t runStart[2] = {z, s};
-            StartValues<kStride>(run, runStart, gradient, skip);
-            DrawTextured<Key, true, kStride>(run, t, tStep, tex);
-          }
-          z += gradient[kDepth] * steps;
-          s += gradient[kShade] * steps;
-          u0 = u1;
-          v0 = v1;
-        }
-      });
+  const TextureLanes lanes(tex);
+  DrawTriangle<Texturing::Perspective, true>(a, b, c, [&](const std::uint32_t* gradient) {
+    return PerspectiveTriangle<Key, Stipple>(tex, lanes, gradient);
+  });
 }
+
+// One triangle of a ramp family.
+template <bool Stipple, bool Depth>
+struct RampTriangle {
+  static constexpr int kStride = Stipple ? 2 : 1;
+  const std::uint16_t* ramp;
+  const std::uint32_t* gradient;
+  SpanSteps<kStride> steps;
+  LaneSteps shadeLanes;
+
+  RampTriangle(const std::uint16_t* ramp, const std::uint32_t* gradient)
+      : ramp(ramp), gradient(gradient), steps(gradient), shadeLanes(steps.shade) {}
+
+  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
+                                               const Columns& columns, const std::uint32_t* values) const {
+    std::int32_t first = 0;
+    const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, columns, first);
+    if (count <= 0) return;
+    PixelRun run =
+        steps.RunAt(row, first, count, columns.end, values, gradient, static_cast<std::uint32_t>(first - xl));
+    if (!ShadeInRange(run.s, run.sStep, run.count)) {
+      RampPixels<Depth, kStride, true>(run, ramp);
+      return;
+    }
+    RampBlocks<Depth, kStride>(run, steps.zLanes, shadeLanes, ramp);
+    RampPixels<Depth, kStride, false>(run, ramp);
+  }
+};
 
 template <bool Stipple, bool Depth>
 void Ramp(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   if (!TargetReady(Depth) || !g_qxSoft.ramp) return;
-  constexpr int kStride = Stipple ? 2 : 1;
   const std::uint16_t* ramp = g_qxSoft.ramp;
-  DrawTriangle<Texturing::Ramp, Depth>(
-      a, b, c,
-      [&](std::int32_t row, std::int32_t xl, std::int32_t xr, std::int32_t firstColumn, const std::uint32_t* values,
-          const std::uint32_t* gradient) {
-        std::int32_t first = 0;
-        const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, firstColumn, first);
-        if (count <= 0) return;
-        PixelRun run = RunAt(row, first, count);
-        StartValues<kStride>(run, values, gradient, static_cast<std::uint32_t>(first - xl));
-        if (ShadeInRange(run.s, run.sStep, run.count)) {
-          RampPixels<Depth, kStride, false>(run, ramp);
-        } else {
-          RampPixels<Depth, kStride, true>(run, ramp);
-        }
-      });
+  DrawTriangle<Texturing::Ramp, Depth>(a, b, c, [&](const std::uint32_t* gradient) {
+    return RampTriangle<Stipple, Depth>(ramp, gradient);
+  });
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct PixelRun {
   std::uint16_t* pixels;   // first pixel to draw
   std::uint16_t* depth;    // its depth entry (unused without depth test)
   std::int32_t count;      // pixels to draw
+  std::int32_t room;       // screen pixels from the first to the drawing area's right side
   std::uint32_t z, zStep;  // 16.16 depth
   std::uint32_t s, sStep;  // 16.16 shade
 };

@@ -89,6 +89,11 @@ std::int32_t StartEdge(Edge<N>& e, const QxSoftVertex& p, const QxSoftVertex& q)
   return rows;
 }
 
+// The columns of the drawing area: from `first` up to, not including, `end`.
+struct Columns {
+  std::int32_t first, end;
+};
+
 // One side of the triangle: the long edge (top to bottom) or the two short edges (top to
 // middle, middle to bottom), walked from the top.
 template <Texturing Tex, bool Depth, bool Left>
@@ -107,20 +112,22 @@ struct Side {
     }
     return false;
   }
-  // Steps the side down by count rows (no more than the active edge has left).
+  // Steps the side down by count rows (no more than the active edge has left); false when the
+  // side has ended.
   bool Advance(std::int32_t count) {
     edge.Advance(count);
     return edge.rows > 0 || NextEdge();
   }
 };
 
-// Sets up the triangle (a, b, c) and calls drawRow(row, xl, xr, firstColumn, leftValues,
-// gradients) for each row of the drawing area it covers: xl is the integer part of the left
-// edge, xr the integer part of the right edge cut at the area's right side, firstColumn the
-// area's left side; leftValues are the values at the left edge, gradients their steps per
-// pixel. Pixels from max(xl, firstColumn) up to xr are to be drawn.
-template <Texturing Tex, bool Depth, class DrawRow>
-void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c, DrawRow&& drawRow) {
+// Sets up the triangle (a, b, c), hands the gradients (the values' steps per pixel) to
+// prepare(gradients), which returns the family's drawer for this triangle, and calls
+// drawer.DrawRow(row, xl, xr, columns, leftValues) for each row of the drawing area the
+// triangle covers: xl is the integer part of the left edge, xr the integer part of the right
+// edge cut at the area's right side, columns the area's columns, leftValues the values at the
+// left edge. Pixels from max(xl, columns.first) up to xr are to be drawn.
+template <Texturing Tex, bool Depth, class Prepare>
+void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c, Prepare&& prepare) {
   constexpr int N = kValueCount<Tex>;
   const QxSoftVertex* top = &a;
   const QxSoftVertex* mid = &b;
@@ -182,11 +189,12 @@ void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVert
       gradient[i] = static_cast<std::uint32_t>(QxFixDiv23(Trunc((t0[i] - t2[i]) * af + (t1[i] - t0[i]) * 65536.0f), dx));
   }
 
+  const auto drawer = prepare(static_cast<const std::uint32_t*>(gradient));
+
   // The drawing area: the screen, and within it the viewport that the depth buffer covers.
   const std::int32_t rowStart = std::max(0, s.originY);
   const std::int32_t rowEnd = std::min(s.bottom + 1, s.screenHeight);
-  const std::int32_t columnStart = std::max(0, s.originX);
-  const std::int32_t columnEnd = std::min(s.screenWidth, s.originX + s.depthWidth);
+  const Columns columns{std::max(0, s.originX), std::min(s.screenWidth, s.originX + s.depthWidth)};
 
   std::int32_t row = top->sy;
   while (row < rowStart) {
@@ -196,9 +204,11 @@ void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVert
   }
   for (; row < rowEnd; ++row) {
     const std::int32_t xl = static_cast<std::int32_t>(left.edge.x) >> 16;
-    const std::int32_t xr = std::min(static_cast<std::int32_t>(right.edge.x) >> 16, columnEnd);
-    if (std::max(xl, columnStart) < xr) drawRow(row, xl, xr, columnStart, left.edge.value, gradient);
-    if (!left.Advance(1) || !right.Advance(1)) return;
+    const std::int32_t xr = std::min(static_cast<std::int32_t>(right.edge.x) >> 16, columns.end);
+    if (std::max(xl, columns.first) < xr) drawer.DrawRow(row, xl, xr, columns, left.edge.value);
+    left.edge.Advance(1);
+    right.edge.Advance(1);
+    if ((left.edge.rows == 0 && !left.NextEdge()) || (right.edge.rows == 0 && !right.NextEdge())) return;
   }
 }
 
