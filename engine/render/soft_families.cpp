@@ -53,32 +53,37 @@ struct SpanSteps {
   LaneSteps zLanes;
   explicit SpanSteps(const std::uint32_t* gradient)
       : z(gradient[kDepth] * Stride), shade(gradient[kShade] * Stride), zLanes(z) {}
+};
 
-  // The run of `count` drawn pixels from (x, row), its depth and shade `skip` screen pixels
-  // after the values given.
-  PixelRun RunAt(std::int32_t row, std::int32_t x, std::int32_t count, std::int32_t areaEnd,
-                 const std::uint32_t* values, const std::uint32_t* gradient, std::uint32_t skip) const {
-    const QxSoftDrawState& s = g_qxSoft;
-    auto* line = reinterpret_cast<std::uint16_t*>(s.target + static_cast<std::int64_t>(row) * s.pitch);
-    std::uint16_t* depth =
-        s.depth ? s.depth + static_cast<std::int64_t>(row - s.originY) * s.depthWidth + (x - s.originX) : nullptr;
-    return PixelRun{line + x,
-                    depth,
-                    count,
-                    areaEnd - x,
-                    values[kDepth] + gradient[kDepth] * skip,
-                    z,
-                    values[kShade] + gradient[kShade] * skip,
-                    shade};
+// The row of the target and of the depth buffer that a span draws into.
+struct RowTarget {
+  std::uint16_t* line;      // the row's pixel 0
+  std::uint16_t* depthRow;  // the row's first depth entry (pixel originX)
+  std::int32_t originX, areaEnd;
+
+  RowTarget(std::int32_t row, std::int32_t areaEnd)
+      : line(reinterpret_cast<std::uint16_t*>(g_qxSoft.target + static_cast<std::int64_t>(row) * g_qxSoft.pitch)),
+        depthRow(g_qxSoft.depth ? g_qxSoft.depth + static_cast<std::int64_t>(row - g_qxSoft.originY) * g_qxSoft.depthWidth
+                                : nullptr),
+        originX(g_qxSoft.originX),
+        areaEnd(areaEnd) {}
+
+  // The run of `count` drawn pixels from x on, with its depth and shade there and their steps.
+  template <int Stride>
+  PixelRun Run(std::int32_t x, std::int32_t count, std::uint32_t z, std::uint32_t shade,
+               const SpanSteps<Stride>& steps) const {
+    return PixelRun{line + x, depthRow ? depthRow + (x - originX) : nullptr, count, areaEnd - x, z, steps.z, shade,
+                    steps.shade};
   }
 };
 
-// Draws a textured run: whole blocks where they fit, the rest pixel by pixel; a run whose
-// shade leaves 0..255 pixel by pixel with the level clamped.
+// Draws a textured run: whole blocks where they fit, the rest pixel by pixel; when the span's
+// shade leaves 0..255, pixel by pixel with the level clamped.
 template <bool Key, bool Depth, int Stride>
-void DrawTexturedRun(PixelRun run, std::uint32_t t, std::uint32_t tStep, const LaneSteps& positionLanes,
-                     const LaneSteps& zLanes, const TextureLanes& lanes, const TexelSource& tex) {
-  if (!ShadeInRange(run.s, run.sStep, run.count)) {
+void DrawTexturedRun(PixelRun run, bool shadeInRange, std::uint32_t t, std::uint32_t tStep,
+                     const LaneSteps& positionLanes, const LaneSteps& zLanes, const TextureLanes& lanes,
+                     const TexelSource& tex) {
+  if (!shadeInRange) {
     TexturedPixels<Key, Depth, Stride, true>(run, t, tStep, tex);
     return;
   }
@@ -112,8 +117,11 @@ struct AffineTriangle {
     if (count <= 0) return;
     const auto skip = static_cast<std::uint32_t>(first - xl);
     const std::uint32_t t = ((values[kV] << 16) | (values[kU] & 0xFFFF)) + tStep * skip;
-    DrawTexturedRun<Key, Depth, kStride>(steps.RunAt(row, first, count, columns.end, values, gradient, skip), t,
-                                         tStep * kStride, positionLanes, steps.zLanes, lanes, tex);
+    const PixelRun run = RowTarget(row, columns.end)
+                             .Run(first, count, values[kDepth] + gradient[kDepth] * skip,
+                                  values[kShade] + gradient[kShade] * skip, steps);
+    DrawTexturedRun<Key, Depth, kStride>(run, ShadeInRange(run.s, run.sStep, run.count), t, tStep * kStride,
+                                         positionLanes, steps.zLanes, lanes, tex);
   }
 };
 
@@ -156,32 +164,74 @@ struct PerspectiveTriangle {
 
   [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
                                                const Columns& columns, const std::uint32_t* values) const {
+    std::int32_t spanFirst = 0;
+    const std::int32_t spanCount = DrawnPixels<Stipple>(row, xl, xr, columns, spanFirst);
+    if (spanCount <= 0) return;
+    const bool shadeInRange =
+        ShadeInRange(values[kShade] + gradient[kShade] * static_cast<std::uint32_t>(spanFirst - xl), steps.shade, spanCount);
+    const RowTarget target(row, columns.end);
+    // The coordinates at each run's end are divided out one run ahead, so that the divisions
+    // overlap the drawing of the run before.
     std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
     std::int32_t u0 = Unproject(overU, inverse);
     std::int32_t v0 = Unproject(overV, inverse);
-    std::uint32_t runStart[2] = {values[kDepth], values[kShade]};  // depth and shade at x
-    for (std::int32_t x = xl; x < xr; x += kRunLength) {
-      const std::int32_t length = std::min(kRunLength, xr - x);
-      const auto pixels = static_cast<std::uint32_t>(length);
+    const auto runEnd = [&](std::int32_t x, std::int32_t& u, std::int32_t& v) {
+      const auto pixels = static_cast<std::uint32_t>(std::min(kRunLength, xr - x));
       overU += gradient[kU] * pixels;
       overV += gradient[kV] * pixels;
       inverse += gradient[kW] * pixels;
-      const std::int32_t u1 = Unproject(overU, inverse);
-      const std::int32_t v1 = Unproject(overV, inverse);
-      std::int32_t first = 0;
-      const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, columns, first);
-      if (count > 0) {
-        const auto skip = static_cast<std::uint32_t>(first - x);
-        const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
-        const std::uint32_t t =
-            (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8) + tStep * skip;
-        DrawTexturedRun<Key, true, kStride>(steps.RunAt(row, first, count, columns.end, runStart, gradient, skip), t,
-                                            tStep * kStride, LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
-      }
-      runStart[kDepth] += gradient[kDepth] * pixels;
-      runStart[kShade] += gradient[kShade] * pixels;
+      u = Unproject(overU, inverse);
+      v = Unproject(overV, inverse);
+    };
+    std::int32_t u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+    runEnd(xl, u1, v1);
+    std::int32_t x = xl;
+    std::uint32_t z = values[kDepth], shade = values[kShade];  // at x
+    // Before a run is drawn: the end of the run after it.
+    const auto divideAhead = [&](std::int32_t length) {
+      if (x + length < xr) runEnd(x + length, u2, v2);
+    };
+    // After a run is drawn: on to the next.
+    const auto nextRun = [&](std::int32_t length) {
+      z += gradient[kDepth] * static_cast<std::uint32_t>(length);
+      shade += gradient[kShade] * static_cast<std::uint32_t>(length);
+      x += length;
       u0 = u1;
       v0 = v1;
+      u1 = u2;
+      v1 = v2;
+    };
+    // The packed texture position at the run's first pixel.
+    const auto runStart = [&] { return (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8); };
+    // Whole runs whose drawn pixels start at the run's first pixel (or, with stipple, the one
+    // after) are drawn as whole blocks by one writer, which carries depth and shade on from run
+    // to run; only the texture positions restart.
+    const auto offset = static_cast<std::uint32_t>(spanFirst - xl);
+    if constexpr (kBlockLoops) {
+      if (shadeInRange && offset < static_cast<std::uint32_t>(kStride) && xr - xl >= kRunLength) {
+        TexturedBlockWriter<Key, true, kStride> writer(
+            target.Run(spanFirst, spanCount, z + gradient[kDepth] * offset, shade + gradient[kShade] * offset, steps),
+            steps.zLanes, lanes, tex);
+        for (; xr - x >= kRunLength; nextRun(kRunLength)) {
+          divideAhead(kRunLength);
+          const std::uint32_t tStep = RunStep(u0, v0, u1, v1, kRunLength);
+          const LaneSteps positionLanes(tStep * kStride);
+          writer.StartPosition(runStart() + tStep * offset, positionLanes);
+          for (int block = 0; block < kRunLength / (8 * kStride); ++block) writer.WholeBlock();
+        }
+      }
+    }
+    for (; x < xr; nextRun(std::min(kRunLength, xr - x))) {
+      const std::int32_t length = std::min(kRunLength, xr - x);
+      divideAhead(length);
+      std::int32_t first = 0;
+      const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, columns, first);
+      if (count <= 0) continue;
+      const auto skip = static_cast<std::uint32_t>(first - x);
+      const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
+      const PixelRun run = target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
+      DrawTexturedRun<Key, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
+                                          LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
     }
   }
 };
@@ -214,8 +264,10 @@ struct RampTriangle {
     std::int32_t first = 0;
     const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, columns, first);
     if (count <= 0) return;
-    PixelRun run =
-        steps.RunAt(row, first, count, columns.end, values, gradient, static_cast<std::uint32_t>(first - xl));
+    const auto skip = static_cast<std::uint32_t>(first - xl);
+    PixelRun run = RowTarget(row, columns.end)
+                       .Run(first, count, values[kDepth] + gradient[kDepth] * skip,
+                            values[kShade] + gradient[kShade] * skip, steps);
     if (!ShadeInRange(run.s, run.sStep, run.count)) {
       RampPixels<Depth, kStride, true>(run, ramp);
       return;

@@ -18,7 +18,14 @@ inline std::int32_t Trunc(float value) {
   return static_cast<std::int32_t>(value);
 }
 
-// a / b for the perspective divisions, 0 when the divisor is 0 (a value at infinite distance).
-inline std::int32_t DivOrZero(std::int64_t a, std::int32_t b) { return b ? Wrap32(a / b) : 0; }
+// a / b truncated toward zero, wrapped to 32 bits, for the perspective divisions; 0 when b is
+// 0 (a value at infinite distance). |a| stays below 2^53, so a and b are exact doubles and the
+// rounded quotient lies within |a / b| x 2^-53 < 1 / |b| of the true one, which is nearer than
+// any integer the true quotient is not: truncated, it is the exact integer quotient (and a
+// floating division is much faster than a 64-bit integer one).
+inline std::int32_t DivOrZero(std::int64_t a, std::int32_t b) {
+  if (b == 0) return 0;
+  return Wrap32(static_cast<std::int64_t>(static_cast<double>(a) / static_cast<double>(b)));
+}
 
 }  // namespace qxsoft

@@ -19,6 +19,8 @@
 
 namespace qxsoft {
 
+inline constexpr bool kBlockLoops = true;
+
 // The lane offsets k x step (k = 0..7) of a step, and eight steps; they stay the same over a
 // triangle (or a perspective run), so they are made once for it.
 struct LaneSteps {
@@ -124,28 +126,25 @@ inline __m128i PackedDepth(const Lanes8& z) {
   return _mm_packs_epi32(_mm_srai_epi32(z.low, 16), _mm_srai_epi32(z.high, 16));
 }
 
-// Depth test and write of eight screen pixels: the lanes of `wanted` (all of them when not
-// Masked) whose depth is strictly nearer than the stored one get the colour and that depth.
+// Depth test and write of eight screen pixels: the lanes not set in `skip` (none are, when
+// not Masked) whose depth is strictly nearer than the stored one get the colour and that depth.
 template <bool Depth, bool Masked>
-inline void WriteGroup(std::uint16_t* pixels, std::uint16_t* depth, __m128i colour, __m128i wanted, __m128i biased) {
-  if constexpr (!Depth && !Masked) {
-    Store(pixels, colour);
-    return;
-  }
-  __m128i draw = wanted;
-  if constexpr (Depth) {
+inline void WriteGroup(std::uint16_t* pixels, std::uint16_t* depth, __m128i colour, __m128i skip, __m128i biased) {
+  if constexpr (!Depth) {
+    Store(pixels, Masked ? Select(skip, Load(pixels), colour) : colour);
+  } else {
     const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
     const __m128i stored = _mm_xor_si128(Load(depth), flip);
     const __m128i nearer = _mm_cmplt_epi16(biased, stored);
+    __m128i draw = nearer;
     if constexpr (Masked) {
-      draw = _mm_and_si128(draw, nearer);
+      draw = _mm_andnot_si128(skip, nearer);
       Store(depth, _mm_xor_si128(Select(draw, biased, stored), flip));
     } else {
-      draw = nearer;
       Store(depth, _mm_xor_si128(_mm_min_epi16(biased, stored), flip));
     }
+    Store(pixels, Select(draw, colour, Load(pixels)));
   }
-  Store(pixels, Select(draw, colour, Load(pixels)));
 }
 
 // Writes one block of eight drawn pixels: contiguous, or (Stride 2) on the even lanes of sixteen
@@ -155,13 +154,13 @@ template <bool Masked, bool Depth, int Stride>
 inline void WriteBlock(std::uint16_t* pixels, std::uint16_t* depth, __m128i colour, __m128i skip, const Lanes8& z) {
   const __m128i biased = Depth ? PackedDepth(z) : _mm_setzero_si128();
   if constexpr (Stride == 1) {
-    WriteGroup<Depth, Masked>(pixels, depth, colour, _mm_xor_si128(skip, _mm_set1_epi32(-1)), biased);
+    WriteGroup<Depth, Masked>(pixels, depth, colour, skip, biased);
   } else {
-    const __m128i even = _mm_set1_epi32(0x0000FFFF);
+    const __m128i odd = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
     WriteGroup<Depth, true>(pixels, depth, _mm_unpacklo_epi16(colour, colour),
-                            _mm_andnot_si128(_mm_unpacklo_epi16(skip, skip), even), _mm_unpacklo_epi16(biased, biased));
+                            _mm_or_si128(_mm_unpacklo_epi16(skip, skip), odd), _mm_unpacklo_epi16(biased, biased));
     WriteGroup<Depth, true>(pixels + 8, Depth ? depth + 8 : nullptr, _mm_unpackhi_epi16(colour, colour),
-                            _mm_andnot_si128(_mm_unpackhi_epi16(skip, skip), even), _mm_unpackhi_epi16(biased, biased));
+                            _mm_or_si128(_mm_unpackhi_epi16(skip, skip), odd), _mm_unpackhi_epi16(biased, biased));
   }
 }
 
@@ -190,54 +189,91 @@ inline std::int32_t ForEachBlock(PixelRun& run, DrawBlock&& draw) {
   return done;
 }
 
-// Draws the blocks of a textured run and leaves the rest of it in `run` and `t`. Within a block
-// the light level usually stays the same, so its look-ups use one level of the shade table; a
-// block where it changes looks each pixel's level up. Lanes past the run take the run's last
-// light level, which the shade check has kept in range.
+// Draws textured blocks one after another from a start pixel on, eight drawn pixels each,
+// stepping every value by itself. Within a block the light level usually stays the same, so
+// its look-ups use one level of the shade table; a block where it changes looks each pixel's
+// level up. Lanes past a partial block take its last pixel's light level, which the caller's
+// shade check has kept in range.
+template <bool Key, bool Depth, int Stride>
+class TexturedBlockWriter {
+ public:
+  TexturedBlockWriter(const PixelRun& run, const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex)
+      : texels_(tex.texels),
+        shadeTable_(tex.shade),
+        lanes_(lanes),
+        zSteps_(zSteps),
+        pixels_(run.pixels),
+        depth_(run.depth),
+        z_(run.z + kDepthBias, zSteps),
+        shade_(run.s),
+        shadeStep_(run.sStep),
+        position_(0, zSteps),
+        positionSteps_(&zSteps) {}
+
+  // Texture positions from t at the next block's first pixel on, stepping by `steps`.
+  void StartPosition(std::uint32_t t, const LaneSteps& steps) {
+    position_ = Lanes8(t, steps);
+    positionSteps_ = &steps;
+  }
+
+  void WholeBlock() { Block<false>(7, _mm_setzero_si128()); }
+
+  // Draws the next block: a whole one (Partial false, last 7), or one whose lanes past `last`
+  // are set in skip and left as they were.
+  template <bool Partial>
+  void Block(std::int32_t last, __m128i skip) {
+    const LaneWords index(lanes_.Address(position_.low), lanes_.Address(position_.high));
+    const std::uint32_t level = shade_ >> 20;
+    const std::uint32_t lastShade = shade_ + shadeStep_ * static_cast<std::uint32_t>(Partial ? last : 7);
+    // The texels also go into the lanes of a register for the key test.
+    __m128i texelLanes = _mm_setzero_si128();
+    const auto texelAt = [&](auto k) {
+      const std::uint32_t texel = texels_[index.Get<k>()];
+      if constexpr (Key) texelLanes = _mm_insert_epi16(texelLanes, static_cast<int>(texel), k);
+      return texel;
+    };
+    __m128i colour;
+    if (level == lastShade >> 20) {
+      const std::uint16_t* const row = shadeTable_ + level;
+      colour = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
+    } else {
+      colour = Pack8([&](auto k) {
+        const std::uint32_t lane = Partial ? std::min<std::uint32_t>(k, static_cast<std::uint32_t>(last)) : k;
+        return shadeTable_[texelAt(k) * 16 + ((shade_ + shadeStep_ * lane) >> 20)];
+      });
+    }
+    if constexpr (Key) skip = _mm_or_si128(skip, _mm_cmpeq_epi16(texelLanes, lanes_.key));
+    WriteBlock<Key || Partial, Depth, Stride>(pixels_, depth_, colour, skip, z_);
+    pixels_ += 8 * Stride;
+    if constexpr (Depth) depth_ += 8 * Stride;
+    position_.Advance(*positionSteps_);
+    z_.Advance(zSteps_);
+    shade_ += shadeStep_ * 8;
+  }
+
+ private:
+  const std::uint8_t* const texels_;
+  const std::uint16_t* const shadeTable_;
+  const TextureLanes& lanes_;
+  const LaneSteps& zSteps_;
+  std::uint16_t* pixels_;
+  std::uint16_t* depth_;
+  Lanes8 z_;
+  std::uint32_t shade_;
+  const std::uint32_t shadeStep_;
+  Lanes8 position_;
+  const LaneSteps* positionSteps_;
+};
+
+// Draws the blocks of a textured run and leaves the rest of it in `run` and `t`.
 template <bool Key, bool Depth, int Stride>
 inline void TexturedBlocks(PixelRun& run, std::uint32_t& t, std::uint32_t tStep, const LaneSteps& positionSteps,
                            const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex) {
-  const std::uint8_t* const texels = tex.texels;
-  const std::uint16_t* const shadeTable = tex.shade;
-  const std::uint32_t shadeStep = run.sStep;
-  std::uint16_t* const pixels = run.pixels;
-  std::uint16_t* const depth = run.depth;
-  Lanes8 position(t, positionSteps), z(run.z + kDepthBias, zSteps);
-  std::uint32_t shade = run.s;  // at the block's first pixel
-  const auto block = [&](auto partial, std::int32_t first, std::int32_t last, __m128i skip) {
-    const LaneWords index(lanes.Address(position.low), lanes.Address(position.high));
-    const std::uint32_t level = shade >> 20;
-    const std::uint32_t lastShade = shade + shadeStep * static_cast<std::uint32_t>(decltype(partial)::value ? last : 7);
-    // The texels also go, four 16-bit lanes to a word, to the key test.
-    std::uint64_t texelsLow = 0, texelsHigh = 0;
-    const auto texelAt = [&](auto k) {
-      const std::uint32_t texel = texels[index.Get<k>()];
-      if constexpr (Key) (k < 4 ? texelsLow : texelsHigh) |= static_cast<std::uint64_t>(texel) << (16 * (k % 4));
-      return texel;
-    };
-    __m128i pixelVector;
-    if (level == lastShade >> 20) {
-      const std::uint16_t* const row = shadeTable + level;
-      pixelVector = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
-    } else {
-      // Lanes past the run repeat its last pixel's shade.
-      pixelVector = Pack8([&](auto k) {
-        const int lane = decltype(partial)::value ? std::min<int>(k, last) : k;
-        return shadeTable[texelAt(k) * 16 + ((shade + shadeStep * static_cast<std::uint32_t>(lane)) >> 20)];
-      });
-    }
-    constexpr bool kMasked = Key || decltype(partial)::value;
-    if constexpr (Key) {
-      const __m128i texelVector = _mm_set_epi64x(static_cast<long long>(texelsHigh), static_cast<long long>(texelsLow));
-      skip = _mm_or_si128(skip, _mm_cmpeq_epi16(texelVector, lanes.key));
-    }
-    WriteBlock<kMasked, Depth, Stride>(pixels + first * Stride, Depth ? depth + first * Stride : nullptr, pixelVector,
-                                       skip, z);
-    position.Advance(positionSteps);
-    z.Advance(zSteps);
-    shade += shadeStep * 8;
-  };
-  const std::int32_t done = ForEachBlock<Depth, Stride>(run, block);
+  TexturedBlockWriter<Key, Depth, Stride> writer(run, zSteps, lanes, tex);
+  writer.StartPosition(t, positionSteps);
+  const std::int32_t done = ForEachBlock<Depth, Stride>(run, [&](auto partial, std::int32_t, std::int32_t last, __m128i skip) {
+    writer.template Block<decltype(partial)::value>(last, skip);
+  });
   t += tStep * static_cast<std::uint32_t>(done);
 }
 
@@ -270,6 +306,9 @@ inline void RampBlocks(PixelRun& run, const LaneSteps& zSteps, const LaneSteps& 
 namespace qxsoft {
 
 // Without SSE2 there are no blocks: the scalar loops draw every pixel.
+inline constexpr bool kBlockLoops = false;
+template <bool Key, bool Depth, int Stride>
+class TexturedBlockWriter;
 struct LaneSteps {
   explicit LaneSteps(std::uint32_t) {}
 };
