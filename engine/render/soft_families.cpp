@@ -205,19 +205,36 @@ struct PerspectiveTriangle {
     const auto runStart = [&] { return (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8); };
     // Whole runs whose drawn pixels start at the run's first pixel (or, with stipple, the one
     // after) are drawn as whole blocks by one writer, which carries depth and shade on from run
-    // to run; only the texture positions restart.
-    const auto offset = static_cast<std::uint32_t>(spanFirst - xl);
+    // to run; only the texture positions restart. The blocks of such a run cover the 32 screen
+    // pixels from its first drawn one, which must lie inside the span.
+    const std::int32_t offset = spanFirst - xl;
+    const auto wholeRunFits = [&] { return x + offset + kRunLength <= xr; };
     if constexpr (kBlockLoops) {
-      if (shadeInRange && offset < static_cast<std::uint32_t>(kStride) && xr - xl >= kRunLength) {
+      if (shadeInRange && offset < kStride && wholeRunFits()) {
         TexturedBlockWriter<Key, true, kStride> writer(
-            target.Run(spanFirst, spanCount, z + gradient[kDepth] * offset, shade + gradient[kShade] * offset, steps),
+            target.Run(spanFirst, spanCount, z + gradient[kDepth] * static_cast<std::uint32_t>(offset),
+                       shade + gradient[kShade] * static_cast<std::uint32_t>(offset), steps),
             steps.zLanes, lanes, tex);
-        for (; xr - x >= kRunLength; nextRun(kRunLength)) {
-          divideAhead(kRunLength);
-          const std::uint32_t tStep = RunStep(u0, v0, u1, v1, kRunLength);
-          const LaneSteps positionLanes(tStep * kStride);
-          writer.StartPosition(runStart() + tStep * offset, positionLanes);
-          for (int block = 0; block < kRunLength / (8 * kStride); ++block) writer.WholeBlock();
+        // A batch of runs at a time: first every run's texture positions, then the blocks, so
+        // that the divisions and the pixel loop do not compete for registers.
+        constexpr int kBatch = 8;
+        struct RunPositions {
+          std::uint32_t lane[8];  // the run's first block
+          std::uint32_t eightSteps;
+        } batch[kBatch];
+        while (wholeRunFits()) {
+          int runs = 0;
+          for (; runs < kBatch && wholeRunFits(); ++runs, nextRun(kRunLength)) {
+            divideAhead(kRunLength);
+            const std::uint32_t tStep = RunStep(u0, v0, u1, v1, kRunLength);
+            const std::uint32_t t = runStart() + tStep * static_cast<std::uint32_t>(offset);
+            for (std::uint32_t k = 0; k < 8; ++k) batch[runs].lane[k] = t + k * tStep * kStride;
+            batch[runs].eightSteps = tStep * kStride * 8;
+          }
+          for (int r = 0; r < runs; ++r) {
+            writer.StartPosition(batch[r].lane, batch[r].eightSteps);
+            for (int block = 0; block < kRunLength / (8 * kStride); ++block) writer.WholeBlock();
+          }
         }
       }
     }

@@ -1,7 +1,7 @@
 // The span loops eight pixels at a time with SSE2: texel addresses, depth tests and the masked
 // writes are computed for a whole block in vector registers; only the table look-ups stay
 // scalar. Every lane does exactly the integer steps of the scalar loops in soft_span.h, which
-// draw what the blocks leave over (and everything on targets without SSE2). Internal to
+// draw what the blocks leave over (and everything on targets other than x86-64). Internal to
 // engine/render.
 #pragma once
 
@@ -9,13 +9,12 @@
 
 #include "engine/render/soft_span.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <type_traits>
-#include <utility>
 
 namespace qxsoft {
 
@@ -34,15 +33,17 @@ struct LaneSteps {
 
 // Start + k x step in lane k of eight 32-bit lanes (two registers).
 struct Lanes8 {
-  __m128i low, high;
+  __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
+  Lanes8() = default;
   Lanes8(std::uint32_t start, const LaneSteps& steps) {
     const __m128i base = _mm_set1_epi32(static_cast<int>(start));
     low = _mm_add_epi32(base, steps.low);
     high = _mm_add_epi32(base, steps.high);
   }
-  void Advance(const LaneSteps& steps) {
-    low = _mm_add_epi32(low, steps.eight);
-    high = _mm_add_epi32(high, steps.eight);
+  void Advance(const LaneSteps& steps) { Advance(steps.eight); }
+  void Advance(__m128i eightSteps) {
+    low = _mm_add_epi32(low, eightSteps);
+    high = _mm_add_epi32(high, eightSteps);
   }
 };
 
@@ -75,16 +76,6 @@ struct LaneWords {
   }
 };
 
-// Calls f(k) for k = 0..7 as compile-time constants, unrolled.
-template <class F, int... K>
-inline void UnrollEach(F&& f, std::integer_sequence<int, K...>) {
-  (f(std::integral_constant<int, K>{}), ...);
-}
-template <class F>
-inline void Unroll8(F&& f) {
-  UnrollEach(f, std::make_integer_sequence<int, 8>{});
-}
-
 // The 16-bit values lane(k), k = 0..7 as compile-time constants, in the lanes of one register,
 // built as two 64-bit words.
 template <int First, class F>
@@ -100,17 +91,10 @@ inline __m128i Pack8(F&& lane) {
   return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
 }
 
-// Lane masks for the eight bits of a byte: 16-bit lane k all ones when bit k is set.
-struct ByteLanes {
-  alignas(16) std::uint16_t lane[256][8];
-  constexpr ByteLanes() : lane{} {
-    for (int bits = 0; bits < 256; ++bits)
-      for (int k = 0; k < 8; ++k) lane[bits][k] = (bits >> k & 1) ? 0xFFFF : 0;
-  }
-};
-inline constexpr ByteLanes kByteLanes;
-
-inline __m128i LanesOf(unsigned bits) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kByteLanes.lane[bits])); }
+// All ones in the 16-bit lanes from `first` on.
+inline __m128i LanesFrom(std::int32_t first) {
+  return _mm_cmpgt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7), _mm_set1_epi16(static_cast<short>(first - 1)));
+}
 
 inline __m128i Select(__m128i mask, __m128i chosen, __m128i other) {
   return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, other));
@@ -176,7 +160,7 @@ inline std::int32_t ForEachBlock(PixelRun& run, DrawBlock&& draw) {
   for (std::int32_t b = 0; b < blocks; ++b, done += 8) draw(std::false_type{}, done, 7, _mm_setzero_si128());
   const std::int32_t left = run.count - done;
   if (left > 0 && left < 8 && run.room - done * Stride >= 8 * Stride) {
-    draw(std::true_type{}, done, left - 1, LanesOf(0xFFu & ~((1u << left) - 1)));
+    draw(std::true_type{}, done, left - 1, LanesFrom(left));
     done = run.count;
   }
   const auto n = static_cast<std::uint32_t>(done);
@@ -206,14 +190,19 @@ class TexturedBlockWriter {
         depth_(run.depth),
         z_(run.z + kDepthBias, zSteps),
         shade_(run.s),
-        shadeStep_(run.sStep),
-        position_(0, zSteps),
-        positionSteps_(&zSteps) {}
+        shadeStep_(run.sStep) {}
 
   // Texture positions from t at the next block's first pixel on, stepping by `steps`.
   void StartPosition(std::uint32_t t, const LaneSteps& steps) {
     position_ = Lanes8(t, steps);
-    positionSteps_ = &steps;
+    positionSteps_ = steps.eight;
+  }
+  // Texture positions of the next block's eight pixels given lane by lane, and their step from
+  // one block to the next.
+  void StartPosition(const std::uint32_t* lane, std::uint32_t eightSteps) {
+    position_.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+    position_.high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + 4));
+    positionSteps_ = _mm_set1_epi32(static_cast<int>(eightSteps));
   }
 
   void WholeBlock() { Block<false>(7, _mm_setzero_si128()); }
@@ -246,7 +235,7 @@ class TexturedBlockWriter {
     WriteBlock<Key || Partial, Depth, Stride>(pixels_, depth_, colour, skip, z_);
     pixels_ += 8 * Stride;
     if constexpr (Depth) depth_ += 8 * Stride;
-    position_.Advance(*positionSteps_);
+    position_.Advance(positionSteps_);
     z_.Advance(zSteps_);
     shade_ += shadeStep_ * 8;
   }
@@ -262,7 +251,7 @@ class TexturedBlockWriter {
   std::uint32_t shade_;
   const std::uint32_t shadeStep_;
   Lanes8 position_;
-  const LaneSteps* positionSteps_;
+  __m128i positionSteps_ = _mm_setzero_si128();  // set by StartPosition before the first block
 };
 
 // Draws the blocks of a textured run and leaves the rest of it in `run` and `t`.
@@ -305,7 +294,7 @@ inline void RampBlocks(PixelRun& run, const LaneSteps& zSteps, const LaneSteps& 
 
 namespace qxsoft {
 
-// Without SSE2 there are no blocks: the scalar loops draw every pixel.
+// Elsewhere there are no blocks: the scalar loops draw every pixel.
 inline constexpr bool kBlockLoops = false;
 template <bool Key, bool Depth, int Stride>
 class TexturedBlockWriter;

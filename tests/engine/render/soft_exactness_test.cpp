@@ -188,10 +188,11 @@ void Reference(const Family& f, const QxSoftVertex& a, const QxSoftVertex& b, co
 int Random(int low, int high) { return low + platform::rand() % (high - low + 1); }
 float RandomFloat(float low, float high) { return low + (high - low) * platform::rand() / 32767.0f; }
 
-QxSoftVertex RandomVertex(int cx, int cy, int spread) {
-  QxSoftVertex v = Vertex(cx + Random(-spread, spread), cy + Random(-spread, spread), Random(0, 65535),
-                          Random(0, 255), RandomFloat(-3, 3), RandomFloat(-3, 3), RandomFloat(-40, -1));
-  return v;
+// Light beyond 0..255 (which the render pass does not make) takes the clamped paths.
+QxSoftVertex RandomVertex(int cx, int cy, int spread, bool wildLight) {
+  return Vertex(cx + Random(-spread, spread), cy + Random(-spread, spread), Random(0, 65535),
+                wildLight ? Random(-60, 320) : Random(0, 255), RandomFloat(-3, 3), RandomFloat(-3, 3),
+                RandomFloat(-40, -1));
 }
 
 struct Area {
@@ -229,8 +230,9 @@ TEST_P(SoftExactness, MatchesThePerPixelModel) {
         const int spread = i % 4 == 0 ? 260 : 90;
         const int cx = Random(area.x - 40, area.x + area.width + 40);
         const int cy = Random(area.y - 40, area.y + area.height + 40);
-        const QxSoftVertex a = RandomVertex(cx, cy, spread), b = RandomVertex(cx, cy, spread),
-                           c = RandomVertex(cx, cy, spread);
+        const bool wildLight = i % 5 == 0;
+        const QxSoftVertex a = RandomVertex(cx, cy, spread, wildLight), b = RandomVertex(cx, cy, spread, wildLight),
+                           c = RandomVertex(cx, cy, spread, wildLight);
         select(drawn, depthDrawn);
         family.draw(a, b, c);
         select(expected, depthExpected);

@@ -93,6 +93,27 @@ TEST(SoftSetup, DrawsOnlyInsideTheViewportItsDepthBufferCovers) {
   for (std::uint16_t entry : depth) ASSERT_EQ(entry, 500);
 }
 
+// Spans that end at the drawing area's right side, in every family and both stipple phases:
+// nothing is read or written past the area (the depth buffer here ends exactly there).
+TEST(SoftSetup, SpansEndingAtTheAreaEdgeStayInside) {
+  const QxSoftTriangleFn families[] = {QxSoftTriPerspective, QxSoftTriPerspectiveStipple, QxSoftTriPerspectiveKeyStipple,
+                                       QxSoftTriAffine,      QxSoftTriAffineStipple,      QxSoftTriRampStipple};
+  for (int width : {32, 33, 40, 64, 65}) {
+    for (QxSoftTriangleFn family : families) {
+      Canvas canvas;
+      // One row: the viewport's last depth entry is the buffer's last.
+      std::vector<std::uint16_t> depth(width, kFar);
+      g_qxSoft.depth = depth.data();
+      g_qxSoft.depthWidth = width;
+      g_qxSoft.bottom = 0;
+      family(Vertex(0, 0, 100, 200, 0, 0), Vertex(200, 0, 100, 200, 3, 0), Vertex(0, 4, 100, 200, 0, 1));
+      EXPECT_EQ(canvas.Pixel(width, 0), kBackground) << width;
+      EXPECT_TRUE(canvas.Pixel(width - 1, 0) != kBackground || canvas.Pixel(width - 2, 0) != kBackground) << width;
+      EXPECT_EQ(canvas.CountDrawn(), canvas.Pixel(0, 0) == kBackground ? width / 2 : width) << width;
+    }
+  }
+}
+
 TEST(SoftSetup, TrianglesLeavingTheScreenAreCutAtItsEdges) {
   Canvas canvas;
   QxSoftTriRamp(Vertex(-50, -40), Vertex(700, 240), Vertex(-50, 520));

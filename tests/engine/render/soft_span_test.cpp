@@ -168,6 +168,23 @@ TEST(SoftSpan, LightLevelPicksTheShadeLevelOrTheRampEntry) {
   }
 }
 
+// The render pass keeps light within 0..255; anything beyond is clamped to the tables' ends
+// rather than read past them.
+TEST(SoftSpan, LightBeyondTheTablesIsClampedToTheirEnds) {
+  struct Case {
+    int shade, level, ramp;
+  };
+  for (const Case& c : {Case{400, 15, 255}, Case{-30, 0, 0}}) {
+    Canvas canvas;
+    canvas.texture.At(0, 0) = 255;  // the palette's last entry: its level 15 is the table's last pixel
+    DrawSquare(QxSoftTriAffine, 1000, c.shade);
+    EXPECT_EQ(LevelOf(canvas.Pixel(30, 30)), c.level) << c.shade;
+    EXPECT_EQ(canvas.Pixel(10, 10), ShadePixel(255, c.level)) << c.shade;
+    DrawSquare(QxSoftTriRamp, 999, c.shade);
+    EXPECT_EQ(canvas.Pixel(30, 30), RampPixel(c.ramp)) << c.shade;
+  }
+}
+
 TEST(SoftSpan, ShadeFallingAcrossTheTriangleMovesThroughTheLevels) {
   Canvas canvas;
   // Shade 255 at x = 10 falling to 0 at x = 50 along every row.
