@@ -119,8 +119,8 @@ void NaiveAffine(benchmark::State& state) {
     scene.ClearDepth();
     state.ResumeTiming();
     for (int row = 0; row < kHeight; ++row) {
-      NaiveAffineRow(&scene.pixels[row * kWidth], &scene.depth[row * kWidth], scene.texture16.data(), 3.0f,
-                     row * 0.6f, 0.9f, 0.05f, 1000.0f + row, 20.0f);
+      NaiveAffineRow(&scene.pixels[row * kWidth], &scene.depth[row * kWidth], scene.texture16.data(), 3.0f, row * 0.6f,
+                     0.9f, 0.05f, 1000.0f + row, 20.0f);
     }
     benchmark::ClobberMemory();
   }
@@ -262,7 +262,8 @@ void AnchorScene(benchmark::State& state, QxSoftTriangleFn family) {
   double area = 0;
   for (const AnchorTriangle& t : triangles) {
     area += std::abs(static_cast<double>(t.b.sx - t.a.sx) * (t.c.sy - t.a.sy) -
-                     static_cast<double>(t.c.sx - t.a.sx) * (t.b.sy - t.a.sy)) / 2;
+                     static_cast<double>(t.c.sx - t.a.sx) * (t.b.sy - t.a.sy)) /
+            2;
   }
   state.counters["triangles"] = static_cast<double>(triangles.size());
   state.counters["pixels"] = area;

@@ -9,7 +9,7 @@
 // One transformed vertex (11 words); the render pass fills one per mesh vertex per frame and
 // clipping makes new ones.
 struct QxSoftVertex {
-  float x = 0, y = 0, z = 0;  // camera space; z is negative in front of the camera
+  float x = 0, y = 0, z = 0;    // camera space; z is negative in front of the camera
   std::int32_t sx = 0, sy = 0;  // screen pixel
   std::int32_t depth = 0;       // projected depth x 65535, 0 nearest
   float u = 0, v = 0;           // texture coordinates, 1.0 = one repeat
@@ -30,10 +30,10 @@ struct QxSoftTexture {
   const std::uint8_t* texels = nullptr;  // width x height palette indices, each below paletteSize
   std::int32_t width = 0, height = 0;    // powers of two, 1..256
   std::int32_t paletteSize = 0;
-  std::int32_t keyIndex = -1;            // transparent palette entry, -1 none
-  std::int32_t uShift = 0;               // 16 - log2(width)
-  std::int32_t vShift = 0;               // 32 - log2(height)
-  std::int32_t widthShift = 0;           // log2(width)
+  std::int32_t keyIndex = -1;   // transparent palette entry, -1 none
+  std::int32_t uShift = 0;      // 16 - log2(width)
+  std::int32_t vShift = 0;      // 32 - log2(height)
+  std::int32_t widthShift = 0;  // log2(width)
   const std::uint16_t* shadeTable = nullptr;
 };
 
@@ -74,8 +74,8 @@ struct QxSoftRect {
 };
 // The back-surface rectangle that clearing a viewport fills: the viewport's rectangle (in drawing
 // rows) with y and bottom doubled in half-height rendering, clamped to the screen.
-QxSoftRect QxSoftViewportClearRect(int x, int y, int width, int height, int halfHeight,
-                                   int screenWidth, int screenHeight);
+QxSoftRect QxSoftViewportClearRect(int x, int y, int width, int height, int halfHeight, int screenWidth,
+                                   int screenHeight);
 
 // ---- Triangles ----
 // Every family draws one triangle with the current drawing state, or nothing when the set-up
@@ -111,8 +111,7 @@ QxSoftTriangleFn QxSoftRampFamily();
 // textured family, or with the ramp family (which interpolates only position and shade).
 void QxSoftClipDrawTextured(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
                             const QxSoftVertex& c);
-void QxSoftClipDrawRamp(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
-                        const QxSoftVertex& c);
+void QxSoftClipDrawRamp(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c);
 
 // ---- Software textures ----
 // Sets the three shifts for the texture's width and height; refuses (0) sizes the span loops

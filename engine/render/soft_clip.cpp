@@ -100,7 +100,6 @@ void QxSoftClipDrawTextured(const QxSoftPlane* clip, const QxSoftVertex& a, cons
   ClipDraw<true>(clip, a, b, c);
 }
 
-void QxSoftClipDrawRamp(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
-                        const QxSoftVertex& c) {
+void QxSoftClipDrawRamp(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   ClipDraw<false>(clip, a, b, c);
 }

@@ -32,9 +32,7 @@ std::int32_t DrawnPixels(std::int32_t row, std::int32_t from, std::int32_t to, c
 
 bool TargetReady(bool depth) { return g_qxSoft.target && (!depth || g_qxSoft.depth); }
 
-bool TextureReady(const QxSoftTexture* texture) {
-  return texture && texture->texels && texture->shadeTable;
-}
+bool TextureReady(const QxSoftTexture* texture) { return texture && texture->texels && texture->shadeTable; }
 
 TexelSource SourceOf(const QxSoftTexture& texture) {
   return TexelSource{texture.texels,
@@ -63,8 +61,9 @@ struct RowTarget {
 
   RowTarget(std::int32_t row, std::int32_t areaEnd)
       : line(reinterpret_cast<std::uint16_t*>(g_qxSoft.target + static_cast<std::int64_t>(row) * g_qxSoft.pitch)),
-        depthRow(g_qxSoft.depth ? g_qxSoft.depth + static_cast<std::int64_t>(row - g_qxSoft.originY) * g_qxSoft.depthWidth
-                                : nullptr),
+        depthRow(g_qxSoft.depth
+                     ? g_qxSoft.depth + static_cast<std::int64_t>(row - g_qxSoft.originY) * g_qxSoft.depthWidth
+                     : nullptr),
         originX(g_qxSoft.originX),
         areaEnd(areaEnd) {}
 
@@ -72,7 +71,7 @@ struct RowTarget {
   template <int Stride>
   PixelRun Run(std::int32_t x, std::int32_t count, std::uint32_t z, std::uint32_t shade,
                const SpanSteps<Stride>& steps) const {
-    return PixelRun{line + x, depthRow ? depthRow + (x - originX) : nullptr, count, areaEnd - x, z, steps.z, shade,
+    return PixelRun{line + x,   depthRow ? depthRow + (x - originX) : nullptr, count, areaEnd - x, z, steps.z, shade,
                     steps.shade};
   }
 };
@@ -137,7 +136,8 @@ void Affine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c)
 
 // u x 256 (or v x 256) from the perspective values of a point: (-u/z) x 256 / (-1/z).
 std::int32_t Unproject(std::uint32_t over, std::uint32_t inverse) {
-  return DivOrZero(static_cast<std::int64_t>(static_cast<std::int32_t>(over)) * 256, static_cast<std::int32_t>(inverse));
+  return DivOrZero(static_cast<std::int64_t>(static_cast<std::int32_t>(over)) * 256,
+                   static_cast<std::int32_t>(inverse));
 }
 
 // The per-pixel step of a run of `length` pixels from (u0, v0) to (u1, v1) (each x 256).
@@ -167,8 +167,8 @@ struct PerspectiveTriangle {
     std::int32_t spanFirst = 0;
     const std::int32_t spanCount = DrawnPixels<Stipple>(row, xl, xr, columns, spanFirst);
     if (spanCount <= 0) return;
-    const bool shadeInRange =
-        ShadeInRange(values[kShade] + gradient[kShade] * static_cast<std::uint32_t>(spanFirst - xl), steps.shade, spanCount);
+    const bool shadeInRange = ShadeInRange(
+        values[kShade] + gradient[kShade] * static_cast<std::uint32_t>(spanFirst - xl), steps.shade, spanCount);
     const RowTarget target(row, columns.end);
     // The coordinates at each run's end are divided out one run ahead, so that the divisions
     // overlap the drawing of the run before.
@@ -202,7 +202,9 @@ struct PerspectiveTriangle {
       v1 = v2;
     };
     // The packed texture position at the run's first pixel.
-    const auto runStart = [&] { return (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8); };
+    const auto runStart = [&] {
+      return (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8);
+    };
     // Whole runs whose drawn pixels start at the run's first pixel (or, with stipple, the one
     // after) are drawn as whole blocks by one writer, which carries depth and shade on from run
     // to run; only the texture positions restart. The blocks of such a run cover the 32 screen
@@ -246,7 +248,8 @@ struct PerspectiveTriangle {
       if (count <= 0) continue;
       const auto skip = static_cast<std::uint32_t>(first - x);
       const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
-      const PixelRun run = target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
+      const PixelRun run =
+          target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
       DrawTexturedRun<Key, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
                                           LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
     }
@@ -259,9 +262,8 @@ void Perspective(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVerte
   if (!TargetReady(true) || !TextureReady(g_qxSoft.texture)) return;
   const TexelSource tex = SourceOf(*g_qxSoft.texture);
   const TextureLanes lanes(tex);
-  DrawTriangle<Texturing::Perspective, true>(a, b, c, [&](const std::uint32_t* gradient) {
-    return PerspectiveTriangle<Key, Stipple>(tex, lanes, gradient);
-  });
+  DrawTriangle<Texturing::Perspective, true>(
+      a, b, c, [&](const std::uint32_t* gradient) { return PerspectiveTriangle<Key, Stipple>(tex, lanes, gradient); });
 }
 
 // One triangle of a ramp family.
@@ -298,9 +300,8 @@ template <bool Stipple, bool Depth>
 void Ramp(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   if (!TargetReady(Depth) || !g_qxSoft.ramp) return;
   const std::uint16_t* ramp = g_qxSoft.ramp;
-  DrawTriangle<Texturing::Ramp, Depth>(a, b, c, [&](const std::uint32_t* gradient) {
-    return RampTriangle<Stipple, Depth>(ramp, gradient);
-  });
+  DrawTriangle<Texturing::Ramp, Depth>(
+      a, b, c, [&](const std::uint32_t* gradient) { return RampTriangle<Stipple, Depth>(ramp, gradient); });
 }
 
 }  // namespace

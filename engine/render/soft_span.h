@@ -24,7 +24,8 @@ inline bool ShadeInRange(std::uint32_t first, std::uint32_t step, std::int32_t c
 template <bool Clamp, int Shift>
 inline std::uint32_t Level(std::uint32_t shade) {
   if constexpr (Clamp) {
-    return static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(shade) >> Shift, 0, (1 << (24 - Shift)) - 1));
+    return static_cast<std::uint32_t>(
+        std::clamp(static_cast<std::int32_t>(shade) >> Shift, 0, (1 << (24 - Shift)) - 1));
   } else {
     return shade >> Shift;
   }

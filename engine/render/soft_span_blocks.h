@@ -260,9 +260,10 @@ inline void TexturedBlocks(PixelRun& run, std::uint32_t& t, std::uint32_t tStep,
                            const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex) {
   TexturedBlockWriter<Key, Depth, Stride> writer(run, zSteps, lanes, tex);
   writer.StartPosition(t, positionSteps);
-  const std::int32_t done = ForEachBlock<Depth, Stride>(run, [&](auto partial, std::int32_t, std::int32_t last, __m128i skip) {
-    writer.template Block<decltype(partial)::value>(last, skip);
-  });
+  const std::int32_t done =
+      ForEachBlock<Depth, Stride>(run, [&](auto partial, std::int32_t, std::int32_t last, __m128i skip) {
+        writer.template Block<decltype(partial)::value>(last, skip);
+      });
   t += tStep * static_cast<std::uint32_t>(done);
 }
 
@@ -280,8 +281,8 @@ inline void RampBlocks(PixelRun& run, const LaneSteps& zSteps, const LaneSteps& 
     const std::uint32_t lastLevel = (shade + shadeStep * static_cast<std::uint32_t>(last)) >> 16;
     const __m128i colour =
         Pack8([&](auto k) { return ramp[!decltype(partial)::value || k <= last ? level.Get<k>() : lastLevel]; });
-    WriteBlock<decltype(partial)::value, Depth, Stride>(pixels + first * Stride, Depth ? depth + first * Stride : nullptr,
-                                                        colour, skip, z);
+    WriteBlock<decltype(partial)::value, Depth, Stride>(pixels + first * Stride,
+                                                        Depth ? depth + first * Stride : nullptr, colour, skip, z);
     z.Advance(zSteps);
     shadeLanes.Advance(shadeSteps);
     shade += shadeStep * 8;

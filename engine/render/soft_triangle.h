@@ -21,7 +21,9 @@ enum class Texturing { Ramp, Affine, Perspective };
 enum ValueIndex { kDepth, kShade, kU, kV, kW };
 
 template <Texturing Tex>
-inline constexpr int kValueCount = Tex == Texturing::Ramp ? 2 : Tex == Texturing::Affine ? 4 : 5;
+inline constexpr int kValueCount = Tex == Texturing::Ramp     ? 2
+                                   : Tex == Texturing::Affine ? 4
+                                                              : 5;
 
 // Vertex coordinates beyond this magnitude would overflow the 16.16 edge arithmetic, and values
 // beyond kValueLimit the 64-bit gradient arithmetic: such triangles are refused.
@@ -176,7 +178,8 @@ void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVert
   const auto crossing = [&](std::int32_t qTop, std::int32_t qMid, std::int32_t qBot) {
     return (static_cast<std::int64_t>(qTop) - qMid) * 65536 + (static_cast<std::int64_t>(qBot) - qTop) * along;
   };
-  if constexpr (Depth) gradient[kDepth] = static_cast<std::uint32_t>(QxFixDiv16(crossing(top->depth, mid->depth, bot->depth), dx));
+  if constexpr (Depth)
+    gradient[kDepth] = static_cast<std::uint32_t>(QxFixDiv16(crossing(top->depth, mid->depth, bot->depth), dx));
   gradient[kShade] = static_cast<std::uint32_t>(QxFixDiv16(crossing(top->shade, mid->shade, bot->shade), dx));
   if constexpr (Tex == Texturing::Affine) {
     gradient[kU] = static_cast<std::uint32_t>(QxFixDiv8(crossing(top->iu, mid->iu, bot->iu), dx));
@@ -186,7 +189,8 @@ void DrawTriangle(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVert
     const PerspectiveTerms t0(*top), t1(*mid), t2(*bot);
     const float af = static_cast<float>(along);
     for (int i = kU; i <= kW; ++i)
-      gradient[i] = static_cast<std::uint32_t>(QxFixDiv23(Trunc((t0[i] - t2[i]) * af + (t1[i] - t0[i]) * 65536.0f), dx));
+      gradient[i] =
+          static_cast<std::uint32_t>(QxFixDiv23(Trunc((t0[i] - t2[i]) * af + (t1[i] - t0[i]) * 65536.0f), dx));
   }
 
   const auto drawer = prepare(static_cast<const std::uint32_t*>(gradient));

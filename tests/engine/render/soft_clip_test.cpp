@@ -80,7 +80,8 @@ TEST(SoftClip, TriangleCutByEveryPlaneDrawsItsNineSidedPart) {
   // Far beyond the far plane, behind the eye, and wide of all four sides: the part inside
   // has two vertices on the far plane, three on the near plane and four on the sides.
   QxSoftClipDrawTextured(g_qxSoft.planes, CameraVertex(0.9f, -11.93f, -105.02f, 255, 0, 0),
-                         CameraVertex(-32.03f, 30.51f, -4.39f, 255, 1, 0), CameraVertex(33.84f, -30.78f, 2.55f, 255, 0, 1));
+                         CameraVertex(-32.03f, 30.51f, -4.39f, 255, 1, 0),
+                         CameraVertex(33.84f, -30.78f, 2.55f, 255, 0, 1));
   EXPECT_GT(canvas.CountDrawn(), kWidth * kHeight / 4);
   // Its corner at the screen's top-left, its near-plane edge through (367, 103), its far-plane
   // edge between (318, 264) and (328, 271).

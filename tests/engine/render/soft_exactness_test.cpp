@@ -69,7 +69,8 @@ struct Channels {
 int ValueCount(Tex tex) { return tex == Tex::Ramp ? 2 : tex == Tex::Affine ? 4 : 5; }
 
 // Start and step of channel i along the edge p -> q.
-void EdgeChannel(Tex tex, int i, const QxSoftVertex& p, const QxSoftVertex& q, std::uint32_t& start, std::uint32_t& step) {
+void EdgeChannel(Tex tex, int i, const QxSoftVertex& p, const QxSoftVertex& q, std::uint32_t& start,
+                 std::uint32_t& step) {
   const int rows = q.sy - p.sy;
   const Channels a(p), b(q);
   if (i < 2 || tex == Tex::Affine) {
@@ -110,7 +111,8 @@ void Reference(const Family& f, const QxSoftVertex& a, const QxSoftVertex& b, co
   std::uint32_t gradient[5] = {};
   for (int i = 0; i < n; ++i) {
     if (i < 2 || f.tex == Tex::Affine) {
-      const std::int64_t cross = (t0.fixedValue[i] - t1.fixedValue[i]) * 65536 + (t2.fixedValue[i] - t0.fixedValue[i]) * along;
+      const std::int64_t cross =
+          (t0.fixedValue[i] - t1.fixedValue[i]) * 65536 + (t2.fixedValue[i] - t0.fixedValue[i]) * along;
       gradient[i] = U(cross * (i < 2 ? 65536 : 256) / dx);
     } else {
       const int j = i - 2;
@@ -167,8 +169,8 @@ void Reference(const Family& f, const QxSoftVertex& a, const QxSoftVertex& b, co
           const std::int32_t v1 = Unproject(at(3, runStart + length), at(4, runStart + length));
           const std::int64_t du = (static_cast<std::int64_t>(u1) - u0) * 256;
           const std::int64_t dv = (static_cast<std::int64_t>(v1) - v0) * 256;
-          const std::uint32_t step = length == 32 ? (U(dv >> 5) << 16) + U(du >> 5)
-                                                  : (U(dv / length) << 16) + U(du / length);
+          const std::uint32_t step =
+              length == 32 ? (U(dv >> 5) << 16) + U(du >> 5) : (U(dv / length) << 16) + U(du / length);
           t = (U(v0) << 24) + (U(u0) << 8) + (k - runStart) * step;
         }
         const std::uint32_t texRow = static_cast<std::uint32_t>(static_cast<std::uint64_t>(t) >> tex.vShift);

@@ -54,7 +54,8 @@ struct Canvas {
   Canvas() {
     for (int level = 0; level < 256; ++level) ramp[level] = RampPixel(level);
     for (int row = 0; row < 16; ++row)
-      for (int column = 0; column < 16; ++column) texture.At(column, row) = static_cast<std::uint8_t>(row * 16 + column);
+      for (int column = 0; column < 16; ++column)
+        texture.At(column, row) = static_cast<std::uint8_t>(row * 16 + column);
     g_qxSoft = QxSoftDrawState{};
     QxSoftDrawState& s = g_qxSoft;
     s.target = reinterpret_cast<std::uint8_t*>(pixels.data());

@@ -40,7 +40,7 @@ TEST(SoftSetup, CountsEachTriangleThatHasWidth) {
   Canvas canvas;
   g_qx.statSecond = 0;
   QxSoftTriRamp(Vertex(0, 0), Vertex(10, 0), Vertex(0, 10));
-  QxSoftTriAffine(Vertex(0, 0), Vertex(10, 10), Vertex(20, 20));  // no width
+  QxSoftTriAffine(Vertex(0, 0), Vertex(10, 10), Vertex(20, 20));        // no width
   QxSoftTriAffine(Vertex(-100, 10), Vertex(-80, 20), Vertex(-90, 30));  // left of the screen, still set up
   EXPECT_EQ(g_qx.statSecond, 2);
   EXPECT_EQ(canvas.CountDrawn(), 55);
@@ -96,8 +96,9 @@ TEST(SoftSetup, DrawsOnlyInsideTheViewportItsDepthBufferCovers) {
 // Spans that end at the drawing area's right side, in every family and both stipple phases:
 // nothing is read or written past the area (the depth buffer here ends exactly there).
 TEST(SoftSetup, SpansEndingAtTheAreaEdgeStayInside) {
-  const QxSoftTriangleFn families[] = {QxSoftTriPerspective, QxSoftTriPerspectiveStipple, QxSoftTriPerspectiveKeyStipple,
-                                       QxSoftTriAffine,      QxSoftTriAffineStipple,      QxSoftTriRampStipple};
+  const QxSoftTriangleFn families[] = {QxSoftTriPerspective,           QxSoftTriPerspectiveStipple,
+                                       QxSoftTriPerspectiveKeyStipple, QxSoftTriAffine,
+                                       QxSoftTriAffineStipple,         QxSoftTriRampStipple};
   for (int width : {32, 33, 40, 64, 65}) {
     for (QxSoftTriangleFn family : families) {
       Canvas canvas;
@@ -146,7 +147,8 @@ TEST(SoftSetup, DepthSwitchOffHandsTheTriangleToTheNoDepthTwin) {
       Canvas canvas;
       std::fill(canvas.depth.begin(), canvas.depth.end(), 0);  // nothing is nearer
       g_qxSoft.depthTest = depthTest;
-      c.family(Vertex(0, 0, 10, 255, 0.1f, 0.1f), Vertex(40, 0, 10, 255, 0.9f, 0.1f), Vertex(0, 40, 10, 255, 0.1f, 0.9f));
+      c.family(Vertex(0, 0, 10, 255, 0.1f, 0.1f), Vertex(40, 0, 10, 255, 0.9f, 0.1f),
+               Vertex(0, 40, 10, 255, 0.1f, 0.9f));
       const bool drawn = depthTest == 0 && c.drawsWithoutDepth;
       EXPECT_EQ(canvas.CountDrawn() > 0, drawn) << c.name << " depth test " << depthTest;
       for (std::uint16_t entry : canvas.depth) ASSERT_EQ(entry, 0) << c.name;
@@ -182,10 +184,10 @@ TEST(SoftSetup, FamilyChoiceFollowsPerspectiveKeyAndStipple) {
     QxSoftTriangleFn family;
   };
   const Case cases[] = {
-      {1, -1, 0, QxSoftTriPerspective},    {1, -1, 1, QxSoftTriPerspectiveStipple},
-      {1, 4, 0, QxSoftTriPerspectiveKey},  {1, 4, 1, QxSoftTriPerspectiveKeyStipple},
-      {0, -1, 0, QxSoftTriAffine},         {0, -1, 1, QxSoftTriAffineStipple},
-      {0, 0, 0, QxSoftTriAffineKey},       {0, 0, 1, QxSoftTriAffineKeyStipple},
+      {1, -1, 0, QxSoftTriPerspective},   {1, -1, 1, QxSoftTriPerspectiveStipple},
+      {1, 4, 0, QxSoftTriPerspectiveKey}, {1, 4, 1, QxSoftTriPerspectiveKeyStipple},
+      {0, -1, 0, QxSoftTriAffine},        {0, -1, 1, QxSoftTriAffineStipple},
+      {0, 0, 0, QxSoftTriAffineKey},      {0, 0, 1, QxSoftTriAffineKeyStipple},
   };
   Canvas canvas;
   for (const Case& c : cases) {

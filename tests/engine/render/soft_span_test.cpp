@@ -77,7 +77,8 @@ TEST(SoftSpan, PerspectiveSpansAreCutIntoRunsOf32) {
     const std::int64_t dv = (static_cast<std::int64_t>(RunTriangle::V(32, row)) - RunTriangle::V(0, row)) * 256;
     const std::uint32_t step = (static_cast<std::uint32_t>(dv >> 5) << 16) + static_cast<std::uint32_t>(du >> 5);
     for (int x = 0; x < 32; ++x) {
-      EXPECT_EQ(TexelOf(canvas.Pixel(x, row)), RunTriangle::Texel(RunTriangle::Start(0, row) + x * step)) << x << "," << row;
+      EXPECT_EQ(TexelOf(canvas.Pixel(x, row)), RunTriangle::Texel(RunTriangle::Start(0, row) + x * step))
+          << x << "," << row;
     }
   }
   // The run of 1 starts from the exact coordinates at x = 32.
@@ -150,7 +151,8 @@ TEST(SoftSpan, AffineCoordinatesStep255PerRepeat) {
   // 1.0 is 255 x 256 = 65280 of the packed 65536: the last column, not a wrap to the first.
   for (const Case& c : {Case{0, 0}, Case{0.5f, 7}, Case{1.0f, 15}}) {
     Canvas canvas;
-    QxSoftTriAffine(Vertex(0, 0, 1000, 255, c.u, 0), Vertex(20, 0, 1000, 255, c.u, 0), Vertex(0, 20, 1000, 255, c.u, 0));
+    QxSoftTriAffine(Vertex(0, 0, 1000, 255, c.u, 0), Vertex(20, 0, 1000, 255, c.u, 0),
+                    Vertex(0, 20, 1000, 255, c.u, 0));
     EXPECT_EQ(canvas.Pixel(3, 3), ShadePixel(c.column, 15)) << c.u;
   }
 }

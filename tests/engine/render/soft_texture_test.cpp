@@ -15,7 +15,8 @@ TEST(SoftTexture, ShiftsFollowTheSize) {
   struct Case {
     int width, height, uShift, vShift, widthShift;
   };
-  for (const Case& c : {Case{1, 1, 16, 32, 0}, Case{256, 256, 8, 24, 8}, Case{16, 4, 12, 30, 4}, Case{2, 128, 15, 25, 1}}) {
+  for (const Case& c :
+       {Case{1, 1, 16, 32, 0}, Case{256, 256, 8, 24, 8}, Case{16, 4, 12, 30, 4}, Case{2, 128, 15, 25, 1}}) {
     QxSoftTexture t;
     t.width = c.width;
     t.height = c.height;
@@ -30,7 +31,8 @@ TEST(SoftTexture, SizesTheSpanLoopsCannotAddressAreRefused) {
   struct Case {
     int width, height;
   };
-  for (const Case& c : {Case{0, 16}, Case{16, 0}, Case{12, 16}, Case{16, 100}, Case{512, 256}, Case{256, 512}, Case{-4, 4}}) {
+  for (const Case& c :
+       {Case{0, 16}, Case{16, 0}, Case{12, 16}, Case{16, 100}, Case{512, 256}, Case{256, 512}, Case{-4, 4}}) {
     QxSoftTexture t;
     t.width = c.width;
     t.height = c.height;
