@@ -57,7 +57,7 @@ struct QxSoftDrawState {
   std::int32_t depthTest = 1;    // render option 1
   std::int32_t perspective = 0;  // render option 2
   std::int32_t stipple = 0;      // opacity below 255: drawn as a checkerboard
-  std::int32_t drawMode = 0;     // 0 normal, 1 without textures, 2 wireframe
+  std::int32_t drawMode = 0;     // 0 normal, 1 without textures (drawn with the ramp), 2 wireframe
   // The material being drawn.
   const QxSoftTexture* texture = nullptr;
   const std::uint16_t* ramp = nullptr;  // 256 display pixels by light level, for untextured drawing
@@ -80,7 +80,8 @@ QxSoftRect QxSoftViewportClearRect(int x, int y, int width, int height, int half
 // ---- Triangles ----
 // Every family draws one triangle with the current drawing state, or nothing when the set-up
 // rejects it (flat, off the screen, no area, coordinates beyond the fixed-point range, or
-// missing target, depth buffer, texture or ramp). Each drawn triangle raises the render
+// missing target, depth buffer, texture or ramp). Pixels are drawn only inside the screen and
+// the viewport the depth buffer covers. Each triangle that has width raises the render
 // statistics' second counter. The depth-testing affine and ramp families hand the triangle to
 // their no-depth twin when the depth switch is off; the perspective families then draw nothing.
 using QxSoftTriangleFn = void (*)(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c);
