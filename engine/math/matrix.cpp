@@ -18,7 +18,8 @@ void QxMatrixMultiply(float* out, const float* a, const float* b) {
   float result[12];
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 3; ++col) {
-      double sum = double{a[row * 3]} * b[col] + double{a[row * 3 + 1]} * b[3 + col] + double{a[row * 3 + 2]} * b[6 + col];
+      double sum =
+          double{a[row * 3]} * b[col] + double{a[row * 3 + 1]} * b[3 + col] + double{a[row * 3 + 2]} * b[6 + col];
       if (row == 3) sum += b[9 + col];
       result[row * 3 + col] = static_cast<float>(sum);
     }
@@ -29,7 +30,8 @@ void QxMatrixMultiply43By44(float* out, const float* a, const float* b) {
   float result[16];
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col) {
-      double sum = double{a[row * 3]} * b[col] + double{a[row * 3 + 1]} * b[4 + col] + double{a[row * 3 + 2]} * b[8 + col];
+      double sum =
+          double{a[row * 3]} * b[col] + double{a[row * 3 + 1]} * b[4 + col] + double{a[row * 3 + 2]} * b[8 + col];
       if (row == 3) sum += b[12 + col];
       result[row * 4 + col] = static_cast<float>(sum);
     }

@@ -13,8 +13,8 @@ void QxLensExtents(float lens, float film, float nearZ, float aspect, const floa
   out->top = (window[1] + window[3] + 1.0f) * h - h;
 }
 
-void QxMatrix4Perspective(float* out, float aspect, float lens, float film, float nearZ, float farZ, float x0,
-                          float y0, float xs, float ys) {
+void QxMatrix4Perspective(float* out, float aspect, float lens, float film, float nearZ, float farZ, float x0, float y0,
+                          float xs, float ys) {
   const float window[4] = {x0, y0, xs, ys};
   QxLensBounds b;
   QxLensExtents(lens, film, nearZ, aspect, window, &b);

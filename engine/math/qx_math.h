@@ -71,8 +71,8 @@ void QxQuaternionToMatrix(const float* q, float* out);
 // ---- Projections (row vectors, the camera looks down -z) ----
 // Perspective from the lens (mm), film width (inches), clip distances and viewing window
 // (x start, y start, x span, y span in -1..1; the full view is -1, -1, 2, 2).
-void QxMatrix4Perspective(float* out, float aspect, float lens, float film, float nearZ, float farZ, float x0,
-                          float y0, float xs, float ys);
+void QxMatrix4Perspective(float* out, float aspect, float lens, float film, float nearZ, float farZ, float x0, float y0,
+                          float xs, float ys);
 void QxMatrix4Ortho(float* out, float aspect, float nearZ, float farZ, float width);
 
 // ---- Scalars ----

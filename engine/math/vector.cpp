@@ -9,7 +9,9 @@ float QxVectorDot(const float* a, const float* b) {
   return static_cast<float>(double{a[0]} * b[0] + double{a[1]} * b[1] + double{a[2]} * b[2]);
 }
 
-float QxVectorDot2(const float* a, const float* b) { return static_cast<float>(double{a[0]} * b[0] + double{a[1]} * b[1]); }
+float QxVectorDot2(const float* a, const float* b) {
+  return static_cast<float>(double{a[0]} * b[0] + double{a[1]} * b[1]);
+}
 
 void QxVectorCross(float* out, const float* a, const float* b) {
   out[0] = static_cast<float>(double{a[1]} * b[2] - double{a[2]} * b[1]);

@@ -12,9 +12,15 @@ struct AxisDefaults {
 };
 // Default axes by node type (index 0 unused).
 constexpr AxisDefaults kAxisDefaults[9] = {
-    {}, {QX_AXIS_POS_Z, QX_AXIS_NEG_Y}, {QX_AXIS_POS_Y, QX_AXIS_NEG_Z}, {QX_AXIS_POS_Y, QX_AXIS_NEG_Z},
-    {QX_AXIS_POS_Y, QX_AXIS_NEG_Z},     {QX_AXIS_POS_Z, QX_AXIS_NEG_Y}, {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
-    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},     {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
+    {},
+    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
+    {QX_AXIS_POS_Y, QX_AXIS_NEG_Z},
+    {QX_AXIS_POS_Y, QX_AXIS_NEG_Z},
+    {QX_AXIS_POS_Y, QX_AXIS_NEG_Z},
+    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
+    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
+    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
+    {QX_AXIS_POS_Z, QX_AXIS_NEG_Y},
 };
 
 template <typename Payload>

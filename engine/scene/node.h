@@ -94,7 +94,8 @@ struct QxRenderOptions {
   std::int32_t dither = 1;       // 7
   std::int32_t antialias = 0;    // 8
   std::int32_t specular = 0;     // 9
-  std::int32_t stageAddress[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // 10-17: 1 wrap, 2 clamp
+  // 10-17: address mode of each texture stage, 1 wrap, 2 clamp.
+  std::int32_t stageAddress[8] = {1, 1, 1, 1, 1, 1, 1, 1};
   std::int32_t lighting = 1;     // 18
   std::int32_t winding = 0;      // 21
   std::int32_t blendSource = 5;  // 22

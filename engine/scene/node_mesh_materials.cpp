@@ -37,13 +37,12 @@ void QxMeshSortPayload(QxMeshPayload& mesh) {
   std::vector<Entry> entries;
   int walked = 0;
   QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    const auto group = static_cast<std::size_t>(std::find(materials.begin(), materials.end(), record.words[1]) -
-                                                materials.begin());
+    const auto group =
+        static_cast<std::size_t>(std::find(materials.begin(), materials.end(), record.words[1]) - materials.begin());
     entries.push_back({group, record});
     walked = record.offset + record.length;
   });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.group < b.group; });
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.group < b.group; });
   // The new list has the old one's size; words past the walked records keep their place.
   std::vector<std::int32_t> sorted(mesh.primitives.size(), 0);
   auto out = sorted.begin();

@@ -64,7 +64,8 @@ void shareNormalsAtSharedPositions(float* vertices, int count) {
       ++partners;
     }
     if (partners < 2) continue;
-    for (int axis = 0; axis < 3; ++axis) vertices[i * kQxVertexFloats + 3 + axis] = static_cast<float>(sum[axis] / partners);
+    for (int axis = 0; axis < 3; ++axis)
+      vertices[i * kQxVertexFloats + 3 + axis] = static_cast<float>(sum[axis] / partners);
   }
 }
 

@@ -1,9 +1,10 @@
+#include "engine/scene/transform.h"
+
 #include <cstring>
 
 #include "engine/math/matrix_forms.h"
 #include "engine/math/qx_math.h"
 #include "engine/scene/node.h"
-#include "engine/scene/transform.h"
 
 namespace {
 // The rotation of a node turning about its axis 0-2 (3-5 the other way), zero translation.
