@@ -1,6 +1,7 @@
 #include "engine/scene/terrain.h"
 
 #include "engine/core/pools.h"
+#include "engine/scene/transform.h"
 
 namespace {
 template <typename Pool, typename Record>
@@ -23,4 +24,20 @@ void QxModelDestroy(QxHandle model) {
 
 void QxAttachModelDestroy(QxHandle model) {
   if (QxAttachModel* record = QxAttachModelLookup(model)) freeRecord(g_attachModels, record);
+}
+
+int QxAttachModelDetachNode(QxHandle model, QxNode* node) {
+  QxAttachModel* record = QxAttachModelLookup(model);
+  if (!record) return 0;
+  const int before = static_cast<int>(record->attached.size());
+  for (std::size_t entry = 0; entry < record->attached.size(); ++entry) {
+    if (record->attached[entry] != node) continue;
+    QxNodeUnlinkFromParent(node);
+    record->attached[entry] = nullptr;
+    if (entry + 1 == record->attached.size()) {
+      record->attached.pop_back();
+      break;
+    }
+  }
+  return before;
 }
