@@ -64,7 +64,6 @@ class ExprLink {
 
   CBaseExpr* get() const { return expr_; }
   explicit operator bool() const { return expr_ != nullptr; }
-  bool owns() const { return owned_ != nullptr; }
   // The value of the expression, evaluated now; 0 when there is none.
   int Evaluate() const { return expr_ ? expr_->Evaluate() : 0; }
 
@@ -131,7 +130,8 @@ class CBaseOpExpr : public CBaseExpr {
 // name) it does nothing and keeps its last value.
 class CAssignExpr final : public CBaseOpExpr {
  public:
-  CAssignExpr(ExprLink variable, ExprLink value) : CBaseOpExpr(kAssignExpr, std::move(variable), std::move(value)) {}
+  CAssignExpr(ExprLink variable, ExprLink value)
+      : CBaseOpExpr(kAssignExpr, std::move(variable), std::move(value)) {}
   int Evaluate() override;
 };
 
@@ -181,7 +181,8 @@ class CORExpr final : public CBaseOpExpr {
 
 class CCompareExpr final : public CBaseOpExpr {
  public:
-  CCompareExpr(ExprLink left, ExprLink right) : CBaseOpExpr(kCompareExpr, std::move(left), std::move(right)) {}
+  CCompareExpr(ExprLink left, ExprLink right)
+      : CBaseOpExpr(kCompareExpr, std::move(left), std::move(right)) {}
   int Evaluate() override;
 };
 
@@ -199,7 +200,8 @@ class CGTExpr final : public CBaseOpExpr {
 
 class CGEExpr final : public CBaseOpExpr {
  public:
-  CGEExpr(ExprLink left, ExprLink right) : CBaseOpExpr(kGreaterEqualExpr, std::move(left), std::move(right)) {}
+  CGEExpr(ExprLink left, ExprLink right)
+      : CBaseOpExpr(kGreaterEqualExpr, std::move(left), std::move(right)) {}
   int Evaluate() override;
 };
 

@@ -14,7 +14,8 @@ TalkScriptParseOutcome ParseTalkScript(CBaseTalkPlayer& player, std::string_view
   TalkScriptParseOutcome outcome;
   const auto path = platform::resolvePath(scriptName);
   std::error_code error;
-  std::FILE* root = path && std::filesystem::is_regular_file(*path, error) ? std::fopen(path->c_str(), "r") : nullptr;
+  std::FILE* root =
+      path && std::filesystem::is_regular_file(*path, error) ? std::fopen(path->c_str(), "r") : nullptr;
   if (!root) return outcome;
   outcome.opened = true;
   TalkScriptParse parse(player, root, *path);

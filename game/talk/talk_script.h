@@ -10,9 +10,9 @@ namespace game {
 class CBaseTalkPlayer;
 
 struct TalkScriptParseOutcome {
-  bool opened = false;         // false: the script file could not be opened; nothing was read
-  int result = 0;              // 0 read to the end, 1 syntax error not recovered, 2 parser stack exhausted
-  bool rootLeftOpen = false;   // the parse stopped before the end of the script file
+  bool opened = false;        // false: the script file could not be opened; nothing was read
+  int result = 0;             // 0 read to the end, 1 syntax error not recovered, 2 parser stack exhausted
+  bool rootLeftOpen = false;  // the parse stopped before the end of the script file
 };
 
 // Parses the script (a data name, resolved case-blind). "#include" names are taken

@@ -29,27 +29,48 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"talk", KEY_talk},           {"sl", KEY_sl},
-    {"rl", KEY_rl},               {"ol", KEY_ol},
-    {"li", KEY_li},               {"list", KEY_li},
-    {"aname", KEY_aname},         {"func", KEY_func},
-    {"link", KEY_link},           {"speaker", KEY_speaker},
-    {"sp", KEY_speaker},          {"event", KEY_event},
-    {"pevent", KEY_pevent},       {"audio", KEY_audio},
-    {"pose", KEY_pose},           {"position", KEY_position},
-    {"size", KEY_size},           {"font", KEY_font},
-    {"fontsize", KEY_fontsize},   {"fontcolor", KEY_fontcolor},
-    {"speakercolor", KEY_speakercolor}, {"int", KEY_int},
-    {"color", KEY_color},         {"bgcolor", KEY_bgcolor},
-    {"selectedcolor", KEY_selectedcolor}, {"opaque", KEY_opaque},
-    {"vector3", KEY_vector3},     {"vector2", KEY_vector2},
-    {"fontxstep", KEY_fontxstep}, {"fontystep", KEY_fontystep},
-    {"linexstep", KEY_linexstep}, {"lineystep", KEY_lineystep},
-    {"header", KEY_header},       {"headerspace", KEY_headerspace},
-    {"string", KEY_string},       {"str", KEY_string},
-    {"script", KEY_script},       {"switch", KEY_switch},
-    {"if", KEY_if},               {"speed", KEY_speed},
-    {"highlight", KEY_highlight}, {"border", KEY_border},
+    {"talk", KEY_talk},
+    {"sl", KEY_sl},
+    {"rl", KEY_rl},
+    {"ol", KEY_ol},
+    {"li", KEY_li},
+    {"list", KEY_li},
+    {"aname", KEY_aname},
+    {"func", KEY_func},
+    {"link", KEY_link},
+    {"speaker", KEY_speaker},
+    {"sp", KEY_speaker},
+    {"event", KEY_event},
+    {"pevent", KEY_pevent},
+    {"audio", KEY_audio},
+    {"pose", KEY_pose},
+    {"position", KEY_position},
+    {"size", KEY_size},
+    {"font", KEY_font},
+    {"fontsize", KEY_fontsize},
+    {"fontcolor", KEY_fontcolor},
+    {"speakercolor", KEY_speakercolor},
+    {"int", KEY_int},
+    {"color", KEY_color},
+    {"bgcolor", KEY_bgcolor},
+    {"selectedcolor", KEY_selectedcolor},
+    {"opaque", KEY_opaque},
+    {"vector3", KEY_vector3},
+    {"vector2", KEY_vector2},
+    {"fontxstep", KEY_fontxstep},
+    {"fontystep", KEY_fontystep},
+    {"linexstep", KEY_linexstep},
+    {"lineystep", KEY_lineystep},
+    {"header", KEY_header},
+    {"headerspace", KEY_headerspace},
+    {"string", KEY_string},
+    {"str", KEY_string},
+    {"script", KEY_script},
+    {"switch", KEY_switch},
+    {"if", KEY_if},
+    {"speed", KEY_speed},
+    {"highlight", KEY_highlight},
+    {"border", KEY_border},
 };
 
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
@@ -62,6 +83,22 @@ void LowerCase(char* text) {
 bool Inside(const fs::path& folder, const fs::path& path) {
   const fs::path relative = path.lexically_relative(folder);
   return !relative.empty() && *relative.begin() != "..";
+}
+
+// Reads numbers separated by single commas as "%f,%f,%f" does, stopping at the first that
+// is not there; values out of range become infinities instead of undefined results.
+void ReadNumbers(const char* text, float* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      if (*text != ',') return;
+      ++text;
+    }
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text) return;
+    values[i] = value;
+    text = end;
+  }
 }
 
 }  // namespace
@@ -229,24 +266,6 @@ void TalkScriptParse::Finish() {
 void TalkScriptParse::Discard(std::unique_ptr<CBaseListContainer> subtree) {
   if (subtree) player_.ForgetNamesWithin(*subtree);
 }
-
-namespace {
-// Reads numbers separated by single commas as "%f,%f,%f" does, stopping at the first that
-// is not there; values out of range become infinities instead of undefined results.
-void ReadNumbers(const char* text, float* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) {
-      if (*text != ',') return;
-      ++text;
-    }
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text) return;
-    values[i] = value;
-    text = end;
-  }
-}
-}  // namespace
 
 void ReadColorText(StyleColor& color, const char* text) { ReadNumbers(text, color.data(), 3); }
 

@@ -22,7 +22,8 @@ class CBaseTalkPlayer;
 
 class TalkScriptParse {
  public:
-  // Reading starts with the root file, already open; includes stay inside its folder.
+  // Reading starts with the root file, already open, which the parse closes; includes stay
+  // inside the root file's folder.
   TalkScriptParse(CBaseTalkPlayer& player, std::FILE* root, const std::string& rootPath);
   ~TalkScriptParse();
   TalkScriptParse(const TalkScriptParse&) = delete;

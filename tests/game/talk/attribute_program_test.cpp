@@ -209,7 +209,8 @@ TEST_F(AttributePrograms, ExpressionsTooDeepToEvaluateSafelyAreRefused) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\nif error\nscript error\n");
   EXPECT_EQ(node.Condition(), nullptr);
 
-  EXPECT_EQ(ParseCondition(std::string(501, '!') + std::string(4000, '(') + "x" + std::string(4000, ')'), player, node),
+  EXPECT_EQ(ParseCondition(std::string(501, '!') + std::string(4000, '(') + "x" + std::string(4000, ')'),
+                           player, node),
             0);
   EXPECT_EQ(node.Condition()->Evaluate(), 1);
 }

@@ -33,8 +33,8 @@ TEST(ContentTree, NodeKindsSelectModesAndSentenceDefaults) {
     int nodeType;
   };
   Case cases[] = {
-      {std::make_unique<CTalkContainer>(), 1, 5},    {std::make_unique<CSequenceContainer>(), 1, 2},
-      {std::make_unique<CRandomContainer>(), 2, 3},  {std::make_unique<COptionalContainer>(), 3, 4},
+      {std::make_unique<CTalkContainer>(), 1, 5},   {std::make_unique<CSequenceContainer>(), 1, 2},
+      {std::make_unique<CRandomContainer>(), 2, 3}, {std::make_unique<COptionalContainer>(), 3, 4},
       {std::make_unique<CSentence>(), 0, 1},
   };
   for (const Case& c : cases) {
@@ -79,8 +79,9 @@ TEST(ContentTree, ResetClearsVisitsAndChosenIndexOfTheWholeSubtree) {
   CTalkContainer talk;
   auto* list = Add(talk, std::make_unique<CSequenceContainer>());
   auto* sentence = Add(*list, Sentence("A", "x"));
-  for (CBaseListContainer* node : {static_cast<CBaseListContainer*>(&talk), static_cast<CBaseListContainer*>(list),
-                                   static_cast<CBaseListContainer*>(sentence)}) {
+  for (CBaseListContainer* node :
+       {static_cast<CBaseListContainer*>(&talk), static_cast<CBaseListContainer*>(list),
+        static_cast<CBaseListContainer*>(sentence)}) {
     node->visitCount = 3;
     node->chosenIndex = 2;
     node->passingCount = 7;
@@ -211,7 +212,8 @@ TEST(ContentTree, OptionFilterPutsPassingChildrenFirstInCreationOrder) {
 
   auto order = [&options] {
     std::string texts;
-    for (int i = 0; i < options.ChildCount(); ++i) texts += static_cast<CSentence*>(options.GetChild(i))->text;
+    for (int i = 0; i < options.ChildCount(); ++i)
+      texts += static_cast<CSentence*>(options.GetChild(i))->text;
     return texts;
   };
   EXPECT_EQ(options.FilterOptions(), 2);

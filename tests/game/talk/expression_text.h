@@ -31,8 +31,8 @@ inline std::string ExpressionText(const CBaseExpr* expr) {
     default:
       break;
   }
-  static const char* const kSymbols[] = {"", "op", "", "", "", "=", "+", "-", "*", "/", "",
-                                         "&&", "!", "||", "==", "!=", ">", ">=", "<", "<="};
+  static const char* const kSymbols[] = {"", "op", "",  "",   "",   "=",  "+", "-",  "*", "/",
+                                         "", "&&", "!", "||", "==", "!=", ">", ">=", "<", "<="};
   const auto* op = static_cast<const CBaseOpExpr*>(expr);
   std::string text = std::string("(") + kSymbols[expr->Kind()] + " " + ExpressionText(op->Left());
   if (expr->Kind() != kNotExpr) text += " " + ExpressionText(op->Right());

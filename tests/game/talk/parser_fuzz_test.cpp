@@ -19,22 +19,26 @@ namespace {
 using testing_support::ScriptFolder;
 using testing_support::SystemCallRecorder;
 
+// clang-format off
 const std::vector<std::string> kPieces = {
-    "<", ">", "</", "<!", "<define>", "</define>", "< DEFINE >", "#include \"talk.pt\"", "#include \"Part.PT\"",
-    "#include \"", "#include \"..\\x.pt\"", "\"", "=", "(", ")", ",", ";", " ", "\n", "\t", "\r", "talk", "sl",
-    "rl", "ol", "li", "list", "sp", "string", "str", "aname", "link", "switch", "func", "if", "script", "speaker",
-    "bgcolor", "fontcolor", "fontsize", "position", "border", "opaque", "speed", "header", "event", "pevent",
-    "audio", "pose", "int", "color", "size", "vector2", "vector3", "gold", "Gold", "x", "12", "-1.5", ".5", "3.",
-    "+", "\"gold == 1 && sys(q MONEY) || !x\"", "\"gold = sys(s +ITEM_1_2 gold * 2) + 1 / 0\"", "\"((\"",
-    "\"x = = \"", "\"sys(w\"", "\"255,0,0\"", "\"1,2\"", "##greeting", "##", "Hello   there", "end", "back",
-    "\xAA\xB1\xAE\x61", std::string("\0", 1), "\xFF", "<!-- c -->", std::string(60, '9'),
-    "\"1e39,nan,-inf\"",
+    "<", ">", "</", "<!", "<define>", "</define>", "< DEFINE >", "<!-- c -->",
+    "#include \"talk.pt\"", "#include \"Part.PT\"", "#include \"", "#include \"..\\x.pt\"",
+    "\"", "=", "(", ")", ",", ";", " ", "\n", "\t", "\r", "+",
+    "talk", "sl", "rl", "ol", "li", "list", "sp", "string", "str", "aname", "link", "switch", "func", "if",
+    "script", "speaker", "bgcolor", "fontcolor", "fontsize", "position", "border", "opaque", "speed", "header",
+    "event", "pevent", "audio", "pose", "int", "color", "size", "vector2", "vector3",
+    "gold", "Gold", "x", "12", "-1.5", ".5", "3.", std::string(60, '9'), "end", "back",
+    "\"gold == 1 && sys(q MONEY) || !x\"", "\"gold = sys(s +ITEM_1_2 gold * 2) + 1 / 0\"", "\"((\"",
+    "\"x = = \"", "\"sys(w\"", "\"255,0,0\"", "\"1,2\"", "\"1e39,nan,-inf\"",
+    "##greeting", "##", "Hello   there", "\xAA\xB1\xAE\x61", std::string("\0", 1), "\xFF",
 };
+// clang-format on
 
 const std::vector<std::string> kSeeds = {
     "<define> int gold = 3 bgcolor = (1, 2, 3) speaker = \"A\" </define>\n<string greeting>Hi</string>\n"
     "<talk aname=first if=\"gold > 1\" script=\"gold = gold - 1 sys(e GAME_1)\">\n"
-    "  <li speaker=\"Ann\">##greeting</li>\n  <sl><li>one</li><rl><li>a</li><li if=\"gold == 2\">b</li></rl></sl>\n"
+    "  <li speaker=\"Ann\">##greeting</li>\n"
+    "  <sl><li>one</li><rl><li>a</li><li if=\"gold == 2\">b</li></rl></sl>\n"
     "  <li>Choose\n    <ol><li link=first>again</li><li func=end event=\"GAME_2\">bye</li></ol>\n  </li>\n"
     "</talk>\n",
     "#include \"part.pt\"\n<talk aname=second switch=first fontsize=\"16,16\" position=(5,400)>"

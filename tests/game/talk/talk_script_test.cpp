@@ -1,3 +1,5 @@
+#include "game/talk/talk_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "expression_text.h"
 #include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_player_base.h"
-#include "game/talk/talk_script.h"
 #include "script_folder.h"
 
 namespace game {
@@ -17,12 +18,15 @@ using testing_support::ExpressionText;
 using testing_support::ScriptFolder;
 using Messages = std::vector<std::string>;
 
-const std::string kPlayer = "\xAA\xB1\xAE\x61";  // "玩家" in Big5
+#define PLAYER "\xAA\xB1\xAE\x61"  // "玩家" in Big5
+const std::string kPlayer = PLAYER;
 
 class TalkScripts : public ::testing::Test {
  protected:
   // Parses a script written as the folder's "talk.pt".
-  TalkScriptParseOutcome Parse(const std::string& text) { return ParseTalkScript(player, folder.Write("talk.pt", text)); }
+  TalkScriptParseOutcome Parse(const std::string& text) {
+    return ParseTalkScript(player, folder.Write("talk.pt", text));
+  }
   std::string Dump() {
     testing::internal::CaptureStdout();
     player.Dump();
@@ -72,12 +76,21 @@ TEST_F(TalkScripts, BuildsTalksOfNestedListsAndSentences) {
   EXPECT_EQ(outcome.result, 0);
   EXPECT_FALSE(outcome.rootLeftOpen);
   EXPECT_EQ(diagnostics.messages, Messages{});
+  // clang-format off
   EXPECT_EQ(Dump(),
             "Talk\n3 members\n"
             "Innkeeper:Good morning, traveller\n"
-            "Sequence list\n2 members\nInnkeeper:A room?\nRandom list\n2 members\n" + kPlayer + ":Yes.\nInnkeeper:No.\n"
-            "Innkeeper:What now?\n1 members\nOptional list\n2 members\n" + kPlayer + ":Rooms\n" + kPlayer + ":Bye\n"
+            "Sequence list\n2 members\n"
+            "Innkeeper:A room?\n"
+            "Random list\n2 members\n"
+            PLAYER ":Yes.\n"
+            "Innkeeper:No.\n"
+            "Innkeeper:What now?\n1 members\n"
+            "Optional list\n2 members\n"
+            PLAYER ":Rooms\n"
+            PLAYER ":Bye\n"
             "Talk\n");
+  // clang-format on
 
   ASSERT_EQ(player.ChildCount(), 2);
   CBaseListContainer* talk = Talk(0);
@@ -121,9 +134,10 @@ TEST_F(TalkScripts, KeywordsAndAttributeNamesIgnoreCaseButValuesKeepTheirs) {
 }
 
 TEST_F(TalkScripts, DefineTagsTextsAndCommentsFollowTheScannerRules) {
-  Parse("< define >\nint a\n</ DEFINE >\n"
-        "<!-- a comment -->\n"
-        "<talk><li>Hello,   world  \n</li><li>#INCLUDE \"x\"</li><li> \t</li></talk>\n");
+  Parse(
+      "< define >\nint a\n</ DEFINE >\n"
+      "<!-- a comment -->\n"
+      "<talk><li>Hello,   world  \n</li><li>#INCLUDE \"x\"</li><li> \t</li></talk>\n");
   EXPECT_EQ(diagnostics.messages, Messages{});
   EXPECT_NE(player.FindVariable("a"), nullptr);
   ASSERT_EQ(player.ChildCount(), 1);
@@ -151,8 +165,9 @@ TEST_F(TalkScripts, DefinedStringsAreLookedUpByTheNameAsScanned) {
   EXPECT_EQ(Sentence(Talk(0)->GetChild(1))->text, "");
   EXPECT_EQ(Sentence(Talk(0)->GetChild(2))->text, "Hi");
   EXPECT_EQ(Sentence(Talk(0)->GetChild(3))->text, "");
-  EXPECT_EQ(diagnostics.messages, (Messages{"string greeting already defined", "string Greeting is not defined",
-                                            "string later is not defined"}));
+  EXPECT_EQ(diagnostics.messages,
+            (Messages{"string greeting already defined", "string Greeting is not defined",
+                      "string later is not defined"}));
 
   // Defined strings do not survive into the next parse.
   CBaseTalkPlayer next;
@@ -205,14 +220,15 @@ TEST_F(TalkScripts, BareNumbersInATagAreNotNumbers) {
   Parse("<talk bgcolor=255 0 0 ><li>x</li></talk>");
   ASSERT_EQ(player.ChildCount(), 1);
   EXPECT_EQ(Talk(0)->style.bgcolor, (StyleColor{0, 0, 0}));
-  EXPECT_EQ(diagnostics.messages, (Messages{"Unknown token 2\n", "Unknown token 5\n", "Unknown token 5\n",
-                                            "Unknown token 0\n", "Unknown token 0\n", "parse error",
-                                            "bgColor=\"??,??,??\""}));
+  EXPECT_EQ(diagnostics.messages,
+            (Messages{"Unknown token 2\n", "Unknown token 5\n", "Unknown token 5\n", "Unknown token 0\n",
+                      "Unknown token 0\n", "parse error", "bgColor=\"??,??,??\""}));
 
   // border has no error form: the broken talk is given up and the next one is read.
   CBaseTalkPlayer other;
   diagnostics.messages.clear();
-  ParseTalkScript(other, folder.Write("other.pt", "<talk aname=a border=2><li>x</li></talk>\n<talk border=(2)></talk>"));
+  ParseTalkScript(
+      other, folder.Write("other.pt", "<talk aname=a border=2><li>x</li></talk>\n<talk border=(2)></talk>"));
   ASSERT_EQ(other.ChildCount(), 1);
   EXPECT_EQ(other.GetChild(0)->style.border, 2);
   EXPECT_EQ(other.FindName("a"), nullptr);
@@ -232,8 +248,10 @@ TEST_F(TalkScripts, SomeAttributeErrorsDropWhatTheScannerReadAhead) {
 }
 
 TEST_F(TalkScripts, SpeakerFlagTellsWhetherThePlayerSpeaks) {
-  Parse("<talk><li>a</li><li speaker=\"" + kPlayer + "\">b</li><li speaker=\"Ann\">c</li>"
-        "<li speaker=\"" + kPlayer + "x\">d</li></talk>");
+  Parse("<talk><li>a</li><li speaker=\"" + kPlayer +
+        "\">b</li><li speaker=\"Ann\">c</li>"
+        "<li speaker=\"" +
+        kPlayer + "x\">d</li></talk>");
   ASSERT_EQ(player.ChildCount(), 1);
   const int expected[] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Talk(0)->GetChild(i)->speakerIsPlayer, expected[i]) << i;
@@ -247,7 +265,8 @@ TEST_F(TalkScripts, VariablesAreFoundOnlyWhenDeclaredBeforeAndInLowerCase) {
   EXPECT_EQ(ExpressionText(Talk(0)->Condition()), "(== <none> 3)");
   EXPECT_EQ(ExpressionText(Talk(0)->GetChild(0)->Condition()), "(== gold 3)");
   EXPECT_EQ(ExpressionText(Talk(0)->GetChild(1)->Condition()), "(== <none> 0)");
-  EXPECT_EQ(diagnostics.messages, (Messages{"variable Gold is not defined", "variable later is not defined"}));
+  EXPECT_EQ(diagnostics.messages,
+            (Messages{"variable Gold is not defined", "variable later is not defined"}));
   EXPECT_EQ(player.Messages(), Messages{"Symble Name:\"gold\" was used again\n"});
 }
 
@@ -289,8 +308,9 @@ TEST_F(TalkScripts, IncludesStayInsideTheScriptsFolderAndNestOnlySoDeep) {
 }
 
 TEST_F(TalkScripts, ATalkLeftUnfinishedBySyntaxErrorsIsDroppedWithItsNames) {
-  Parse("<talk aname=broken><sl aname=inner><li>x</li></sl></talk li  >\n"
-        "<talk aname=whole><li aname=line>y</li></talk>");
+  Parse(
+      "<talk aname=broken><sl aname=inner><li>x</li></sl></talk li  >\n"
+      "<talk aname=whole><li aname=line>y</li></talk>");
   EXPECT_EQ(diagnostics.messages[1], "\">\" expected");
   ASSERT_EQ(player.ChildCount(), 1);
   EXPECT_EQ(player.FindName("whole"), Talk(0));
