@@ -15,7 +15,7 @@ TalkScriptParseOutcome ParseTalkScript(CBaseTalkPlayer& player, std::string_view
   const auto path = platform::resolvePath(scriptName);
   std::error_code error;
   std::FILE* root =
-      path && std::filesystem::is_regular_file(*path, error) ? std::fopen(path->c_str(), "r") : nullptr;
+      path && std::filesystem::is_regular_file(*path, error) ? platform::openFile(*path, "r") : nullptr;
   if (!root) return outcome;
   outcome.opened = true;
   TalkScriptParse parse(player, root, *path);

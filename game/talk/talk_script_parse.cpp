@@ -151,7 +151,7 @@ std::FILE* TalkScriptParse::OpenInclude(const std::string& name) {
     ReportScriptDiagnostic("include file %s nested too deep", name.c_str());
     return nullptr;
   }
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = platform::openFile(path.string(), "r");
   if (!file) {
     ReportScriptDiagnostic("Can't find include file %s", name.c_str());
     return nullptr;

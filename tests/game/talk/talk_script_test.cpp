@@ -255,6 +255,14 @@ TEST_F(TalkScripts, SpeakerFlagTellsWhetherThePlayerSpeaks) {
   ASSERT_EQ(player.ChildCount(), 1);
   const int expected[] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Talk(0)->GetChild(i)->speakerIsPlayer, expected[i]) << i;
+
+  // Unquoted, the Big5 bytes are characters no tag rule expects (the last one is an 'a').
+  CBaseTalkPlayer other;
+  ParseTalkScript(other, folder.Write("other.pt", "<talk><li speaker=" PLAYER ">e</li></talk>"));
+  ASSERT_EQ(other.ChildCount(), 1);
+  EXPECT_EQ(other.GetChild(0)->GetChild(0)->speaker, "a");
+  EXPECT_EQ(diagnostics.messages,
+            (Messages{"Unknown token \xAA\n", "Unknown token \xB1\n", "Unknown token \xAE\n"}));
 }
 
 TEST_F(TalkScripts, VariablesAreFoundOnlyWhenDeclaredBeforeAndInLowerCase) {
