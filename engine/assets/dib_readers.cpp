@@ -1,4 +1,5 @@
 // Raw images and standard bitmaps read into device-independent bitmaps.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/assets/image_tags.h"

@@ -4,9 +4,12 @@
 QxFileHandle QxFileOpen(std::string_view name) { return QxFileHandle(platform::openFile(name, "rb")); }
 
 std::optional<QxFileSpan> QxFileSpan::rest(std::FILE* file, std::uint64_t start) {
-  if (!file || std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+  if (!file) return std::nullopt;
+  const long position = std::ftell(file);
+  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
   const long end = std::ftell(file);
-  if (end < 0 || start > static_cast<std::uint64_t>(end)) return std::nullopt;
+  if (std::fseek(file, position, SEEK_SET) != 0 || end < 0 || start > static_cast<std::uint64_t>(end))
+    return std::nullopt;
   return QxFileSpan(file, start, static_cast<std::uint64_t>(end) - start);
 }
 

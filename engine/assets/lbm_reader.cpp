@@ -52,7 +52,9 @@ std::optional<std::vector<std::uint8_t>> QxLbmReadLevel(const QxFileSpan& image,
   const std::uint64_t rowBytes = width * static_cast<std::uint64_t>(header.bitsPerPixel / 8);
   const QxLbmLevel& stored = header.levels[static_cast<std::size_t>(level)];
   if (rowBytes == 0 || height == 0 || rowBytes > stored.size / height) return std::nullopt;
+  const auto pixels = image.part(stored.offset, rowBytes * height);
+  if (!pixels) return std::nullopt;
   std::vector<std::uint8_t> rows(rowBytes * height);
-  if (!image.read(stored.offset, rows.data(), rows.size())) return std::nullopt;
+  if (!pixels->read(0, rows.data(), rows.size())) return std::nullopt;
   return rows;
 }

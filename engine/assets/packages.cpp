@@ -1,4 +1,5 @@
 // The five .QXO package slots: opening, the sorted directory and member lookup by asset kind.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>

@@ -31,7 +31,8 @@ QxFileHandle QxFileOpen(std::string_view name);
 // against the bytes the file really has. Offsets count from the start of the stretch.
 class QxFileSpan {
  public:
-  // The bytes from `start` to the end of the file; nullopt for no file or a start past its end.
+  // The bytes from `start` to the end of the file (its position is kept); nullopt for no file
+  // or a start past its end.
   static std::optional<QxFileSpan> rest(std::FILE* file, std::uint64_t start = 0);
 
   std::FILE* file() const { return file_; }
