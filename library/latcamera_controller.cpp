@@ -42,6 +42,9 @@ void skipKeyBlockHeader(CFileLoadMan& flm) {
   flm >> unused >> unused >> unused;
 }
 
+// The key that stands in for an empty key list: frame 0 at a default position.
+CONTROL_KEY firstKeyAt(const float* position) { return {0, {position[0], position[1], position[2]}}; }
+
 CONTROL_KEY readKey(CFileLoadMan& flm) {
   CONTROL_KEY key{};
   flm >> key.frame;
@@ -82,8 +85,8 @@ void readControllers(CFileLoadMan& flm, std::vector<CONTROL_INFO>& table) {
         ci.target_keys.push_back(readKey(flm));
         break;
       case kCameraBlock | kFlipEnd:
-        if (ci.camera_keys.empty()) ci.camera_keys.push_back({0, {defaultCamera[0], defaultCamera[1], defaultCamera[2]}});
-        if (ci.target_keys.empty()) ci.target_keys.push_back({0, {defaultTarget[0], defaultTarget[1], defaultTarget[2]}});
+        if (ci.camera_keys.empty()) ci.camera_keys.push_back(firstKeyAt(defaultCamera));
+        if (ci.target_keys.empty()) ci.target_keys.push_back(firstKeyAt(defaultTarget));
         ci.id = id;
         ci.name = "NULL";
         ci.c_frame = std::max(ci.camera_keys.back().frame, ci.target_keys.back().frame);
@@ -201,9 +204,10 @@ int CCameraController::Update(int elapsed) {
   const CONTROL_INFO& info = state.table[static_cast<size_t>(state.selected)];
   float eye[3];
   float target[3];
-  interpolate(info.camera_keys, state.cameraSegment, state.currentFrame, "camera data error(owner) (%d)", eye);
-  interpolate(info.target_keys, state.targetSegment, state.currentFrame, "camera data error(target) (%d)",
-              target);
+  interpolate(info.camera_keys, state.cameraSegment, state.currentFrame,
+              "camera data error(owner) (%d)", eye);
+  interpolate(info.target_keys, state.targetSegment, state.currentFrame,
+              "camera data error(target) (%d)", target);
   lookAt(eye, target, state.matrix);
 
   const std::int64_t next = std::int64_t{state.currentFrame} + elapsed;

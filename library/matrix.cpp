@@ -144,7 +144,9 @@ void CMatrix::SetMatrix(const float* m, int size) {
   std::memcpy(elements_, m, sizeof(float) * static_cast<size_t>(rows() * columns()));
 }
 
-bool CMatrix::operator==(const CMatrix& other) const { return size_ == other.size_ && *this == other.elements_; }
+bool CMatrix::operator==(const CMatrix& other) const {
+  return size_ == other.size_ && *this == other.elements_;
+}
 bool CMatrix::operator!=(const CMatrix& other) const { return !(*this == other); }
 
 bool CMatrix::operator==(const float* m) const {

@@ -64,7 +64,8 @@ class ControllerFile : public ::testing::Test {
                 ("kro-camcon-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(directory);
-    platform::setMessageBoxSink([this](const std::string&, const std::string& text) { boxes.push_back(text); });
+    platform::setMessageBoxSink(
+        [this](const std::string&, const std::string& text) { boxes.push_back(text); });
   }
   void TearDown() override {
     platform::setMessageBoxSink({});
