@@ -124,7 +124,8 @@ struct Quad {
 Quad boxFace(const Box& box, int face) {
   Quad quad;
   for (int k = 0; k < 4; ++k) quad.corners[k] = box.corners[kBoxFaces[face][k]];
-  QxVectorCrossNormalized(quad.normal.v, sub(quad.corners[1], quad.corners[0]).v, sub(quad.corners[2], quad.corners[0]).v);
+  QxVectorCrossNormalized(quad.normal.v, sub(quad.corners[1], quad.corners[0]).v,
+                          sub(quad.corners[2], quad.corners[0]).v);
   return quad;
 }
 

@@ -124,7 +124,7 @@ int QxNodeFindTerrainEdge(QxNodeHandle handle, float* out, int components, int a
       const float denominator = cross2(ray, edge);
       if (std::abs(denominator) < kQxZeroTolerance) continue;
       const float toA[2] = {a[0] - position[0], a[1] - position[1]};
-      const float along = cross2(toA, edge) / denominator;   // on the ray (a distance: the ray is unit)
+      const float along = cross2(toA, edge) / denominator;  // on the ray (a distance: the ray is unit)
       const float across = cross2(toA, ray) / denominator;  // on the edge, 0..1 between its ends
       if (along > 0.0f && across >= 0.0f && across <= 1.0f && along < nearest) {
         nearest = along;

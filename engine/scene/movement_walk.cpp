@@ -44,8 +44,9 @@ struct Walk {
 int walk(QxNodeHandle handle, bool sideways, float distance, int follow, float height, int tilt, int collide) {
   QxNode* node = QxNodeResolve(handle);
   if (!node) return kQxMoveFailed;
-  const Walk step = sideways ? Walk{QxAxisTableAt(node->up, node->forward), distance >= 0.0f ? kQxCheckSide : kQxCheckOtherSide}
-                             : Walk{node->forward, distance < 0.0f ? kQxCheckBehind : kQxCheckAhead};
+  const Walk step =
+      sideways ? Walk{QxAxisTableAt(node->up, node->forward), distance >= 0.0f ? kQxCheckSide : kQxCheckOtherSide}
+               : Walk{node->forward, distance < 0.0f ? kQxCheckBehind : kQxCheckAhead};
   QxTerrain* terrain = follow ? followedTerrain(node) : nullptr;
   const int startFace = node->face;
   QxNodeMoveAlongAxis(node, step.axis, distance);

@@ -19,8 +19,8 @@ struct QxTerrain {
   std::int32_t slot = 0;
   QxNode* mesh = nullptr;  // the ground mesh; null once that node is destroyed
   std::int32_t faceCount = 0;
-  std::vector<float> inverseAreas;  // 1 / (twice the signed x, y area) per face
-  std::vector<float> normals;       // 3 per face, unit (zero for a degenerate face)
+  std::vector<float> inverseAreas;             // 1 / (twice the signed x, y area) per face
+  std::vector<float> normals;                  // 3 per face, unit (zero for a degenerate face)
   std::vector<std::int32_t> neighbourOffsets;  // where each face's entry starts in `neighbours`
   std::vector<std::int32_t> neighbours;        // per face: a count n, then n face indices
   std::vector<std::int32_t> edges;             // per boundary edge: vertex a, vertex b, edge value
@@ -65,6 +65,7 @@ void QxTerrainsForgetMesh(const QxNode* node);
 void QxModelsForgetNode(const QxNode* node);
 
 // ---- Faces ----
+constexpr int kQxTriangleWords = 6;  // the length of a triangle record
 // The three corner positions of a triangle record of the mesh (current vertex frame); false
 // when the record is no triangle or names a vertex the frame does not hold.
 bool QxMeshTriangleCorners(QxMeshPayload& mesh, const std::int32_t* record, const float* corners[3]);

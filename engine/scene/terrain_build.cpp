@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kTriangleWords = 6;
-
 struct Face {
   const std::int32_t* indices;  // three vertex indices
   const float* corners[3];
@@ -19,10 +17,10 @@ struct Face {
 bool readFaces(QxMeshPayload& mesh, std::vector<Face>& faces) {
   const std::size_t count = static_cast<std::size_t>(std::max(mesh.primitiveCount, 0));
   const std::size_t length = std::min(static_cast<std::size_t>(std::max(mesh.listLength, 0)), mesh.primitives.size());
-  if (count * kTriangleWords > length) return false;
+  if (count * kQxTriangleWords > length) return false;
   faces.resize(count);
   for (std::size_t f = 0; f < count; ++f) {
-    const std::int32_t* record = mesh.primitives.data() + f * kTriangleWords;
+    const std::int32_t* record = mesh.primitives.data() + f * kQxTriangleWords;
     faces[f].indices = record + 3;
     if (!QxMeshTriangleCorners(mesh, record, faces[f].corners)) return false;
   }

@@ -8,8 +8,6 @@
 #include "engine/scene/terrain.h"
 
 namespace {
-constexpr int kTriangleWords = 6;
-
 // Twice the signed x, y areas of point with each edge: (P, p0, p1), (P, p1, p2), (P, p2, p0).
 struct EdgeAreas {
   float b, c, d;
@@ -40,9 +38,9 @@ bool QxMeshTriangleCorners(QxMeshPayload& mesh, const std::int32_t* record, cons
 bool QxTerrainFaceCorners(const QxTerrain& terrain, int face, const float* corners[3]) {
   QxMeshPayload* mesh = QxNodeMesh(terrain.mesh);
   if (!mesh || face < 0 || face >= terrain.faceCount || face >= mesh->primitiveCount) return false;
-  const std::size_t at = static_cast<std::size_t>(face) * kTriangleWords;
+  const std::size_t at = static_cast<std::size_t>(face) * kQxTriangleWords;
   const std::size_t length = std::min(static_cast<std::size_t>(std::max(mesh->listLength, 0)), mesh->primitives.size());
-  if (at + kTriangleWords > length) return false;
+  if (at + kQxTriangleWords > length) return false;
   return QxMeshTriangleCorners(*mesh, mesh->primitives.data() + at, corners);
 }
 
@@ -89,7 +87,7 @@ int QxTerrainFindExitEdge(const QxTerrain& terrain, int face, const float* posit
   QxMeshPayload* mesh = QxNodeMesh(terrain.mesh);
   const float* corners[3];
   if (!mesh || !QxTerrainFaceCorners(terrain, face, corners)) return 0;
-  const std::int32_t* indices = mesh->primitives.data() + static_cast<std::size_t>(face) * kTriangleWords + 3;
+  const std::int32_t* indices = mesh->primitives.data() + static_cast<std::size_t>(face) * kQxTriangleWords + 3;
   int exit = -1;
   float farthest = -std::numeric_limits<float>::infinity();
   for (int k = 0; k < 3; ++k) {

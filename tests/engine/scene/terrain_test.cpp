@@ -41,15 +41,15 @@ TEST_F(Scene, FacesWithoutSharedVerticesAreNeighboursOnlyWithinReachAndTolerance
   };
   // The nearest vertices of the two faces are 0.5 apart in x, y.
   const Case cases[] = {
-      {1.0f, 0.01f, 0.0f, true},   // level and within reach
-      {0.5f, 1.0f, 0.0f, false},   // the reach is strict
-      {1.0f, 1.0f, 1.0f, false},   // the tolerance is strict
+      {1.0f, 0.01f, 0.0f, true},  // level and within reach
+      {0.5f, 1.0f, 0.0f, false},  // the reach is strict
+      {1.0f, 1.0f, 1.0f, false},  // the tolerance is strict
       {1.0f, 1.5f, 1.0f, true},
   };
   for (const Case& c : cases) {
     const float z = c.secondHeight;
-    const QxNodeHandle ground = createGround(
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1.5f, 0, z}, {3, 0, z}, {3, 1, z}}, {{0, 1, 2}, {3, 4, 5}});
+    const QxNodeHandle ground =
+        createGround({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1.5f, 0, z}, {3, 0, z}, {3, 1, z}}, {{0, 1, 2}, {3, 4, 5}});
     const QxTerrain* terrain = terrainOf(QxTerrainCreate(ground, c.reach, c.tolerance));
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(neighboursOf(terrain, 0).size(), c.neighbours ? 1u : 0u) << "reach " << c.reach << " z " << z;
@@ -59,8 +59,9 @@ TEST_F(Scene, FacesWithoutSharedVerticesAreNeighboursOnlyWithinReachAndTolerance
 
 TEST_F(Scene, NeighbourListsKeepSharedVertexFacesFirstAndListEachFaceOnce) {
   // A fan of three faces round vertex 0, and a far face 4 level with them.
-  const QxNodeHandle ground = createGround({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 0, 0}, {9, 9, 0}, {10, 9, 0}, {9, 10, 0}},
-                                           {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {5, 6, 7}});
+  const QxNodeHandle ground =
+      createGround({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 0, 0}, {9, 9, 0}, {10, 9, 0}, {9, 10, 0}},
+                   {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {5, 6, 7}});
   const QxTerrain* terrain = terrainOf(QxTerrainCreate(ground, 20.0f, 1.0f));
   EXPECT_EQ(neighboursOf(terrain, 0), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(neighboursOf(terrain, 1), (std::vector<std::int32_t>{0, 2, 3}));
@@ -69,8 +70,7 @@ TEST_F(Scene, NeighbourListsKeepSharedVertexFacesFirstAndListEachFaceOnce) {
 
 TEST_F(Scene, GroundHeightIsInterpolatedOverCounterClockwiseFacesOnly) {
   // A slope rising 1 per unit of x.
-  const QxTerrainHandle slope =
-      QxTerrainCreate(createGround({{0, 0, 0}, {4, 0, 4}, {4, 4, 4}}, {{0, 1, 2}}), 1, 1);
+  const QxTerrainHandle slope = QxTerrainCreate(createGround({{0, 0, 0}, {4, 0, 4}, {4, 4, 4}}, {{0, 1, 2}}), 1, 1);
   float height = -1.0f;
   const float inside[3] = {3, 1, 100};
   EXPECT_EQ(QxTerrainGetHeight(slope, inside, &height), 1);
@@ -80,8 +80,7 @@ TEST_F(Scene, GroundHeightIsInterpolatedOverCounterClockwiseFacesOnly) {
   const float corner[3] = {4, 4, 0};  // edges and corners count as inside
   EXPECT_EQ(QxTerrainGetHeight(slope, corner, nullptr), 1);
 
-  const QxTerrainHandle clockwise =
-      QxTerrainCreate(createGround({{0, 0, 0}, {4, 4, 4}, {4, 0, 4}}, {{0, 1, 2}}), 1, 1);
+  const QxTerrainHandle clockwise = QxTerrainCreate(createGround({{0, 0, 0}, {4, 4, 4}, {4, 0, 4}}, {{0, 1, 2}}), 1, 1);
   EXPECT_EQ(QxTerrainGetHeight(clockwise, inside, &height), 0);
 
   const QxTerrainHandle flat = QxTerrainCreate(createGround({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}}, {{0, 1, 2}}), 1, 1);
