@@ -10,42 +10,39 @@
 
 namespace {
 
-void forgetCamera(const QxNode* camera) {
+// Viewports may look through any node they were given, not only cameras.
+void forgetCamera(const QxNode* node) {
   for (QxViewport* viewport : g_viewports.slots)
-    if (viewport && viewport->camera == camera) viewport->camera = nullptr;
-  if (g_world && g_world->currentViewport && g_world->currentViewport->camera == camera)
+    if (viewport && viewport->camera == node) viewport->camera = nullptr;
+  if (g_world && g_world->currentViewport && g_world->currentViewport->camera == node)
     g_world->currentViewport->camera = nullptr;
 }
 
-void detachFromAttachModels(QxNode* mesh) {
+// Attach-models hold any kind of node.
+void detachFromAttachModels(QxNode* node) {
   for (QxAttachModel* model : g_attachModels.slots)
-    if (model) QxAttachModelDetachNode(static_cast<QxHandle>(model->slot) | kQxKindAttachModel, mesh);
+    if (model) QxAttachModelDetachNode(static_cast<QxHandle>(model->slot) | kQxKindAttachModel, node);
 }
 
-// Each partner drops its entry naming the node, and forgets it as the partner last touched.
+// Each partner drops its entry naming the node.
 void clearCollisions(QxNode* node) {
   for (const QxCollisionEntry& entry : node->collisions) {
     QxNode* partner = entry.partner;
     if (!partner || partner == node) continue;
     auto& list = partner->collisions;
-    const auto named = std::find_if(list.begin(), list.end(), [&](const QxCollisionEntry& e) { return e.partner == node; });
+    const auto named =
+        std::find_if(list.begin(), list.end(), [node](const QxCollisionEntry& e) { return e.partner == node; });
     if (named != list.end()) list.erase(named);
-    if (partner->collidedPartner == node) partner->collidedPartner = nullptr;
   }
   node->collisions.clear();
 }
 
-void forgetMesh(const QxNode* mesh) {
-  for (QxTerrain* terrain : g_terrains.slots)
-    if (terrain && terrain->mesh == mesh) terrain->mesh = nullptr;
-  const auto clearParts = [mesh](std::vector<QxModelPart>& parts) {
-    for (QxModelPart& part : parts)
-      if (part.node == mesh) part.node = nullptr;
-  };
-  for (QxModelObject* model : g_models.slots)
-    if (model) clearParts(model->parts);
-  for (QxAttachModel* model : g_attachModels.slots)
-    if (model) clearParts(model->parts);
+// Any node may have touched this one in a collision test, listed partner or not.
+void forgetAsTouched(const QxNode* node) {
+  for (QxNode* other : g_nodes.slots)
+    if (other && other->collidedPartner == node) other->collidedPartner = nullptr;
+  if (g_nodeUnderConstruction && g_nodeUnderConstruction->collidedPartner == node)
+    g_nodeUnderConstruction->collidedPartner = nullptr;
 }
 
 void destroyMaterial(std::int32_t slot) {
@@ -66,13 +63,14 @@ int QxNodeDestroy(QxNodeHandle handle) {
   if (handle == 0) return 0;
   QxNode* node = QxNodeResolve(handle);
   if (!node) return 0;
-  const bool mesh = node->type == QX_NODE_MESH;
-  if (node->type == QX_NODE_CAMERA) forgetCamera(node);
-  if (mesh) detachFromAttachModels(node);
+  forgetCamera(node);
+  detachFromAttachModels(node);
   QxNodeReleaseChildren(node);
   QxNodeUnlinkFromParent(node);
   clearCollisions(node);
-  if (mesh) forgetMesh(node);
+  forgetAsTouched(node);
+  if (node->type == QX_NODE_MESH) QxTerrainsForgetMesh(node);
+  QxModelsForgetNode(node);
   if (node->payload.use_count() == 1)
     QxNodeFreePayload(*node);
   else

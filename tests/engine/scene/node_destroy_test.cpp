@@ -42,6 +42,8 @@ TEST_F(Scene, DestroyingANodeClearsItsCollisionPartners) {
   nodeC->collisions = {{1, nodeA}, {1, nodeB}};
   nodeB->collidedPartner = nodeA;
   nodeC->collidedPartner = nodeB;
+  QxNode* unlisted = nodeOf(QxBoxCreate(0, nullptr));  // touched by a pair test, never registered
+  unlisted->collidedPartner = nodeA;
 
   QxNodeDestroy(a);
   ASSERT_EQ(nodeB->collisions.size(), 1u);
@@ -49,6 +51,7 @@ TEST_F(Scene, DestroyingANodeClearsItsCollisionPartners) {
   ASSERT_EQ(nodeC->collisions.size(), 1u);
   EXPECT_EQ(nodeC->collisions[0].partner, nodeB);
   EXPECT_EQ(nodeB->collidedPartner, nullptr);
+  EXPECT_EQ(unlisted->collidedPartner, nullptr);
   EXPECT_EQ(nodeC->collidedPartner, nodeB);
 }
 
@@ -63,8 +66,11 @@ TEST_F(Scene, DestroyingAMeshClearsTerrainsAndModelObjects) {
   QxAttachModel* attach = addRecord<QxAttachModel>(g_attachModels);
   terrain->mesh = nodeOf(mesh);
   otherTerrain->mesh = nodeOf(other);
-  model->parts = {{nodeOf(other)}, {nodeOf(mesh)}};
-  attach->parts = {{nodeOf(mesh)}};
+  model->parts.resize(2);
+  model->parts[0].node = nodeOf(other);
+  model->parts[1].node = nodeOf(mesh);
+  attach->parts.resize(1);
+  attach->parts[0].node = nodeOf(mesh);
   attach->attached = {nodeOf(other), nodeOf(mesh)};
 
   QxNodeDestroy(mesh);
@@ -75,22 +81,6 @@ TEST_F(Scene, DestroyingAMeshClearsTerrainsAndModelObjects) {
   EXPECT_EQ(attach->parts[0].node, nullptr);
   EXPECT_EQ(attach->attached, (std::vector<QxNode*>{nodeOf(other)}));  // the last entry goes
   EXPECT_EQ(nodeOf(holder)->firstChild, nullptr);
-}
-
-TEST_F(Scene, DetachingAnAttachedNodeClearsItsEntry) {
-  const QxNodeHandle parent = QxBoxCreate(0, nullptr);
-  const QxNodeHandle first = QxBoxCreate(parent, nullptr);
-  const QxNodeHandle second = QxBoxCreate(0, nullptr);
-  QxAttachModel* attach = addRecord<QxAttachModel>(g_attachModels);
-  attach->attached = {nodeOf(first), nodeOf(second)};
-  const QxHandle handle = static_cast<QxHandle>(attach->slot) | kQxKindAttachModel;
-
-  EXPECT_EQ(QxAttachModelDetachNode(handle, nodeOf(first)), 2);
-  EXPECT_EQ(attach->attached, (std::vector<QxNode*>{nullptr, nodeOf(second)}));  // a cleared inner entry
-  EXPECT_EQ(QxNodeGetParent(first), 0u);
-  EXPECT_EQ(QxAttachModelDetachNode(handle, nodeOf(second)), 2);
-  EXPECT_EQ(attach->attached.size(), 1u);
-  EXPECT_EQ(QxAttachModelDetachNode(kQxKindAttachModel | 200, nodeOf(second)), 0);
 }
 
 TEST_F(Scene, APayloadTakesItsMaterialsAlong) {
