@@ -9,6 +9,7 @@ namespace {
 
 struct Fault {
   Result result = Result::Ok;
+  int skip = 0;
   int remaining = 0;
   int calls = 0;
 };
@@ -35,10 +36,11 @@ const char* resultName(Result result) {
   return "unknown";
 }
 
-void injectDisplayFault(DisplayCall call, Result result, int times) {
+void injectDisplayFault(DisplayCall call, Result result, int times, int skip) {
   std::lock_guard lock(faultMutex);
   Fault& fault = faultOf(call);
   fault.result = result;
+  fault.skip = skip;
   fault.remaining = times;
 }
 
@@ -56,6 +58,10 @@ Result takeDisplayFault(DisplayCall call) {
   std::lock_guard lock(faultMutex);
   Fault& fault = faultOf(call);
   ++fault.calls;
+  if (fault.skip > 0) {
+    --fault.skip;
+    return Result::Ok;
+  }
   if (fault.remaining <= 0) return Result::Ok;
   --fault.remaining;
   return fault.result;

@@ -48,8 +48,9 @@ enum class DisplayCall : int {
   Count
 };
 
-// The next `times` calls of `call` answer `result` (and do nothing else).
-void injectDisplayFault(DisplayCall call, Result result, int times = 1);
+// After `skip` further calls of `call` succeed, the next `times` answer `result` (and do
+// nothing else).
+void injectDisplayFault(DisplayCall call, Result result, int times = 1, int skip = 0);
 // Forgets every injected fault and resets the call counts.
 void clearDisplayFaults();
 // How often `call` was made since the last clear.

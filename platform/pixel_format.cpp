@@ -15,17 +15,19 @@ std::uint32_t toMask(std::uint32_t mask, std::uint8_t component) {
   return (value << shift) & mask;
 }
 
-// Reads a component from a mask and widens it to 8 bits by repeating its top bits.
-std::uint8_t fromMask(std::uint32_t mask, std::uint32_t pixel) {
-  if (!mask) return 0;
-  const int shift = std::countr_zero(mask);
-  const int bits = std::popcount(mask);
-  const std::uint32_t value = (pixel & mask) >> shift;
+// Widens a component of `bits` bits to 8 by repeating its top bits.
+std::uint8_t widen(std::uint32_t value, int bits) {
   if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
   std::uint32_t wide = 0;
   for (int filled = 0; filled < 8; filled += bits) wide = (wide << bits) | value;
   const int total = ((8 + bits - 1) / bits) * bits;
   return static_cast<std::uint8_t>(wide >> (total - 8));
+}
+
+// Reads a component from a mask, widened to 8 bits.
+std::uint8_t fromMask(std::uint32_t mask, std::uint32_t pixel) {
+  if (!mask) return 0;
+  return widen((pixel & mask) >> std::countr_zero(mask), std::popcount(mask));
 }
 
 }  // namespace
@@ -48,6 +50,17 @@ std::uint32_t packColour(const PixelFormat& format, Rgb colour, std::uint8_t alp
 
 Rgb unpackColour(const PixelFormat& format, std::uint32_t pixel) {
   return Rgb{fromMask(format.redMask, pixel), fromMask(format.greenMask, pixel), fromMask(format.blueMask, pixel)};
+}
+
+ColourUnpacker::ColourUnpacker(const PixelFormat& format)
+    : red_(channelOf(format.redMask)), green_(channelOf(format.greenMask)), blue_(channelOf(format.blueMask)) {}
+
+ColourUnpacker::Channel ColourUnpacker::channelOf(std::uint32_t mask) {
+  return mask ? Channel{mask, std::countr_zero(mask), std::popcount(mask)} : Channel{};
+}
+
+std::uint8_t ColourUnpacker::Channel::of(std::uint32_t pixel) const {
+  return mask ? widen((pixel & mask) >> shift, bits) : 0;
 }
 
 std::uint8_t nearestPaletteIndex(const Palette& palette, Rgb colour) {

@@ -40,11 +40,14 @@ Image renderArea(const Surface& surface, const Rect& requested) {
   image.height = area.height();
   image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
   const GammaControl* gamma = surface.gammaControl();
-  const GammaRamp& ramp = gamma ? gamma->ramp() : GammaRamp{};
+  const GammaRamp ramp = gamma ? gamma->ramp() : GammaRamp{};
+  const bool indexed = (surface.format().flags & pixel_flag::PaletteIndexed8) != 0;
+  const ColourUnpacker unpack(surface.format());
   std::uint8_t* out = image.rgb.data();
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
-      Rgb colour = surface.colourAt(x, y);
+      const std::uint32_t pixel = surface.pixelAt(x, y);
+      Rgb colour = indexed ? surface.palette()[pixel & 0xFF] : unpack(pixel);
       if (gamma) {
         colour.r = static_cast<std::uint8_t>(ramp.red[colour.r] >> 8);
         colour.g = static_cast<std::uint8_t>(ramp.green[colour.g] >> 8);

@@ -1,5 +1,6 @@
 #include "platform/run_options.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -71,7 +72,8 @@ void postQuitWhenLimitReached() {
       tickStartKnown = true;
       tickStart = now;
     }
-    const std::int64_t ticks = (now - tickStart) * 30 / performanceFrequency();
+    const std::int64_t tickLength = std::max<std::int64_t>(performanceFrequency() / 30, 1);
+    const std::int64_t ticks = (now - tickStart) / tickLength;
     if (ticks >= tickLimit) quitDue = true;
   }
   if (quitDue && !quitPosted.exchange(true)) postQuitMessage(0);

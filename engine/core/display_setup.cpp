@@ -30,7 +30,7 @@ class DisplaySetup {
     if (hardware_ && g_display.driverCount == 0) return fail("None of graphics cards supports DirectX");
     chooseDriver();
     const QxDisplayDriver& driver = g_display.drivers[g_display.driverIndex];
-    const platform::Guid* guid = driver.valid && driver.hasGuid ? &driver.guid : nullptr;
+    const platform::Guid* guid = hardware_ && driver.valid && driver.hasGuid ? &driver.guid : nullptr;
     if (platform::Display::open(guid, world_.display) != Result::Ok)
       return fail("Fail to query DirectDraw4 object");
     if (world_.display->getCaps(caps_) != Result::Ok) caps_ = platform::DisplayCaps{};
