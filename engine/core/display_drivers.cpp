@@ -6,7 +6,6 @@
 #include "platform/display.h"
 
 QxDisplayState g_display;
-platform::Result g_lastDisplayResult = platform::Result::Ok;
 
 namespace {
 

@@ -68,6 +68,3 @@ struct QxDisplayState {
 };
 
 extern QxDisplayState g_display;
-
-// The last result of a display call, tested and set by the surface loops.
-extern platform::Result g_lastDisplayResult;

@@ -4,7 +4,6 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/display.h"
-#include "engine/core/display_state.h"
 #include "engine/core/engine_lock.h"
 #include "engine/core/input.h"
 #include "engine/core/interface_buffer.h"
@@ -60,7 +59,6 @@ Result QxPresentFrame() {
     }
     if (result == Result::SurfaceLost) result = QxDisplayRestoreSurfaces();
   } while (result == Result::StillDrawing);
-  g_lastDisplayResult = result;
   return result;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/core/surface_ops.h"
 
-#include "engine/core/display_state.h"
-
 namespace {
 
 template <typename Call>
@@ -12,7 +10,6 @@ platform::Result repeatWhileDrawing(Call call, int maxTries = 0) {
     result = call();
     ++tries;
   } while (result == platform::Result::StillDrawing && (maxTries <= 0 || tries < maxTries));
-  g_lastDisplayResult = result;
   return result;
 }
 

@@ -1,5 +1,5 @@
 // Surface calls repeated while the surface answers "still drawing", as the engine makes
-// every display call; each records its last result. Internal to the engine.
+// its display calls. Internal to the engine.
 #pragma once
 
 #include "platform/surface.h"

@@ -111,12 +111,14 @@ class SdlBackend final : public Backend {
       SDL_ShowCursor(SDL_DISABLE);
       return;
     }
-    const SDL_SystemCursor id = cursor == SystemCursor::Wait    ? SDL_SYSTEM_CURSOR_WAIT
-                                : cursor == SystemCursor::Cross ? SDL_SYSTEM_CURSOR_CROSSHAIR
-                                                                : SDL_SYSTEM_CURSOR_ARROW;
-    SDL_Cursor*& made = cursors_[id];
-    if (!made) made = SDL_CreateSystemCursor(id);
-    if (made) SDL_SetCursor(made);
+    SDL_Cursor* shown = SDL_GetDefaultCursor();  // the arrow
+    if (cursor != SystemCursor::Arrow) {
+      const SDL_SystemCursor id = cursor == SystemCursor::Wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_CROSSHAIR;
+      SDL_Cursor*& made = cursors_[id];
+      if (!made) made = SDL_CreateSystemCursor(id);
+      if (made) shown = made;
+    }
+    if (shown) SDL_SetCursor(shown);
     SDL_ShowCursor(SDL_ENABLE);
   }
 
