@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/qx_core.h"
+#include "platform/device3d.h"
 
 struct QxNode;
 struct QxFrameChain;
@@ -12,6 +17,7 @@ struct QxViewportOverlay {
   QxFrameChain* frame = nullptr;  // none: the slot is empty
   std::int32_t surfaceValid = 0;
   std::int32_t stretch = 0;
+  std::shared_ptr<platform::Surface> surface;
 };
 
 struct QxViewport {
@@ -24,5 +30,11 @@ struct QxViewport {
   float background[3] = {0.0f, 0.0f, 0.0f};
   // 3D device: 0x00RRGGBB; software path: the display pixel value.
   std::uint32_t packedBackground = 0;
+  std::shared_ptr<platform::Viewport3D> device;  // 3D-device path
+  std::vector<std::uint16_t> colourBuffer;       // software path: width x height pixels
   QxViewportOverlay overlays[12];
 };
+
+// Creates a viewport over a back-surface rectangle with its device part; the handle, or 0
+// when the device part fails or (fatal "VP01") every slot is in use.
+QxHandle QxViewportCreate(int x, int y, int width, int height);
