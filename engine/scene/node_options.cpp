@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/display_state.h"
 #include "engine/core/world.h"
 #include "engine/scene/node.h"
 
@@ -33,10 +34,8 @@ void setWinding(QxNode& node, QxMeshPayload& mesh, int value) {
   node.options.winding = value;
 }
 
-int textureStageCount() { return 1; }  // TEMP until the display set-up lands
-
 void setStageAddress(QxNode& node, int stage, int value) {
-  if (stage >= textureStageCount()) return;
+  if (stage >= g_display.stageCount) return;
   node.options.stageAddress[stage] = value == 1 || value == 2 ? value : 1;
 }
 

@@ -87,6 +87,9 @@ void QxWorldSetFogColor(float r, float g, float b);
 void QxWorldSetFogIntensity(float factor);  // scales the fog colour
 // Stores the fog switch only; it takes effect the next time fog is applied.
 void QxWorldEnableFog(int on);
+// Stores the ambient light colour in the world and sets it on the device (Direct3D) or as the
+// ambient luminance 0.299 r + 0.587 g + 0.114 b (software path).
+void QxWorldSetAmbientLight(float r, float g, float b);
 
 // ---- Render options ----
 // Options 1-23 (see QxRenderOptions in the engine's node record); others change nothing.

@@ -15,9 +15,8 @@ TEST_F(Scene, DestroyingAFrameChainEmptiesTheOverlaysShowingIt) {
   EXPECT_EQ(shown & 0xFF000000u, kQxKindFrameChain);
   QxFrameChain* shownChain = QxFrameChainLookup(shown);
   QxFrameChain* keptChain = QxFrameChainLookup(kept);
-  auto* viewport = new QxViewport;
-  viewport->slot = g_viewports.freeSlot();
-  g_viewports.put(viewport->slot, viewport);
+  QxViewport* viewport = QxViewportLookup(QxViewportCreate(0, 0, 320, 240));
+  ASSERT_NE(viewport, nullptr);
   viewport->overlays[0].frame = shownChain;
   viewport->overlays[5].frame = keptChain;
   viewport->overlays[11].frame = shownChain;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/display_state.h"
 #include "engine/core/world.h"
 #include "scene_fixture.h"
 
@@ -51,8 +52,13 @@ TEST_F(Scene, TextureStageAddressModes) {
   EXPECT_EQ(nodeOf(node)->options.stageAddress[0], 2);
   QxNodeSetRenderOption(node, 10, 7);  // neither wrap nor clamp
   EXPECT_EQ(nodeOf(node)->options.stageAddress[0], 1);
-  QxNodeSetRenderOption(node, 17, 2);  // a stage the device does not have
-  EXPECT_EQ(nodeOf(node)->options.stageAddress[7], 1);
+  const int stages = g_display.stageCount;
+  g_display.stageCount = 2;
+  QxNodeSetRenderOption(node, 11, 2);
+  QxNodeSetRenderOption(node, 12, 2);  // a stage the device does not have
+  g_display.stageCount = stages;
+  EXPECT_EQ(nodeOf(node)->options.stageAddress[1], 2);
+  EXPECT_EQ(nodeOf(node)->options.stageAddress[2], 1);
 
   // Options outside 1-23 change nothing.
   const QxRenderOptions before = nodeOf(node)->options;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/render/qx_render.h"
-#include "engine/render/viewport.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -22,17 +21,8 @@ class Picking : public scene_test::Scene {
     Scene::SetUp();
     camera = QxCameraCreate(0, 1.33f, 50.0f, 0.86f, 2.0f, 100.0f);
     QxNodeTranslate(camera, 0, 0, 5, 0);
-    viewport = addViewport();
+    viewport = QxViewportCreate(0, 0, 640, 480);
     QxViewportSetCamera(viewport, camera);
-  }
-
-  static QxHandle addViewport() {
-    auto* record = new QxViewport;
-    record->slot = g_viewports.freeSlot();
-    record->width = 640;
-    record->height = 480;
-    g_viewports.put(record->slot, record);
-    return static_cast<QxHandle>(record->slot) | kQxKindViewport;
   }
 
   // A 2 x 2 square at world height z; counter-clockwise seen from above unless flipped.

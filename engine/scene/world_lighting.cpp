@@ -1,3 +1,4 @@
+#include "engine/core/display.h"
 #include "engine/core/world.h"
 #include "engine/render/hw_fog.h"
 #include "engine/scene/qx_scene.h"
@@ -32,4 +33,15 @@ void QxWorldSetFogIntensity(float factor) {
 
 void QxWorldEnableFog(int on) {
   if (QxEngineHasWorld()) g_world->fogOn = on;
+}
+
+void QxWorldSetAmbientLight(float r, float g, float b) {
+  if (!QxEngineHasWorld()) return;
+  g_world->ambient[0] = r;
+  g_world->ambient[1] = g;
+  g_world->ambient[2] = b;
+  if (g_qx.hardwareRendering)
+    QxDisplaySetAmbientColor(r, g, b);
+  else
+    QxDisplaySetAmbientLuminance(r, g, b);
 }
