@@ -32,6 +32,7 @@ void QxDirSetGeneral3(const char* folder) { store(general3, folder); }
 const char* QxDirGetTexture() { return texture.text; }
 const char* QxDirGetImage() { return image.text; }
 const char* QxDirGetWaves() { return waves.text; }
+const char* QxDirGetExtra() { return extra.text; }
 
 void QxPackageResetAll() {}
 void QxPackageCloseAll() {}

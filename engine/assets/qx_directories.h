@@ -15,6 +15,7 @@ void QxDirSetGeneral3(const char* folder);
 const char* QxDirGetTexture();
 const char* QxDirGetImage();
 const char* QxDirGetWaves();
+const char* QxDirGetExtra();  // the override folder (engine-internal: the wave loader looks there first)
 
 // Marks all five package slots closed and empty without touching files (engine start).
 void QxPackageResetAll();
