@@ -11,31 +11,25 @@ int QxMessageBox(const char* caption, const char* text) {
 }
 
 namespace {
-// Formats into the engine's 256-byte message buffer, cutting what does not fit.
-void formatMessage(char (&buffer)[256], const char* format, va_list arguments) {
-  if (!format) {
-    buffer[0] = '\0';
-    return;
-  }
-  std::vsnprintf(buffer, sizeof buffer, format, arguments);
+// Formats into the engine's 256-byte message buffer, cutting what does not fit, and shows it.
+void showFormatted(const char* caption, const char* format, va_list arguments) {
+  char buffer[256] = {};
+  if (format) std::vsnprintf(buffer, sizeof buffer, format, arguments);
+  QxMessageBox(caption, buffer);
 }
 }  // namespace
 
 void QxErrorBox(const char* format, ...) {
-  char buffer[256];
   va_list arguments;
   va_start(arguments, format);
-  formatMessage(buffer, format, arguments);
+  showFormatted("Error message", format, arguments);
   va_end(arguments);
-  QxMessageBox("Error message", buffer);
 }
 
 void QxFatalError(const char* format, ...) {
-  char buffer[256];
   va_list arguments;
   va_start(arguments, format);
-  formatMessage(buffer, format, arguments);
+  showFormatted("Fatal message", format, arguments);
   va_end(arguments);
-  QxMessageBox("Fatal message", buffer);
   QxEngineShutdown(0);
 }

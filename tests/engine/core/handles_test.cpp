@@ -88,12 +88,14 @@ TEST(Handles, ViewportZeroIsTheCurrentViewport) {
 TEST(Handles, CameraQueriesNeedACameraNodeWithPayload) {
   EngineSession engine;
   auto* camera = place(g_nodes, 7, new QxNode);
-  camera->type = kQxNodeCamera;
-  camera->camera = new QxCameraPayload{0.8f};
+  camera->type = QX_NODE_CAMERA;
+  auto lens = std::make_shared<QxCameraPayload>();
+  lens->fieldOfView = 0.8f;
+  camera->payload = lens;
   auto* light = place(g_nodes, 8, new QxNode);
   light->type = 3;
   auto* bare = place(g_nodes, 9, new QxNode);
-  bare->type = kQxNodeCamera;
+  bare->type = QX_NODE_CAMERA;
 
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000007), 0.8f);
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000008), -1.0f);
@@ -113,8 +115,11 @@ TEST(Handles, CameraQueriesNeedACameraNodeWithPayload) {
 TEST(Handles, NodeMaterialIsTaggedOrZero) {
   EngineSession engine;
   auto* node = place(g_nodes, 1, new QxNode);
+  node->type = QX_NODE_BILLBOARD;
+  auto billboard = std::make_shared<QxBillboardPayload>();
+  node->payload = billboard;
   EXPECT_EQ(QxNodeGetMaterial(0x02000001), 0u);
-  node->material = 12;
+  billboard->material = 12;
   EXPECT_EQ(QxNodeGetMaterial(0x02000001), 0x0300000Cu);
 }
 

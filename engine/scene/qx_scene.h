@@ -1,0 +1,129 @@
+// Scene nodes: building, camera, light, box and mesh payloads, transforms and hierarchy.
+// Nodes are named by handles (slot | 0x02000000); handle 0 names the node under
+// construction between QxNodeBegin and QxNodeCreate. Every operation does nothing (or
+// returns 0 / null) while the engine is not ready or when the handle does not resolve to a
+// node of the type it needs. Angles are degrees; matrices follow engine/math/qx_math.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/qx_core.h"
+
+using QxNodeHandle = QxHandle;
+
+enum QxNodeType : std::uint32_t {
+  QX_NODE_SOUND = 1,
+  QX_NODE_GROUP = 2,
+  QX_NODE_LIGHT = 3,
+  QX_NODE_CAMERA = 4,
+  QX_NODE_BOX = 5,
+  QX_NODE_MESH = 6,
+  QX_NODE_BILLBOARD = 7,
+  QX_NODE_PARTICLES = 8,
+};
+
+// Axis indices of a node's up, forward and side directions.
+enum QxAxis : int { QX_AXIS_POS_X, QX_AXIS_POS_Y, QX_AXIS_POS_Z, QX_AXIS_NEG_X, QX_AXIS_NEG_Y, QX_AXIS_NEG_Z };
+
+// Mesh flags: lit vertices carry a packed colour and keep their normals slots as given;
+// screen-space vertices are drawn untransformed (and are always lit).
+constexpr std::uint32_t kQxMeshLit = 0x01;
+constexpr std::uint32_t kQxMeshScreenSpace = 0x10;
+// Primitive records of a mesh: a triangle is {1, material slot or -1, two-sided, i0, i1, i2};
+// a kind-2 record is {2, material slot or -1, n, then n index pairs}.
+constexpr std::int32_t kQxPrimitiveTriangle = 1;
+constexpr std::int32_t kQxPrimitivePairs = 2;
+constexpr int kQxVertexFloats = 8;
+
+// ---- Building ----
+// Parks a new node of type 1-8 with its defaults as the node under construction; nothing
+// when there is no world, the type is unknown or a node is already under construction.
+void QxNodeBegin(std::uint32_t type);
+// Computes the bounds of the node under construction, links it as the last child of parent
+// (0: a root node) and stores it; its handle, or 0 when no node is under construction. A
+// full pool is fatal ("No more node available. (N01)").
+QxNodeHandle QxNodeCreate(QxNodeHandle parent);
+// Unlinks a created node (its children become root nodes) and frees it with its payload when
+// no instance shares it; the freed slot, 0 for handle 0 or an unknown handle.
+int QxNodeDestroy(QxNodeHandle node);
+
+// ---- Creators (each returns the new handle, or 0 when another node is under construction) ----
+QxNodeHandle QxCameraCreate(QxNodeHandle parent, float aspect, float lens, float film, float nearZ, float farZ);
+// colour: three floats, or null to keep white. The light's range is 3000.
+QxNodeHandle QxLightCreate(QxNodeHandle parent, int kind, float intensity, const float* colour);
+// size: three edge lengths, or null for a unit box.
+QxNodeHandle QxBoxCreate(QxNodeHandle parent, const float* size);
+void QxBoxSetSize(QxNodeHandle node, const float* size);
+
+// ---- Camera and light payloads ----
+// Stores aspect, lens (mm) and film width (inches), derives the field of view and rebuilds a
+// perspective projection and the view-volume planes.
+void QxCameraSetLens(QxNodeHandle node, float aspect, float lens, float film);
+// Stores the clip distances (software rendering raises a near distance not above 1 to 1)
+// and rebuilds the projection of the camera's kind.
+void QxCameraSetClipPlanes(QxNodeHandle node, float nearZ, float farZ);
+void QxLightSetKind(QxNodeHandle node, int kind);
+void QxLightSetIntensity(QxNodeHandle node, float intensity);
+void QxLightSetColor(QxNodeHandle node, float r, float g, float b);
+void QxLightSetRange(QxNodeHandle node, float range);
+
+// ---- Meshes ----
+void QxMeshSetName(QxNodeHandle node, const char* name);
+// Stores the flag word (0x10 forces 0x01).
+void QxMeshSetFlags(QxNodeHandle node, std::uint32_t flags);
+// The primitive list (live) and the number of primitives in it.
+std::int32_t* QxMeshGetFaces(QxNodeHandle node, int* count);
+// The current frame's vertices (live), with the vertices per frame, the frame count and the
+// stride in floats (8); each output optional.
+float* QxMeshGetVertices(QxNodeHandle node, int* perFrame, int* frames, int* stride);
+// Installs a vertex array of at least (capacity x frames x 8) floats and returns the
+// previous one; a smaller array is refused and handed back.
+std::vector<float> QxMeshSetVertexBuffer(QxNodeHandle node, std::vector<float> vertices);
+// Groups the primitives by material, groups in order of first appearance, order kept inside.
+void QxMeshSortByMaterial(QxNodeHandle node);
+// Recomputes the per-frame boxes, the current box and the radius from the vertices.
+void QxMeshUpdateBounds(QxNodeHandle node);
+// Mode 1: each vertex gets the mean normal of its triangles; other modes: vertices at the
+// same position (within 0.01) share the mean of their normals. Lit meshes are left alone.
+void QxMeshComputeNormals(QxNodeHandle node, int mode);
+
+// ---- Transforms (mode 0 replaces the local matrix, 1 acts in the node's own frame,
+// ---- 2 in its parent's frame) ----
+void QxNodeTranslate(QxNodeHandle node, float x, float y, float z, int mode);
+// axis 0-2 x, y, z; 3-5 the same axes turning the other way.
+void QxNodeRotate(QxNodeHandle node, int axis, float degrees, int mode);
+void QxNodeScale(QxNodeHandle node, float sx, float sy, float sz, int mode);
+void QxNodeSetQuaternion(QxNodeHandle node, const float* q, int mode);
+void QxNodeSetMatrix(QxNodeHandle node, const float* m, int mode);  // m: 3x4
+// which 1: the local matrix; any other value: the world matrix (3x4).
+void QxNodeGetMatrix(QxNodeHandle node, float* out, int which);
+// Points the node's forward axis along direction (default -z) and its up axis towards up
+// (optional) at position; returns the node's local matrix, null when there is no node.
+const float* QxNodeMatrixFromPlacement(QxNodeHandle node, const float* position, const float* direction,
+                                       const float* up);
+// Stores each axis index that is at most 5.
+void QxNodeSetAxes(QxNodeHandle node, int forward, int up);
+// World position and unit forward and up directions; each output optional.
+void QxNodeGetWorldFrame(QxNodeHandle node, float* position, float* forward, float* up);
+// min x, max x, min y, max y, min z, max z of the box, scaled.
+void QxNodeGetBoxExtents(QxNodeHandle node, float* out);
+// World centre, the eight world corners (24 floats: (max,max,min), (min,max,min),
+// (min,max,max), (max,max,max), (max,min,min), (min,min,min), (min,min,max), (max,min,max))
+// and the box scale; each output optional.
+void QxNodeGetWorldBox(QxNodeHandle node, float* centre, float* corners, float* scale);
+
+// ---- Hierarchy ----
+QxNodeHandle QxNodeGetParent(QxNodeHandle node);  // 0 for a root node
+// Moves the node to the end of parent's children (0: makes it a root); refuses the node
+// itself or one of its descendants as parent.
+void QxNodeSetParent(QxNodeHandle node, QxNodeHandle parent);
+
+// ---- Axes ----
+// The unit vector of an axis index (n = 4 adds a fourth component 1.0); 0 for a bad index.
+int QxAxisVector(int index, int n, float* out);
+// The 4x4 quarter-turn rotation that carries axis first onto +z and axis second onto +y
+// (only the first when the two are parallel).
+void QxAxisAlignMatrix(float* out, int first, int second);
+// The 4x4 rotation that carries the axis pair (forwardA, upA) onto (forwardB, upB).
+void QxAxisConventionMatrix(float* out, int forwardA, int upA, int forwardB, int upB);
