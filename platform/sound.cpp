@@ -307,7 +307,7 @@ bool SoundMixer::setConeOrientation(SoundBufferId id, SoundVector orientation) {
 }
 
 bool SoundMixer::setDistances(SoundBufferId id, float minimum, float maximum) {
-  if (!(minimum > 0.0f) || !(maximum >= minimum)) return false;
+  if (!(minimum > 0.0f) || !(maximum > 0.0f)) return false;
   std::lock_guard lock(mutex_);
   Buffer* buffer = find(id);
   if (!buffer || !buffer->positional) return false;

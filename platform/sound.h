@@ -146,7 +146,7 @@ class SoundMixer {
   // ---- 3D: every setting waits for commit3D ----
   bool setPosition3D(SoundBufferId buffer, SoundVector position);  // false for a plain buffer
   bool setConeOrientation(SoundBufferId buffer, SoundVector orientation);
-  bool setDistances(SoundBufferId buffer, float minimum, float maximum);  // false unless 0 < min <= max
+  bool setDistances(SoundBufferId buffer, float minimum, float maximum);  // false unless both > 0
   void setListenerPosition(SoundVector position);
   void setListenerOrientation(SoundVector front, SoundVector top);
   // Applies the pending settings: positional buffers are attenuated by distance beyond

@@ -37,7 +37,7 @@ int lowestFreeSlot() {
 QxHandle store(QxWave* wave) {
   const int slot = lowestFreeSlot();
   if (!slot) {
-    QxWaveFreeRecord(wave);
+    delete wave;
     return 0;
   }
   table[static_cast<std::size_t>(slot)] = wave;
@@ -67,7 +67,7 @@ int QxWaveHighWater() { return highWater; }
 
 void QxWaveTableClear() {
   for (QxWave*& wave : table) {
-    QxWaveFreeRecord(wave);
+    delete wave;
     wave = nullptr;
   }
   highWater = 0;
@@ -88,20 +88,18 @@ QxWave* QxWaveLoadFile(const char* name, int is3d) {
     platform::debugTrace("CreateSoundBuffer error");
     return nullptr;
   }
-  return new QxWave{is3d ? 1 : 0, name, buffer};
+  return new QxWave(is3d ? 1 : 0, name, buffer);
 }
 
 QxWave* QxWaveCloneRecord(const QxWave& source) {
   const platform::SoundBufferId buffer = mixer().duplicateBuffer(source.buffer);
   if (!buffer) return nullptr;
-  return new QxWave{source.is3d, source.name, buffer};
+  return new QxWave(source.is3d, source.name, buffer);
 }
 
-void QxWaveFreeRecord(QxWave* wave) {
-  if (!wave) return;
-  mixer().stop(wave->buffer);
-  mixer().releaseBuffer(wave->buffer);
-  delete wave;
+QxWave::~QxWave() {
+  mixer().stop(buffer);
+  mixer().releaseBuffer(buffer);
 }
 
 int QxWavePlayRecord(QxWave& wave, int flags) {
@@ -139,7 +137,7 @@ int QxWaveFree(QxHandle handle) {
   if (!g_qx.ready) return 0;
   QxWave* wave = QxWaveLookup(handle);
   if (!wave) return 0;
-  QxWaveFreeRecord(wave);
+  delete wave;
   table[handle & 0x00FFFFFF] = nullptr;
   while (highWater > 0 && !table[static_cast<std::size_t>(highWater)]) --highWater;
   return 1;
