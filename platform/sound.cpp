@@ -149,6 +149,7 @@ void SoundMixer::detachOutput() {
 bool SoundMixer::setFormat(const PcmFormat& format) {
   if (!isPlayablePcm(format)) return false;
   const PcmFormat previous = this->format();
+  if (format == previous) return true;
   if (output_) output_->stop();
   {
     std::lock_guard lock(mutex_);

@@ -19,6 +19,7 @@ struct PcmFormat {
   int samplesPerSecond = 44100;  // 100 to 200000
   int bitsPerSample = 16;       // 8 (unsigned) or 16 (signed, little-endian)
   int bytesPerFrame() const { return channels * bitsPerSample / 8; }
+  bool operator==(const PcmFormat&) const = default;
 };
 // Whether the mixer can play buffers of this format and send its mix out in it.
 bool isPlayablePcm(const PcmFormat& format);

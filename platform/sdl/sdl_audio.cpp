@@ -54,6 +54,12 @@ class SdlSoundOutput final : public SoundOutput {
 
 std::unique_ptr<SoundOutput> makeDeviceSoundOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  // A driver that lists no device at all has none to open (opening the default one anyway
+  // only fills standard error); -1 means it cannot list them, so the default is tried.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   return std::make_unique<SdlSoundOutput>();
 }
 
