@@ -74,6 +74,7 @@ class CdAudio::TrackStream final : public SoundStream {
   }
 
   int rate() const override { return rate_; }
+  bool idle() const override { return mode_ != CdMode::Playing; }
 
   std::size_t read(float* stereo, std::size_t frames) override {
     std::size_t written = 0;

@@ -29,6 +29,10 @@ class MovieSound final : public SoundStream {
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count * 2));
     return count;
   }
+  bool idle() const override {
+    std::lock_guard lock(mutex_);
+    return queue_.empty();
+  }
   void push(const std::vector<float>& stereo) {
     std::lock_guard lock(mutex_);
     queue_.insert(queue_.end(), stereo.begin(), stereo.end());
@@ -36,7 +40,7 @@ class MovieSound final : public SoundStream {
 
  private:
   int rate_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::deque<float> queue_;
 };
 

@@ -100,10 +100,10 @@ void SilentSoundOutput::pump() {
     return;
   }
   const auto due = static_cast<std::size_t>((now - clockOrigin_) * format_.samplesPerSecond / performanceFrequency());
-  if (due > framesByClock_) {
-    render(due - framesByClock_);
-    framesByClock_ = due;
-  }
+  if (due <= framesByClock_) return;
+  // Silence that nobody keeps need not be mixed (a long quiet stretch costs nothing).
+  if (capture_ || mixer_->busy()) render(due - framesByClock_);
+  framesByClock_ = due;
 }
 
 void SilentSoundOutput::render(std::size_t frames) {
@@ -171,6 +171,15 @@ PcmFormat SoundMixer::format() const {
 
 void SoundMixer::pump() {
   if (output_) output_->pump();
+}
+
+bool SoundMixer::busy() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, buffer] : buffers_)
+    if (buffer->playing) return true;
+  for (const auto& [id, slot] : streams_)
+    if (!slot->pending.empty() || !slot->stream->idle()) return true;
+  return false;
 }
 
 SoundMixer::Buffer* SoundMixer::find(SoundBufferId id) {

@@ -44,6 +44,8 @@ class SoundStream {
   // Writes up to `frames` stereo frames (interleaved floats, -1..1); returns how many.
   // Fewer means it has nothing more for now. Called with the mixer locked.
   virtual std::size_t read(float* stereo, std::size_t frames) = 0;
+  // True while it has nothing to play (so time may pass without mixing it).
+  virtual bool idle() const { return false; }
 };
 
 struct SoundBufferStatus {
@@ -171,6 +173,8 @@ class SoundMixer {
   void render(std::uint8_t* out, std::size_t frames);
   // Lets the output mix what has fallen due.
   void pump();
+  // Whether a buffer plays or a stream has something to play.
+  bool busy() const;
 
  private:
   struct Samples;

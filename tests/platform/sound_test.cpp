@@ -230,6 +230,9 @@ TEST(SilentOutput, FollowingTheClockMixesWhatHasPlayed) {
     ASSERT_TRUE(mixer.attachOutput(std::move(silent)));
     ASSERT_TRUE(mixer.setFormat(kMono8k));
     const auto id = mixer.createBuffer(kMono8k, formats::pcm16(std::vector<std::int16_t>(2000, 5)), false);
+    platform::advanceManualClock(platform::performanceFrequency() * 60);
+    mixer.pump();
+    EXPECT_EQ(output->framesMixed(), 0u);  // a quiet minute passes without mixing
     mixer.play(id, false);
     platform::advanceManualClock(platform::performanceFrequency() / 8);  // 1000 frames
     EXPECT_EQ(mixer.status(id)->position, 1000u);
