@@ -1,11 +1,10 @@
 #include "engine/audio/wave.h"
 
-#include <cstring>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/asset_directories.h"
+#include "engine/assets/qx_assets.h"
 #include "engine/core/world.h"
 #include "platform/debug_trace.h"
-#include "platform/files.h"
 #include "platform/wave_file.h"
 
 namespace {
@@ -17,15 +16,13 @@ int highWater = 0;
 platform::SoundMixer& mixer() { return platform::systemMixer(); }
 
 // The data names a wave is looked for under: the name itself when it has a drive or a
-// folder, else the override folder's and then the wave folder's copy.
-std::vector<std::string> candidateNames(const std::string& name) {
-  const std::size_t slash = name.rfind('\\');
-  const bool hasFolder = slash != std::string::npos || (name.size() >= 2 && name[1] == ':');
-  const std::size_t fileStart = slash == std::string::npos ? (hasFolder ? 2 : 0) : slash + 1;
-  std::string file = name;
-  if (name.find('.', fileStart) == std::string::npos) file += ".wav";
-  if (hasFolder) return {file};
-  return {std::string(QxDirGetExtra()) + file, std::string(QxDirGetWaves()) + file};
+// directory, else its copy in the override directory and then in the wave directory.
+std::vector<std::string> candidateNames(const char* name) {
+  QxPathParts parts = QxPathSplit(name);
+  if (parts.extension.empty()) parts.extension = ".wav";
+  if (!parts.drive.empty() || !parts.directory.empty()) return {QxPathJoin(parts)};
+  const std::string file = parts.base + parts.extension;
+  return {QxDirectoryPath(QxDirectory::Extra) + file, QxDirGetWaves() + file};
 }
 
 int lowestFreeSlot() {
@@ -77,7 +74,7 @@ QxWave* QxWaveLoadFile(const char* name, int is3d) {
   if (!QxSoundOutputReady() || !name || !*name) return nullptr;
   std::optional<platform::WaveFile> file;
   for (const std::string& candidate : candidateNames(name)) {
-    if (!platform::resolvePath(candidate)) continue;
+    if (!QxFileExists(candidate)) continue;
     file = platform::readWaveFile(candidate);
     break;
   }

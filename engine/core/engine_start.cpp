@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/display.h"
 #include "engine/core/joystick.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/qx_assets.h"
 #include "engine/audio/wave.h"
 #include "engine/scene/qx_scene.h"
 #include "engine_session.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/qx_assets.h"
 #include "engine/audio/wave.h"
 #include "engine_session.h"
 #include "platform/clock.h"
