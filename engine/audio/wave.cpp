@@ -1,6 +1,5 @@
 #include "engine/audio/wave.h"
 
-
 #include "engine/assets/asset_directories.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/core/world.h"
