@@ -14,14 +14,15 @@ using testing_support::TempFolder;
 
 namespace {
 
-// Track 2 is half a second long; the engine runs in the folder holding "music".
+// The working folder for a test, holding "music" with track 2, half a second long.
+struct MusicFolder : TempFolder {
+  MusicFolder() : TempFolder(true) {
+    write("Music/TRACK02.wav", formats::writeWave({2, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 1000))));
+  }
+};
+
 class CdAudio : public ::testing::Test {
  protected:
-  static TempFolder& makeFolder(TempFolder& folder) {
-    folder.write("Music/TRACK02.wav",
-                 formats::writeWave({2, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 1000))));
-    return folder;
-  }
   void SetUp() override { ASSERT_TRUE(engine.started); }
 
   static void oneSecondLater() {
@@ -29,8 +30,7 @@ class CdAudio : public ::testing::Test {
     QxTimerRunSlots();
   }
 
-  TempFolder folder{true};
-  TempFolder& made = makeFolder(folder);
+  MusicFolder folder;  // before the engine, which opens CD audio at start
   EngineSession engine;
 };
 
