@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/wave.h"
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
@@ -43,14 +44,21 @@ std::shared_ptr<QxPayload> meshCopy(const QxMeshPayload& source) {
   return copy;
 }
 
+// A sound node plays a duplicate of the source's wave (none when it cannot be duplicated).
+std::shared_ptr<QxPayload> waveCopy(const QxPayload& source) {
+  QxWave* clone = QxWaveCloneRecord(static_cast<const QxWave&>(source));
+  return clone ? std::shared_ptr<QxPayload>(clone) : nullptr;
+}
+
 template <typename Payload>
 std::shared_ptr<QxPayload> plainCopy(const QxPayload* source) {
   return std::make_shared<Payload>(*static_cast<const Payload*>(source));
 }
 
-// The payload an instance draws with: billboards get their own material, every other type
-// shares the source's payload.
+// The payload an instance draws with: sound nodes get their own wave and billboards their own
+// material; every other type shares the source's payload.
 std::shared_ptr<QxPayload> sharedPayload(const QxNode& source) {
+  if (source.type == QX_NODE_SOUND && source.payload) return waveCopy(*source.payload);
   if (const QxBillboardPayload* billboard = QxNodeBillboard(&source)) return billboardCopy(*billboard);
   return source.payload;
 }
@@ -58,6 +66,7 @@ std::shared_ptr<QxPayload> sharedPayload(const QxNode& source) {
 std::shared_ptr<QxPayload> ownPayload(const QxNode& source) {
   if (!source.payload) return nullptr;
   switch (source.type) {
+    case QX_NODE_SOUND: return waveCopy(*source.payload);
     case QX_NODE_LIGHT: return plainCopy<QxLightPayload>(source.payload.get());
     case QX_NODE_CAMERA: return plainCopy<QxCameraPayload>(source.payload.get());
     case QX_NODE_BOX: return plainCopy<QxBoxPayload>(source.payload.get());

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assets/qx_assets.h"
+#include "engine/audio/wave.h"
 #include "scene_fixture.h"
+#include "temp_folder.h"
+#include "tools/formats/wave_writer.h"
 
 namespace {
 
@@ -120,6 +124,26 @@ TEST_F(Scene, ABillboardInstanceGetsItsOwnMaterial) {
   QxNodeDestroy(source);
   EXPECT_FALSE(materialExists(material));
   EXPECT_TRUE(materialExists(materialOfSlot(copy->material)));
+}
+
+TEST_F(Scene, SoundNodesGetTheirOwnWave) {
+  testing_support::TempFolder folder;
+  folder.write("waves/hum.wav", formats::writeWave({1, 8000, 16}, formats::pcm16({100, 200})));
+  QxDirSetWaves((folder.path / "waves").string().c_str());
+  QxNodeBegin(QX_NODE_SOUND);
+  const QxNodeHandle sound = QxNodeCreate(0);
+  ASSERT_EQ(QxSoundNodeLoadWave(sound, "hum"), 1);
+  const auto* wave = static_cast<const QxWave*>(nodeOf(sound)->payload.get());
+
+  for (const QxNodeHandle clone : {QxNodeInstance(sound), QxNodeCopy(sound)}) {
+    const auto* own = static_cast<const QxWave*>(nodeOf(clone)->payload.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, wave);
+    EXPECT_NE(own->buffer, wave->buffer);
+    EXPECT_EQ(own->is3d, 1);
+    QxNodeDestroy(clone);
+  }
+  EXPECT_EQ(QxSoundNodePlay(sound, 0), 1);  // the source's wave is untouched
 }
 
 TEST_F(Scene, CloningWaitsForTheNodeUnderConstruction) {
