@@ -1,3 +1,4 @@
+#include "engine/core/engine_lock.h"
 #include "engine/core/interface_buffer.h"
 #include "engine/core/qx_display.h"
 #include "engine/core/surface_ops.h"
@@ -12,6 +13,7 @@ int QxInterfaceLock() {
   if (!QxEngineHasWorld()) return 0;
   QxWorldCreateInterfaceBuffer();
   if (!g_world->interfaceBuffer) return 0;
+  QxEngineLock lock;  // composition uses the same surface
   platform::Surface& surface = *g_world->interfaceBuffer;
   platform::Surface::Locked locked;
   if (QxLockWaiting(surface, locked, kLockTries) != platform::Result::Ok) {

@@ -85,7 +85,8 @@ void QxMeshExtendBounds(QxNode& node, QxMeshPayload& mesh, int added) {
       sum[axis] += position[axis];
     }
   }
-  for (int axis = 0; axis < 3; ++axis)
-    bounds.centre[axis] = (bounds.centre[axis] * static_cast<float>(oldCount) + sum[axis]) / static_cast<float>(mesh.vertexCount);
+  const auto oldWeight = static_cast<float>(oldCount);
+  const auto newWeight = static_cast<float>(mesh.vertexCount);
+  for (int axis = 0; axis < 3; ++axis) bounds.centre[axis] = (bounds.centre[axis] * oldWeight + sum[axis]) / newWeight;
   QxBoundsUpdateRadius(bounds);
 }

@@ -95,8 +95,9 @@ int QxMeshAddPolygon(QxNodeHandle handle, const float* points, const float* colo
   if (!points || count < 3) return 0;
   QxMeshPayload* mesh = QxMeshForAppending(node);
   if (!mesh) return 0;
-  const int added = (mesh->flags & kQxMeshScreenSpace) ? addScreenPolygon(*node, *mesh, points, colours, texcoords, count)
-                                                       : addModelPolygon(*node, *mesh, points, colours, texcoords, count);
+  const bool screen = (mesh->flags & kQxMeshScreenSpace) != 0;
+  const int added = screen ? addScreenPolygon(*node, *mesh, points, colours, texcoords, count)
+                           : addModelPolygon(*node, *mesh, points, colours, texcoords, count);
   if (added < 3) return 0;
   QxMeshExtendBounds(*node, *mesh, added);
   QxMeshAppendFan(*mesh, added, QxMaterialSlotWord(material), option);

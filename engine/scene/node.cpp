@@ -60,7 +60,6 @@ std::shared_ptr<QxPayload> defaultPayload(std::uint32_t type) {
   }
 }
 
-
 // Brings the arrays of a mesh built by a loader or by appending down to what it uses.
 void trimMesh(QxMeshPayload& mesh) {
   QxMeshCountMaterials(mesh);

@@ -12,8 +12,9 @@ constexpr int kBlendOne = 2;
 constexpr int kBlendSourceAlpha = 5;
 constexpr int kBlendInverseSourceAlpha = 6;
 
-// Additive blending (one, one) at half opacity, or normal blending fully opaque; the software
-// path has no per-node opacity for this and switches colour keying instead.
+// Additive blending (one, one) at half opacity, or normal blending fully opaque. The software
+// path keeps the node's opacity; its colour-key switch for the node's textures comes with the
+// software textures.
 void setAdditive(QxNode& node, bool additive) {
   node.options.blendSource = additive ? kBlendOne : kBlendSourceAlpha;
   node.options.blendDest = additive ? kBlendOne : kBlendInverseSourceAlpha;

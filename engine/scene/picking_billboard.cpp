@@ -17,7 +17,8 @@ int truncatePixel(float value) {
 void toPixels(const QxPickView& view, const float* point, int* sx, int* sy) {
   const float* p = view.camera->projection;
   float clip[4];
-  for (int col = 0; col < 4; ++col) clip[col] = point[0] * p[col] + point[1] * p[4 + col] + point[2] * p[8 + col] + p[12 + col];
+  for (int col = 0; col < 4; ++col)
+    clip[col] = point[0] * p[col] + point[1] * p[4 + col] + point[2] * p[8 + col] + p[12 + col];
   const float ndcX = clip[0] / clip[3];
   const float ndcY = clip[1] / clip[3];
   const float* window = view.camera->window;

@@ -49,7 +49,8 @@ TEST_F(Scene, PolygonsBecomeFansWithoutFlatCornersOrRepeatedPoints) {
     EXPECT_EQ(QxMeshAddPolygon(mesh, c.points.data(), nullptr, nullptr, count, 0, 1), appended ? 1 : 0) << c.what;
     EXPECT_EQ(meshOf(mesh).vertexCount, appended) << c.what;
     EXPECT_EQ(meshOf(mesh).primitiveCount, appended ? appended - 2 : 0) << c.what;
-    for (int i = 0; i < appended; ++i) EXPECT_EQ(positionOf(mesh, i), c.vertices[static_cast<std::size_t>(i)]) << c.what;
+    for (int i = 0; i < appended; ++i)
+      EXPECT_EQ(positionOf(mesh, i), c.vertices[static_cast<std::size_t>(i)]) << c.what;
   }
 }
 

@@ -142,7 +142,8 @@ TEST_F(Picking, BillboardsAreHitInsideTheirProjectedRectangle) {
     int x, y, hit;
   } const cases[] = {{320, 240, 1}, {174, 240, 1}, {173, 240, 0}, {465, 240, 1}, {466, 240, 0},
                      {320, 94, 1},  {320, 93, 0},  {320, 385, 1}, {320, 386, 0}};
-  for (const Case& c : cases) EXPECT_EQ(QxViewportHitBillboard(viewport, billboard, c.x, c.y), c.hit) << c.x << ", " << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(QxViewportHitBillboard(viewport, billboard, c.x, c.y), c.hit) << c.x << ", " << c.y;
 
   QxNodeTranslate(billboard, 0, 0, -200, 0);  // beyond the far plane
   EXPECT_EQ(QxViewportHitBillboard(viewport, billboard, 320, 240), 0);
