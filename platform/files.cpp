@@ -141,7 +141,9 @@ std::FILE* openFile(std::string_view name, const char* mode) {
   const bool reading = mode && mode[0] == 'r';
   if (reading) {
     auto path = resolvePath(name);
-    return path ? std::fopen(path->c_str(), mode) : nullptr;
+    struct stat info {};
+    if (!path || ::stat(path->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+    return std::fopen(path->c_str(), mode);
   }
   return std::fopen(resolvePathForWrite(name).c_str(), mode);
 }
@@ -160,6 +162,9 @@ std::vector<DirectoryEntry> listDirectory(std::string_view name) {
     if (::stat(join(*path, entryName).c_str(), &info) == 0) {
       item.directory = S_ISDIR(info.st_mode);
       item.size = static_cast<std::uint64_t>(info.st_size);
+      if (item.directory) item.attributes |= attribute::Directory;
+      if (!(info.st_mode & S_IWUSR)) item.attributes |= attribute::ReadOnly;
+      if (item.attributes == 0) item.attributes = attribute::Normal;
     }
     entries.push_back(item);
   }

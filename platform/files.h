@@ -20,13 +20,21 @@ std::optional<std::string> resolvePath(std::string_view name);
 // missing ones keep the spelling given.
 std::string resolvePathForWrite(std::string_view name);
 
-// fopen through the resolver (reading modes need the file to exist).
+// fopen through the resolver (reading modes need the file to exist; a directory never opens).
 std::FILE* openFile(std::string_view name, const char* mode);
+
+// Attribute words of directory entries, numbered as the data's home platform numbers them.
+namespace attribute {
+constexpr std::uint32_t ReadOnly = 0x01;   // the owner may not write it
+constexpr std::uint32_t Directory = 0x10;
+constexpr std::uint32_t Normal = 0x80;     // a file with no other attribute
+}  // namespace attribute
 
 struct DirectoryEntry {
   std::string name;
   bool directory = false;
   std::uint64_t size = 0;
+  std::uint32_t attributes = 0;  // Directory and ReadOnly, or Normal for a plain writable file
 };
 // The entries of a directory (without "." and ".."), sorted by name; empty when missing.
 std::vector<DirectoryEntry> listDirectory(std::string_view name);

@@ -1,37 +1,59 @@
-#include <cstring>
+#include <array>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/asset_directories.h"
+#include "engine/assets/qx_assets.h"
+#include "platform/files.h"
 
 namespace {
-struct Folder {
-  char text[128] = ".\\";
-};
-Folder texture, image, model, creature, waves, scenes, extra, general1, general2, general3;
+std::array<std::string, 10> directories;
+int extraHasFiles = 0;
 
-// Stores the folder with a trailing backslash, cut to fit the 128-byte field.
-void store(Folder& folder, const char* value) {
-  if (!value) return;
-  std::size_t length = std::strlen(value);
-  if (length > sizeof folder.text - 2) length = sizeof folder.text - 2;
-  std::memcpy(folder.text, value, length);
-  if (length == 0 || folder.text[length - 1] != '\\') folder.text[length++] = '\\';
-  folder.text[length] = '\0';
+std::string& setting(QxDirectory which) {
+  std::string& text = directories[static_cast<std::size_t>(which)];
+  if (text.empty()) text = ".\\";
+  return text;
+}
+
+void store(QxDirectory which, const char* directory) {
+  if (!directory) return;
+  std::string text = *directory ? directory : ".";
+  if (text.back() != '\\') text += '\\';
+  if (text.size() > kQxDirectoryMax) return;
+  setting(which) = std::move(text);
 }
 }  // namespace
 
-void QxDirSetTexture(const char* folder) { store(texture, folder); }
-void QxDirSetImage(const char* folder) { store(image, folder); }
-void QxDirSetModel(const char* folder) { store(model, folder); }
-void QxDirSetCreature(const char* folder) { store(creature, folder); }
-void QxDirSetWaves(const char* folder) { store(waves, folder); }
-void QxDirSetScenes(const char* folder) { store(scenes, folder); }
-void QxDirSetExtra(const char* folder) { store(extra, folder); }
-void QxDirSetGeneral1(const char* folder) { store(general1, folder); }
-void QxDirSetGeneral2(const char* folder) { store(general2, folder); }
-void QxDirSetGeneral3(const char* folder) { store(general3, folder); }
-const char* QxDirGetTexture() { return texture.text; }
-const char* QxDirGetImage() { return image.text; }
-const char* QxDirGetWaves() { return waves.text; }
+const std::string& QxDirectoryPath(QxDirectory which) { return setting(which); }
 
-void QxPackageResetAll() {}
-void QxPackageCloseAll() {}
+void QxDirSetTexture(const char* directory) { store(QxDirectory::Texture, directory); }
+void QxDirSetImage(const char* directory) { store(QxDirectory::Image, directory); }
+void QxDirSetModel(const char* directory) { store(QxDirectory::Model, directory); }
+void QxDirSetCreature(const char* directory) { store(QxDirectory::Creature, directory); }
+void QxDirSetWaves(const char* directory) { store(QxDirectory::Waves, directory); }
+void QxDirSetScenes(const char* directory) { store(QxDirectory::Scenes, directory); }
+void QxDirSetGeneral1(const char* directory) { store(QxDirectory::General1, directory); }
+void QxDirSetGeneral2(const char* directory) { store(QxDirectory::General2, directory); }
+void QxDirSetGeneral3(const char* directory) { store(QxDirectory::General3, directory); }
+
+void QxDirSetExtra(const char* directory) {
+  store(QxDirectory::Extra, directory);
+  QxDirScanExtra();
+}
+
+std::string QxDirGetTexture() { return setting(QxDirectory::Texture); }
+std::string QxDirGetImage() { return setting(QxDirectory::Image); }
+std::string QxDirGetWaves() { return setting(QxDirectory::Waves); }
+
+// Plain subdirectories (the attribute word is exactly the directory attribute) do not count;
+// anything else, a read-only subdirectory included, does.
+void QxDirScanExtra() {
+  extraHasFiles = 0;
+  for (const auto& entry : platform::listDirectory(setting(QxDirectory::Extra))) {
+    if (entry.attributes != platform::attribute::Directory) {
+      extraHasFiles = 1;
+      return;
+    }
+  }
+}
+
+int QxExtraHasFiles() { return extraHasFiles; }

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "engine/assets/qx_directories.h"
+#include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/display.h"
 #include "engine/core/joystick.h"
@@ -121,6 +121,7 @@ void QxEngineShutdown(int closeWindow) {
   destroyAll(g_models, kQxKindModel, QxModelDestroy);
   destroyAll(g_attachModels, kQxKindAttachModel, QxAttachModelDestroy);
   destroyAll(g_terrains, kQxKindTerrain, [](QxHandle h) { QxTerrainDestroy(h, 1); });
+  QxNodeDiscardUnderConstruction();
   destroyAll(g_nodes, kQxKindNode, [](QxHandle h) { QxNodeDestroy(h); });
   destroyAll(g_frameChains, kQxKindFrameChain, QxFrameChainDestroy);
   destroyAll(g_materials, kQxKindMaterial, QxMaterialDestroy);

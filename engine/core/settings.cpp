@@ -27,9 +27,8 @@ QxHandle QxViewportGetCurrentCamera() { return QxViewportGetCamera(0); }
 
 float QxCameraGetFieldOfView(QxHandle node) {
   if (!g_qx.ready) return -1.0f;
-  const QxNode* record = QxNodeLookup(node);
-  if (!record || record->type != kQxNodeCamera || !record->camera) return -1.0f;
-  return record->camera->fieldOfView;
+  const QxCameraPayload* camera = QxNodeCamera(QxNodeLookup(node));
+  return camera ? camera->fieldOfView : -1.0f;
 }
 
 void QxGetRenderStats(int* polygons, int* second, int* vertices) {

@@ -28,6 +28,7 @@ void QxUiCallHandlers(QxUiWindow*, QxUiWindow*, int, int, int) {}
 void QxUiTextInput(int) {}
 void QxUiCancelTextEntry() { focusedEntry = nullptr; }
 void QxUiFocusTextEntry(QxUiWindow* entry) { focusedEntry = entry; }
+void QxUiComposedRects(void (*)(int, int, int, int)) {}
 QxUiWindow* QxUiFocusedTextEntry() { return focusedEntry; }
 
 void QxUiDestroyWindow(QxHandle window) {

@@ -39,6 +39,11 @@ void QxUiFocusTextEntry(QxUiWindow* entry);
 // The text entry holding the text-input focus, or null.
 QxUiWindow* QxUiFocusedTextEntry();
 
+// Calls visit with the rectangle of every visible interface window that presentation
+// composes over the frame (type 10 with its content shown: the content's rectangle; type 1:
+// its own), in the order of the world's window list.
+void QxUiComposedRects(void (*visit)(int x, int y, int width, int height));
+
 void QxUiDestroyWindow(QxHandle window);
 void QxUiDestroyFrame(QxHandle frame, int withChildren);
 void QxUiDestroyGroup(QxHandle group, int withChildren);

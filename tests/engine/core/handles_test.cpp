@@ -88,33 +88,39 @@ TEST(Handles, ViewportZeroIsTheCurrentViewport) {
 TEST(Handles, CameraQueriesNeedACameraNodeWithPayload) {
   EngineSession engine;
   auto* camera = place(g_nodes, 7, new QxNode);
-  camera->type = kQxNodeCamera;
-  camera->camera = new QxCameraPayload{0.8f};
+  camera->type = QX_NODE_CAMERA;
+  auto lens = std::make_shared<QxCameraPayload>();
+  lens->fieldOfView = 0.8f;
+  camera->payload = lens;
   auto* light = place(g_nodes, 8, new QxNode);
   light->type = 3;
   auto* bare = place(g_nodes, 9, new QxNode);
-  bare->type = kQxNodeCamera;
+  bare->type = QX_NODE_CAMERA;
 
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000007), 0.8f);
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000008), -1.0f);
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000009), -1.0f);
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x0200000A), -1.0f);
 
-  auto* viewport = place(g_viewports, 0, new QxViewport);
-  EXPECT_EQ(QxViewportGetCamera(0x04000000), 0u);
+  auto* viewport = place(g_viewports, 5, new QxViewport);
+  EXPECT_EQ(QxViewportGetCamera(0x04000005), 0u);
   viewport->camera = camera;
-  EXPECT_EQ(QxViewportGetCamera(0x04000000), 0x02000007u);
+  EXPECT_EQ(QxViewportGetCamera(0x04000005), 0x02000007u);
   EXPECT_EQ(QxViewportGetCurrentCamera(), 0u);
+  QxViewport* const defaultViewport = g_world->currentViewport;
   g_world->currentViewport = viewport;
   EXPECT_EQ(QxViewportGetCurrentCamera(), 0x02000007u);
-  g_world->currentViewport = nullptr;
+  g_world->currentViewport = defaultViewport;
 }
 
 TEST(Handles, NodeMaterialIsTaggedOrZero) {
   EngineSession engine;
   auto* node = place(g_nodes, 1, new QxNode);
+  node->type = QX_NODE_BILLBOARD;
+  auto billboard = std::make_shared<QxBillboardPayload>();
+  node->payload = billboard;
   EXPECT_EQ(QxNodeGetMaterial(0x02000001), 0u);
-  node->material = 12;
+  billboard->material = 12;
   EXPECT_EQ(QxNodeGetMaterial(0x02000001), 0x0300000Cu);
 }
 

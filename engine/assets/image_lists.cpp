@@ -1,0 +1,31 @@
+// Image lists: a count and an offset table in front of the images, addressed by number.
+#include "engine/assets/qx_images.h"
+
+namespace {
+constexpr std::uint64_t kTableOffset = 8;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::optional<QxFileSpan> QxListImageAt(const QxFileSpan& list, int number) {
+  std::int32_t count = 0, offset = 0;
+  if (!list.readI32(4, count) || number < 0 || number >= count ||
+      std::uint64_t(count) > (list.size() - kTableOffset) / 4 ||
+      !list.readI32(kTableOffset + 4 * std::uint64_t(number), offset) || offset < 0)
+    return std::nullopt;
+  return list.from(static_cast<std::uint64_t>(offset));
+}
+
+std::optional<QxOpenImage> QxListImageOpen(std::string_view path) {
+  QxPathParts parts = QxPathSplit(path);
+  const std::string& base = parts.base;
+  if (base.size() < 2 || !isDigit(base[base.size() - 2]) || !isDigit(base[base.size() - 1])) return std::nullopt;
+  const int number = (base[base.size() - 2] - '0') * 10 + (base[base.size() - 1] - '0');
+  parts.base.resize(base.size() - 2);
+  QxFileHandle file = QxFileOpen(QxPathJoin(parts));
+  const auto list = QxFileSpan::rest(file.get());
+  if (!list) return std::nullopt;
+  auto image = QxListImageAt(*list, number);
+  if (!image) return std::nullopt;
+  return QxOpenImage{std::move(file), *image};
+}

@@ -1,0 +1,9 @@
+#include "engine/assets/qx_images.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const FuzzFile file(data, size);
+  if (const auto span = file.span())
+    if (const auto dib = QxImageReadLbi(*span)) touchRows(*dib);
+  return 0;
+}

@@ -1,0 +1,31 @@
+// A package file opened into a slot, then looked up by every asset kind and read member by member.
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/qx_assets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/calvadrine-fuzz-" + std::to_string(::getpid()) + ".qxo";
+  if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+  }
+  QxPackageOpenTexture(path.c_str());
+  static const char* const kNames[] = {"a", "stone", "A.LBT", "sub\\b.bmp", "c.qx3", "d.lmt", "e.lbm", ""};
+  std::string extension;
+  for (int kind = -1; kind <= 8; ++kind)
+    for (const char* name : kNames) {
+      const int index = QxPackageFind(kQxPackageTexture, name, extension, kind);
+      if (index < 0) continue;
+      if (!QxPackageMember(kQxPackageTexture, index)) __builtin_trap();  // a member found lies inside the file
+    }
+  for (int index = -1; index < 64; ++index) {
+    std::uint8_t first[8];
+    if (const auto member = QxPackageMember(kQxPackageTexture, index))
+      member->read(0, first, std::min<std::uint64_t>(sizeof first, member->size()));
+  }
+  QxPackageCloseAll();
+  return 0;
+}

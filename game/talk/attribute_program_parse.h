@@ -1,0 +1,79 @@
+// The state of one parse of an `if` condition or a `script` statement list: the node the
+// result goes to, the player whose variables the names denote, and the expressions built so
+// far. Every expression belongs to this parse until a tree, the node or the script takes
+// it, so whatever a syntax error leaves half-built is freed with the parse.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "game/talk/talk_expr.h"
+
+namespace game {
+
+class CBaseListContainer;
+class CBaseTalkPlayer;
+
+class AttributeProgramParse {
+ public:
+  AttributeProgramParse(CBaseTalkPlayer& player, CBaseListContainer& node) : player_(player), node_(node) {}
+  ~AttributeProgramParse();
+  AttributeProgramParse(const AttributeProgramParse&) = delete;
+  AttributeProgramParse& operator=(const AttributeProgramParse&) = delete;
+
+  // A copy of scanned text that lives as long as the parse.
+  const char* Keep(const char* text, std::size_t length);
+
+  // The player's variable of that name (shared, not copied), or nullptr with the diagnostic
+  // "variable %s is not defined".
+  CBaseExpr* Variable(const char* name);
+  CBaseExpr* Constant(int value);
+  CBaseExpr* System(int mode, const char* command, CBaseExpr* argument);
+  CBaseExpr* Not(CBaseExpr* operand);
+  template <class Operator>
+  CBaseExpr* Binary(CBaseExpr* left, CBaseExpr* right) {
+    const int depth = DepthOver(left, right);
+    return Hold(std::make_unique<Operator>(Link(left), Link(right)), depth);
+  }
+  // True once an expression nests deeper than evaluation may recurse: the parse must stop.
+  bool TooDeep() const { return tooDeep_; }
+
+  // Conditions: the tree becomes the node's condition, replacing (and freeing) the old one.
+  void StoreCondition(CBaseExpr* condition);
+
+  // Statements: a new, empty script replaces the node's script; assignments and system calls
+  // are appended to it as they are recognised.
+  void BeginScript();
+  CBaseExpr* Assignment(CBaseExpr* variable, CBaseExpr* value);
+  void AppendStatement(CBaseExpr* statement);
+
+  // The statement scanner's flag: a `sys` was read and its command text is still to come.
+  bool afterSys = false;
+
+ private:
+  ExprLink Link(CBaseExpr* expr);
+  CBaseExpr* Hold(std::unique_ptr<CBaseExpr> expr, int depth);
+  int DepthOf(CBaseExpr* expr) const;
+  int DepthOver(CBaseExpr* left, CBaseExpr* right) const;
+
+  CBaseTalkPlayer& player_;
+  CBaseListContainer& node_;
+  CScriptExpr* script_ = nullptr;
+  std::unordered_map<CBaseExpr*, std::unique_ptr<CBaseExpr>> unclaimed_;
+  std::unordered_map<const CBaseExpr*, int> depths_;
+  bool tooDeep_ = false;
+  std::deque<std::string> texts_;
+};
+
+// The mode a system call's mode letter names: q query, s change, e run (either case);
+// any other letter names no mode.
+int SystemCallModeOf(const char* identifier);
+
+// A number written in a condition or statement (optional sign, digits), limited to the
+// 32-bit range as the C runtime's conversion limits it.
+int ScriptIntegerOf(const char* text);
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "asset_sandbox.h"
+
+namespace {
+
+class DiskProbes : public assets_test::AssetSandbox {
+ protected:
+  void SetUp() override {
+    AssetSandbox::SetUp();
+    QxDirSetTexture(".\\texture");
+    QxDirSetImage(".\\image");
+    QxDirSetModel(".\\model");
+    QxDirSetExtra(".\\extra");
+  }
+  // The path a finder answers, or "" when it finds nothing.
+  static std::string found(int (*finder)(std::string&, std::string_view), std::string_view name) {
+    std::string path;
+    return finder(path, name) ? path : "";
+  }
+};
+
+TEST_F(DiskProbes, BareNamesTryTheOverrideThenTheKindsDirectoryInExtensionOrder) {
+  struct Case {
+    std::vector<const char*> files;  // on disk, in mixed case
+    const char* texture;
+    const char* image;
+  } cases[] = {
+      {{"Texture/Stone.BMP", "Texture/stone.lbm"}, ".\\texture\\stone.bmp", ""},
+      {{"texture/stone.lbm", "Extra/STONE.BMP"}, ".\\extra\\stone.bmp", ".\\extra\\stone.bmp"},
+      {{"texture/stone.lbt", "extra/stone.lbm"}, ".\\extra\\stone.lbm", ""},
+      {{"image/stone.bmp", "image/stone.lbi"}, "", ".\\image\\stone.lbi"},
+      {{"image/stone.lbt"}, "", ""},  // 2D images on disk are .lbi or .bmp, never .lbt
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    for (const char* file : c.files) write(file, {1});
+    EXPECT_EQ(found(QxFindTextureFile, "stone"), c.texture) << c.files.front();
+    EXPECT_EQ(found(QxFindImageFile, "stone"), c.image) << c.files.front();
+  }
+}
+
+TEST_F(DiskProbes, FrameNumbersGiveTheListAnswerWhenTheListExists) {
+  write("texture/fire.lst", {1});
+  write("texture/fire03.bmp", {1});
+  write("image/smoke.lsi", {1});
+  write("texture/wave.lbm", {1});
+  write("texture/wave.lst", {1});
+  EXPECT_EQ(found(QxFindTextureFile, "fire03"), ".\\texture\\fire03.lst") << "the list wins over a loose frame";
+  EXPECT_EQ(found(QxFindLbmFile, "fire03"), ".\\texture\\fire03.lst");
+  EXPECT_EQ(found(QxFindImageFile, "smoke12"), ".\\image\\smoke12.lsi");
+  EXPECT_EQ(found(QxFindImageFile, "fire03"), "");
+  EXPECT_EQ(found(QxFindLbmFile, "wave"), ".\\texture\\wave.lbm") << "no digits, no list";
+  write("texture/f.lst", {1});
+  EXPECT_EQ(found(QxFindTextureFile, "f07"), ".\\texture\\f07.lst");
+  write("texture/.lst", {1});
+  write("texture/07.lbt", {1});
+  EXPECT_EQ(found(QxFindTextureFile, "07"), ".\\texture\\07.lbt") << "a stem needs a base of three characters";
+}
+
+TEST_F(DiskProbes, PlacedAndExtendedNamesAreProbedWhereTheyPoint) {
+  write("models/ship.qx3", {1});
+  write("model/ship.lb3", {1});
+  write("extra/boat.qx3", {1});
+  write("model/boat.qx3", {1});
+  write("model/rock.lb3", {1});
+  EXPECT_EQ(found(QxFindModelFile, ".\\MODELS\\SHIP.QX3"), ".\\MODELS\\SHIP.QX3") << "an existing name as it is";
+  EXPECT_EQ(found(QxFindModelFile, ".\\models\\ship"), ".\\models\\ship.qx3") << "only in its own directory";
+  EXPECT_EQ(found(QxFindModelFile, "ship"), ".\\model\\ship.lb3");
+  EXPECT_EQ(found(QxFindModelFile, "boat.qx3"), ".\\extra\\boat.qx3");
+  EXPECT_EQ(found(QxFindModelFile, "rock.lb3"), ".\\model\\rock.lb3");
+  EXPECT_EQ(found(QxFindModelFile, ".\\elsewhere\\rock.lb3"), "") << "an extension and a directory: as is or not at all";
+}
+
+TEST_F(DiskProbes, NamesAndJoinedPathsBeyondTheLimitAreNotFound) {
+  // ".\" components pad a name without changing the file it names.
+  auto padded = [](std::size_t length, const std::string& tail) {
+    std::string name;
+    while (name.size() + tail.size() < length) name += ".\\";
+    return name + tail;
+  };
+  write("texture/stone.lbt", {1});
+  EXPECT_EQ(found(QxFindTextureFile, padded(kQxPathMax - 1, "texture\\stone.lbt")).empty(), false);
+  EXPECT_EQ(found(QxFindTextureFile, padded(kQxPathMax + 1, "texture\\stone.lbt")), "");
+
+  const std::string base(130, 'n');
+  write("texture/" + base + ".lbt", {1});
+  EXPECT_EQ(found(QxFindTextureFile, base), ".\\texture\\" + base + ".lbt");
+  const std::string longDirectory = padded(kQxDirectoryMax - 1, "texture\\");
+  QxDirSetTexture(longDirectory.c_str());
+  ASSERT_EQ(QxDirGetTexture(), longDirectory);
+  EXPECT_EQ(found(QxFindTextureFile, "stone"), longDirectory + "stone.lbt");
+  EXPECT_EQ(found(QxFindTextureFile, base), "") << "directory and name together exceed the limit";
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <cstring>
+
+#include "asset_sandbox.h"
+#include "tools/formats/qxo_writer.h"
+
+namespace {
+
+using formats::QxoMember;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A package whose members hold their own names as data, so a hit shows which member it was.
+std::vector<std::uint8_t> packageOf(std::initializer_list<const char*> names) {
+  std::vector<QxoMember> members;
+  for (const char* name : names) members.push_back({name, bytesOf(name)});
+  return formats::qxoPackage(members);
+}
+
+class Packages : public assets_test::AssetSandbox {
+ protected:
+  // The member a lookup finds, read at the position the lookup left the file at; "" when none.
+  std::string find(int slot, std::string_view name, int kind, std::string* extension = nullptr) {
+    std::string found;
+    const int index = QxPackageFind(slot, name, found, kind);
+    if (extension) *extension = found;
+    if (index < 0) return "";
+    const auto member = QxPackageMember(slot, index);
+    EXPECT_TRUE(member);
+    std::string data(member ? member->size() : 0, '\0');
+    EXPECT_EQ(std::fread(data.data(), 1, data.size(), QxPackageFile(slot)), data.size());
+    return data;
+  }
+};
+
+TEST_F(Packages, OpenerAddsQxoUnlessPresentAndFallsBackToTheKindsDirectory) {
+  write("image/map.qxo", packageOf({"map.bmp"}));
+  write("Pack.QXO", packageOf({"a.bmp"}));
+  write("pack.dat.qxo", packageOf({"b.bmp"}));
+  write("Texture/Scene1.qxo", packageOf({"c.bmp"}));
+  QxDirSetTexture(".\\texture");
+  struct Case {
+    int slot;
+    const char* name;
+    const char* member;
+  } cases[] = {
+      {kQxPackageImage, ".\\image\\map.qxo", "map.bmp"},
+      {kQxPackageImage, "pack", "a.bmp"},       // gains ".qxo"; the file's case does not matter
+      {kQxPackageImage, "PACK.QXO", "a.bmp"},   // opens unchanged
+      {kQxPackageImage, "pack.dat", "b.bmp"},   // gains ".qxo" after its own extension
+      {kQxPackageTexture, "scene1", "c.bmp"},   // not here, so from the texture directory
+  };
+  for (const Case& c : cases) {
+    QxPackageOpen(c.slot, c.name, c.slot);
+    EXPECT_EQ(find(c.slot, c.member, kQxAssetImage), c.member) << c.name;
+  }
+  QxPackageOpenImage("Pack.qxo");
+  EXPECT_EQ(QxPackageGetImageName(), "Pack.qxo");
+  QxPackageOpenImage("scene1");  // the image directory has no such package
+  EXPECT_EQ(QxPackageFile(kQxPackageImage), nullptr);
+  EXPECT_EQ(QxPackageGetImageName(), "");
+}
+
+TEST_F(Packages, NullNameClosesAndReopeningReplaces) {
+  write("one.qxo", packageOf({"one.lbt"}));
+  write("two.qxo", packageOf({"two.lbt"}));
+  QxPackageOpenTexture("one");
+  ASSERT_EQ(find(kQxPackageTexture, "one", kQxAssetTexture), "one.lbt");
+  QxPackageOpenTexture("two");
+  EXPECT_EQ(find(kQxPackageTexture, "one", kQxAssetTexture), "");
+  EXPECT_EQ(find(kQxPackageTexture, "two", kQxAssetTexture), "two.lbt");
+  QxPackageOpenTexture(nullptr);
+  EXPECT_EQ(QxPackageFile(kQxPackageTexture), nullptr);
+  EXPECT_EQ(find(kQxPackageTexture, "two", kQxAssetTexture), "");
+}
+
+TEST_F(Packages, DamagedPackagesLeaveTheSlotClosed) {
+  const std::vector<std::uint8_t> good = packageOf({"a.lbt", "b.lbt"});
+  auto patched = [&](std::size_t offset, std::vector<std::uint8_t> bytes) {
+    auto copy = good;
+    std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(offset));
+    return copy;
+  };
+  struct Case {
+    const char* why;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"magic in capitals", patched(0, bytesOf("QXO "))},
+      {"byte 4 not 0", patched(4, {1})},
+      {"directory longer than the file", patched(12, {3, 0, 0, 0})},
+      {"entry count near 2^32", patched(12, {0xFF, 0xFF, 0xFF, 0xFF})},
+      {"header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 10)},
+  };
+  for (const Case& c : cases) {
+    write("bad.qxo", c.bytes);
+    QxPackageOpenTexture("bad");
+    EXPECT_EQ(QxPackageFile(kQxPackageTexture), nullptr) << c.why;
+    EXPECT_EQ(find(kQxPackageTexture, "a", kQxAssetTexture), "") << c.why;
+  }
+  write("good.qxo", good);
+  QxPackageOpenTexture("good");
+  EXPECT_EQ(find(kQxPackageTexture, "b", kQxAssetTexture), "b.lbt");
+}
+
+TEST_F(Packages, MemberOutsideTheFileIsNotFound) {
+  auto bytes = packageOf({"a.lbt", "b.lbt"});
+  bytes[16 + 36] = 0xF0;  // entry 0's offset far beyond the end
+  bytes[16 + 44 + 40] = 0xFF;  // entry 1's size reaches past the end
+  write("bad.qxo", bytes);
+  QxPackageOpenTexture("bad");
+  ASSERT_NE(QxPackageFile(kQxPackageTexture), nullptr);
+  std::string extension;
+  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "a", extension, kQxAssetTexture), -1);
+  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "b", extension, kQxAssetTexture), -1);
+}
+
+TEST_F(Packages, BareNamesFollowTheExtensionPriorityOfEachKind) {
+  struct Case {
+    int kind;
+    std::vector<const char*> extensions;  // in priority order
+  } cases[] = {
+      {kQxAssetTexture, {".lbt", ".bmp", ".lbm"}},  {kQxAssetImage, {".lbt", ".lbi", ".bmp"}},
+      {kQxAssetModel, {".lb3", ".qx3"}},            {kQxAssetCreature, {".lbc", ".qxc"}},
+      {kQxAssetCreatureSet, {".lss", ".lsk"}},      {kQxAssetModelAlso, {".lb3", ".qx3"}},
+      {kQxAssetLmt, {".lmt"}},                      {kQxAssetLbm, {".lbm"}},
+  };
+  for (const Case& c : cases) {
+    // Drop the best extension one at a time: the next one in line must win each time.
+    for (std::size_t first = 0; first < c.extensions.size(); ++first) {
+      std::vector<QxoMember> members{{"stone.xyz", {}}};
+      for (std::size_t i = first; i < c.extensions.size(); ++i)
+        members.push_back({std::string("stone") + c.extensions[i], bytesOf(c.extensions[i])});
+      write("p.qxo", formats::qxoPackage(members));
+      QxPackageOpen(kQxPackageModel, "p", kQxPackageModel);
+      std::string extension;
+      EXPECT_EQ(find(kQxPackageModel, "STONE", c.kind, &extension), c.extensions[first]) << "kind " << c.kind;
+      EXPECT_EQ(extension, c.extensions[first]);
+    }
+  }
+}
+
+TEST_F(Packages, RecognisedExtensionFindsOnlyThatMember) {
+  write("p.qxo", packageOf({"stone.lbt", "stone.bmp", "stone.lbm", "sub\\rock.lbt", "rock.lbt"}));
+  QxPackageOpenTexture("p");
+  std::string extension;
+  EXPECT_EQ(find(kQxPackageTexture, "Stone.BMP", kQxAssetTexture, &extension), "stone.bmp");
+  EXPECT_EQ(extension, ".bmp");
+  EXPECT_EQ(find(kQxPackageTexture, "stone.lbi", kQxAssetTexture, &extension), "stone.lbt")
+      << "an extension the kind does not know counts as none";
+  EXPECT_EQ(find(kQxPackageTexture, "stone.lbm", kQxAssetLbm), "stone.lbm");
+  EXPECT_EQ(find(kQxPackageTexture, "stone.bmp", kQxAssetLbm, &extension), "stone.lbm");
+  EXPECT_EQ(extension, ".lbm");
+  EXPECT_EQ(find(kQxPackageTexture, "Pebble.BMP", kQxAssetTexture, &extension), "");
+  EXPECT_EQ(extension, ".bmp") << "a miss leaves the lowered extension of the name";
+  // With an extension the directory is part of the name; without one it is dropped.
+  EXPECT_EQ(find(kQxPackageTexture, "SUB\\Rock.LBT", kQxAssetTexture), "sub\\rock.lbt");
+  EXPECT_EQ(find(kQxPackageTexture, "other\\rock", kQxAssetTexture), "rock.lbt");
+}
+
+TEST_F(Packages, NamesLongerThan32CharactersAreNeverFound) {
+  write("p.qxo", packageOf({"rock.lbt"}));
+  QxPackageOpenTexture("p");
+  const std::string folder(27, 'f');
+  EXPECT_EQ(find(kQxPackageTexture, folder + "\\rock", kQxAssetTexture), "rock.lbt");  // 32 characters
+  EXPECT_EQ(find(kQxPackageTexture, folder + "x\\rock", kQxAssetTexture), "");        // 33 characters
+}
+
+TEST_F(Packages, OverrideFilesHideMembersOfTheSameName) {
+  write("p.qxo", packageOf({"stone.lbt", "stone.bmp", "leaf.lbi"}));
+  write("extra/stone.bmp", {1});
+  write("extra/leaf.bmp", {1});
+  QxPackageOpenTexture("p");
+  QxPackageOpenImage("p");
+  EXPECT_EQ(find(kQxPackageTexture, "stone.bmp", kQxAssetTexture), "stone.bmp") << "flag not yet set";
+  QxDirSetExtra(".\\extra");
+  ASSERT_EQ(QxExtraHasFiles(), 1);
+  EXPECT_EQ(find(kQxPackageTexture, "stone.bmp", kQxAssetTexture), "");
+  EXPECT_EQ(find(kQxPackageTexture, "stone", kQxAssetTexture), "stone.lbt")
+      << "a bare texture name probes only .lbt in the override directory";
+  EXPECT_EQ(find(kQxPackageImage, "leaf", kQxAssetImage), "")
+      << "a bare image name probes all three extensions there";
+  write("extra/stone.lbt", {1});
+  EXPECT_EQ(find(kQxPackageTexture, "stone", kQxAssetTexture), "");
+}
+
+TEST_F(Packages, LookupOrderIsPackageThenOverrideThenDataDirectory) {
+  write("texture/stone.lbt", {1});
+  write("texture/p.qxo", packageOf({"stone.bmp"}));
+  QxDirSetTexture(".\\texture");
+  QxDirSetExtra(".\\extra");
+  QxPackageOpenTexture("p");
+  // Where a loader takes a bare name from: the package first, else the disk probes.
+  auto source = [this] {
+    const std::string member = find(kQxPackageTexture, "stone", kQxAssetTexture);
+    if (!member.empty()) return "package " + member;
+    std::string path;
+    return QxFindTextureFile(path, "stone") ? path : std::string("nowhere");
+  };
+  EXPECT_EQ(source(), "package stone.bmp") << "the package wins over a loose .lbt of higher priority";
+  write("extra/stone.lbt", {1});
+  QxDirSetExtra(".\\extra");
+  EXPECT_EQ(source(), ".\\extra\\stone.lbt");
+  QxPackageOpenTexture(nullptr);
+  std::filesystem::remove("extra/stone.lbt");
+  EXPECT_EQ(source(), ".\\texture\\stone.lbt");
+}
+
+TEST_F(Packages, SearchComparesUnsignedBytesOverTheSortedDirectory) {
+  std::vector<std::string> names = {"a.lbt", "b.lbt", "z.lbt", "\xA4\x40.lbt", "\xB1\x41.lbt", "~.lbt", "m.lbt"};
+  std::vector<QxoMember> members;
+  for (const auto& name : names) members.push_back({name, bytesOf(name)});
+  write("p.qxo", formats::qxoPackage(members));
+  QxPackageOpenTexture("p");
+  for (const auto& name : names) EXPECT_EQ(find(kQxPackageTexture, name, kQxAssetTexture), name);
+  EXPECT_EQ(find(kQxPackageTexture, "c.lbt", kQxAssetTexture), "");
+  EXPECT_EQ(QxPackageSearch({}, "a.lbt"), -1);
+}
+
+TEST_F(Packages, EntryNamesAreCutToTheir31Characters) {
+  const std::string name = std::string(27, 'x') + ".lmt";  // 31 characters
+  auto bytes = packageOf({name.c_str()});
+  bytes[16 + 4 + 31] = 'Z';  // the terminator overwritten: the field runs into the offset
+  write("p.qxo", bytes);
+  QxPackageOpenTexture("p");
+  EXPECT_EQ(find(kQxPackageTexture, name, kQxAssetLmt), name);
+}
+
+}  // namespace
