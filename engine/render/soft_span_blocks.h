@@ -218,7 +218,7 @@ class TexturedBlockWriter {
     __m128i texelLanes = _mm_setzero_si128();
     const auto texelAt = [&](auto k) {
       const std::uint32_t texel = texels_[index.Get<k>()];
-      if constexpr (Key) texelLanes = _mm_insert_epi16(texelLanes, static_cast<int>(texel), k);
+      if constexpr (Key) texelLanes = _mm_insert_epi16(texelLanes, static_cast<int>(texel), decltype(k)::value);
       return texel;
     };
     __m128i colour;
