@@ -151,6 +151,14 @@ void QxUiListLinkScrollBars(QxUiWindow* list, QxUiWindow* verticalBar, QxUiWindo
   QxUiScrollSync(list);
 }
 
+void QxUiForgetFrameChain(QxHandle chain) {
+  for (QxUiWindow* window : g_uiWindows.slots) {
+    if (!window) continue;
+    if (window->enabledImage == chain) window->enabledImage = 0;
+    if (window->disabledImage == chain) window->disabledImage = 0;
+  }
+}
+
 void QxUiComposedRects(void (*visit)(int x, int y, int width, int height)) {
   for (QxUiWindow* window = g_world ? g_world->uiWindows : nullptr; window; window = window->next) {
     if (!window->visible) continue;

@@ -215,6 +215,9 @@ QxUiWindow* QxUiFocusedTextEntry();
 // The auto-repeat callback of timer slot 5.
 void QxUiAutoRepeat(int periods);
 
+// Clears every window's image reference to a frame chain that is being destroyed.
+void QxUiForgetFrameChain(QxHandle chain);
+
 // Calls visit with the rectangle of every visible window that presentation composes over the
 // frame (an open menu's pop-up; a background panel's own rectangle), in list order.
 void QxUiComposedRects(void (*visit)(int x, int y, int width, int height));
