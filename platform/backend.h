@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/display_hardware.h"
+#include "platform/pointer.h"
+#include "platform/presentation.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -29,6 +32,16 @@ class Backend {
   virtual bool translatesPrintableKeys() const { return true; }
   // Shows a message box for a player; the default writes nothing more.
   virtual void showMessageBox(const std::string& /*caption*/, const std::string& /*text*/) {}
+
+  // ---- Graphics ----
+  // The display drivers and 3D devices of this machine (display.h serves them).
+  virtual const DisplayHardware& displayHardware() const = 0;
+  // Shows a presented frame in the window, scaled to the window. Any thread may call it.
+  virtual void present(WindowHandle /*window*/, const Image& /*frame*/) {}
+  // Shows the system pointer over the program's windows (None hides it).
+  virtual void setSystemCursor(SystemCursor /*cursor*/) {}
+  // Moves the pointer to a client position of the window.
+  virtual void setCursorPosition(WindowHandle /*window*/, int /*x*/, int /*y*/) {}
 };
 
 // The backend in use; chosen on first use.

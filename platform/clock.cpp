@@ -10,9 +10,13 @@ namespace {
 constexpr std::int64_t kFrequency = 10'000'000;
 std::atomic<bool> manualOn{false};
 std::atomic<std::int64_t> manualCount{0};
+std::atomic<std::int64_t> manualFrequency{0};
 }  // namespace
 
-std::int64_t performanceFrequency() { return kFrequency; }
+std::int64_t performanceFrequency() {
+  const std::int64_t manual = manualFrequency.load();
+  return manualOn.load() && manual > 0 ? manual : kFrequency;
+}
 
 std::int64_t performanceCounter() {
   if (manualOn.load()) return manualCount.load();
@@ -23,5 +27,6 @@ std::int64_t performanceCounter() {
 void useManualClock(bool on) { manualOn.store(on); }
 void setManualClock(std::int64_t count) { manualCount.store(count); }
 void advanceManualClock(std::int64_t counts) { manualCount.fetch_add(counts); }
+void setManualFrequency(std::int64_t countsPerSecond) { manualFrequency.store(countsPerSecond); }
 
 }  // namespace platform

@@ -15,5 +15,7 @@ std::int64_t performanceCounter();
 void useManualClock(bool on);
 void setManualClock(std::int64_t count);
 void advanceManualClock(std::int64_t counts);
+// While the manual clock is on, performanceFrequency() answers this rate (0: the real one).
+void setManualFrequency(std::int64_t countsPerSecond);
 
 }  // namespace platform

@@ -24,7 +24,7 @@ int QxAppMessageHook(std::uint32_t message, std::uintptr_t wParam, std::intptr_t
       if (g_qx.fullScreen) {
         if (wParam)
           QxDisplayRestoreSurfaces();
-        else if (g_world && g_world->display4)
+        else if (g_world && g_world->display)
           QxDisplayUnlockSurfaces();
       }
       if (wParam && g_qx.joysticksPresent) QxJoystickAcquireAll();

@@ -6,7 +6,7 @@
 #include "platform/message_box.h"
 
 int QxMessageBox(const char* caption, const char* text) {
-  if (g_world && g_world->display4) QxDisplayFlipToGdi();
+  if (g_world && g_world->display) QxDisplayFlipToGdi();
   return platform::messageBox(caption ? caption : "", text ? text : "");
 }
 

@@ -21,5 +21,6 @@ std::array<QxTimerSlot, 8>& QxTimerSlots();
 // QxTimerSet without the ready test (start-up and shutdown arm the slots themselves).
 void QxTimerReset(int slot, float rate, QxTimerCallback callback, int catchUp);
 void QxTimerMarkAllRestart();
-// The counter frequency read by the start-up probe (low 32 bits, signed).
-std::int32_t QxCounterFrequency();
+// The counter frequency read by the start-up probe, at its full 64-bit width (a frequency
+// cut to 32 bits would give wrong periods on counters faster than 2^31 per second).
+std::int64_t QxCounterFrequency();

@@ -2,22 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/core/device_objects.h"
 #include "engine/core/qx_core.h"
-
-namespace platform {
-class Surface;
-class Clipper;
-class DisplayDevice;
-class Device3D;
-}  // namespace platform
+#include "platform/device3d.h"
+#include "platform/display.h"
 
 struct QxJoystick;
-struct QxDeviceLight;
 struct QxViewport;
 struct QxUiWindow;
 struct QxLodGroup;
-struct QxMaterial;
 struct QxNode;
 
 struct QxKeyRecord {
@@ -52,8 +47,8 @@ struct QxWorld {
   std::int32_t joystickCount = 0;
   QxJoystick* joysticks[8] = {};
   std::int32_t deviceLightCount = 0;
-  QxDeviceLight* deviceLights[64] = {};
-  void* deviceLightCompanions[64] = {};
+  std::unique_ptr<QxDeviceLight> deviceLights[64];
+  std::unique_ptr<QxLightCompanion> deviceLightCompanions[64];
 
   std::int32_t windowX = 0, windowY = 0;  // client-area position, updated on Move
   std::int32_t displayWidth = 0, displayHeight = 0;
@@ -74,15 +69,14 @@ struct QxWorld {
   QxLodGroup* lodGroupsFirst[2] = {};
   QxLodGroup* lodGroupsLast[2] = {};
 
-  // Display objects; the display interface's presence is the engine's display-ready test.
+  // Display objects; the display's presence is the engine's display-ready test. In full
+  // screen the back surface is the flipping primary's back buffer.
   platform::WindowHandle window = 0;
-  platform::DisplayDevice* display = nullptr;
-  platform::DisplayDevice* display4 = nullptr;
-  platform::Surface* primary = nullptr;
-  platform::Surface* back = nullptr;
-  platform::Surface* interfaceBuffer = nullptr;
-  platform::Clipper* clipper = nullptr;
-  platform::Surface* extraSurface = nullptr;
+  std::shared_ptr<platform::Display> display;
+  std::shared_ptr<platform::Surface> primary;
+  std::shared_ptr<platform::Surface> back;
+  std::shared_ptr<platform::Surface> interfaceBuffer;
+  std::shared_ptr<platform::Clipper> clipper;
   std::uint32_t interfaceTransparentPixel = 0;
   std::int32_t reserved11 = 0;
   QxRgb8 interfaceTransparentColour{};
@@ -105,14 +99,13 @@ struct QxWorld {
   QxCharHandler onChar = nullptr;
 
   // Device objects.
-  QxMaterial* defaultMaterial = nullptr;
+  std::unique_ptr<QxDeviceMaterial> defaultMaterial;
   float ambient[3] = {};
   std::int32_t zBufferInVideoMemory = 0;
-  platform::Device3D* direct3d = nullptr;
-  platform::Device3D* device = nullptr;
-  platform::Surface* zBuffer = nullptr;
+  std::shared_ptr<platform::Direct3D> direct3d;
+  std::shared_ptr<platform::Device3D> device;
+  std::shared_ptr<platform::Surface> zBuffer;
   float softwareAmbient = 0.0f;
-  void* softwareBuffer = nullptr;
 };
 
 // Process-wide engine flags and settings (all zero at load unless said).

@@ -118,6 +118,15 @@ struct QxBounds {
   std::vector<QxFrameBox> frameBoxes;  // meshes: one per vertex frame
 };
 
+struct QxNode;
+
+// An entry of a node's collision list: the partner and how this node takes part in the test
+// (1 as its bounding box, 2 as its mesh triangles).
+struct QxCollisionEntry {
+  std::int32_t kind = 0;
+  QxNode* partner = nullptr;
+};
+
 struct QxNode {
   std::int32_t slot = -1;  // -1 while under construction
   std::uint32_t type = 0;
@@ -146,6 +155,7 @@ struct QxNode {
   QxTerrain* terrain = nullptr;
   std::int32_t face = -1;
   float height = 0.0f;
+  std::vector<QxCollisionEntry> collisions;
   QxNode* collidedPartner = nullptr;
   std::int32_t contact = -1;
   QxNode* lodOwner = nullptr;

@@ -127,3 +127,81 @@ int QxAxisVector(int index, int n, float* out);
 void QxAxisAlignMatrix(float* out, int first, int second);
 // The 4x4 rotation that carries the axis pair (forwardA, upA) onto (forwardB, upB).
 void QxAxisConventionMatrix(float* out, int forwardA, int upA, int forwardB, int upB);
+
+// ==== Terrains, model objects and movement ====
+// A terrain makes a mesh node walkable ground: heights run along +z, its faces are the
+// mesh's triangles seen from above (counter-clockwise from +z), and it keeps per face a
+// neighbour list and the mesh's boundary edges, each with an edge value (0 at creation).
+// Movement calls answer with codes: -3 done, -2 blocked by a collision and undone, -1 bad
+// handle or no ground, 0 or more: the move would leave the terrain and was undone; the value
+// is that of the boundary edge it would cross (0 for none).
+using QxTerrainHandle = QxHandle;
+using QxModelHandle = QxHandle;
+using QxAttachModelHandle = QxHandle;
+
+constexpr int kQxMoveDone = -3;
+constexpr int kQxMoveBlocked = -2;
+constexpr int kQxMoveFailed = -1;
+
+// ---- Terrains ----
+// A terrain on a mesh node whose primitive list holds only triangles naming vertices of its
+// current frame (anything else gives 0). reach: the greatest x, y distance between vertices
+// of faces that count as neighbours without sharing a vertex (strictly less); tolerance: the
+// greatest height difference for such neighbours and for the walks' ground tests. Switches
+// the mesh's view-volume test off. The 25th terrain is fatal ("No more terrain available. (T01)").
+QxTerrainHandle QxTerrainCreate(QxNodeHandle meshNode, float reach, float tolerance);
+// 1 when a face lies under point's x, y (the first face in list order wins; point's z is not
+// consulted); height (optional) receives the ground height there.
+int QxTerrainGetHeight(QxTerrainHandle terrain, const float* point, float* height);
+// Frees the terrain; every node standing on it forgets it (keeping its face index). With
+// destroyMesh the mesh node is destroyed too. 0 for an unknown handle, else 1.
+int QxTerrainDestroy(QxTerrainHandle terrain, int destroyMesh);
+// The boundary edges (vertex a, vertex b, edge value per edge; the values may be written) and
+// their number; null with count 0 for an unknown terrain or one without boundary edges.
+std::int32_t* QxTerrainGetEdges(QxTerrainHandle terrain, int* count);
+
+// ---- Model objects (kind 0x05; kind 0x11 carries attached nodes) ----
+// Destroy the root node and every part's node, and free the blocks the object holds alone.
+void QxModelDestroy(QxModelHandle model);
+void QxAttachModelDestroy(QxAttachModelHandle model);
+
+// ---- Movement on terrains (node 0 = the node under construction) ----
+// Places the node on the face of the terrain (0: its current one) under it whose height is
+// nearest to its z, plus offset along its up axis; tilt also turns its up axis to the face's
+// normal. Remembers terrain and face. -3, or -1 (no node, a screen-space mesh, no terrain, no
+// face under it).
+int QxNodeSnapToTerrain(QxNodeHandle node, QxTerrainHandle terrain, float offset, int tilt);
+// Moves along the node's up axis; with check a move that collides is undone (-2). -3 or -1.
+int QxNodeShiftUp(QxNodeHandle node, float distance, int check);
+// Moves along the node's forward axis. With follow, on a node standing on a terrain face, the
+// move must keep the node's box over ground and the node is then set height above the ground
+// (tilt also turns it to the face); else it is undone and the result is the edge code. With
+// collide a move that touches a registered partner is undone (-2). -3 when done, -1 no node.
+int QxNodeWalkForward(QxNodeHandle node, float distance, int follow, float height, int tilt, int collide);
+// The same along the node's side axis.
+int QxNodeWalkSideways(QxNodeHandle node, float distance, int follow, float height, int tilt, int collide);
+// Turns about the node's up axis; with follow a turn that takes a box corner off the ground is
+// undone (edge code); with collide a turn that touches a partner is undone (-2). -3 or -1.
+int QxNodeTurnChecked(QxNodeHandle node, float degrees, int follow, int collide);
+int QxNodeTurnBackChecked(QxNodeHandle node, float degrees, int follow, int collide);  // by -degrees
+// The nearest boundary edge (near the node's ground level) that a horizontal ray from the node
+// through a box corner ahead (behind when ahead is 0) crosses: out = its direction (x, y, and z
+// when components is 3) turned along the node's heading; 1 when it lies within degrees of
+// that heading. 0 when there is no terrain, no face, no such edge or it is too steep.
+int QxNodeFindTerrainEdge(QxNodeHandle node, float* out, int components, int ahead, float degrees);
+
+// ---- Collision (kind 1: a node takes part as its bounding box, 2: as its mesh triangles) ----
+// Registers the pair for the collision-checked moves: each node's list names the other with the
+// kind it takes part as (a pair already registered gets the new kinds). 0 for handle 0, an
+// unknown node, a node paired with itself or a kind other than 1 or 2.
+int QxNodeCollisionAdd(QxNodeHandle node, int kind, QxNodeHandle partner, int partnerKind);
+// Removes the pair from both lists; 1 when it was registered.
+int QxNodeCollisionRemove(QxNodeHandle node, QxNodeHandle partner);
+// 1 when the node touches one of its registered partners; both then name each other as the
+// partner last touched.
+int QxNodeCollides(QxNodeHandle node);
+// 1 when the two nodes touch, tested as the given kinds (other kinds never touch).
+int QxNodePairCollide(QxNodeHandle a, int kindA, QxNodeHandle b, int kindB);
+// The same for objects: a node handle, or a model handle (kind 0x05) standing for its parts'
+// nodes; 1 as soon as one pair touches.
+int QxObjectsCollide(QxHandle a, int kindA, QxHandle b, int kindB);

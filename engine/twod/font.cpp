@@ -1,4 +1,5 @@
 #include "engine/twod/qx_font.h"
 
-// No font is created yet, so there is nothing to release.
+// The font layer is not built yet: no font can be made, so there is nothing to release.
+int QxFontOpen(const char*) { return 0; }
 void QxFontRelease() {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_display.h"
 #include "platform/window.h"
 
 namespace game {
@@ -24,6 +25,9 @@ void selectRenderer(int argumentCount, char** arguments) {
   if ((choice[0] == 'H' || choice[0] == 'h') && choice[1] == '\0') QxEngineSelectRenderer(1);
   if ((choice[0] == 'S' || choice[0] == 's') && choice[1] == '\0') QxEngineSelectRenderer(0);
 }
+// The per-frame callback: until the game's own frame exists it presents the frame, which
+// shows the default viewport's background.
+void presentFrame(int) { QxWorldPresent(); }
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
@@ -32,7 +36,10 @@ int main(int argumentCount, char** arguments) {
   selectRenderer(argumentCount, arguments);
   QxDisplaySelectDriver(1);
   QxCdSetEnabled(0);
-  if (QxEngineInit(1, title, 640, 480, 16)) QxEngineRun(1);
+  if (QxEngineInit(1, title, 640, 480, 16)) {
+    QxTimerSet(1, 30.0f, presentFrame, 1);
+    QxEngineRun(1);
+  }
   QxEngineShutdown(1);
   platform::releaseInstanceLock();
   return 0;

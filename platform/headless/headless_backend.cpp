@@ -1,36 +1,107 @@
 #include <memory>
+#include <mutex>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/display_result.h"
 #include "platform/headless/headless.h"
+#include "platform/run_options.h"
 
 namespace platform {
 namespace {
 
-// No display: windows exist only as records of the queue. Showing a window hands it the
-// focus and activates the application, as a desktop does for a newly shown window, so the
+// No display: windows exist only as records of the queue and presented frames only in
+// memory (and in the capture folder when one is set). Showing a window hands it the focus
+// and activates the application, as a desktop does for a newly shown window, so the
 // engine's timer slots run.
+class HeadlessBackend;
+HeadlessBackend* installed = nullptr;  // the headless backend in use, if one is
+
 class HeadlessBackend final : public Backend {
  public:
+  HeadlessBackend() : machine_(referenceDisplayHardware()) {
+    installed = this;
+    for (DriverHardware& driver : machine_.drivers) driver.rowPadding = 32;
+    if (runOptions().manualClock) {
+      useManualClock(true);
+      setManualClock(0);
+    }
+  }
+
+  ~HeadlessBackend() override {
+    if (installed == this) installed = nullptr;
+  }
+
   const char* name() const override { return "headless"; }
-  bool openWindow(WindowHandle, const std::string&, WindowStyle, int, int) override { return true; }
+  bool openWindow(WindowHandle, const std::string&, WindowStyle, int, int) override { return !refuseWindows_; }
   void showWindow(WindowHandle window) override {
     postMessage(window, msg::ActivateApp, 1, 0);
     postMessage(window, msg::SetFocus, 0, 0);
   }
   void resizeWindow(WindowHandle, int, int) override {}
   void closeWindow(WindowHandle) override {}
-  void gatherEvents() override {}
+  void gatherEvents() override {
+    if (runOptions().manualClock) advanceManualClock(performanceFrequency() / 30);
+    postQuitWhenLimitReached();
+  }
+
+  const DisplayHardware& displayHardware() const override { return machine_; }
+  void present(WindowHandle window, const Image& frame) override {
+    std::lock_guard lock(frameMutex_);
+    lastFrame_ = frame;
+    lastWindow_ = window;
+  }
+  void setCursorPosition(WindowHandle, int x, int y) override {
+    cursorX_ = x;
+    cursorY_ = y;
+  }
+
+  DisplayHardware machine_;
+  bool refuseWindows_ = false;
+  std::mutex frameMutex_;
+  Image lastFrame_;
+  WindowHandle lastWindow_ = 0;
+  int cursorX_ = 0, cursorY_ = 0;
 };
+
+HeadlessBackend& current() {
+  if (!installed) headless::install();
+  return *installed;
+}
 
 }  // namespace
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
 namespace headless {
-void install() { setBackend(makeHeadlessBackend()); }
+
+void install() {
+  setBackend(std::make_unique<HeadlessBackend>());
+  clearDisplayFaults();
+}
+
 void inject(WindowHandle window, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
   postMessage(window, id, wParam, lParam);
 }
-}  // namespace headless
 
+DisplayHardware& machine() { return current().machine_; }
+
+Image lastFrame() {
+  std::lock_guard lock(current().frameMutex_);
+  return current().lastFrame_;
+}
+
+WindowHandle lastFrameWindow() {
+  std::lock_guard lock(current().frameMutex_);
+  return current().lastWindow_;
+}
+
+void refuseWindows(bool refuse) { current().refuseWindows_ = refuse; }
+
+void lastCursorPosition(int& x, int& y) {
+  x = current().cursorX_;
+  y = current().cursorY_;
+}
+
+}  // namespace headless
 }  // namespace platform

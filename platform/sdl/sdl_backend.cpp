@@ -1,22 +1,47 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/run_options.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace platform {
 namespace {
 
+// The machine SDL runs on: the reference machine at the real desktop's size and depth.
+DisplayHardware describeMachine() {
+  DisplayHardware machine = referenceDisplayHardware();
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return machine;
+  DriverHardware& driver = machine.drivers.front();
+  const int bits = SDL_BITSPERPIXEL(desktop.format);
+  driver.desktop = DisplayMode{desktop.w, desktop.h, bits <= 16 ? 16 : 32};
+  driver.desktopFormat = bits == 15 ? formats::Rgb555 : bits == 16 ? formats::Rgb565 : formats::Xrgb8888;
+  for (int depth : {8, 16, 32}) {
+    const DisplayMode mode{desktop.w, desktop.h, depth};
+    if (std::find(driver.modes.begin(), driver.modes.end(), mode) == driver.modes.end()) driver.modes.push_back(mode);
+  }
+  return machine;
+}
+
 // A real window per engine window; SDL events become the engine's messages. Pointer
 // positions are scaled from the window to the size the engine asked for, since a window
-// may be shown larger than the 640x480 picture it presents.
+// may be shown larger than the 640x480 picture it presents. Frames are drawn on the main
+// thread; one presented from another thread is shown at the next gathering of events.
 class SdlBackend final : public Backend {
  public:
+  SdlBackend() : machine_(describeMachine()), mainThread_(std::this_thread::get_id()) {}
+
   ~SdlBackend() override {
-    for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.sdl);
+    for (auto& [sdlCursor, made] : cursors_) SDL_FreeCursor(made);
+    for (auto& [handle, window] : windows_) destroy(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -29,7 +54,7 @@ class SdlBackend final : public Backend {
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                        height, flags);
     if (!sdl) return false;
-    windows_[window] = OpenWindow{sdl, width, height};
+    windows_[window] = OpenWindow{sdl, width, height, nullptr, nullptr, 0, 0};
     return true;
   }
 
@@ -53,7 +78,7 @@ class SdlBackend final : public Backend {
 
   void closeWindow(WindowHandle window) override {
     if (auto* open = find(window)) {
-      SDL_DestroyWindow(open->sdl);
+      destroy(*open);
       windows_.erase(window);
     }
   }
@@ -61,13 +86,55 @@ class SdlBackend final : public Backend {
   void gatherEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
+    std::optional<Pending> pending;
+    {
+      std::lock_guard lock(pendingMutex_);
+      pending.swap(pending_);
+    }
+    if (pending) show(pending->window, pending->frame);
+    postQuitWhenLimitReached();
+  }
+
+  const DisplayHardware& displayHardware() const override { return machine_; }
+
+  void present(WindowHandle window, const Image& frame) override {
+    if (std::this_thread::get_id() == mainThread_) {
+      show(window, frame);
+      return;
+    }
+    std::lock_guard lock(pendingMutex_);
+    pending_ = Pending{window, frame};
+  }
+
+  void setSystemCursor(SystemCursor cursor) override {
+    if (cursor == SystemCursor::None) {
+      SDL_ShowCursor(SDL_DISABLE);
+      return;
+    }
+    SDL_Cursor* shown = SDL_GetDefaultCursor();  // the arrow
+    if (cursor != SystemCursor::Arrow) {
+      const SDL_SystemCursor id = cursor == SystemCursor::Wait ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_CROSSHAIR;
+      SDL_Cursor*& made = cursors_[id];
+      if (!made) made = SDL_CreateSystemCursor(id);
+      if (made) shown = made;
+    }
+    if (shown) SDL_SetCursor(shown);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+
+  void setCursorPosition(WindowHandle window, int x, int y) override {
+    auto* open = find(window);
+    if (!open || open->width <= 0 || open->height <= 0) return;
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(open->sdl, &shownWidth, &shownHeight);
+    SDL_WarpMouseInWindow(open->sdl, x * shownWidth / open->width, y * shownHeight / open->height);
   }
 
   bool translatesPrintableKeys() const override { return false; }
 
   void showMessageBox(const std::string& caption, const std::string& text) override {
-    const char* limit = std::getenv("CALVADRINE_FRAME_LIMIT");
-    if (windows_.empty() || (limit && *limit)) return;  // unattended runs never wait on a box
+    const RunOptions& run = runOptions();
+    if (windows_.empty() || run.frameLimit > 0 || run.tickLimit > 0) return;  // unattended runs never wait on a box
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), nullptr);
   }
 
@@ -76,7 +143,44 @@ class SdlBackend final : public Backend {
     SDL_Window* sdl;
     int width;
     int height;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    int textureWidth;
+    int textureHeight;
   };
+  struct Pending {
+    WindowHandle window;
+    Image frame;
+  };
+
+  static void destroy(OpenWindow& window) {
+    if (window.texture) SDL_DestroyTexture(window.texture);
+    if (window.renderer) SDL_DestroyRenderer(window.renderer);
+    SDL_DestroyWindow(window.sdl);
+  }
+
+  // Draws a frame into the window, scaled to it with its proportions kept.
+  void show(WindowHandle window, const Image& frame) {
+    auto* open = find(window);
+    if (!open && !windows_.empty()) open = &windows_.begin()->second;
+    if (!open || frame.width <= 0 || frame.height <= 0) return;
+    if (!open->renderer) open->renderer = SDL_CreateRenderer(open->sdl, -1, 0);
+    if (!open->renderer) return;
+    if (!open->texture || open->textureWidth != frame.width || open->textureHeight != frame.height) {
+      if (open->texture) SDL_DestroyTexture(open->texture);
+      open->texture = SDL_CreateTexture(open->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                        frame.width, frame.height);
+      open->textureWidth = frame.width;
+      open->textureHeight = frame.height;
+      SDL_RenderSetLogicalSize(open->renderer, frame.width, frame.height);
+    }
+    if (!open->texture) return;
+    SDL_UpdateTexture(open->texture, nullptr, frame.rgb.data(), frame.width * 3);
+    SDL_SetRenderDrawColor(open->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(open->renderer);
+    SDL_RenderCopy(open->renderer, open->texture, nullptr, nullptr);
+    SDL_RenderPresent(open->renderer);
+  }
 
   OpenWindow* find(WindowHandle window) {
     auto it = windows_.find(window);
@@ -168,7 +272,12 @@ class SdlBackend final : public Backend {
     }
   }
 
+  DisplayHardware machine_;
+  std::thread::id mainThread_;
   std::unordered_map<WindowHandle, OpenWindow> windows_;
+  std::unordered_map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+  std::mutex pendingMutex_;
+  std::optional<Pending> pending_;
 };
 
 }  // namespace

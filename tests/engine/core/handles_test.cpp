@@ -102,14 +102,15 @@ TEST(Handles, CameraQueriesNeedACameraNodeWithPayload) {
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x02000009), -1.0f);
   EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(0x0200000A), -1.0f);
 
-  auto* viewport = place(g_viewports, 0, new QxViewport);
-  EXPECT_EQ(QxViewportGetCamera(0x04000000), 0u);
+  auto* viewport = place(g_viewports, 5, new QxViewport);
+  EXPECT_EQ(QxViewportGetCamera(0x04000005), 0u);
   viewport->camera = camera;
-  EXPECT_EQ(QxViewportGetCamera(0x04000000), 0x02000007u);
+  EXPECT_EQ(QxViewportGetCamera(0x04000005), 0x02000007u);
   EXPECT_EQ(QxViewportGetCurrentCamera(), 0u);
+  QxViewport* const defaultViewport = g_world->currentViewport;
   g_world->currentViewport = viewport;
   EXPECT_EQ(QxViewportGetCurrentCamera(), 0x02000007u);
-  g_world->currentViewport = nullptr;
+  g_world->currentViewport = defaultViewport;
 }
 
 TEST(Handles, NodeMaterialIsTaggedOrZero) {

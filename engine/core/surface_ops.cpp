@@ -1,0 +1,29 @@
+#include "engine/core/surface_ops.h"
+
+namespace {
+
+template <typename Call>
+platform::Result repeatWhileDrawing(Call call, int maxTries = 0) {
+  platform::Result result;
+  int tries = 0;
+  do {
+    result = call();
+    ++tries;
+  } while (result == platform::Result::StillDrawing && (maxTries <= 0 || tries < maxTries));
+  return result;
+}
+
+}  // namespace
+
+platform::Result QxBlitWaiting(platform::Surface& destination, const platform::Rect& to, platform::Surface& source,
+                               const platform::Rect& from, std::uint32_t flags) {
+  return repeatWhileDrawing([&] { return destination.blit(&to, source, &from, flags); });
+}
+
+platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect& area, std::uint32_t pixel) {
+  return repeatWhileDrawing([&] { return surface.fill(&area, pixel); });
+}
+
+platform::Result QxLockWaiting(platform::Surface& surface, platform::Surface::Locked& locked, int maxTries) {
+  return repeatWhileDrawing([&] { return surface.lock(locked); }, maxTries);
+}

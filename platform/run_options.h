@@ -1,0 +1,33 @@
+// Settings for unattended runs, read once from the environment:
+//   CALVADRINE_FRAME_LIMIT=n   quit after n presented frames
+//   CALVADRINE_TICK_LIMIT=n    quit after n ticks (thirtieths of a second of counter time)
+//   CALVADRINE_CAPTURE_DIR=d   write every presented frame to d/frame_NNNNNN.png
+//   CALVADRINE_MANUAL_CLOCK=1  headless: the counter stands still and advances one tick
+//                              each time the loop looks for events, so a run is exact and
+//                              as fast as the machine allows
+// A limit that is reached posts Quit, so the program ends through its ordinary path.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct RunOptions {
+  long frameLimit = 0;  // 0: none
+  long tickLimit = 0;   // 0: none
+  std::string captureDir;
+  bool manualClock = false;
+};
+
+const RunOptions& runOptions();
+// Tests replace the options; the environment is not read again afterwards.
+void setRunOptions(const RunOptions& options);
+
+// Counts a presented frame; at the frame limit a quit becomes due. False for a frame past
+// the limit (shown while the quit is on its way, but not captured).
+bool noteFramePresented();
+// Called by the backends when they gather events (on the main thread): posts Quit once
+// when a limit has been reached.
+void postQuitWhenLimitReached();
+
+}  // namespace platform
