@@ -23,6 +23,17 @@ struct InstalledFace {
 // the whole run: the engine remakes its font often and matching is slow. One lock guards it
 // all, since FreeType faces carry their current size.
 struct FontSystem {
+  FontSystem() {
+    FcInit();
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~FontSystem() {
+    for (auto& [key, face] : faces)
+      if (face.face) FT_Done_Face(face.face);
+    if (library) FT_Done_FreeType(library);
+    FcFini();
+  }
+
   std::mutex mutex;
   FT_Library library = nullptr;
   std::map<std::pair<std::string, int>, InstalledFace> faces;  // by file and index in it
@@ -30,13 +41,8 @@ struct FontSystem {
 };
 
 FontSystem& fontSystem() {
-  static FontSystem* instance = [] {
-    auto* created = new FontSystem;
-    FcInit();
-    if (FT_Init_FreeType(&created->library) != 0) created->library = nullptr;
-    return created;
-  }();
-  return *instance;
+  static FontSystem instance;
+  return instance;
 }
 
 // The installed face that fontconfig picks for a family and language, or null.
