@@ -1,24 +1,49 @@
 #include "engine/twod/draw_target.h"
 
+#include "engine/core/display_format.h"
+#include "engine/core/interface_buffer.h"
+#include "engine/core/qx_display.h"
+#include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
+#include "platform/surface.h"
 
-// The display does not create an interface buffer yet, so there is nothing to draw on.
-QxCanvas QxDrawCanvas() { return QxCanvas{}; }
+namespace {
 
-QxDrawSession::QxDrawSession() : canvas_(QxDrawCanvas()) {}
-QxDrawSession::~QxDrawSession() = default;
-
-std::uint32_t QxDrawColour(int r, int g, int b) {
-  const std::uint32_t red = static_cast<std::uint32_t>(r) & 0xFF, green = static_cast<std::uint32_t>(g) & 0xFF,
-                      blue = static_cast<std::uint32_t>(b) & 0xFF;
-  if (g_qx.displayBitsPerPixel != 16) return red << 16 | green << 8 | blue;
-  switch (g_qx.pixelFormatCode) {
-    case 1: return (red >> 3) << 11 | (green >> 2) << 5 | blue >> 3;
-    case 2: return (blue >> 3) << 11 | (green >> 2) << 5 | red >> 3;
-    case 3: return (red >> 3) << 10 | (green >> 3) << 5 | blue >> 3;
-    case 5: return 0xF000 | (red >> 4) << 8 | (green >> 4) << 4 | blue >> 4;
-    default: return (blue >> 3) << 10 | (green >> 3) << 5 | red >> 3;
+// Creates the interface buffer when needed, locks it and makes it the drawing target.
+void lockInterface() {
+  QxWorldCreateInterfaceBuffer();
+  if (!g_world->interfaceBuffer) return;
+  platform::Surface::Locked locked;
+  if (QxLockWaiting(*g_world->interfaceBuffer, locked) != platform::Result::Ok) {
+    QxWorldUnlockInterfaceBuffer();
+    QxErrorBox("Can't lock interface buffer for game world (UI01)");
+    return;
   }
+  g_interfaceTarget = QxInterfaceTarget{locked.pixels, locked.pitch};
+  QxDrawResetPen();
+}
+
+}  // namespace
+
+QxCanvas QxDrawCanvas() {
+  QxCanvas canvas;
+  if (!QxEngineHasWorld() || !g_world->interfaceBuffer || !g_interfaceTarget.pixels) return canvas;
+  canvas.pixels = g_interfaceTarget.pixels;
+  canvas.pitch = g_interfaceTarget.pitch;
+  canvas.bitsPerPixel = g_qx.displayBitsPerPixel;
+  canvas.width = g_world->interfaceBuffer->width();
+  canvas.height = g_world->interfaceBuffer->height();
+  return canvas;
+}
+
+QxDrawSession::QxDrawSession() {
+  if (!QxEngineHasWorld()) return;
+  lockInterface();
+  canvas_ = QxDrawCanvas();
+}
+
+QxDrawSession::~QxDrawSession() {
+  if (canvas_.pixels) QxWorldUnlockInterfaceBuffer();
 }
 
 // Frame chains carry no frames yet.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/core/engine_lock.h"
 #include "engine/core/qx_core.h"
 #include "engine/twod/canvas.h"
 
@@ -10,12 +11,10 @@
 QxCanvas QxDrawCanvas();
 // Puts the pen of QxDrawMoveTo and QxDrawLineTo at (0, 0), as locking the surface does.
 void QxDrawResetPen();
-// A colour as a pixel value of the display format.
-std::uint32_t QxDrawColour(int r, int g, int b);
 // The first frame of a frame chain, keyed by the interface colour key (nothing for handle 0).
 void QxDrawImageOn(const QxCanvas& canvas, int x, int y, QxHandle chain);
 
-// Holds the interface surface locked for drawing during its scope.
+// Holds the engine lock and the interface surface locked for drawing during its scope.
 class QxDrawSession {
  public:
   QxDrawSession();
@@ -25,5 +24,6 @@ class QxDrawSession {
   const QxCanvas& canvas() const { return canvas_; }
 
  private:
+  QxEngineLock engineLock_;
   QxCanvas canvas_;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/core/display_format.h"
 #include "engine/twod/draw_target.h"
 #include "engine/twod/ui_controls.h"
 
@@ -11,8 +12,8 @@ struct Palette {
 };
 
 Palette palette() {
-  return {QxDrawColour(255, 255, 255), QxDrawColour(90, 90, 90), QxDrawColour(130, 130, 130),
-          QxDrawColour(0, 200, 0), QxDrawColour(0, 0, 0)};
+  return {QxColorPackDisplay(255, 255, 255), QxColorPackDisplay(90, 90, 90), QxColorPackDisplay(130, 130, 130),
+          QxColorPackDisplay(0, 200, 0), QxColorPackDisplay(0, 0, 0)};
 }
 
 std::uint32_t inverted(const QxCanvas& canvas, std::uint32_t colour) {
@@ -187,7 +188,7 @@ void replayDrawing(const QxCanvas& canvas, const QxUiWindow& window) {
         pen = {window.x + item.a, window.y + item.b};
         break;
       case QxUiDrawItem::Text: QxUiDrawText(canvas, pen.x, pen.y, item.text, colour); break;
-      case QxUiDrawItem::Colour: colour = QxDrawColour(item.a, item.b, item.c); break;
+      case QxUiDrawItem::Colour: colour = QxColorPackDisplay(item.a, item.b, item.c); break;
     }
   }
 }
@@ -235,6 +236,6 @@ void QxUiRepaintAll() {
   const QxRgb8 background = g_world->colour;
   const QxUiRect& panel = g_ui.panel;
   session.canvas().fillRect(panel.x, panel.y, panel.width, panel.height,
-                            QxDrawColour(background.r, background.g, background.b));
+                            QxColorPackDisplay(background.r, background.g, background.b));
   for (QxUiWindow* window = g_world->uiWindows; window; window = window->next) QxUiPaintOn(session.canvas(), window);
 }

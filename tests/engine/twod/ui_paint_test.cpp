@@ -1,4 +1,5 @@
 #include "canvas_fixture.h"
+#include "engine/core/display_format.h"
 #include "engine/twod/draw_target.h"
 #include "ui_fixture.h"
 
@@ -13,8 +14,8 @@ class Painting : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    dark = QxDrawColour(90, 90, 90);
-    light = QxDrawColour(255, 255, 255);
+    dark = QxColorPackDisplay(90, 90, 90);
+    light = QxColorPackDisplay(255, 255, 255);
     inverseText = ~kText & (bits == 16 ? 0xFFFFu : 0xFFFFFFu);
   }
   QxUiWindow* styled(std::int32_t type, int x, int y, int width, int height) {
@@ -98,7 +99,7 @@ TEST_F(Painting, TextEntriesShowTheirSelectionAndCaret) {
   entry->caret = 1;
   entry->state = QxUiTextEntryData::Editing;
   QxUiPaintOn(surface.canvas, window);
-  const std::uint32_t caret = QxDrawColour(0, 200, 0);
+  const std::uint32_t caret = QxColorPackDisplay(0, 200, 0);
   EXPECT_EQ(surface.at(1 * kQxUiCell + 1, 5), caret);
   EXPECT_EQ(surface.at(1 * kQxUiCell + 2, 5), caret);
   EXPECT_EQ(surface.at(3, 12 + 3 - 10), kPressed);  // 'A' (".###.") leaves its first column empty at the top
