@@ -42,6 +42,9 @@ class EngineSession {
   }
   ~EngineSession() {
     QxEngineShutdown(1);
+    // A fatal error shuts down without closing the window; close it so the next session
+    // starts from a clean window table.
+    if (platform::windowExists(QxAppGetWindow())) platform::destroyWindow(QxAppGetWindow());
     QxEngineSetQuit(0);
     QxAppUnregisterWindowClass();
     platform::useManualClock(false);
