@@ -2,28 +2,12 @@
 
 #include "engine/core/display_format.h"
 #include "engine/core/interface_buffer.h"
+#include "engine/core/pools.h"
 #include "engine/core/qx_display.h"
-#include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
+#include "engine/render/qx_render.h"
+#include "engine/scene/frame_chain.h"
 #include "platform/surface.h"
-
-namespace {
-
-// Creates the interface buffer when needed, locks it and makes it the drawing target.
-void lockInterface() {
-  QxWorldCreateInterfaceBuffer();
-  if (!g_world->interfaceBuffer) return;
-  platform::Surface::Locked locked;
-  if (QxLockWaiting(*g_world->interfaceBuffer, locked) != platform::Result::Ok) {
-    QxWorldUnlockInterfaceBuffer();
-    QxErrorBox("Can't lock interface buffer for game world (UI01)");
-    return;
-  }
-  g_interfaceTarget = QxInterfaceTarget{locked.pixels, locked.pitch};
-  QxDrawResetPen();
-}
-
-}  // namespace
 
 QxCanvas QxDrawCanvas() {
   QxCanvas canvas;
@@ -37,14 +21,23 @@ QxCanvas QxDrawCanvas() {
 }
 
 QxDrawSession::QxDrawSession() {
-  if (!QxEngineHasWorld()) return;
-  lockInterface();
-  canvas_ = QxDrawCanvas();
+  if (QxInterfaceLock()) canvas_ = QxDrawCanvas();
 }
 
 QxDrawSession::~QxDrawSession() {
   if (canvas_.pixels) QxWorldUnlockInterfaceBuffer();
 }
 
-// Frame chains carry no frames yet.
-void QxDrawImageOn(const QxCanvas&, int, int, QxHandle) {}
+void QxDrawImageOn(const QxCanvas& canvas, int x, int y, QxHandle chain) {
+  const QxFrameChain* frames = QxFrameChainLookup(chain);
+  if (!frames || frames->frames.empty() || g_qx.displayBitsPerPixel != 16) return;
+  const QxFrame& frame = frames->frames.front();
+  if (frame.pixels16.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) return;
+  const QxRgb8 key = g_world->interfaceTransparentColour;
+  canvas.imageKeyed(x, y, frame.width, frame.height, frame.pixels16.data(),
+                    static_cast<std::uint16_t>(QxColorPackDisplay(key.r, key.g, key.b)));
+}
+
+void QxDrawImageKeyed(int x, int y, QxHandle image) {
+  if (QxEngineHasWorld()) QxDrawImageOn(QxDrawCanvas(), x, y, image);
+}

@@ -1,6 +1,6 @@
 // 2D drawing on the locked interface surface, and the interface windows. The drawing
-// routines take colours already in the surface's pixel format, need the surface locked
-// (QxInterfaceLock) and clip to it. Interface windows are hit-tested, dispatched and painted
+// routines take colours already in the surface's pixel format (QxColorMake), need the surface
+// locked (QxInterfaceLock; QxWorldUnlockInterfaceBuffer unlocks) and clip to it. Interface windows are hit-tested, dispatched and painted
 // by the engine from window messages; these are the operations game code may call.
 #pragma once
 
@@ -39,6 +39,8 @@ void QxDrawVLine(int x, int y0, int y1, std::uint32_t colour);
 void QxDrawPolygon(const QxPolygonDesc* polygon);
 // Row i of the 16-bit masks at y - i; bit 15 is the leftmost of at most 16 columns.
 void QxDrawGlyphRows(const std::uint16_t* rowMasks, int x, int y, int width, int rows, std::uint32_t colour);
+// The first frame of a frame chain at (x, y), leaving out the interface colour key (16 bits only).
+void QxDrawImageKeyed(int x, int y, QxHandle image);
 
 // ---- Interface windows ----
 // Repaints one window (0 = the current one); nothing for an invisible one.

@@ -1,5 +1,7 @@
 #include "engine/core/display_format.h"
 #include "engine/core/interface_buffer.h"
+#include "engine/core/pools.h"
+#include "engine/scene/frame_chain.h"
 #include "engine/twod/draw_target.h"
 #include "ui_fixture.h"
 
@@ -9,6 +11,7 @@ using twod_test::UiTest;
 
 TEST_F(UiTest, DrawingGoesToTheLockedInterfaceBufferAndIsClippedToIt) {
   QxDrawLine(0, 0, 10, 10, 0xFFFF);  // not locked: nothing, and no fault
+  QxDrawMoveTo(300, 300);
   {
     QxDrawSession session;
     const QxCanvas& canvas = session.canvas();
@@ -16,6 +19,9 @@ TEST_F(UiTest, DrawingGoesToTheLockedInterfaceBufferAndIsClippedToIt) {
     EXPECT_EQ(canvas.width, 640);
     EXPECT_EQ(canvas.height, 480);
     EXPECT_EQ(canvas.bitsPerPixel, 16);
+    QxDrawLineTo(2, 0, 0x5555);  // locking put the pen at (0, 0)
+    EXPECT_EQ(canvas.read(0, 0), 0x5555u);
+    EXPECT_EQ(canvas.read(2, 0), 0x5555u);
     QxDrawLine(-100, 5, 1000, 5, 0x1234);
     EXPECT_EQ(canvas.read(0, 5), 0x1234u);
     EXPECT_EQ(canvas.read(639, 5), 0x1234u);
@@ -55,6 +61,49 @@ TEST_F(UiTest, PaintingAWindowDrawsItIntoTheInterfaceBuffer) {
   button->background = 0;
   QxUiPaintOn(session.canvas(), button);
   EXPECT_NE(session.canvas().read(70, 62), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+QxHandle chainOf(std::uint16_t pixel, std::uint16_t key) {
+  QxFrame frame;
+  frame.width = 2;
+  frame.height = 2;
+  frame.pixels16 = {pixel, key, key, pixel};
+  return QxFrameChainAdd({frame});
+}
+
+TEST_F(UiTest, WindowImagesAreDrawnKeyedAndGoWithTheirWindow) {
+  const QxRgb8 keyColour = g_world->interfaceTransparentColour;
+  const auto key = static_cast<std::uint16_t>(QxColorPackDisplay(keyColour.r, keyColour.g, keyColour.b));
+  QxUiWindow* button = make(kQxUiPushButton, 100, 100, 20, 20);
+  button->background = 0x0841;
+  button->enabledImage = chainOf(0xF800, key);
+  button->disabledImage = chainOf(0x001F, key);
+  button->imageX = 4;
+  button->imageY = 6;
+  QxUiPaint(button->handle());
+  {
+    QxDrawSession session;
+    EXPECT_EQ(session.canvas().read(104, 106), 0xF800u);
+    EXPECT_EQ(session.canvas().read(105, 106), 0x0841u);  // the key leaves the background
+    EXPECT_EQ(session.canvas().read(105, 107), 0xF800u);
+    QxDrawImageKeyed(638, 478, button->enabledImage);  // cut at the corner
+    EXPECT_EQ(session.canvas().read(639, 479), 0xF800u);
+  }
+  button->enabled = 0;
+  QxUiPaint(button->handle());
+  {
+    QxDrawSession session;
+    EXPECT_EQ(session.canvas().read(104, 106), 0x001Fu);
+  }
+  const QxHandle enabledImage = button->enabledImage, disabledImage = button->disabledImage;
+  QxFrameChainDestroy(disabledImage);  // the window forgets a chain destroyed elsewhere
+  EXPECT_EQ(button->disabledImage, 0u);
+  QxUiDestroyWindow(button->handle());
+  EXPECT_EQ(QxFrameChainLookup(enabledImage), nullptr);
 }
 
 }  // namespace
