@@ -132,14 +132,13 @@ std::unique_ptr<Font> Font::open(const FontRequest& request) {
   const bool chinese = chineseName || request.charset != FontCharset::Ansi;
   const InstalledFace* chineseFace = matchFace(fonts, simplified ? "AR PL UMing CN" : "AR PL UMing TW",
                                                simplified ? "zh-cn" : "zh-tw", request.weight);
-  const InstalledFace* latinFace =
-      matchFace(fonts, chineseName ? "sans-serif" : request.face, "en", request.weight);
+  const InstalledFace* latinFace = matchFace(fonts, chineseName ? "sans-serif" : request.face, "en", request.weight);
 
   auto faces = std::make_unique<Faces>();
   faces->height = request.height;
   faces->charset = chineseName && request.charset == FontCharset::Ansi ? FontCharset::Big5 : request.charset;
-  const std::array<const InstalledFace*, 2> order = chinese ? std::array{chineseFace, latinFace}
-                                                            : std::array{latinFace, chineseFace};
+  const std::array<const InstalledFace*, 2> order =
+      chinese ? std::array{chineseFace, latinFace} : std::array{latinFace, chineseFace};
   for (const InstalledFace* face : order)
     if (face) faces->chain.push_back(face);
   if (faces->chain.empty()) return nullptr;

@@ -93,8 +93,7 @@ void fill(const QxCanvas& canvas, const QxPoint* points, int count, std::uint32_
     const QxPoint t = points[top], n = points[next(top)], p = points[previous(top)];
     // 32-bit coordinates give products beyond 64 bits; only the sign is wanted.
     const auto difference = [](std::int32_t a, std::int32_t b) { return static_cast<long double>(a) - b; };
-    const long double cross =
-        difference(n.x, t.x) * difference(p.y, t.y) - difference(n.y, t.y) * difference(p.x, t.x);
+    const long double cross = difference(n.x, t.x) * difference(p.y, t.y) - difference(n.y, t.y) * difference(p.x, t.x);
     forwardIsLeft = cross < 0;
   }
 
@@ -119,7 +118,8 @@ void fill(const QxCanvas& canvas, const QxPoint* points, int count, std::uint32_
 
   if (canvas.bitsPerPixel != 16) return;
   for (std::size_t i = 0; i < spans.size(); ++i)
-    if (spans[i].left <= spans[i].right) canvas.hline(spans[i].left, spans[i].right, firstRow + static_cast<int>(i), colour);
+    if (spans[i].left <= spans[i].right)
+      canvas.hline(spans[i].left, spans[i].right, firstRow + static_cast<int>(i), colour);
 }
 
 }  // namespace

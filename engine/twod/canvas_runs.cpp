@@ -56,8 +56,7 @@ void QxCanvas::vline(int x, int y0, int y1, std::uint32_t colour) const {
   for (int y = y0; y < y1; ++y) run(x, y, 1, colour);
 }
 
-void QxCanvas::glyphRows(const std::uint16_t* masks, int x, int y, int columns, int rows,
-                         std::uint32_t colour) const {
+void QxCanvas::glyphRows(const std::uint16_t* masks, int x, int y, int columns, int rows, std::uint32_t colour) const {
   columns = std::min(columns, 16);
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column)

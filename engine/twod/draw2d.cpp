@@ -19,9 +19,7 @@ void QxDrawLineTo(int x, int y, std::uint32_t colour) {
   pen = QxPoint{x, y};
 }
 
-void QxDrawLine(int x0, int y0, int x1, int y1, std::uint32_t colour) {
-  QxDrawCanvas().line(x0, y0, x1, y1, colour);
-}
+void QxDrawLine(int x0, int y0, int x1, int y1, std::uint32_t colour) { QxDrawCanvas().line(x0, y0, x1, y1, colour); }
 void QxDrawPixel(int x, int y, std::uint32_t colour) { QxDrawCanvas().pixel(x, y, colour); }
 void QxDrawHLine(int x0, int x1, int y, std::uint32_t colour) { QxDrawCanvas().hline(x0, x1, y, colour); }
 void QxDrawVLine(int x, int y0, int y1, std::uint32_t colour) { QxDrawCanvas().vline(x, y0, y1, colour); }

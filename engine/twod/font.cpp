@@ -1,9 +1,10 @@
+#include "engine/twod/qx_font.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "engine/core/engine_font.h"
-#include "engine/twod/qx_font.h"
 #include "platform/font.h"
 
 namespace {
@@ -23,8 +24,7 @@ void put(int* out, int value) {
 int QxFontOpen(const char* face) {
   if (!face) face = "";
   const bool big5 = static_cast<unsigned char>(face[0]) >= 0x80;
-  auto font = platform::Font::open(
-      {face, 32, 400, big5 ? platform::FontCharset::Big5 : platform::FontCharset::Ansi});
+  auto font = platform::Font::open({face, 32, 400, big5 ? platform::FontCharset::Big5 : platform::FontCharset::Ansi});
   if (!font) return 0;
   state.font = std::move(font);
   std::memset(state.face, 0, sizeof state.face);
@@ -43,8 +43,8 @@ std::uint8_t* QxFontGetGlyph(std::uint32_t code, std::uint8_t* buffer, int buffe
   if (!state.font) return nullptr;
   // The font is made at 32 pixels; the glyph transform scales it to the engine font's sizes.
   const auto scale = [](int size) { return static_cast<std::int32_t>(static_cast<double>(size) / 32.0 * 65536.0); };
-  const auto glyph =
-      state.font->glyph(code, scale(std::min(g_engineFont.horizontalSize, 32)), scale(std::min(g_engineFont.verticalSize, 32)));
+  const auto glyph = state.font->glyph(code, scale(std::min(g_engineFont.horizontalSize, 32)),
+                                       scale(std::min(g_engineFont.verticalSize, 32)));
   if (!glyph) return nullptr;
   const int needed = static_cast<int>(glyph->bits.size());
   int size = needed;

@@ -1,7 +1,8 @@
-// 2D drawing on the locked interface surface, and the interface windows. The drawing
-// routines take colours already in the surface's pixel format (QxColorMake), need the surface
-// locked (QxInterfaceLock; QxWorldUnlockInterfaceBuffer unlocks) and clip to it. Interface windows are hit-tested, dispatched and painted
-// by the engine from window messages; these are the operations game code may call.
+// 2D drawing on the locked interface surface, and the interface windows. The drawing routines
+// take colours already in the surface's pixel format (QxColorMake), need the surface locked
+// (QxInterfaceLock; QxWorldUnlockInterfaceBuffer unlocks) and clip to it. Interface windows are
+// hit-tested, dispatched and painted by the engine from window messages; these are the
+// operations game code may call.
 #pragma once
 
 #include <cstdint>

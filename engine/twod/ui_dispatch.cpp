@@ -156,8 +156,8 @@ void QxUiCallHandlers(QxUiWindow* window, QxUiWindow* underPointer, int x, int y
       return;
     QxUiMenuItem& item = menu->items[static_cast<std::size_t>(menu->chosen)];
     if (event == kQxUiRelease && item.kind == QxUiMenuItem::Check) item.checked = !item.checked;
-  } else if (window->type != kQxUiToggleButton && window->type != kQxUiPushButton &&
-             window->type != kQxUiCheckBox && window->type != kQxUiList) {
+  } else if (window->type != kQxUiToggleButton && window->type != kQxUiPushButton && window->type != kQxUiCheckBox &&
+             window->type != kQxUiList) {
     return;
   }
   QxUiHandler handler = nullptr;

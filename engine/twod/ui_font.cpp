@@ -100,7 +100,8 @@ constexpr std::array<GlyphMasks, 73> kGlyphs = [] {
     for (std::size_t row = 0; row < kPictures[index].rows.size(); ++row)
       for (std::size_t column = 0; column < kPictures[index].rows[row].size(); ++column)
         if (kPictures[index].rows[row][column] == '#')
-          glyphs[index + 1][static_cast<std::size_t>(kCapitalTop) - row] |= static_cast<std::uint16_t>(0x8000u >> column);
+          glyphs[index + 1][static_cast<std::size_t>(kCapitalTop) - row] |=
+              static_cast<std::uint16_t>(0x8000u >> column);
   return glyphs;
 }();
 

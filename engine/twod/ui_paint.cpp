@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "engine/core/world.h"
 #include "engine/core/display_format.h"
+#include "engine/core/world.h"
 #include "engine/twod/draw_target.h"
 #include "engine/twod/ui_controls.h"
 
@@ -31,8 +31,7 @@ void frame(const QxCanvas& canvas, int x, int y, int width, int height, std::uin
 }
 
 // Border styles: 0 plain in the border colour, 1 bevel, 2 bevel with a reversed inner one.
-void border(const QxCanvas& canvas, int style, int x, int y, int width, int height, std::uint32_t plain,
-            bool sunken) {
+void border(const QxCanvas& canvas, int style, int x, int y, int width, int height, std::uint32_t plain, bool sunken) {
   const Palette colours = palette();
   const std::uint32_t raised = sunken ? colours.dark : colours.light, shaded = sunken ? colours.light : colours.dark;
   if (style == 0) {
@@ -90,7 +89,8 @@ void paintArrow(const QxCanvas& canvas, int x, int y, int width, int height, boo
   const int quarterH = height / 4, halfH = height / 2, twoThirdsH = height * 2 / 3;
   QxPoint points[3];
   if (vertical) {
-    const int tip = first ? y + quarterH : y + height - quarterH, base = first ? y + twoThirdsH : y + height - twoThirdsH;
+    const int tip = first ? y + quarterH : y + height - quarterH,
+              base = first ? y + twoThirdsH : y + height - twoThirdsH;
     points[0] = {x + halfW, tip};
     points[1] = {x + quarterW, base};
     points[2] = {x + width - quarterW, base};
@@ -199,8 +199,8 @@ void QxUiPaintOn(const QxCanvas& canvas, QxUiWindow* window) {
   if (!window || !window->visible) return;
   const Palette colours = palette();
   const int type = window->type;
-  const bool pressedLook =
-      window->pressed && (type == kQxUiToggleButton || type == kQxUiPushButton || type == kQxUiCheckBox || type == kQxUiMenu);
+  const bool pressedLook = window->pressed && (type == kQxUiToggleButton || type == kQxUiPushButton ||
+                                               type == kQxUiCheckBox || type == kQxUiMenu);
   canvas.fillRect(window->x, window->y, window->width, window->height,
                   pressedLook || type == kQxUiScrollBar ? window->pressedBackground : window->background);
   const bool onlyWhenActive = (window->borderStyle >> 24) != 0;

@@ -82,8 +82,8 @@ void QxUiScrollDrag(QxUiWindow& bar, int x, int y) {
   auto* data = bar.as<QxUiScrollBarData>();
   if (!data) return;
   const int pointer = data->vertical() ? y : x;
-  data->thumbPosition = std::clamp(static_cast<float>(pointer - data->grabOffset - trackStart(bar, *data)), 0.0f,
-                                   thumbLimit(bar, *data));
+  data->thumbPosition =
+      std::clamp(static_cast<float>(pointer - data->grabOffset - trackStart(bar, *data)), 0.0f, thumbLimit(bar, *data));
   auto* list = data->list ? data->list->as<QxUiListData>() : nullptr;
   if (!list) return;
   const ListAxis axis = axisOf(*list, data->vertical());

@@ -28,8 +28,7 @@ constexpr std::int32_t kQxUiMenu = 10;
 constexpr int kQxUiPress = 1, kQxUiRelease = 2, kQxUiMove = 3, kQxUiDoubleClick = 4, kQxUiRepeatTick = 5;
 
 // Key codes a focused text entry receives for the editing keys; 8 is backspace, 13 Enter.
-constexpr int kQxUiKeyLeft = 259, kQxUiKeyRight = 260, kQxUiKeyDelete = 261, kQxUiKeyHome = 262,
-              kQxUiKeyEnd = 263;
+constexpr int kQxUiKeyLeft = 259, kQxUiKeyRight = 260, kQxUiKeyDelete = 261, kQxUiKeyHome = 262, kQxUiKeyEnd = 263;
 constexpr int kQxUiKeyBackspace = 8, kQxUiKeyEnter = 13;
 
 // The built-in font: 6 x 12 glyphs on 8-pixel cells, base line 4 rows above the glyph bottom.
@@ -75,7 +74,7 @@ struct QxUiScrollBarData {
   std::int32_t orientation = 1;  // 1 vertical, else horizontal
   float thumbPosition = 0.0f;    // along the track, after the first arrow
   float thumbLength = 0.0f;
-  std::int32_t grabOffset = 0;   // where the thumb was grabbed, from its start
+  std::int32_t grabOffset = 0;  // where the thumb was grabbed, from its start
   std::int32_t arrowWidth = 20, arrowHeight = 20;
   std::int32_t pressedPart = None;
   QxUiWindow* list = nullptr;  // the linked list, or null

@@ -13,15 +13,13 @@ TEST(TextEncoding, CharacterCodesDecodeByTheirCodePage) {
     char32_t expected;
   };
   const Case cases[] = {
-      {'A', TextEncoding::Big5, U'A'},
-      {0xA4A4, TextEncoding::Big5, U'\u4E2D'},   // the character for "middle"
-      {0xA440, TextEncoding::Big5, U'\u4E00'},   // "one", the first Big5 character
-      {0xD6D0, TextEncoding::Gb2312, U'\u4E2D'}, // "middle" in GB2312
-      {0x80, TextEncoding::Western, U'\u20AC'},  // the euro sign of code page 1252
-      {0xE9, TextEncoding::Western, U'\u00E9'},
-      {0xA4A4, TextEncoding::Western, 0},        // no double-byte characters there
-      {0x8140, TextEncoding::Gb2312, 0x4E02},    // outside GB2312 proper, inside its code page
-      {0xA3FF, TextEncoding::Big5, 0},           // an unassigned trail byte
+      {'A', TextEncoding::Big5, U'A'},           {0xA4A4, TextEncoding::Big5, U'\u4E2D'},  // the character for "middle"
+      {0xA440, TextEncoding::Big5, U'\u4E00'},                                        // "one", the first Big5 character
+      {0xD6D0, TextEncoding::Gb2312, U'\u4E2D'},                                      // "middle" in GB2312
+      {0x80, TextEncoding::Western, U'\u20AC'},                                       // the euro sign of code page 1252
+      {0xE9, TextEncoding::Western, U'\u00E9'},  {0xA4A4, TextEncoding::Western, 0},  // no double-byte characters there
+      {0x8140, TextEncoding::Gb2312, 0x4E02},  // outside GB2312 proper, inside its code page
+      {0xA3FF, TextEncoding::Big5, 0},         // an unassigned trail byte
       {0x123456, TextEncoding::Big5, 0},
   };
   for (const Case& c : cases)

@@ -8,7 +8,7 @@ using twod_test::TestCanvas;
 constexpr std::uint32_t kFill = 0x07E0, kEdge = 0x001F;
 
 QxPolygonDesc polygon(const std::vector<QxPoint>& points, bool fill, bool outline) {
-  return QxPolygonDesc{points.data(), static_cast<std::int32_t>(points.size()), kFill, fill ? 1 : 0, kEdge,
+  return QxPolygonDesc{points.data(),  static_cast<std::int32_t>(points.size()), kFill, fill ? 1 : 0, kEdge,
                        outline ? 1 : 0};
 }
 
@@ -83,7 +83,7 @@ TEST(CanvasPolygon, OutlinesCloseTheShapeAndThirtyTwoBitsFillNothing) {
   QxCanvasPolygon(surface.canvas, polygon(square, true, true));
   EXPECT_EQ(surface.row(1, kEdge), ".#####....");
   EXPECT_EQ(surface.row(3, kEdge), ".#...#....");  // no fill at 32 bits per pixel
-  EXPECT_EQ(surface.at(1, 4), kEdge);            // closing edge from the last point to the first
+  EXPECT_EQ(surface.at(1, 4), kEdge);              // closing edge from the last point to the first
 }
 
 }  // namespace

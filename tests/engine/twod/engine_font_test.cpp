@@ -1,3 +1,5 @@
+#include "engine/core/engine_font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <memory>
 
 #include "canvas_fixture.h"
-#include "engine/core/engine_font.h"
 #include "engine/core/qx_display.h"
 #include "engine/twod/qx_font.h"
 #include "engine_session.h"
@@ -22,8 +23,8 @@ struct Glyph {
 
 Glyph fetch(std::uint32_t code) {
   Glyph glyph;
-  glyph.bits.reset(QxFontGetGlyph(code, nullptr, 0, &glyph.originX, &glyph.originY, &glyph.width, &glyph.height,
-                                  &glyph.advance));
+  glyph.bits.reset(
+      QxFontGetGlyph(code, nullptr, 0, &glyph.originX, &glyph.originY, &glyph.width, &glyph.height, &glyph.advance));
   return glyph;
 }
 
@@ -58,7 +59,8 @@ TEST_F(EngineFont, ABig5GlyphComesFromTheInstalledFontWithSaneMetrics) {
   const auto inked = [&](int x, int y) { return surface.at(x, y) == 0xFFFF; };
   int strokeRows = 0;
   const int middle = left + glyph.width / 2;
-  for (int y = top; y < top + glyph.height; ++y) strokeRows += inked(middle - 1, y) || inked(middle, y) || inked(middle + 1, y);
+  for (int y = top; y < top + glyph.height; ++y)
+    strokeRows += inked(middle - 1, y) || inked(middle, y) || inked(middle + 1, y);
   EXPECT_GE(strokeRows, glyph.height - 2);
   const std::string row = surface.row(top + glyph.height / 2 - 1, 0xFFFF);
   EXPECT_GE(std::count(row.begin(), row.end(), '#'), 3) << row;

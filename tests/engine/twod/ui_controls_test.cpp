@@ -45,7 +45,7 @@ TEST_F(UiTest, TheClipFlagKeepsHandlersInsideAndUndoesToggles) {
   box->clipHandlers = 1;
   mouse(msg::LButtonDown, 20, 15);
   EXPECT_EQ(box->pressed, 1);
-  mouse(msg::MouseMove, 50, 15);  // on the right edge: not strictly inside
+  mouse(msg::MouseMove, 50, 15);   // on the right edge: not strictly inside
   mouse(msg::LButtonUp, 110, 15);  // released over another window: the check is taken back
   EXPECT_EQ(box->pressed, 0);
   EXPECT_EQ(other->pressed, 0);

@@ -37,7 +37,7 @@ TEST_F(UiTest, DestroyingAWindowUnlinksItEverywhere) {
   QxUiDestroyWindow(first->handle());
   EXPECT_EQ(g_world->uiWindows, nullptr);
   EXPECT_EQ(g_ui.last, nullptr);
-  QxUiDestroyWindow(handle);  // stale: nothing
+  QxUiDestroyWindow(handle);      // stale: nothing
   QxUiDestroyWindow(0x0A000000);  // another kind: nothing
 }
 

@@ -50,9 +50,9 @@ TEST_F(Painting, ACheckBoxShowsItsBoxAndCross) {
 
   box->pressed = 1;
   QxUiPaintOn(surface.canvas, box);
-  EXPECT_EQ(surface.at(3, 3), kPressed);         // a checked box is drawn pressed
+  EXPECT_EQ(surface.at(3, 3), kPressed);  // a checked box is drawn pressed
   EXPECT_EQ(surface.at(left + 5, top + 3), kPressed);
-  EXPECT_EQ(surface.at(left + 5, top + 5), dark);  // on the diagonal
+  EXPECT_EQ(surface.at(left + 5, top + 5), dark);   // on the diagonal
   EXPECT_EQ(surface.at(right - 5, top + 5), dark);  // on the other one
   EXPECT_EQ(surface.at(2, 17), light);              // the bevel, sunken while pressed: light bottom edge
   EXPECT_EQ(surface.at(2, 3), dark);

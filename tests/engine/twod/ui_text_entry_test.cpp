@@ -70,9 +70,15 @@ TEST_F(TextEntry, EditingKeysAtTheCaret) {
   };
   entry->caret = 3;
   const Step steps[] = {
-      {kQxUiKeyBackspace, "abdef", 2}, {kQxUiKeyDelete, "abef", 2}, {kQxUiKeyLeft, "abef", 1},
-      {kQxUiKeyHome, "abef", 0},       {kQxUiKeyLeft, "abef", 0},   {kQxUiKeyBackspace, "abef", 0},
-      {'Z', "Zabef", 1},               {kQxUiKeyEnd, "Zabef", 5},   {kQxUiKeyRight, "Zabef", 5},
+      {kQxUiKeyBackspace, "abdef", 2},
+      {kQxUiKeyDelete, "abef", 2},
+      {kQxUiKeyLeft, "abef", 1},
+      {kQxUiKeyHome, "abef", 0},
+      {kQxUiKeyLeft, "abef", 0},
+      {kQxUiKeyBackspace, "abef", 0},
+      {'Z', "Zabef", 1},
+      {kQxUiKeyEnd, "Zabef", 5},
+      {kQxUiKeyRight, "Zabef", 5},
       {kQxUiKeyDelete, "Zabef", 5},
   };
   for (const Step& step : steps) {
