@@ -1,4 +1,5 @@
 // The draw order, its flip on re-sort, parents and children, and the hit test.
+#include "engine/render/viewport.h"
 #include "sprite_test_support.h"
 
 namespace {
@@ -116,6 +117,20 @@ TEST_F(SpriteOrder, HiddenAndImagelessSpritesDrawNothing) {
   QxSpriteShow(shown, 1);
   QxSpriteDrawAll(0, 1);
   EXPECT_EQ(back().pixelAt(0, 0), pack(kRed));
+}
+
+TEST_F(SpriteOrder, SpritesAreDrawnOverTheViewportCorner) {
+  const QxHandle viewport = QxViewportCreate(100, 50, 40, 30);
+  ASSERT_NE(viewport, 0u);
+  blankSprite(2, 2, kRed);
+  back().fill(nullptr, pack(kBlue));
+  QxSpriteDrawAll(viewport, 1);
+  EXPECT_EQ(back().pixelAt(100, 50), pack(kRed));
+  EXPECT_EQ(back().pixelAt(102, 52), 0u);         // cleared inside the viewport
+  EXPECT_EQ(back().pixelAt(99, 50), pack(kBlue));  // untouched outside it
+  EXPECT_EQ(back().pixelAt(0, 0), pack(kBlue));
+  QxSpriteDrawAll(0x04000000 | 15, 1);  // no such viewport: nothing happens
+  EXPECT_EQ(back().pixelAt(0, 0), pack(kBlue));
 }
 
 // ---- Hit tests ----
