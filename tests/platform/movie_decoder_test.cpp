@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/movie_decoder.h"
+#include "temp_folder.h"
+#include "tools/formats/avi_writer.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+std::vector<std::uint32_t> picture(std::uint32_t top, std::uint32_t bottom) {
+  std::vector<std::uint32_t> pixels(8 * 4, top);
+  std::fill(pixels.begin() + 16, pixels.end(), bottom);
+  return pixels;
+}
+
+TEST(MovieDecoder, DecodesEveryPictureTopRowFirstWithItsSound) {
+  testing_support::TempFolder folder;
+  formats::AviMovie movie;
+  movie.width = 8;
+  movie.height = 4;
+  movie.framesPerSecond = 15;
+  movie.frames = {picture(kRed, kBlue), picture(kGreen, kGreen), picture(kWhite, kRed)};
+  movie.sound = {1, 8000, 16};
+  std::vector<std::int16_t> samples(1600);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i * 10);
+  movie.soundSamples = formats::pcm16(samples);
+  const auto path = folder.write("Opening.AVI", formats::writeAvi(movie));
+
+  std::string error;
+  auto decoder = platform::MovieDecoder::open(folder.path.string() + "/opening.avi", &error);
+  ASSERT_TRUE(decoder) << error;
+  EXPECT_EQ(decoder->width(), 8);
+  EXPECT_EQ(decoder->height(), 4);
+  struct Expected {
+    std::uint16_t top, bottom;
+  };
+  const std::vector<Expected> expected = {{0xF800, 0x001F}, {0x07E0, 0x07E0}, {0xFFFF, 0xF800}};
+  std::vector<std::uint16_t> pixels;
+  double seconds = -1.0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(decoder->nextFrame(pixels, seconds)) << i;
+    ASSERT_EQ(pixels.size(), 32u);
+    EXPECT_EQ(pixels[0], expected[i].top) << i;
+    EXPECT_EQ(pixels[31], expected[i].bottom) << i;
+    EXPECT_NEAR(seconds, static_cast<double>(i) / 15.0, 1e-6);
+  }
+  EXPECT_FALSE(decoder->nextFrame(pixels, seconds));
+
+  const auto sound = decoder->sound();
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->rate(), 8000);
+  std::vector<float> stereo(2 * 2000);
+  ASSERT_EQ(sound->read(stereo.data(), 2000), 1600u);
+  EXPECT_FLOAT_EQ(stereo[2 * 1234] * 32768.0f, 12340.0f);
+  EXPECT_FLOAT_EQ(stereo[2 * 1234 + 1], stereo[2 * 1234]);
+}
+
+TEST(MovieDecoder, FilesWithoutPicturesAreRefused) {
+  testing_support::TempFolder folder;
+  folder.write("sound.avi", formats::writeWave({1, 8000, 16}, formats::pcm16({1, 2, 3, 4})));
+  folder.write("noise.avi", std::vector<std::uint8_t>(300, 0x5A));
+  for (const char* name : {"sound.avi", "noise.avi", "missing.avi"}) {
+    std::string error;
+    EXPECT_FALSE(platform::MovieDecoder::open(folder.path.string() + "/" + name, &error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+}
+
+}  // namespace
