@@ -140,6 +140,24 @@ TEST_F(SpriteImages, ClonesShareSurfacesUntilTheLastOneGoes) {
   EXPECT_EQ(QxSurfaceTableLive(), before);
 }
 
+TEST_F(SpriteImages, SurfacesThatStayBusyAreGivenUpOn) {
+  const QxSpriteHandle sprite = blankSprite(4, 4, kRed);
+  platform::injectDisplayFault(platform::DisplayCall::Lock, platform::Result::StillDrawing, 1 << 30);
+  EXPECT_EQ(QxSpriteFrameLock(sprite, 0), nullptr);
+  EXPECT_EQ(QxSpriteHitTest(sprite, 1, 1, 1), 0);
+  QxSpriteSetAlpha(sprite, 0.5f);
+  QxSpriteDrawAll(0, 0);
+  platform::clearDisplayFaults();
+  platform::injectDisplayFault(platform::DisplayCall::Blit, platform::Result::StillDrawing, 1 << 30);
+  platform::injectDisplayFault(platform::DisplayCall::Fill, platform::Result::StillDrawing, 1 << 30);
+  QxSpriteSetAlpha(sprite, 1.0f);
+  QxSpriteDrawAll(0, 1);
+  EXPECT_LE(platform::displayCallCount(platform::DisplayCall::Blit), 1000);
+  platform::clearDisplayFaults();
+  QxSpriteDrawAll(0, 1);
+  EXPECT_EQ(back().pixelAt(0, 0), pack(kRed));
+}
+
 // ---- Opaque, keyed, scaled and cut drawing ----
 
 class SpriteDrawing : public SpriteImages {
