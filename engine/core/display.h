@@ -6,6 +6,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "engine/render/qx_render.h"
 #include "platform/display_result.h"
 
 namespace platform {
@@ -52,12 +53,8 @@ int QxSoftViewportCreate(QxViewport* viewport, int x, int y, int width, int heig
 int QxSoftViewportResize(QxViewport* viewport, int x, int y, int width, int height);
 // Sets the device viewport's rectangle; pixelClip: clip volume in pixels, else -1..1; 1 when set.
 int QxDeviceViewportSetRect(QxViewport* viewport, int x, int y, int width, int height, int pixelClip);
-// Background colour (floats 0..1) of a viewport (0 = the current one).
-void QxViewportSetBackground(QxHandle viewport, float r, float g, float b);
 // Releases the device part of a viewport and its overlay surfaces.
 void QxViewportReleaseDevice(QxViewport* viewport);
-// Destroys a viewport by handle unless it is the world's current one.
-void QxViewportDestroy(QxHandle viewport);
 
 // Ambient light: the device's ambient state (hardware) or the luminance (software).
 void QxDisplaySetAmbientColor(float r, float g, float b);

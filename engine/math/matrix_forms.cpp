@@ -1,6 +1,7 @@
 #include "engine/math/matrix_forms.h"
+#include "engine/math/qx_math.h"
 
-void QxMatrix43To44(const float* m, float* out) {
+void Mat43ToMat44(const float* m, float* out) {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 3; ++col) out[row * 4 + col] = m[row * 3 + col];
     out[row * 4 + 3] = row == 3 ? 1.0f : 0.0f;

@@ -2,8 +2,6 @@
 // Internal to the engine.
 #pragma once
 
-// out (16) = m (12) widened: a 0 after each axis row, a 1 after the position row.
-void QxMatrix43To44(const float* m, float* out);
 // out (12) = the first three columns of m (16).
 void QxMatrix44To43(const float* m, float* out);
 // out = p.x row0 + p.y row1 + p.z row2 + row3 of the 3x4 m; out may be p.

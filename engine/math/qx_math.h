@@ -46,6 +46,9 @@ void QxMatrixMultiply(float* out, const float* a, const float* b);
 // out = a x b with a 3x4 widened to 4x4.
 void QxMatrixMultiply43By44(float* out, const float* a, const float* b);
 void QxMatrix4Multiply(float* out, const float* a, const float* b);
+// out (16) = m (12) widened: a 0 after each axis row, a 1 after the position row; out must not
+// overlap m.
+void Mat43ToMat44(const float* m, float* out);
 // out (12 floats) = the first three columns of m, each as four values.
 void QxMatrix4Transpose3(const float* m, float* out);
 // out = inverse of m by LU decomposition; out may be m. A singular matrix gives non-finite values.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
+#include "engine/render/qx_render.h"
 #include "platform/device3d.h"
 
 struct QxNode;
@@ -34,7 +35,3 @@ struct QxViewport {
   std::vector<std::uint16_t> colourBuffer;       // software path: width x height pixels
   QxViewportOverlay overlays[12];
 };
-
-// Creates a viewport over a back-surface rectangle with its device part; the handle, or 0
-// when the device part fails or (fatal "VP01") every slot is in use.
-QxHandle QxViewportCreate(int x, int y, int width, int height);

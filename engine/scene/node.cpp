@@ -60,12 +60,6 @@ std::shared_ptr<QxPayload> defaultPayload(std::uint32_t type) {
   }
 }
 
-// Frees a record that no longer has children, parent or slot.
-void freeRecord(QxNode* node) {
-  if (QxNodeInDrawList(*node)) QxDrawListUnlink(node);
-  delete node;
-}
-
 // Brings the arrays of a mesh built by a loader or by appending down to what it uses.
 void trimMesh(QxMeshPayload& mesh) {
   QxMeshCountMaterials(mesh);
@@ -77,6 +71,11 @@ void trimMesh(QxMeshPayload& mesh) {
 }
 
 }  // namespace
+
+void QxNodeFreeRecord(QxNode* node) {
+  if (QxNodeInDrawList(*node)) QxDrawListUnlink(node);
+  delete node;
+}
 
 QxNode* QxNodeResolve(QxNodeHandle handle) { return g_qx.ready ? QxNodeLookup(handle) : nullptr; }
 
@@ -108,16 +107,22 @@ int QxNodePayloadMaterial(const QxNode& node) {
 
 bool QxNodeInDrawList(const QxNode& node) { return node.type >= QX_NODE_BOX && node.type <= QX_NODE_PARTICLES; }
 
-void QxNodeBegin(std::uint32_t type) {
-  if (!QxEngineHasWorld() || g_nodeUnderConstruction) return;
-  if (type < QX_NODE_SOUND || type > QX_NODE_PARTICLES) return;
+QxNode* QxNodeAllocRecord(std::uint32_t type) {
+  if (type < QX_NODE_SOUND || type > QX_NODE_PARTICLES) return nullptr;
   auto* node = new QxNode;
   node->type = type;
   node->up = kAxisDefaults[type].up;
   node->forward = kAxisDefaults[type].forward;
   node->options.perspective = g_qx.hardwareRendering ? 1 : 0;
-  node->payload = defaultPayload(type);
   if (QxNodeInDrawList(*node)) QxDrawListAppend(node);
+  return node;
+}
+
+void QxNodeBegin(std::uint32_t type) {
+  if (!QxEngineHasWorld() || g_nodeUnderConstruction) return;
+  QxNode* node = QxNodeAllocRecord(type);
+  if (!node) return;
+  node->payload = defaultPayload(type);
   g_nodeUnderConstruction = node;
 }
 
@@ -129,7 +134,7 @@ QxNodeHandle QxNodeCreate(QxNodeHandle parent) {
   if (slot < 0) {
     // The record is dropped before the fatal report shuts the engine down.
     g_nodeUnderConstruction = nullptr;
-    freeRecord(node);
+    QxNodeFreeRecord(node);
     QxFatalError("No more node available. (N01)");
     return 0;
   }
@@ -150,23 +155,11 @@ QxNodeHandle QxNodeCreate(QxNodeHandle parent) {
   return QxNodeHandleOf(node);
 }
 
-int QxNodeDestroy(QxNodeHandle handle) {
-  if (handle == 0) return 0;
-  QxNode* node = QxNodeResolve(handle);
-  if (!node) return 0;
-  QxNodeReleaseChildren(node);
-  QxNodeUnlinkFromParent(node);
-  const int slot = node->slot;
-  g_nodes.vacate(slot);
-  freeRecord(node);
-  return slot;
-}
-
 void QxNodeDiscardUnderConstruction() {
   QxNode* node = g_nodeUnderConstruction;
   if (!node) return;
   g_nodeUnderConstruction = nullptr;
   QxNodeReleaseChildren(node);
   QxNodeUnlinkFromParent(node);
-  freeRecord(node);
+  QxNodeFreeRecord(node);
 }

@@ -183,6 +183,14 @@ bool QxNodeInDrawList(const QxNode& node);
 
 // Frees the node under construction, if any (engine shutdown).
 void QxNodeDiscardUnderConstruction();
+// A new record of type 1-8 with the allocation defaults and no payload, appended to the world's
+// draw list when of types 5-8; null for any other type.
+QxNode* QxNodeAllocRecord(std::uint32_t type);
+// Unlinks a record without children, parent or slot from the draw list and frees it.
+void QxNodeFreeRecord(QxNode* node);
+// Frees what a payload owns beyond itself (the materials of mesh primitives and billboards) and
+// drops the node's reference; called for the last node that holds the payload.
+void QxNodeFreePayload(QxNode& node);
 
 // ---- Camera payload ----
 // Field of view in degrees of a lens (mm) on a film width (inches).
@@ -201,16 +209,21 @@ void QxDrawListMoveEarlier(QxNode* node, int step);
 // Bounds of a node from its payload: box nodes their size, meshes their vertex frames,
 // others centre 0 and box -1..1.
 void QxNodeComputeBounds(QxNode& node);
+// Squared radius: the square of half the largest box extent.
+void QxBoundsUpdateRadius(QxBounds& bounds);
 void QxMeshRecomputeBounds(QxNode& node);
 
 // ---- Mesh payload ----
 // Walks the primitive records that fit in the list (at most the primitive count); stops at
-// a record of unknown kind or one that runs past the list.
+// a record of unknown kind or one that runs past the list. QxForEachPrimitiveRecord walks any
+// list of `length` words the same way.
 struct QxPrimitiveRecord {
   std::int32_t* words;  // the record; words[0] kind, words[1] material slot
   int offset;           // in words from the start of the list
   int length;           // in words
 };
+template <typename Visit>
+void QxForEachPrimitiveRecord(std::int32_t* list, int length, int count, Visit visit);
 template <typename Visit>
 void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit);
 // Counts the distinct material slots and sets the primitive-kind summary.
@@ -223,12 +236,30 @@ void QxMeshGrowVertices(QxMeshPayload& mesh, int count);
 void QxMeshGrowPrimitives(QxMeshPayload& mesh, int words);
 void QxMeshSortPayload(QxMeshPayload& mesh);
 
+// ---- Vertex colours (lit layout: slot 3 reserved, 4 the packed colour, 5 zero) ----
+constexpr int kQxVertexColourSlot = 4;
+// alpha << 24 | red << 16 | green << 8 | blue from 0..1 floats, each channel x 255 truncated
+// and kept within 0..255.
+std::uint32_t QxPackColor(float r, float g, float b, float alpha);
+void QxVertexSetColour(float* vertex, std::uint32_t colour);
+std::uint32_t QxVertexColour(const float* vertex);
+// Packs the r, g, b floats of slots 3-5 of each vertex into its colour slot with alpha and
+// zeroes slot 5.
+void QxVerticesColorFromFloats(float* vertices, int count, float alpha);
+// Rewrites the alpha byte of every vertex colour of every frame.
+void QxMeshSetVertexAlpha(QxMeshPayload& mesh, int alpha);
+
+// ---- Render options and opacity ----
+void QxNodeApplyRenderOption(QxNode& node, int option, int value);
+// Stores the opacity (float and byte), carries it into lit vertex colours and particle colours,
+// then sets option 19 and (unless the node is under construction) the draw-list place.
+void QxNodeApplyAlpha(QxNode& node, float opacity);
+
 template <typename Visit>
-void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit) {
-  const int length = std::min<int>(mesh.listLength, static_cast<int>(mesh.primitives.size()));
+void QxForEachPrimitiveRecord(std::int32_t* list, int length, int count, Visit visit) {
   int offset = 0;
-  for (int index = 0; index < mesh.primitiveCount && offset + 3 <= length; ++index) {
-    std::int32_t* words = mesh.primitives.data() + offset;
+  for (int index = 0; index < count && offset + 3 <= length; ++index) {
+    std::int32_t* words = list + offset;
     int size = 0;
     if (words[0] == kQxPrimitiveTriangle)
       size = 6;
@@ -238,4 +269,10 @@ void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit) {
     visit(QxPrimitiveRecord{words, offset, size});
     offset += size;
   }
+}
+
+template <typename Visit>
+void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit) {
+  const int length = std::min<int>(mesh.listLength, static_cast<int>(mesh.primitives.size()));
+  QxForEachPrimitiveRecord(mesh.primitives.data(), length, mesh.primitiveCount, visit);
 }

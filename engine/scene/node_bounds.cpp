@@ -10,13 +10,6 @@ void setUnitBox(QxBounds& bounds) {
   std::copy(std::begin(unit), std::end(unit), bounds.box);
 }
 
-// Squared radius: the square of half the largest box extent.
-void setRadius(QxBounds& bounds) {
-  const float largest =
-      std::max({bounds.box[1] - bounds.box[0], bounds.box[3] - bounds.box[2], bounds.box[5] - bounds.box[4]});
-  bounds.radiusSq = (largest / 2.0f) * (largest / 2.0f);
-}
-
 QxFrameBox frameBox(const float* vertices, int count) {
   QxFrameBox frame;
   for (int axis = 0; axis < 3; ++axis) {
@@ -68,7 +61,13 @@ void QxNodeComputeBounds(QxNode& node) {
   } else {
     setUnitBox(bounds);
   }
-  setRadius(bounds);
+  QxBoundsUpdateRadius(bounds);
+}
+
+void QxBoundsUpdateRadius(QxBounds& bounds) {
+  const float largest =
+      std::max({bounds.box[1] - bounds.box[0], bounds.box[3] - bounds.box[2], bounds.box[5] - bounds.box[4]});
+  bounds.radiusSq = (largest / 2.0f) * (largest / 2.0f);
 }
 
 void QxMeshUpdateBounds(QxNodeHandle handle) {

@@ -7,7 +7,12 @@
 
 namespace {
 constexpr float kInchesPerMm = 0.03937008f;
-}
+// Half the film width of 0.86 inches in mm: lens = this / tan(half the field of view).
+constexpr float kHalfFilmMm = 10.922f;
+constexpr float kStandardFilm = 0.86f;
+
+QxCameraPayload* cameraOf(QxNodeHandle node) { return QxNodeCamera(QxNodeResolve(node)); }
+}  // namespace
 
 float QxCameraFieldOfViewFromLens(float lens, float film) {
   return 2.0f * std::atan(film / (2.0f * lens * kInchesPerMm)) * kQxRadiansToDegrees;
@@ -22,8 +27,15 @@ void QxCameraRebuild(QxCameraPayload& camera, bool forcePerspective) {
   QxCameraUpdatePlanes(&camera);
 }
 
+void QxCameraSetProjectionKind(QxNodeHandle node, int kind) {
+  QxCameraPayload* camera = cameraOf(node);
+  if (!camera) return;
+  camera->projectionKind = kind;
+  QxCameraRebuild(*camera, false);
+}
+
 void QxCameraSetLens(QxNodeHandle node, float aspect, float lens, float film) {
-  QxCameraPayload* camera = QxNodeCamera(QxNodeResolve(node));
+  QxCameraPayload* camera = cameraOf(node);
   if (!camera) return;
   camera->aspect = aspect;
   camera->lens = lens;
@@ -32,8 +44,18 @@ void QxCameraSetLens(QxNodeHandle node, float aspect, float lens, float film) {
   QxCameraRebuild(*camera, true);
 }
 
+void QxCameraSetFieldOfView(QxNodeHandle node, float aspect, float degrees) {
+  QxCameraPayload* camera = cameraOf(node);
+  if (!camera) return;
+  camera->aspect = aspect;
+  camera->fieldOfView = degrees;
+  camera->film = kStandardFilm;
+  camera->lens = kHalfFilmMm / std::tan(degrees * kQxHalfDegreesToRadians);
+  QxCameraRebuild(*camera, true);
+}
+
 void QxCameraSetClipPlanes(QxNodeHandle node, float nearZ, float farZ) {
-  QxCameraPayload* camera = QxNodeCamera(QxNodeResolve(node));
+  QxCameraPayload* camera = cameraOf(node);
   if (!camera) return;
   if (!g_qx.hardwareRendering && !(nearZ > 1.0f)) nearZ = 1.0f;
   camera->nearZ = nearZ;

@@ -44,8 +44,9 @@ void QxNodeBegin(std::uint32_t type);
 // (0: a root node) and stores it; its handle, or 0 when no node is under construction. A
 // full pool is fatal ("No more node available. (N01)").
 QxNodeHandle QxNodeCreate(QxNodeHandle parent);
-// Unlinks a created node (its children become root nodes) and frees it with its payload when
-// no instance shares it; the freed slot, 0 for handle 0 or an unknown handle.
+// Destroys a created node: its children become root nodes, and every viewport, terrain, model
+// object and collision partner forgets it; the payload (with its materials) is freed when no
+// instance shares it. The freed slot, 0 for handle 0 or an unknown handle.
 int QxNodeDestroy(QxNodeHandle node);
 
 // ---- Creators (each returns the new handle, or 0 when another node is under construction) ----
@@ -57,9 +58,15 @@ QxNodeHandle QxBoxCreate(QxNodeHandle parent, const float* size);
 void QxBoxSetSize(QxNodeHandle node, const float* size);
 
 // ---- Camera and light payloads ----
+// Stores the kind (1 perspective, anything else orthographic) and rebuilds the projection and
+// the view-volume planes.
+void QxCameraSetProjectionKind(QxNodeHandle node, int kind);
 // Stores aspect, lens (mm) and film width (inches), derives the field of view and rebuilds a
 // perspective projection and the view-volume planes.
 void QxCameraSetLens(QxNodeHandle node, float aspect, float lens, float film);
+// Stores aspect and the full horizontal field of view (degrees), sets film 0.86 and the lens
+// that gives that view, and rebuilds a perspective projection and the planes.
+void QxCameraSetFieldOfView(QxNodeHandle node, float aspect, float degrees);
 // Stores the clip distances (software rendering raises a near distance not above 1 to 1)
 // and rebuilds the projection of the camera's kind.
 void QxCameraSetClipPlanes(QxNodeHandle node, float nearZ, float farZ);
@@ -67,6 +74,38 @@ void QxLightSetKind(QxNodeHandle node, int kind);
 void QxLightSetIntensity(QxNodeHandle node, float intensity);
 void QxLightSetColor(QxNodeHandle node, float r, float g, float b);
 void QxLightSetRange(QxNodeHandle node, float range);
+// Intensity, colour (three floats) and range; each output optional.
+void QxLightGetParams(QxNodeHandle node, float* intensity, float* colour, float* range);
+// Cone angles in degrees: the hardware path stores them, the software path the cosines of
+// their halves; the falloff is stored as given.
+void QxLightSetSpotCone(QxNodeHandle node, float inner, float outer, float falloff);
+
+// ---- Fog and ambient light (world settings) ----
+// The three fog setters store their values and apply the fog again (Direct3D path only).
+void QxWorldSetFogRange(float start, float end);
+void QxWorldSetFogColor(float r, float g, float b);
+void QxWorldSetFogIntensity(float factor);  // scales the fog colour
+// Stores the fog switch only; it takes effect the next time fog is applied.
+void QxWorldEnableFog(int on);
+// Stores the ambient light colour in the world and sets it on the device (Direct3D) or as the
+// ambient luminance 0.299 r + 0.587 g + 0.114 b (software path).
+void QxWorldSetAmbientLight(float r, float g, float b);
+
+// ---- Render options ----
+// Options 1-23 (see QxRenderOptions in the engine's node record); others change nothing.
+void QxNodeSetRenderOption(QxNodeHandle node, int option, int value);
+void QxNodeSetFillMode(QxNodeHandle node, int mode);  // 0 normal, 1 without textures, 2 wireframe
+void QxNodeSetCulling(QxNodeHandle node, int on);     // test against the view volume before drawing
+void QxNodeSetVisible(QxNodeHandle node, int on);
+// Opacity clamped to 0..1; a created node below full opacity moves to the end of the draw list
+// and stops writing depth, an opaque one moves to the front and writes depth.
+void QxNodeSetAlpha(QxNodeHandle node, float opacity);
+
+// ---- Instances and copies (refused while a node is under construction) ----
+// A new root node drawing the same payload (billboards get their own material clone); 0 on failure.
+QxNodeHandle QxNodeInstance(QxNodeHandle node);
+// A new root node with its own copy of the payload and the local matrix; 0 on failure.
+QxNodeHandle QxNodeCopy(QxNodeHandle node);
 
 // ---- Meshes ----
 void QxMeshSetName(QxNodeHandle node, const char* name);
@@ -87,6 +126,42 @@ void QxMeshUpdateBounds(QxNodeHandle node);
 // Mode 1: each vertex gets the mean normal of its triangles; other modes: vertices at the
 // same position (within 0.01) share the mean of their normals. Lit meshes are left alone.
 void QxMeshComputeNormals(QxNodeHandle node, int mode);
+
+// ---- Appending geometry (meshes with at most one frame; arrays grow as needed) ----
+// Appends vertexCount vertices (8 floats each) and wordCount words holding primitiveCount
+// records. Materials are stored as slots (0 and -1 as -1), vertex indices are offset by the
+// vertices already there, lit vertices get their colour slots packed. With exact the arrays
+// end up exactly as large as their contents. A pointer just past the last primitive record,
+// or null when nothing was appended (not a mesh, several frames, bad counts, no memory).
+std::int32_t* QxMeshAppendGeometry(QxNodeHandle node, const float* vertices, int vertexCount,
+                                   const std::int32_t* words, int wordCount, int primitiveCount, int exact);
+// Appends a polygon of count points as a triangle fan. points: 3 floats each (4 for
+// screen-space meshes: x, y, depth, w); colours (optional) 3 floats each; texcoords
+// (optional) 2 floats each; material a handle, 0 or -1; option the two-sided word. Nearly
+// collinear and repeated points are dropped from model-form polygons. 1 when a fan of at
+// least one triangle was appended, else 0.
+int QxMeshAddPolygon(QxNodeHandle node, const float* points, const float* colours, const float* texcoords, int count,
+                     QxHandle material, int option);
+// Appends one line segment: two points (3 floats each, 4 for screen-space meshes),
+// texcoords (optional) u, v of each end, material a handle or -1. 1 when appended, else 0.
+int QxMeshAddLine(QxNodeHandle node, const float* points, const float* texcoords, QxHandle material);
+
+// ---- Picking (viewport 0 = the current one; candidates are the nodes given, or else the
+// ---- world's draw list; a node is a candidate when its visible flag differs from key) ----
+// The mesh face nearest to the camera under the screen point; 1 on a hit with the node, the
+// world hit point, the primitive index and the world face normal (each output optional).
+int QxViewportPickNode(QxHandle viewport, const QxNodeHandle* nodes, int nodeCount, int key, int x, int y,
+                       QxNodeHandle* outNode, float* outPoint, int* outFace, float* outNormal);
+// The last candidate mesh whose box lies under the screen point; 1 on a hit.
+int QxViewportPickBox(QxHandle viewport, const QxNodeHandle* nodes, int nodeCount, int key, int x, int y,
+                      QxNodeHandle* outNode);
+// 1 when the screen point lies strictly inside the billboard's projected rectangle; 0 for
+// any node that is not a billboard.
+int QxViewportHitBillboard(QxHandle viewport, QxNodeHandle node, int x, int y);
+
+// ---- Frame chains ----
+// Clears every viewport overlay that shows the chain and frees it.
+void QxFrameChainDestroy(QxHandle chain);
 
 // ---- Transforms (mode 0 replaces the local matrix, 1 acts in the node's own frame,
 // ---- 2 in its parent's frame) ----

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -47,6 +48,62 @@ TEST_F(Scene, SettersIgnoreNodesOfAnotherType) {
   EXPECT_FLOAT_EQ(QxNodeLight(nodeOf(light))->range, 3000.0f);
 }
 
+TEST_F(Scene, FieldOfViewAndProjectionKind) {
+  const QxNodeHandle camera = QxCameraCreate(0, 1.33f, 50, 0.86f, 2, 5000);
+  QxCameraSetFieldOfView(camera, 1.5f, 45.0f);
+  const QxCameraPayload* payload = QxNodeCamera(nodeOf(camera));
+  EXPECT_NEAR(payload->lens, 26.37f, 0.01f);
+  EXPECT_FLOAT_EQ(payload->film, 0.86f);
+  EXPECT_FLOAT_EQ(payload->aspect, 1.5f);
+  EXPECT_FLOAT_EQ(QxCameraGetFieldOfView(camera), 45.0f);
+  EXPECT_FLOAT_EQ(payload->projection[11], -1.0f);  // perspective
+
+  QxCameraSetProjectionKind(camera, 2);
+  EXPECT_EQ(payload->projectionKind, 2);
+  EXPECT_FLOAT_EQ(payload->projection[0], 2.0f);  // 2 / orthographic width 1
+  EXPECT_FLOAT_EQ(payload->projection[15], 1.0f);
+  QxCameraSetFieldOfView(camera, 1.5f, 60.0f);  // perspective whatever the kind
+  EXPECT_FLOAT_EQ(payload->projection[11], -1.0f);
+  QxCameraSetProjectionKind(camera, 1);
+  EXPECT_FLOAT_EQ(payload->projection[15], 0.0f);
+
+  QxCameraSetFieldOfView(QxLightCreate(0, 2, 1, nullptr), 1.0f, 10.0f);  // not a camera: nothing
+}
+
+TEST_F(Scene, LightParametersAndConesInDegrees) {
+  const float colour[3] = {0.25f, 0.5f, 0.75f};
+  const QxNodeHandle light = QxLightCreate(0, 3, 0.6f, colour);
+  float intensity = 0, rgb[3] = {}, range = 0;
+  QxLightGetParams(light, &intensity, rgb, &range);
+  EXPECT_FLOAT_EQ(intensity, 0.6f);
+  EXPECT_FLOAT_EQ(rgb[2], 0.75f);
+  EXPECT_FLOAT_EQ(range, 3000.0f);
+  QxLightGetParams(light, nullptr, nullptr, nullptr);
+
+  QxLightSetSpotCone(light, 60, 90, 2);
+  const QxLightPayload* payload = QxNodeLight(nodeOf(light));
+  EXPECT_FLOAT_EQ(payload->innerCone, 60.0f);
+  EXPECT_FLOAT_EQ(payload->outerCone, 90.0f);
+  EXPECT_FLOAT_EQ(payload->falloff, 2.0f);
+
+  intensity = -1.0f;
+  QxLightGetParams(QxBoxCreate(0, nullptr), &intensity, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(intensity, -1.0f);
+}
+
+TEST_F(Scene, FogSettingsAreStoredInTheWorld) {
+  QxWorldSetFogRange(10.0f, 80.0f);
+  QxWorldSetFogColor(0.5f, 0.25f, 1.0f);
+  QxWorldSetFogIntensity(0.5f);
+  EXPECT_FLOAT_EQ(g_world->fogStart, 10.0f);
+  EXPECT_FLOAT_EQ(g_world->fogEnd, 80.0f);
+  EXPECT_FLOAT_EQ(g_world->fogColour[1], 0.25f);
+  EXPECT_FLOAT_EQ(g_world->fogFactor, 0.5f);
+  EXPECT_EQ(g_world->fogOn, 0);
+  QxWorldEnableFog(1);
+  EXPECT_EQ(g_world->fogOn, 1);
+}
+
 TEST(SoftwareCamera, NearDistanceNotAboveOneBecomesOneAndConesStartAtZero) {
   scene_test::SoftwareRendering software;
   testing_support::EngineSession engine;
@@ -58,6 +115,11 @@ TEST(SoftwareCamera, NearDistanceNotAboveOneBecomesOneAndConesStartAtZero) {
   const QxLightPayload* light = QxNodeLight(nodeOf(QxLightCreate(0, 2, 0.8f, nullptr)));
   EXPECT_FLOAT_EQ(light->innerCone, 0.0f);
   EXPECT_FLOAT_EQ(light->outerCone, 0.0f);
+  // The software path keeps the cosines of the half angles.
+  QxNodeHandle spot = QxLightCreate(0, 3, 1, nullptr);
+  QxLightSetSpotCone(spot, 60, 90, 1);
+  EXPECT_NEAR(QxNodeLight(nodeOf(spot))->innerCone, 0.866f, 1e-3f);
+  EXPECT_NEAR(QxNodeLight(nodeOf(spot))->outerCone, 0.707f, 1e-3f);
 }
 
 }  // namespace

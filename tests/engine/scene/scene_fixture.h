@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/pools.h"
+#include "engine/render/material.h"
 #include "engine/scene/node.h"
 #include "engine/scene/qx_scene.h"
 #include "engine_session.h"
@@ -64,5 +65,26 @@ inline QxNodeHandle createMesh(const MeshSpec& spec, QxNodeHandle parent = 0) {
 }
 
 inline QxNode* nodeOf(QxNodeHandle handle) { return QxNodeLookup(handle); }
+
+// A material in the pool with a diffuse colour, the way the material creators leave one.
+inline QxHandle makeMaterial(float r = 1.0f, float g = 1.0f, float b = 1.0f) {
+  const int slot = g_materials.freeSlot();
+  auto* material = new QxMaterial;
+  material->slot = slot;
+  material->diffuse[0] = r;
+  material->diffuse[1] = g;
+  material->diffuse[2] = b;
+  g_materials.put(slot, material);
+  return static_cast<QxHandle>(slot) | kQxKindMaterial;
+}
+
+inline bool materialExists(QxHandle material) { return QxMaterialLookup(material) != nullptr; }
+
+// A created mesh without vertices or primitives: appending gives it the dynamic arrays.
+inline QxNodeHandle emptyMesh(std::uint32_t flags = 0) {
+  QxNodeBegin(QX_NODE_MESH);
+  QxMeshSetFlags(0, flags);
+  return QxNodeCreate(0);
+}
 
 }  // namespace scene_test
