@@ -4,6 +4,7 @@
 #include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
 #include "engine/render/qx_render.h"
+#include "engine/twod/draw_target.h"
 
 namespace {
 constexpr int kLockTries = 1000;
@@ -22,5 +23,6 @@ int QxInterfaceLock() {
     return 0;
   }
   g_interfaceTarget = QxInterfaceTarget{locked.pixels, locked.pitch};
+  QxDrawResetPen();
   return 1;
 }

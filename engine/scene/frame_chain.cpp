@@ -3,6 +3,7 @@
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
 #include "engine/render/viewport.h"
+#include "engine/twod/ui_window.h"
 
 QxHandle QxFrameChainAdd(std::vector<QxFrame> frames) {
   const int slot = g_frameChains.freeSlot();
@@ -22,6 +23,7 @@ void QxFrameChainDestroy(QxHandle handle) {
     for (QxViewportOverlay& overlay : viewport->overlays)
       if (overlay.frame == chain) overlay.frame = nullptr;
   }
+  QxUiForgetFrameChain(handle);
   g_frameChains.vacate(chain->slot);
   delete chain;
 }
