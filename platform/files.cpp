@@ -81,7 +81,7 @@ struct SplitName {
 
 SplitName split(std::string_view name) {
   SplitName result;
-  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) result.root = "/";
+  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) result.root.assign(1, '/');
   std::string part;
   auto flush = [&] {
     if (!part.empty() && part != ".") result.components.push_back(part);
@@ -126,7 +126,7 @@ std::optional<std::string> resolvePath(std::string_view name) {
   const SplitName parts = split(name);
   auto [path, resolved] = resolvePrefix(parts);
   if (resolved != parts.components.size()) return std::nullopt;
-  if (path.empty()) path = ".";
+  if (path.empty()) path.assign(1, '.');
   return path;
 }
 
