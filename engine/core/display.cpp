@@ -10,6 +10,7 @@
 #include "engine/core/present.h"
 #include "engine/core/world.h"
 #include "engine/render/viewport.h"
+#include "engine/twod/qx_sprite_system.h"
 #include "platform/pointer.h"
 
 namespace {
@@ -94,6 +95,7 @@ platform::Result QxDisplayRestoreSurfaces() {
   };
   if (g_world->back && g_world->back != g_world->primary->backBuffer()) keep(g_world->back->restore());
   if (g_world->device && g_world->zBuffer) keep(g_world->zBuffer->restore());
+  QxSurfaceRestoreAll();
   if (g_softwarePointer.surface && g_softwarePointer.surface->restore() == platform::Result::Ok) QxCursorSelect(-1);
   return result;
 }

@@ -16,12 +16,13 @@ platform::Result repeatWhileDrawing(Call call, int maxTries = 0) {
 }  // namespace
 
 platform::Result QxBlitWaiting(platform::Surface& destination, const platform::Rect& to, platform::Surface& source,
-                               const platform::Rect& from, std::uint32_t flags) {
-  return repeatWhileDrawing([&] { return destination.blit(&to, source, &from, flags); });
+                               const platform::Rect& from, std::uint32_t flags, int maxTries) {
+  return repeatWhileDrawing([&] { return destination.blit(&to, source, &from, flags); }, maxTries);
 }
 
-platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect& area, std::uint32_t pixel) {
-  return repeatWhileDrawing([&] { return surface.fill(&area, pixel); });
+platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect& area, std::uint32_t pixel,
+                               int maxTries) {
+  return repeatWhileDrawing([&] { return surface.fill(&area, pixel); }, maxTries);
 }
 
 platform::Result QxLockWaiting(platform::Surface& surface, platform::Surface::Locked& locked, int maxTries) {

@@ -4,11 +4,12 @@
 
 #include "platform/surface.h"
 
-// Blit, fill and lock, repeated until the answer is no longer StillDrawing; a lock gives up
+// Blit, fill and lock, repeated until the answer is no longer StillDrawing; each gives up
 // after maxTries attempts when maxTries is positive.
 platform::Result QxBlitWaiting(platform::Surface& destination, const platform::Rect& to, platform::Surface& source,
-                               const platform::Rect& from, std::uint32_t flags);
-platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect& area, std::uint32_t pixel);
+                               const platform::Rect& from, std::uint32_t flags, int maxTries = 0);
+platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect& area, std::uint32_t pixel,
+                               int maxTries = 0);
 platform::Result QxLockWaiting(platform::Surface& surface, platform::Surface::Locked& locked, int maxTries = 0);
 
 // (x, y, width, height) as a rectangle.
