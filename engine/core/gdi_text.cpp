@@ -11,6 +11,7 @@
 #include "engine/core/qx_display.h"
 #include "engine/core/world.h"
 #include "engine/twod/qx_font.h"
+#include "engine/twod/sprite_pixels.h"
 #include "platform/font.h"
 #include "platform/surface.h"
 #include "platform/text_encoding.h"
@@ -43,16 +44,17 @@ struct TextTarget {
   int pitch = 0, bytes = 0, width = 0, height = 0;
   std::uint32_t colour = 0;
 
-  void put(int x, int y, std::uint32_t value) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * bytes;
-    for (int b = 0; b < bytes; ++b) at[b] = static_cast<std::uint8_t>(value >> (8 * b));
-  }
   // The glyph's set bits with its box placed from the pen on the base line.
   void glyph(const platform::GlyphBitmap& glyph, int penX, int baseLine) const {
-    for (int row = 0; row < glyph.boxHeight; ++row)
-      for (int column = 0; column < glyph.boxWidth; ++column)
-        if (glyph.pixel(column, row)) put(penX + glyph.originX + column, baseLine - glyph.originY + row, colour);
+    for (int row = 0; row < glyph.boxHeight; ++row) {
+      const int y = baseLine - glyph.originY + row;
+      if (y < 0 || y >= height) continue;
+      std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int column = 0; column < glyph.boxWidth; ++column) {
+        const int x = penX + glyph.originX + column;
+        if (x >= 0 && x < width && glyph.pixel(column, row)) QxPixelWrite(line, x, bytes, colour);
+      }
+    }
   }
 };
 
@@ -89,6 +91,7 @@ void QxDrawTextGdi(int x, int y, const char* text, int r, int g, int b) {
   std::size_t length = 0;
   for (std::size_t at = 0; at < line.size(); at += length) {
     const std::uint32_t code = platform::nextCharacterCode(line.substr(at), platform::TextEncoding::Big5, length);
+    if (code >= 0x80 && length == 1) break;  // a lead byte at the end of the text has no second byte
     const auto glyph = engineFont ? engineFontGlyph(code) : face->glyph(code, 65536, 65536);
     if (!glyph) continue;
     target.glyph(*glyph, penX, baseLine);

@@ -96,6 +96,7 @@ TEST(GdiText, EmptyBlankOrMissingTextDrawsNothing) {
   QxDrawTextGdi(100, 200, "", 255, 255, 255);
   QxDrawTextGdi(100, 200, nullptr, 255, 255, 255);
   QxDrawTextGdi(100, 200, "   ", 255, 255, 255);  // blank glyphs have no ink
+  QxDrawTextGdi(100, 200, "\xA4", 255, 255, 255);  // a lead byte with no second byte
   EXPECT_EQ(snapshot(), before);
 }
 
