@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/debugcheck.h"
+#include "check_capture.h"
 
 namespace {
 
@@ -39,22 +39,18 @@ class Evaluator : public ::testing::Test {
     CGBSEvaluator::Instance()->BindProc(operandValue, combine);
     operandTexts.clear();
     operatorCalls.clear();
-    vkt::SetDebugCheckSink([this](const char* expression, const char*, int) { reports.emplace_back(expression); });
   }
-  void TearDown() override {
-    vkt::SetDebugCheckSink({});
-    CGBSEvaluator::CleanClear();
-  }
+  void TearDown() override { CGBSEvaluator::CleanClear(); }
   int evaluate(const char* text) { return CGBSEvaluator::Instance()->Evaluate(text); }
 
-  std::vector<std::string> reports;
+  CheckCapture checks;
 };
 
 TEST_F(Evaluator, OneOperandIsItsValue) {
   EXPECT_EQ(evaluate("7"), 7);
   EXPECT_EQ(operandTexts, std::vector<std::string>{"7"});
   EXPECT_TRUE(operatorCalls.empty());
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(checks.reports.empty());
 }
 
 TEST_F(Evaluator, OperatorsAreCalledInPostfixOrder) {
@@ -74,7 +70,7 @@ TEST_F(Evaluator, OperatorsAreCalledInPostfixOrder) {
     EXPECT_EQ(evaluate(c.text), c.result) << c.text;
     EXPECT_EQ(operatorCalls, c.calls) << c.text;
   }
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(checks.reports.empty());
 }
 
 TEST_F(Evaluator, SpacesBeforeAnOperandAreSkippedAndSpacesAfterItAreKept) {
@@ -87,12 +83,12 @@ TEST_F(Evaluator, TwoHundredFiftyFiveTokensAreEvaluatedWholeAndMoreAreCut) {
   for (int i = 0; i < 127; ++i) text += " && 1";  // 255 tokens
   EXPECT_EQ(evaluate(text.c_str()), 1);
   EXPECT_EQ(operatorCalls.size(), 127u);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(checks.reports.empty());
 
   operatorCalls.clear();
   EXPECT_EQ(evaluate((text + " && 0 && 0").c_str()), 1);
   EXPECT_EQ(operatorCalls.size(), 127u);
-  EXPECT_EQ(reports, std::vector<std::string>{"queued"});
+  EXPECT_EQ(checks.reports, std::vector<std::string>{"evaluator: queued"});
 }
 
 TEST_F(Evaluator, MalformedTextsEndAndAreReported) {
@@ -102,29 +98,30 @@ TEST_F(Evaluator, MalformedTextsEndAndAreReported) {
     std::vector<std::string> reports;
   };
   const Case cases[] = {
-      {nullptr, 0, {"s.Size()==1"}},
-      {"", 0, {"s.Size()==1"}},
-      {"&& 1", 1, {"0"}},
-      {"1 && && 1", 1, {"0"}},
-      {"1 &&", 0, {"!s.Empty()"}},
+      {nullptr, 0, {"evaluator: s.Size()==1"}},
+      {"", 0, {"evaluator: s.Size()==1"}},
+      {"&& 1", 1, {"evaluator: 0"}},
+      {"1 && && 1", 1, {"evaluator: 0"}},
+      {"1 &&", 0, {"evaluator: !s.Empty()"}},
       {"(1", 1, {}},
       {"1)", 1, {}},
-      {")(", 0, {"0", "s.Size()==1"}},
-      {"1 ! 2", 2, {"operandFound", "s.Size()==1"}},
-      {"\xA4\xA4 && 1", 1, {"operandFound", "operandFound", "0"}},
-      {"((((||", 0, {"0", "s.Size()==1"}},
+      {")(", 0, {"evaluator: 0", "evaluator: s.Size()==1"}},
+      {"1 ! 2", 2, {"evaluator: operandFound", "evaluator: s.Size()==1"}},
+      {"\xA4\xA4 && 1", 1, {"evaluator: operandFound", "evaluator: operandFound", "evaluator: 0"}},
+      {"((((||", 0, {"evaluator: 0", "evaluator: s.Size()==1"}},
   };
   for (const Case& c : cases) {
-    reports.clear();
+    checks.reports.clear();
     EXPECT_EQ(evaluate(c.text), c.result) << (c.text ? c.text : "null");
-    EXPECT_EQ(reports, c.reports) << (c.text ? c.text : "null");
+    EXPECT_EQ(checks.reports, c.reports) << (c.text ? c.text : "null");
   }
 }
 
 TEST_F(Evaluator, WithoutProceduresTheResultIsZero) {
   CGBSEvaluator::Instance()->BindProc(nullptr, nullptr);
   EXPECT_EQ(evaluate("1 && 1"), 0);
-  EXPECT_EQ(reports, (std::vector<std::string>{"operand_!=nullptr", "operand_!=nullptr", "operator_!=nullptr"}));
+  EXPECT_EQ(checks.reports, (std::vector<std::string>{"evaluator: operand_!=nullptr", "evaluator: operand_!=nullptr",
+                                                     "evaluator: operator_!=nullptr"}));
 }
 
 TEST_F(Evaluator, OneInstanceUntilCleared) {
@@ -152,9 +149,9 @@ TEST_F(Evaluator, PrefixOperatorsAndDerivedOperandAlphabets) {
   EXPECT_EQ(evaluator.Evaluate("!0 && (!$1)"), 1);
   EXPECT_EQ(operatorCalls, (std::vector<std::string>{"- 300 0 /1", "- 300 0 /1", "1 201 1 /2"}));
   EXPECT_EQ(operandTexts, (std::vector<std::string>{"0 ", "$1"}));
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(checks.reports.empty());
   EXPECT_EQ(evaluator.Evaluate("1 ! 0"), 0);  // "!" only stands first or after "("
-  EXPECT_EQ(reports, (std::vector<std::string>{"0", "s.Size()==1"}));
+  EXPECT_EQ(checks.reports, (std::vector<std::string>{"evaluator: 0", "evaluator: s.Size()==1"}));
 }
 
 }  // namespace

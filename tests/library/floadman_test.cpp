@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "check_capture.h"
 #include "floadman_test_files.h"
-#include "library/debugcheck.h"
 
 namespace {
 
@@ -16,18 +16,6 @@ using floadman_test::TempTextFiles;
 using vkt::CFileLoadMan;
 using vkt::kFlipBegin;
 using vkt::kFlipEnd;
-
-// Collects the library's check reports while it lives.
-class CheckReports {
- public:
-  CheckReports() {
-    vkt::SetDebugCheckSink([this](const char* expression, const char* source, int) {
-      reports.push_back(std::string(source) + ": " + expression);
-    });
-  }
-  ~CheckReports() { vkt::SetDebugCheckSink({}); }
-  std::vector<std::string> reports;
-};
 
 class Loader : public ::testing::Test {
  protected:
@@ -220,7 +208,7 @@ TEST_F(Loader, SavedPositionsReturnAndAnEmptyStackIsReported) {
   loader >> word;
   EXPECT_EQ(word, "a");
 
-  CheckReports checks;
+  CheckCapture checks;
   loader.PopPtr();
   EXPECT_EQ(checks.reports, std::vector<std::string>{"floadman: _lp_stack.size()>0"});
   loader >> word;
@@ -228,7 +216,7 @@ TEST_F(Loader, SavedPositionsReturnAndAnEmptyStackIsReported) {
 }
 
 TEST_F(Loader, AnEmptyRemarkSymbolIsRefused) {
-  CheckReports checks;
+  CheckCapture checks;
   ASSERT_EQ(loader.Open(files.write("data.txt", "a b\n").c_str()), 1);
   loader.AddRemarksSymbol("");
   loader.AddRemarksSymbol(nullptr);
@@ -238,7 +226,7 @@ TEST_F(Loader, AnEmptyRemarkSymbolIsRefused) {
 
 TEST_F(Loader, MissingAndEmptyFiles) {
   {
-    CheckReports checks;
+    CheckCapture checks;
     EXPECT_EQ(loader.Open(files.path("absent.txt").c_str()), 0);
     EXPECT_EQ(checks.reports, std::vector<std::string>{"floadman: _fp!=-1"});
     EXPECT_EQ(loader.IsOpen(), 0);
@@ -377,7 +365,7 @@ TEST_F(Loader, RemovingValues) {
 }
 
 TEST_F(Loader, StrayBlockWordsAreReportedAndPassed) {
-  CheckReports checks;
+  CheckCapture checks;
   open("EndA Blk r Blk s EndA t EndA EndA after\n");
   loader.AddFileBlockItem(1, "Blk", "EndA", 4);
   EXPECT_EQ(flipCodes(), (std::vector<int>{4 | kFlipBegin, 4, 4, 4 | kFlipEnd}));

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "check_capture.h"
 #include "floadman_test_files.h"
-#include "library/debugcheck.h"
 #include "library/floadman.h"
 #include "platform/random.h"
 
@@ -339,8 +339,7 @@ TEST_F(GeneratedFiles, MalformedFilesEndEveryScan) {
       {"zeros", zeros},
       {"empty", ""},
   };
-  std::vector<std::string> reports;
-  vkt::SetDebugCheckSink([&](const char* expression, const char*, int) { reports.emplace_back(expression); });
+  CheckCapture checks;
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     for (const WindowShape& shape : kShapes) {
@@ -385,8 +384,7 @@ TEST_F(GeneratedFiles, MalformedFilesEndEveryScan) {
   char line[8];
   EXPECT_EQ(missing.GetLine(line, sizeof line, 1), 1);
   EXPECT_STREQ(line, "");
-  vkt::SetDebugCheckSink({});
-  EXPECT_NE(std::find(reports.begin(), reports.end(), "_fp!=-1"), reports.end());
+  EXPECT_NE(std::find(checks.reports.begin(), checks.reports.end(), "floadman: _fp!=-1"), checks.reports.end());
 }
 
 }  // namespace

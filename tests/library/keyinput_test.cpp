@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/debugcheck.h"
+#include "check_capture.h"
 
 namespace {
 
@@ -99,14 +99,10 @@ TEST_F(KeyInput, NothingWithoutAProcedure) {
 }
 
 TEST_F(KeyInput, SlotsOutsideTheFourAreReportedAndIgnored) {
-  std::vector<std::string> reports;
-  vkt::SetDebugCheckSink([&](const char* expression, const char* source, int) {
-    reports.push_back(std::string(source) + ": " + expression);
-  });
+  CheckCapture checks;
   control->DefineKeyBoard(4, 101);
   control->DefineKeyBoard(-1, 101);
-  vkt::SetDebugCheckSink({});
-  EXPECT_EQ(reports, (std::vector<std::string>{"keyinput: type<MAX_KEYNUM", "keyinput: type>=0"}));
+  EXPECT_EQ(checks.reports, (std::vector<std::string>{"keyinput: type<MAX_KEYNUM", "keyinput: type>=0"}));
   EXPECT_EQ(run({2}).back(), (std::pair{1, 2}));  // key 101 is still in slot 1
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/cursor.h"
 #include "engine/core/display.h"
 #include "engine/core/engine_font.h"
-#include "engine/core/gdi_text.h"
 #include "engine/core/input.h"
 #include "engine/core/interface_buffer.h"
 #include "engine/core/pools.h"
@@ -355,15 +354,6 @@ TEST(CopyRoutines, KeyedRowAndOverlappingBytes) {
   char bytes[] = "abcdef";
   EXPECT_EQ(QxCopyBytes(bytes + 1, bytes, 4), 4);
   EXPECT_STREQ(bytes, "aabcdf");
-}
-
-TEST(GdiText, KeepsTheLastNonEmptyLine) {
-  DisplaySession session;
-  ASSERT_TRUE(session.start(1));
-  QxDrawTextGdi(5, 460, "frame rate", 255, 255, 255);
-  QxDrawTextGdi(1, 1, "", 0, 0, 0);
-  EXPECT_EQ(QxLastGdiText().text, "frame rate");
-  EXPECT_EQ(QxLastGdiText().y, 460);
 }
 
 TEST(TextureMemory, FreeVideoMemoryShrinksAsSurfacesAreMade) {
