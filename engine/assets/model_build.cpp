@@ -66,7 +66,7 @@ QxNodeHandle QxModelBuildMesh(const QxModelMesh& mesh, QxNodeHandle parent, bool
   return handle;
 }
 
-QxNodeHandle QxModelBuild(const QxModelDescription& model, QxNodeHandle parent) {
+std::optional<QxNodeHandle> QxModelBuild(const QxModelDescription& model, QxNodeHandle parent) {
   std::array<QxNodeHandle, kQxModelObjects> objects{};
   objects[0] = parent;
   std::vector<QxNodeHandle> made;
@@ -90,7 +90,7 @@ QxNodeHandle QxModelBuild(const QxModelDescription& model, QxNodeHandle parent) 
     }
     if (handle == 0) {
       for (auto node = made.rbegin(); node != made.rend(); ++node) QxNodeDestroy(*node);
-      return 0;
+      return std::nullopt;
     }
     made.push_back(handle);
     objects[static_cast<std::size_t>(step.object)] = result = handle;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,9 @@ struct QxMeshPayload;
 // mesh then has none), false when a quad names a page the lightmap does not have.
 bool QxModelAttachLightMap(QxMeshPayload& payload, const QxModelMesh& mesh, const std::vector<std::int32_t>& slots);
 
-// Makes the nodes and materials of a checked model under `parent`; the model's result node,
-// or 0 with nothing left behind when a node or a lightmap page cannot be had.
-QxNodeHandle QxModelBuild(const QxModelDescription& model, QxNodeHandle parent);
+// Makes the nodes and materials of a checked model under `parent`; the model's result node
+// (0 when it names none), or nullopt with nothing left behind when a node or a lightmap page
+// cannot be had.
+std::optional<QxNodeHandle> QxModelBuild(const QxModelDescription& model, QxNodeHandle parent);
 // A mesh node alone (the binary form); 0 with nothing left behind on failure.
 QxNodeHandle QxModelBuildMesh(const QxModelMesh& mesh, QxNodeHandle parent, bool fromPackage);

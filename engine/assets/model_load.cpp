@@ -32,9 +32,7 @@ Loaded loadText(QxNodeHandle parent, const QxFileSpan& bytes, bool fromPackage) 
   auto model = text ? QxQx3Read(*text) : std::nullopt;
   if (!model) return std::nullopt;
   model->fromPackage = fromPackage;
-  const QxNodeHandle node = QxModelBuild(*model, parent);
-  if (node == 0 && !model->steps.empty()) return std::nullopt;
-  return node;
+  return QxModelBuild(*model, parent);
 }
 
 Loaded loadBinary(QxNodeHandle parent, const QxFileSpan& bytes, bool fromPackage) {

@@ -112,8 +112,9 @@ bool Qx3Reader::readLine(const Tokens& tokens) {
   Fields in(tokens);
   const std::string_view keyword = in.word();
   if (is(keyword, "BeginObject")) {
+    // Lines before it that needed a mesh have started this object already.
     const int number = in.integer();
-    if (open_ != Open::None || !validObject(number)) return false;
+    if (open_ == Open::Dummy || !validObject(number)) return false;
     open_ = Open::Mesh;
     object_ = number;
     smooth_ = true;

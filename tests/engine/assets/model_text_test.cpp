@@ -183,7 +183,7 @@ TEST_F(TextModels, MalformedModelsAreRefusedWhole) {
       {"morph count of 0", "Morph 0\nv 0 0 0\n"},
       {"vertices not a whole number of frames", "Morph 2\nv 0 0 0\nv 0 0 0\nv 0 0 0\n"},
       {"frames without vertices", "BeginObject 1\nMorph 1000000\nEndObject\n"},
-      {"object inside an object", "BeginObject 1\nv 0 0 0\nBeginObject 2\nEndObject\n"},
+      {"object inside a dummy", "BeginDummy 1\nBeginObject 2\nEndObject\nEndDummy\n"},
       {"dummy inside an object", "BeginObject 1\nBeginDummy 2\nEndDummy\nEndObject\n"},
       {"geometry inside a dummy", "BeginDummy 2\nv 0 0 0\nEndDummy\n"},
   };
@@ -195,6 +195,14 @@ TEST_F(TextModels, MalformedModelsAreRefusedWhole) {
   }
   remember();
   expectRefusedCleanly(QxModelLoadText(0, "missing.qx3"), "missing.qx3", "missing file");
+}
+
+TEST_F(TextModels, LinesBeforeBeginObjectBelongToThatObject) {
+  remember();
+  const QxNodeHandle node = loadText("Material 3 NULL\nv 0 0 0\nBeginObject 4 late\nv 1 0 0\nv 0 1 0\nf 3 3 0 1 2\nEndObject\n");
+  ASSERT_NE(node, 0u);
+  EXPECT_EQ(meshOf(node)->name, "late");
+  EXPECT_EQ(meshOf(node)->vertexCount, 3);
 }
 
 TEST_F(TextModels, StrayEndsAndUnknownKeywordsAreIgnored) {
