@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/qx_soft_raster.h"
 #include "engine/scene/qx_scene.h"
 
 struct QxLodGroup;
@@ -134,6 +135,8 @@ struct QxNode {
   float view[16] = {};            // into the space of the camera being rendered
   std::int32_t viewComputed = 0;  // set by the render pass
   std::int32_t matrixChanged = 0;
+  std::int32_t changedSinceRender = 0;  // the changed flag as the last render pass left it
+  std::int32_t drawn = 0;               // drawn by the last render pass
   std::int32_t chain = 1;  // 0: the local matrix is left out of world matrices
   std::int32_t visible = 1;
   std::int32_t cullTest = 1;
@@ -160,6 +163,8 @@ struct QxNode {
   std::int32_t contact = -1;
   QxNode* lodOwner = nullptr;
   QxLodGroup* lodGroup = nullptr;
+  // Software rendering: one transformed vertex per mesh vertex, kept between frames, never shrunk.
+  std::vector<QxSoftVertex> softVertices;
 };
 
 // The resolved node of a handle; null while the engine is not ready.
