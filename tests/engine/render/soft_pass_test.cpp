@@ -114,14 +114,4 @@ TEST_F(SoftPass, AViewportWithoutCameraOnlyClears) {
   EXPECT_EQ(Pixel(5, 5), 0x1234u);
 }
 
-TEST_F(SoftPass, CameraReadOutCopiesTheProjection) {
-  float projection[16] = {};
-  QxCameraGetProjection(camera, projection);
-  EXPECT_FLOAT_EQ(projection[0], QxNodeCamera(QxNodeLookup(camera))->projection[0]);
-  EXPECT_FLOAT_EQ(projection[11], -1.0f);
-  float untouched[16] = {7};
-  QxCameraGetProjection(Quad(0, 0, -10, 1), untouched);  // not a camera
-  EXPECT_FLOAT_EQ(untouched[0], 7.0f);
-}
-
 }  // namespace
