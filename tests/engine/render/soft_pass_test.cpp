@@ -80,6 +80,14 @@ TEST_F(SoftPass, TheDepthBufferIsClearedEachFrameOnTheSoftwarePath) {
   EXPECT_NE(Pixel(320, 240), background);
 }
 
+TEST_F(SoftPass, ATriangleNamingAMissingVertexIsSkipped) {
+  const QxNodeHandle quad = Quad(0, 0, -10, 4);
+  QxNodeMesh(QxNodeLookup(quad))->primitives[5] = 4000;  // the first triangle's third vertex
+  Render();
+  EXPECT_EQ(Pixel(400, 300), background);  // the lower right triangle is left out
+  EXPECT_NE(Pixel(240, 180), background);
+}
+
 TEST_F(SoftPass, NearerNodesHideFartherOnesWhateverTheListOrder) {
   const QxNodeHandle far = Quad(0, 0, -20, 8);
   QxNodeSetRenderOption(far, 18, 0);  // lighting off: full intensity
