@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
+#include "platform/device3d_pipeline.h"
+#include "platform/device3d_states.h"
 #include "platform/display_core.h"
 
 namespace platform {
 namespace {
 
 std::atomic<std::uint32_t> nextMaterialHandle{1};
+
+// Live materials by handle, for the light state that names the material to draw with.
+struct MaterialRegistry {
+  std::mutex mutex;
+  std::unordered_map<std::uint32_t, const Material3D*> materials;
+};
+MaterialRegistry& materialRegistry() {
+  static MaterialRegistry registry;
+  return registry;
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -31,7 +45,26 @@ Result Light3D::set(const LightDesc& desc) {
   return Result::Ok;
 }
 
-Material3D::Material3D() : handle_(nextMaterialHandle++) {}
+Material3D::Material3D() : handle_(nextMaterialHandle++) {
+  MaterialRegistry& registry = materialRegistry();
+  std::lock_guard lock(registry.mutex);
+  registry.materials[handle_] = this;
+}
+
+Material3D::~Material3D() {
+  MaterialRegistry& registry = materialRegistry();
+  std::lock_guard lock(registry.mutex);
+  registry.materials.erase(handle_);
+}
+
+namespace detail {
+const Material3D* findMaterial(std::uint32_t handle) {
+  MaterialRegistry& registry = materialRegistry();
+  std::lock_guard lock(registry.mutex);
+  auto it = registry.materials.find(handle);
+  return it == registry.materials.end() ? nullptr : it->second;
+}
+}  // namespace detail
 
 Result Material3D::set(const MaterialDesc& desc) {
   desc_ = desc;
@@ -83,9 +116,36 @@ Result Viewport3D::clear(std::span<const Rect> rects, std::uint32_t flags, std::
   return Result::Ok;
 }
 
+// States start as a device of the time starts them: back faces (counter-clockwise on the
+// screen) culled, depth on exactly when the target has a depth buffer, opaque drawing, stage 0
+// modulating texture and diffuse colour, the other stages off.
 Device3D::Device3D(const DeviceHardware& hardware, std::shared_ptr<Surface> target)
     : hardware_(hardware), target_(std::move(target)) {
   transforms_.fill(identityMatrix());
+  namespace rs = render_state;
+  const bool depth = target_->zBuffer() != nullptr;
+  renderStates_[rs::TexturePerspective] = 1;
+  renderStates_[rs::ZEnable] = depth ? 1 : 0;
+  renderStates_[rs::FillMode] = fill_mode::Solid;
+  renderStates_[rs::ShadeMode] = shade_mode::Gouraud;
+  renderStates_[rs::ZWriteEnable] = 1;
+  renderStates_[rs::SourceBlend] = blend::One;
+  renderStates_[rs::DestinationBlend] = blend::Zero;
+  renderStates_[rs::CullMode] = cull::CounterClockwise;
+  renderStates_[rs::ZFunction] = compare::LessEqual;
+  renderStates_[rs::AlphaFunction] = compare::Always;
+  for (int stage = 0; stage < kStages; ++stage) {
+    auto& states = stageStates_[static_cast<std::size_t>(stage)];
+    states[stage_state::ColourOperation] = stage == 0 ? stage_operation::Modulate : stage_operation::Disable;
+    states[stage_state::ColourArgument1] = stage_argument::Texture;
+    states[stage_state::ColourArgument2] = stage_argument::Current;
+    states[stage_state::AlphaOperation] = stage == 0 ? stage_operation::SelectArgument1 : stage_operation::Disable;
+    states[stage_state::AlphaArgument1] = stage_argument::Texture;
+    states[stage_state::AlphaArgument2] = stage_argument::Current;
+    states[stage_state::Address] = texture_address::Wrap;
+    states[stage_state::MagFilter] = texture_filter::Point;
+    states[stage_state::MinFilter] = texture_filter::Point;
+  }
 }
 
 Device3D::~Device3D() {
@@ -116,9 +176,20 @@ Result Device3D::setCurrentViewport(Viewport3D& viewport) {
   return Result::Ok;
 }
 
+void Device3D::record(DeviceCallKind kind, int stage, std::uint32_t state, std::uint32_t value) {
+  if (!log_.recording()) return;
+  DeviceCall call;
+  call.kind = kind;
+  call.stage = stage;
+  call.state = state;
+  call.value = value;
+  log_.add(std::move(call));
+}
+
 Result Device3D::setRenderState(std::uint32_t state, std::uint32_t value) {
   ++stateCalls_;
   if (state >= renderStates_.size()) return Result::InvalidArgument;
+  record(DeviceCallKind::RenderState, 0, state, value);
   renderStates_[state] = value;
   return Result::Ok;
 }
@@ -130,6 +201,7 @@ std::uint32_t Device3D::renderState(std::uint32_t state) const {
 Result Device3D::setLightState(std::uint32_t state, std::uint32_t value) {
   ++stateCalls_;
   if (state >= lightStates_.size()) return Result::InvalidArgument;
+  record(DeviceCallKind::LightState, 0, state, value);
   lightStates_[state] = value;
   return Result::Ok;
 }
@@ -141,6 +213,7 @@ std::uint32_t Device3D::lightState(std::uint32_t state) const {
 Result Device3D::setTextureStageState(int stage, std::uint32_t state, std::uint32_t value) {
   ++stateCalls_;
   if (stage < 0 || stage >= kStages || state >= stageStates_[0].size()) return Result::InvalidArgument;
+  record(DeviceCallKind::StageState, stage, state, value);
   stageStates_[static_cast<std::size_t>(stage)][state] = value;
   return Result::Ok;
 }
@@ -153,8 +226,37 @@ std::uint32_t Device3D::textureStageState(int stage, std::uint32_t state) const 
 Result Device3D::setTransform(TransformKind kind, const Matrix4& matrix) {
   const int index = static_cast<int>(kind) - 1;
   if (index < 0 || index >= 3) return Result::InvalidArgument;
+  record(DeviceCallKind::Transform, 0, static_cast<std::uint32_t>(kind), 0);
   transforms_[static_cast<std::size_t>(index)] = matrix;
   return Result::Ok;
+}
+
+Result Device3D::beginScene() {
+  if (Result fault = takeDisplayFault(DisplayCall::BeginScene); fault != Result::Ok) return fault;
+  if (inScene_) return Result::Failed;
+  record(DeviceCallKind::BeginScene, 0, 0, 0);
+  inScene_ = true;
+  return Result::Ok;
+}
+
+Result Device3D::endScene() {
+  if (!inScene_) return Result::Failed;
+  record(DeviceCallKind::EndScene, 0, 0, 0);
+  inScene_ = false;
+  return Result::Ok;
+}
+
+Result Device3D::setTexture(int stage, std::shared_ptr<Texture3D> texture) {
+  if (stage < 0 || stage >= kStages) return Result::InvalidArgument;
+  record(DeviceCallKind::Texture, stage, 0, texture ? texture->handle() : 0);
+  textures_[static_cast<std::size_t>(stage)] = std::move(texture);
+  return Result::Ok;
+}
+
+const std::shared_ptr<Texture3D>& Device3D::texture(int stage) const {
+  static const std::shared_ptr<Texture3D> none;
+  if (stage < 0 || stage >= kStages) return none;
+  return textures_[static_cast<std::size_t>(stage)];
 }
 
 const Matrix4& Device3D::transform(TransformKind kind) const {

@@ -1,7 +1,11 @@
-// The 3D device, set-up side: device enumeration with capabilities, depth and texture
-// formats, device creation on a render-target surface, viewports with their clear, lights,
-// materials, transforms, and the storage of render, light and texture-stage states (numbers
-// in device3d_states.h). Drawing belongs to a later layer built on this one.
+// The 3D device: device enumeration with capabilities, depth and texture formats, device
+// creation on a render-target surface, viewports with their clear, lights, materials,
+// transforms, render, light and texture-stage states (numbers in device3d_states.h), textures
+// bound to stages (texture3d.h), and drawing. Drawing is a software reference pipeline:
+// world, view and projection transforms of row vectors, lighting, vertex and table fog,
+// clipping to the viewport's clip volume, then per pixel texturing, colour key, alpha test,
+// depth test and write, fog and blending into the render target's pixel format. It is exact
+// and repeatable, so tests can check pixels. Every call can be recorded (device3d_log.h).
 #pragma once
 
 #include <array>
@@ -10,9 +14,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/device3d_log.h"
 #include "platform/display_hardware.h"
 #include "platform/display_result.h"
 #include "platform/surface.h"
+#include "platform/texture3d.h"
 
 namespace platform {
 
@@ -31,6 +37,28 @@ struct Vector3 {
 };
 using Matrix4 = std::array<float, 16>;  // row by row, translation in elements 12-14
 Matrix4 identityMatrix();
+
+// The three vertex layouts (vertex_format in device3d_states.h), 32 bytes each. Colours are
+// packed alpha << 24 | red << 16 | green << 8 | blue.
+struct ModelVertex {
+  float x = 0, y = 0, z = 0;
+  float nx = 0, ny = 0, nz = 0;
+  float u = 0, v = 0;
+};
+struct LitVertex {
+  float x = 0, y = 0, z = 0;
+  std::uint32_t reserved = 0;
+  std::uint32_t diffuse = 0, specular = 0;
+  float u = 0, v = 0;
+};
+struct ScreenVertex {
+  float x = 0, y = 0;  // pixels of the render target
+  float z = 0;         // depth, 0 near to 1 far
+  float rhw = 1;       // 1 / w
+  std::uint32_t diffuse = 0, specular = 0;
+  float u = 0, v = 0;
+};
+static_assert(sizeof(ModelVertex) == 32 && sizeof(LitVertex) == 32 && sizeof(ScreenVertex) == 32);
 
 enum class LightType { Point = 1, Spot = 2, Directional = 3, ParallelPoint = 4 };
 
@@ -79,6 +107,7 @@ class Light3D : public DisplayObject {
 class Material3D : public DisplayObject {
  public:
   Material3D();
+  ~Material3D();
   Result set(const MaterialDesc& desc);
   const MaterialDesc& desc() const { return desc_; }
   // The handle by which the light state "material" names this material (never 0).
@@ -140,7 +169,32 @@ class Device3D : public DisplayObject {
   Result setTransform(TransformKind kind, const Matrix4& matrix);
   const Matrix4& transform(TransformKind kind) const;
 
+  // Draws happen between beginScene and endScene (else Failed); beginScene inside a scene
+  // and endScene outside one answer Failed too.
+  Result beginScene();
+  Result endScene();
+  bool inScene() const { return inScene_; }
+
+  // Binds a texture (null: none) to a stage; stage 0's texture is the one drawn with.
+  Result setTexture(int stage, std::shared_ptr<Texture3D> texture);
+  const std::shared_ptr<Texture3D>& texture(int stage) const;
+
+  // Draws vertexCount vertices of a layout of vertex_format (32 bytes each) into the current
+  // viewport of the render target: as a list of the given type, or through indexCount
+  // indices into them. Flags are draw_flag bits. A bad layout, count, or index beyond the
+  // vertices answers InvalidArgument and draws nothing; no current viewport answers Failed.
+  Result drawPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices, int vertexCount,
+                       std::uint32_t flags);
+  Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices,
+                              int vertexCount, const std::uint16_t* indices, int indexCount, std::uint32_t flags);
+
+  DeviceLog& log() { return log_; }
+
  private:
+  void record(DeviceCallKind kind, int stage, std::uint32_t state, std::uint32_t value);
+  Result draw(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices, int vertexCount,
+              const std::uint16_t* indices, int indexCount, std::uint32_t flags);
+
   DeviceHardware hardware_;
   std::shared_ptr<Surface> target_;
   std::vector<std::shared_ptr<Viewport3D>> viewports_;
@@ -150,6 +204,9 @@ class Device3D : public DisplayObject {
   std::array<std::array<std::uint32_t, 32>, kStages> stageStates_{};
   std::array<Matrix4, 3> transforms_;
   long stateCalls_ = 0;
+  bool inScene_ = false;
+  std::array<std::shared_ptr<Texture3D>, kStages> textures_;
+  DeviceLog log_;
 };
 
 // The 3D interface of a display driver.

@@ -1,5 +1,7 @@
 #include "platform/display_hardware.h"
 
+#include "platform/display_core.h"
+
 namespace platform {
 namespace {
 
@@ -37,6 +39,11 @@ DisplayHardware referenceDisplayHardware() {
   driver.devices.push_back(DeviceHardware{DeviceInfo{guidOf(3), "Software emulation device", false, softwareCaps},
                                           depths, textures});
   return DisplayHardware{{driver}};
+}
+
+void setVideoMemoryBudget(Display& display, std::int64_t bytes) {
+  std::lock_guard lock(display.core()->mutex);
+  display.core()->driver.videoMemory = bytes;
 }
 
 PixelFormat formatOfDepth(const DriverHardware& driver, int bitsPerPixel) {

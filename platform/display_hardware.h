@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Display;
+
 struct Guid {
   std::array<std::uint8_t, 16> bytes{};
   bool operator==(const Guid&) const = default;
@@ -95,6 +97,10 @@ struct DisplayHardware {
 // desktop, the usual 8, 16 and 32-bit modes, 16 MB of video memory, a hardware device and
 // a software device, 16-bit and 32-bit depth formats, 16-bit, 8-bit and 32-bit textures.
 DisplayHardware referenceDisplayHardware();
+
+// Sets the video memory of an open display's driver, in bytes (tests give a small budget to
+// run out of it); surfaces already made keep theirs, and the free amount never goes below 0.
+void setVideoMemoryBudget(Display& display, std::int64_t bytes);
 
 // The pixel format of a depth on a driver: 8 bits palette, 16 its own 16-bit layout,
 // 24 and 32 bits red-green-blue from the top.

@@ -45,6 +45,8 @@ enum class DisplayCall : int {
   Flip,
   Restore,
   DeviceContext,
+  BeginScene,
+  LoadTexture,
   Count
 };
 

@@ -49,6 +49,7 @@ Surface::Surface(std::shared_ptr<detail::DisplayCore> core, const SurfaceDesc& d
       kind_(desc.kind),
       memory_(desc.memory),
       renderTarget3d_(desc.renderTarget3d),
+      texture_(desc.texture),
       format_(format),
       width_(width),
       height_(height),

@@ -19,6 +19,7 @@ namespace platform {
 
 namespace detail {
 struct DisplayCore;
+struct SurfacePixels;
 }
 
 struct Rect {
@@ -38,6 +39,7 @@ struct SurfaceDesc {
   std::optional<PixelFormat> format;  // default: the display's current format
   MemoryPlace memory = MemoryPlace::Video;
   bool renderTarget3d = false;        // a 3D device may draw into it
+  bool texture = false;               // a 3D device may sample it (texture3d.h)
   bool withBackBuffer = false;        // primary only: a flipping chain with one back buffer
 };
 
@@ -103,6 +105,7 @@ class Surface : public DisplayObject {
   SurfaceKind kind() const { return kind_; }
   bool inVideoMemory() const { return memory_ == MemoryPlace::Video; }
   bool renderTarget3d() const { return renderTarget3d_; }
+  bool texture() const { return texture_; }
   Rect bounds() const { return Rect{0, 0, width_, height_}; }
 
   // The back buffer of a flipping primary, else null.
@@ -158,6 +161,7 @@ class Surface : public DisplayObject {
 
  private:
   friend class Display;
+  friend struct detail::SurfacePixels;
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   std::uint8_t* address(int x, int y) { return pixels_.data() + static_cast<std::size_t>(y) * pitch_ + x * bytes_; }
   const std::uint8_t* address(int x, int y) const {
@@ -169,6 +173,7 @@ class Surface : public DisplayObject {
   SurfaceKind kind_;
   MemoryPlace memory_;
   bool renderTarget3d_;
+  bool texture_;
   PixelFormat format_;
   int width_, height_, bytes_, pitch_;
   std::vector<std::uint8_t> pixels_;

@@ -199,6 +199,15 @@ QxNodeHandle QxNodeGetParent(QxNodeHandle node);  // 0 for a root node
 // itself or one of its descendants as parent.
 void QxNodeSetParent(QxNodeHandle node, QxNodeHandle parent);
 
+// ---- Level of detail ----
+// Gives the node a group of count level nodes shown in its place beyond the switch distances
+// (given farthest first); a group it owned is dissolved first. Levels that do not resolve,
+// are the node itself or already belong to a group are left out.
+void QxNodeLodCreate(QxNodeHandle node, const QxNodeHandle* levels, const float* distances, int count);
+// Takes the node out of level-of-detail handling (a level leaves its group, an owner
+// dissolves its group); 1 when the node resolved, else 0.
+int QxNodeLodRemove(QxNodeHandle node);
+
 // ---- Axes ----
 // The unit vector of an axis index (n = 4 adds a fourth component 1.0); 0 for a bad index.
 int QxAxisVector(int index, int n, float* out);

@@ -61,7 +61,7 @@ TEST_F(Devices, ADeviceNeedsARenderTargetAndKeepsItsStates) {
   EXPECT_EQ(device->setRenderState(300, 1), Result::InvalidArgument);
   EXPECT_EQ(device->setTextureStageState(1, platform::stage_state::Address, 3), Result::Ok);
   EXPECT_EQ(device->textureStageState(1, platform::stage_state::Address), 3u);
-  EXPECT_EQ(device->textureStageState(0, platform::stage_state::Address), 0u);
+  EXPECT_EQ(device->textureStageState(0, platform::stage_state::Address), platform::texture_address::Wrap);
   EXPECT_EQ(device->setTextureStageState(8, 1, 1), Result::InvalidArgument);
   EXPECT_EQ(device->setLightState(platform::light_state::Ambient, 0x4D4D4D), Result::Ok);
   EXPECT_EQ(device->lightState(platform::light_state::Ambient), 0x4D4D4Du);

@@ -1,0 +1,85 @@
+// The 3D device's rasteriser: triangles, lines and points of projected vertices become spans
+// of pixels, and the pixel stage colours, tests and writes them by the device's states.
+// Internal to platform/.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/device3d_pipeline.h"
+#include "platform/device3d_texel.h"
+
+namespace platform::detail {
+
+// The values interpolated across a primitive, in slots of one array.
+namespace slot {
+constexpr int Z = 0, Rhw = 1, U = 2, V = 3, R = 4, G = 5, B = 6, A = 7, SR = 8, SG = 9, SB = 10, Fog = 11;
+constexpr int Count = 16;  // padded, so a span steps all slots in whole vector registers
+}  // namespace slot
+
+// The pixel stage for one draw: samples the texture of stage 0, combines it with the colours
+// by the stage operations, adds specular, applies the colour key, fog and alpha test, tests and
+// writes depth, blends, and writes the render target in its format.
+class PixelStage {
+ public:
+  explicit PixelStage(const Device3D& device);
+  // Ok, or why nothing can be drawn (a lost or locked target, depth buffer or texture).
+  Result status() const { return status_; }
+  const Rect& scissor() const { return scissor_; }
+  bool textured() const { return sampler_.has_value(); }
+  // Texture coordinates are interpolated divided by w (perspective-correct).
+  bool perspective() const { return perspective_; }
+  bool flatShading() const { return flat_; }
+  const Sampler* sampler() const { return sampler_ ? &*sampler_ : nullptr; }
+
+  // Pixels x0..x1 (inclusive) of row y; `at` holds the slots at x0 and `step` their change per
+  // pixel. perspectiveSpan: the texture slots hold u / w and v / w.
+  void span(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan, bool linearFilter);
+
+ private:
+  struct Blend {
+    std::uint32_t source = 0, destination = 0;
+  };
+  std::uint32_t stageColour(std::uint32_t argument, std::uint32_t diffuse, std::uint32_t texel) const;
+
+  Result status_ = Result::Ok;
+  Rect scissor_;
+  std::uint8_t* target_ = nullptr;
+  int pitch_ = 0, bytes_ = 0;
+  std::optional<ColourDecoder> targetDecode_;
+  std::optional<ColourEncoder> encode_;
+  std::uint8_t* depth_ = nullptr;
+  int depthPitch_ = 0, depthBytes_ = 0;
+  std::uint32_t depthMask_ = 0;
+  double depthScale_ = 0;
+  std::uint32_t depthFunction_ = 0;
+  bool depthWrite_ = false;
+  std::optional<Sampler> sampler_;
+  bool perspective_ = false, flat_ = false;
+  std::uint32_t colourOp_ = 0, colourArg1_ = 0, colourArg2_ = 0, alphaOp_ = 0, alphaArg1_ = 0, alphaArg2_ = 0;
+  bool keyed_ = false, specular_ = false;
+  bool alphaTest_ = false;
+  std::uint32_t alphaFunction_ = 0, alphaReference_ = 0;
+  bool blend_ = false;
+  Blend blendFactors_;
+  // Fog: none, the vertex factor, or the table factor of w or of z.
+  enum class Fog { None, Vertex, TableW, TableZ } fog_ = Fog::None;
+  float fogStart_ = 0, fogEnd_ = 0;
+  Colour fogColour_;
+};
+
+// Triangles, lines and points in viewport pixels (x, y, z and 1/w in the position slots).
+class Rasteriser {
+ public:
+  Rasteriser(PixelStage& pixels, std::uint32_t cullMode) : pixels_(pixels), cull_(cullMode) {}
+  void triangle(const PipelineVertex& a, const PipelineVertex& b, const PipelineVertex& c);
+  void line(const PipelineVertex& a, const PipelineVertex& b);
+  void point(const PipelineVertex& a);
+
+ private:
+  void slotsOf(const PipelineVertex& v, bool perspective, float* out) const;
+  PixelStage& pixels_;
+  std::uint32_t cull_;
+};
+
+}  // namespace platform::detail

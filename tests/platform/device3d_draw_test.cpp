@@ -1,0 +1,193 @@
+// Pixels the device draws: coverage, transforms, culling, lines and points.
+#include <gtest/gtest.h>
+
+#include "device3d_fixture.h"
+
+namespace device3d_test {
+namespace {
+
+namespace rs = platform::render_state;
+using platform::PrimitiveType;
+
+using DeviceDraw = DeviceFixture;
+
+// Counts the pixels of the target that are not black.
+int drawnPixels(const platform::Surface& target) {
+  int count = 0;
+  for (int y = 0; y < target.height(); ++y)
+    for (int x = 0; x < target.width(); ++x) count += (target.pixelAt(x, y) & 0xFFFFFF) != 0;
+  return count;
+}
+
+TEST_F(DeviceDraw, AFlatTriangleCoversThePixelCentresInsideIt) {
+  // Corners on pixel centres: the top and left edges are covered, the slanted right one not.
+  ASSERT_EQ(drawScreen(PrimitiveType::TriangleList, {screen(2, 2, 0.5f, 0xFFFF0000), screen(10, 2, 0.5f, 0xFFFF0000),
+                                                     screen(2, 10, 0.5f, 0xFFFF0000)}),
+            Result::Ok);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const bool inside = x >= 2 && y >= 2 && (x - 2) + (y - 2) < 8;
+      ASSERT_EQ(colourAt(x, y), inside ? 0xFF0000u : 0u) << x << "," << y;
+    }
+}
+
+TEST_F(DeviceDraw, TrianglesSharingAnEdgeDrawEachPixelOnce) {
+  // Additive blending shows a pixel drawn twice; odd corners put pixel centres on the diagonal.
+  device->setRenderState(rs::AlphaBlendEnable, 1);
+  device->setRenderState(rs::SourceBlend, platform::blend::One);
+  device->setRenderState(rs::DestinationBlend, platform::blend::One);
+  device->setRenderState(rs::ZEnable, 0);
+  device->setRenderState(rs::CullMode, platform::cull::None);
+  const std::uint32_t grey = 0xFF404040;
+  ASSERT_EQ(drawScreen(PrimitiveType::TriangleList,
+                       {screen(1, 1, 0, grey), screen(13, 1, 0, grey), screen(1, 13, 0, grey), screen(13, 1, 0, grey),
+                        screen(13, 13, 0, grey), screen(1, 13, 0, grey), screen(13, 13, 0, grey),
+                        screen(15.5f, 3.25f, 0, grey), screen(13, 1, 0, grey)}),
+            Result::Ok);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t colour = colourAt(x, y);
+      ASSERT_TRUE(colour == 0 || colour == 0x404040u) << x << "," << y << ": " << std::hex << colour;
+    }
+  EXPECT_EQ(colourAt(1, 1), 0x404040u);
+  EXPECT_EQ(colourAt(12, 12), 0x404040u);
+  EXPECT_EQ(colourAt(13, 13), 0u);
+}
+
+TEST_F(DeviceDraw, CullModesDropOneWindingOrNone) {
+  struct Case {
+    std::uint32_t mode;
+    bool clockwiseDrawn, counterClockwiseDrawn;
+  };
+  for (const Case& c : {Case{platform::cull::None, true, true}, Case{platform::cull::Clockwise, false, true},
+                        Case{platform::cull::CounterClockwise, true, false}}) {
+    device->setRenderState(rs::CullMode, c.mode);
+    clear(0);
+    // Clockwise on the screen (y down): left, right, then below.
+    drawScreen(PrimitiveType::TriangleList, {screen(0, 0), screen(8, 0), screen(0, 8)});
+    EXPECT_EQ(colourAt(1, 1) != 0, c.clockwiseDrawn) << c.mode;
+    clear(0);
+    drawScreen(PrimitiveType::TriangleList, {screen(0, 0), screen(0, 8), screen(8, 0)});
+    EXPECT_EQ(colourAt(1, 1) != 0, c.counterClockwiseDrawn) << c.mode;
+  }
+}
+
+// Model vertices through world, view and projection as row vectors (translation in elements
+// 12-14), then onto the viewport's clip volume.
+TEST_F(DeviceDraw, ModelVerticesAreTransformedAsRowVectors) {
+  platform::Matrix4 world = platform::identityMatrix();
+  world[12] = 0.5f;  // half the clip volume: a quarter of the target to the right
+  platform::Matrix4 view = platform::identityMatrix();
+  view[13] = -0.5f;  // a quarter down
+  device->setTransform(platform::TransformKind::World, world);
+  device->setTransform(platform::TransformKind::View, view);
+  const platform::ModelVertex square[] = {
+      {-0.5f, 0.5f, 0.5f, 0, 0, 1, 0, 0}, {0.5f, 0.5f, 0.5f, 0, 0, 1, 0, 0},
+      {-0.5f, -0.5f, 0.5f, 0, 0, 1, 0, 0}, {0.5f, -0.5f, 0.5f, 0, 0, 1, 0, 0}};
+  const std::uint16_t indices[] = {0, 1, 2, 1, 3, 2};
+  ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Model, square, 4,
+                                         indices, 6, platform::draw_flag::NoLighting),
+            Result::Ok);
+  // The square spans clip x 0..1 and y -1..0: pixels 8..15 both ways, lit white.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(colourAt(x, y), x >= 8 && y >= 8 ? 0xFFFFFFu : 0u) << x << "," << y;
+}
+
+TEST_F(DeviceDraw, PartsOutsideTheClipVolumeAreCutAway) {
+  device->setRenderState(rs::CullMode, platform::cull::None);
+  // A perspective projection (w = z): one corner far behind the eye, one far to the side.
+  platform::Matrix4 projection{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, -0.1f, 0};
+  device->setTransform(platform::TransformKind::Projection, projection);
+  const platform::LitVertex corners[] = {{-1, 0, 2, 0, 0xFFFFFFFF, 0, 0, 0},
+                                         {500, 0, 2, 0, 0xFFFFFFFF, 0, 0, 0},
+                                         {0, -2, -50, 0, 0xFFFFFFFF, 0, 0, 0}};
+  ASSERT_EQ(device->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Lit, corners, 3, 0),
+            Result::Ok);
+  const int drawn = drawnPixels(*target);
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, kWidth * kHeight);
+  EXPECT_NE(colourAt(kWidth - 1, 10), 0u);  // the side that runs off the right edge
+  EXPECT_EQ(colourAt(kWidth - 1, 7), 0u);
+  // Wholly behind the eye: nothing.
+  clear(0);
+  const platform::LitVertex behind[] = {{-1, 0, -2, 0, 0xFFFFFFFF, 0, 0, 0},
+                                        {1, 0, -2, 0, 0xFFFFFFFF, 0, 0, 0},
+                                        {0, 1, -3, 0, 0xFFFFFFFF, 0, 0, 0}};
+  ASSERT_EQ(device->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Lit, behind, 3, 0),
+            Result::Ok);
+  EXPECT_EQ(drawnPixels(*target), 0);
+}
+
+TEST_F(DeviceDraw, ScreenVerticesFarOutsideAreHeldToTheViewport) {
+  viewport->setViewport(platform::ViewportDesc{4, 4, 8, 8, -1, 1, 2, 2, 0, 1});
+  ASSERT_EQ(drawScreen(PrimitiveType::TriangleList, {screen(-1e9f, -10), screen(1e9f, -10), screen(0, 1e9f)}),
+            Result::Ok);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(colourAt(x, y) != 0, x >= 4 && x < 12 && y >= 4 && y < 12) << x << "," << y;
+}
+
+TEST_F(DeviceDraw, LinesAndPointsDrawTheirPixels) {
+  const platform::ScreenVertex ends[] = {screen(1, 1, 0.5f, 0xFF00FF00), screen(6, 1, 0.5f, 0xFF00FF00),
+                                         screen(6, 4, 0.5f, 0xFF0000FF)};
+  const std::uint16_t indices[] = {0, 1};
+  ASSERT_EQ(device->drawIndexedPrimitive(PrimitiveType::LineList, platform::vertex_format::Screen, ends, 3, indices,
+                                         2, 0),
+            Result::Ok);
+  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(colourAt(x, 1), x >= 1 && x <= 6 ? 0x00FF00u : 0u) << x;
+  clear(0);
+  ASSERT_EQ(device->drawPrimitive(PrimitiveType::LineStrip, platform::vertex_format::Screen, ends, 3, 0), Result::Ok);
+  EXPECT_EQ(colourAt(6, 1), 0x00FF00u);
+  EXPECT_EQ(colourAt(6, 4), 0x0000FFu);
+  EXPECT_EQ(drawnPixels(*target), 9);  // the corner is shared
+  clear(0);
+  ASSERT_EQ(device->drawPrimitive(PrimitiveType::PointList, platform::vertex_format::Screen, ends, 3, 0), Result::Ok);
+  EXPECT_EQ(drawnPixels(*target), 3);
+  EXPECT_EQ(colourAt(6, 4), 0x0000FFu);
+}
+
+TEST_F(DeviceDraw, GouraudShadingBlendsCornerColoursFlatTakesTheFirst) {
+  device->setRenderState(rs::CullMode, platform::cull::None);
+  const auto draw = [&] {
+    clear(0);
+    drawScreen(PrimitiveType::TriangleList,
+               {screen(0, 0, 0.5f, 0xFFFF0000), screen(15, 0, 0.5f, 0xFF0000FF), screen(0, 15, 0.5f, 0xFF0000FF)});
+  };
+  draw();
+  EXPECT_EQ(colourAt(0, 0), 0xFF0000u);
+  const std::uint32_t middle = colourAt(7, 0);
+  EXPECT_GT(middle >> 16 & 0xFF, 0x60u);
+  EXPECT_GT(middle & 0xFF, 0x60u);
+  device->setRenderState(rs::ShadeMode, platform::shade_mode::Flat);
+  draw();
+  EXPECT_EQ(colourAt(7, 0), 0xFF0000u);
+  EXPECT_EQ(colourAt(1, 12), 0xFF0000u);
+}
+
+TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
+  platform::SurfaceDesc desc;
+  desc.width = desc.height = 4;
+  desc.format = platform::formats::Rgb565;
+  desc.renderTarget3d = true;
+  std::shared_ptr<platform::Surface> small;
+  ASSERT_EQ(display->createSurface(desc, small), Result::Ok);
+  small->fill(nullptr, 0);
+  std::shared_ptr<platform::Device3D> device565;
+  ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, small, device565), Result::Ok);
+  std::shared_ptr<platform::Viewport3D> port;
+  ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
+  ASSERT_EQ(device565->addViewport(port), Result::Ok);
+  ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 4, 4}), Result::Ok);
+  ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+  EXPECT_EQ(device565->renderState(rs::ZEnable), 0u);  // no depth buffer
+  ASSERT_EQ(device565->beginScene(), Result::Ok);
+  const platform::ScreenVertex corners[] = {screen(-1, -1, 0, 0xFFFF8000), screen(9, -1, 0, 0xFFFF8000),
+                                            screen(-1, 9, 0, 0xFFFF8000)};
+  ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen, corners, 3, 0),
+            Result::Ok);
+  EXPECT_EQ(small->pixelAt(0, 0), platform::packColour(platform::formats::Rgb565, platform::Rgb{255, 128, 0}));
+}
+
+}  // namespace
+}  // namespace device3d_test
