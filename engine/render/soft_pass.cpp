@@ -2,10 +2,10 @@
 // the draw list into the locked back surface.
 #include "engine/render/soft_pass.h"
 
-#include "engine/core/pools.h"
 #include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
 #include "engine/math/qx_math.h"
+#include "engine/render/render_pass.h"
 #include "engine/render/viewport.h"
 #include "engine/scene/node.h"
 
@@ -30,8 +30,7 @@ void DrawOverlays(const QxViewport& viewport) {
 // Each node's computed flag cleared, the default material current, the viewport's clip
 // rectangle, and its depth buffer (the viewport's 16-bit buffer) as the rasteriser's.
 void FrameReset(QxViewport& viewport, QxSwPass& pass) {
-  for (QxNode* node : g_nodes.slots)
-    if (node) node->viewComputed = 0;
+  QxRenderClearComputed();
   QxSwPrepareDefaultMaterial();
   const QxSwMaterial material = QxSwMaterialOf(-1);
   QxSoftDrawState& s = g_qxSoft;
@@ -81,7 +80,7 @@ void DrawNode(QxNode& node, QxSwPass& pass, const QxCameraPayload& camera) {
       if (mesh->flags & kQxMeshScreenSpace) return;
       float viewProjection[16];
       QxMatrix4Multiply(viewProjection, node.view, camera.projection);
-      const int test = QxSwBoxFrustumTest(node, viewProjection);
+      const int test = QxBoxFrustumTest(node, viewProjection);
       if (test == 0) return;
       clip = test == 1;
     }
@@ -106,7 +105,7 @@ platform::Result QxSoftClearViewport() {
 void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth) {
   if (!viewport || !g_world || !g_world->primary || !g_world->back) return;
   if (g_world->primary->isLost() || g_world->back->isLost() || !OverlapsScreen(*viewport)) return;
-  g_qx.statPolygons = g_qx.statSecond = g_qx.statVertices = 0;
+  QxRenderStatsReset();
   g_current = viewport;
   QxNode* cameraNode = viewport->camera;
   if (!cameraNode) {
@@ -122,14 +121,15 @@ void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth) {
   }
 
   float cameraView[16];
-  QxSwCameraView(*cameraNode, cameraView);
-  QxSwNodeViewMatrices(cameraView);
+  QxRenderViewMatrix(cameraNode, cameraView);
+  QxRenderSelectLevels(cameraView);
+  QxRenderNodeViewMatrices(cameraView, QxRenderPath::Software);
   QxSwPass pass;
-  pass.lights = QxSwGatherLights();
+  pass.lights.count = QxRenderCollectLights();
+  for (int i = 0; i < pass.lights.count; ++i) pass.lights.records[i] = g_world->deviceLightCompanions[i].get();
   pass.ambientLuminance = g_world->softwareAmbient;
-  pass.nearZ = camera->nearZ;
-  pass.farZ = camera->farZ;
-  if (viewport->sortFlag) QxSwSortDrawList(*camera);
+  pass.camera = camera;
+  QxRenderOrderDrawList(*viewport, *camera, QxRenderPath::Software);
   FrameReset(*viewport, pass);
   if (clearColour) QxSoftClearViewport();
   DrawOverlays(*viewport);

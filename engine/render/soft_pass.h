@@ -47,7 +47,7 @@ struct QxSwPass {
   // The viewport's rectangle in drawing rows, inclusive: a triangle with a vertex outside it
   // (or outside the depth range) is clipped.
   std::int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
-  float nearZ = 0.0f, farZ = 0.0f;  // the camera's clip distances (billboards)
+  const QxCameraPayload* camera = nullptr;
   QxSwLights lights;
   float ambientLuminance = 0.0f;  // the world's software ambient level
   float ambientTerm = 0.0f;       // the current material's largest ambient x luminance x 255
@@ -68,17 +68,6 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
 // Draws the first drawn-primitive-limit triangles of a mesh node whose view matrix is set;
 // clip 0 draws every triangle without clipping (the node's box lies inside the view volume).
 void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip);
-// Draws a billboard node whose view matrix is set as two clipped textured triangles.
+// Draws a billboard node whose view matrix is set as two clipped textured triangles, unless its
+// origin lies outside the camera's clip distances.
 void QxSwDrawBillboard(QxNode& node, const QxSwPass& pass);
-
-// ---- Scene steps ----
-// The camera's view matrix: the inverse of its world matrix (chain-flagged local matrices).
-void QxSwCameraView(const QxNode& camera, float* view);
-// The view matrix of every node but cameras, not yet computed in this pass, in pool order.
-void QxSwNodeViewMatrices(const float* cameraView);
-// Fills the software light records from the first 64 visible light nodes in pool order.
-QxSwLights QxSwGatherLights();
-// Gives every draw-list node its depth key and bubble-sorts the list by descending key.
-void QxSwSortDrawList(const QxCameraPayload& camera);
-// The node's box (unscaled) through matrix into clip space: 0 outside, 1 crossing, 2 inside.
-int QxSwBoxFrustumTest(const QxNode& node, const float* matrix);
