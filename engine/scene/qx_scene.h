@@ -70,6 +70,8 @@ void QxCameraSetFieldOfView(QxNodeHandle node, float aspect, float degrees);
 // Stores the clip distances (software rendering raises a near distance not above 1 to 1)
 // and rebuilds the projection of the camera's kind.
 void QxCameraSetClipPlanes(QxNodeHandle node, float nearZ, float farZ);
+// Copies the camera's 4x4 projection into out (16 floats); nothing for any other node.
+void QxCameraGetProjection(QxNodeHandle node, float* out);
 void QxLightSetKind(QxNodeHandle node, int kind);
 void QxLightSetIntensity(QxNodeHandle node, float intensity);
 void QxLightSetColor(QxNodeHandle node, float r, float g, float b);
@@ -121,6 +123,9 @@ float* QxMeshGetVertices(QxNodeHandle node, int* perFrame, int* frames, int* str
 std::vector<float> QxMeshSetVertexBuffer(QxNodeHandle node, std::vector<float> vertices);
 // Groups the primitives by material, groups in order of first appearance, order kept inside.
 void QxMeshSortByMaterial(QxNodeHandle node);
+// The number of primitives drawn, from the start of the list: 0 for a negative limit, else at
+// most the primitive count.
+void QxMeshSetFaceLimit(QxNodeHandle node, int limit);
 // Recomputes the per-frame boxes, the current box and the radius from the vertices.
 void QxMeshUpdateBounds(QxNodeHandle node);
 // Mode 1: each vertex gets the mean normal of its triangles; other modes: vertices at the

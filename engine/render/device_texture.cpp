@@ -1,0 +1,103 @@
+// Device copies of textures and their eviction when video memory runs out.
+#include "engine/render/device_texture.h"
+
+#include "engine/assets/texture.h"
+#include "engine/core/display_state.h"
+#include "engine/core/pools.h"
+#include "engine/core/surface_ops.h"
+#include "engine/core/world.h"
+
+namespace {
+
+constexpr int kTopPriority = 255;
+constexpr int kEvictablePriority = 128;
+
+using SurfaceChain = std::vector<std::shared_ptr<platform::Surface>>;
+
+SurfaceChain createDeviceCopy(const QxTextureRecord& texture) {
+  const int keyed = texture.colourKey >= 0 ? 1 : 0;
+  const std::uint32_t key = keyed ? QxColorPackTexture(texture.keyRed, texture.keyGreen, texture.keyBlue) : 0;
+  if (texture.mipLevels > 0)
+    return QxSurfaceCreateMipmapped(texture.width, texture.height, 1, keyed, key,
+                                    static_cast<int>(texture.system.size()));
+  auto surface = texture.renderTarget ? QxSurfaceCreateRenderTarget(texture.width, texture.height, 1, keyed, key)
+                                      : QxSurfaceCreate(texture.width, texture.height, 1, keyed, key);
+  if (!surface) return {};
+  return {std::move(surface)};
+}
+
+// Space a texture takes for eviction: texels, a third more with mip levels.
+long sizeOf(const QxTextureRecord& texture) {
+  const long texels = static_cast<long>(texture.width) * texture.height;
+  return texture.mipLevels > 0 ? texels * 4 / 3 : texels;
+}
+
+void evict(QxTextureRecord& texture) {
+  for (auto& surface : texture.device)
+    if (surface) surface->attachZBuffer(nullptr);
+  texture.device.clear();
+}
+
+}  // namespace
+
+int QxTextureMakeResident(QxTextureRecord* texture) {
+  if (!texture || texture->system.empty()) return 0;
+  if (!texture->device.empty()) return 1;
+  SurfaceChain device = createDeviceCopy(*texture);
+  if (device.empty()) {
+    QxTextureEvict(texture->width, texture->height, texture);
+    device = createDeviceCopy(*texture);
+    if (device.empty()) return 0;
+  }
+  for (std::size_t level = 0; level < device.size() && level < texture->system.size(); ++level) {
+    platform::Surface& to = *device[level];
+    platform::Surface& from = *texture->system[level];
+    if (g_display.textureCode == 0) to.setPalette(texture->palette);
+    if (QxBlitWaiting(to, to.bounds(), from, from.bounds(), 0) != platform::Result::Ok) return 0;
+  }
+  if (texture->renderTarget) QxFillWaiting(*device.front(), device.front()->bounds(), 0);
+  texture->device = std::move(device);
+  return 1;
+}
+
+void QxTextureEvict(int width, int height, const QxTextureRecord* texture) {
+  const bool mipmapped = texture && texture->mipLevels > 0;
+  const long texels = static_cast<long>(width) * height;
+  long need = mipmapped ? texels * 4 / 3 : texels;
+  const auto evictable = [texture](const QxTextureRecord* other, int priority) {
+    return other && other != texture && !other->device.empty() && other->idle >= priority;
+  };
+  for (QxTextureRecord* other : g_textures.slots) {
+    if (!evictable(other, kTopPriority)) continue;
+    const bool largeEnough =
+        mipmapped ? sizeOf(*other) > need : other->width >= width && other->height >= height;
+    if (largeEnough) {
+      evict(*other);
+      return;
+    }
+  }
+  for (QxTextureRecord* other : g_textures.slots) {
+    if (!evictable(other, kEvictablePriority)) continue;
+    evict(*other);
+    need -= mipmapped ? sizeOf(*other) : static_cast<long>(other->width) * other->height;
+    if (need < 0) return;
+  }
+}
+
+void QxTextureReleaseSurfaces(QxTextureRecord* texture, int releaseDevice, int releaseSystem) {
+  if (!texture) return;
+  if (!g_qx.hardwareRendering) {
+    QxTextureFreeSoftware(texture);
+    return;
+  }
+  if (releaseDevice) evict(*texture);
+  if (releaseSystem) texture->system.clear();
+}
+
+void QxTextureFreeSoftware(QxTextureRecord* texture) {
+  if (!texture) return;
+  texture->texels.clear();
+  texture->shades.clear();
+  texture->soft.texels = nullptr;
+  texture->soft.shadeTable = nullptr;
+}
