@@ -1,7 +1,7 @@
 // The 3D device's states as the engine sets them. The device keeps every render, light and
 // texture-stage state it was given, and these calls set one only when its value differs, so
 // no state is ever set to the value it already has. What the device cannot tell (the bound
-// material and its last colours, the opacity, the fog state, the line colour) is cached here.
+// material, the opacity, the fog state, the line colour) is cached here.
 // Internal to the engine.
 #pragma once
 
@@ -21,7 +21,6 @@ struct QxHwCache {
   std::int32_t textured = 0;                // the bound material was bound with its texture
   float opacity = 1.0f;
   std::int32_t opacityByte = 255;
-  std::uint32_t lastColours[3] = {};  // emissive, diffuse and ambient x 255 last given to a material
   std::uint32_t lineColour = 0xFFFFFFFFu;  // diffuse and specular of line vertices
   std::int32_t fogState = 0;               // fog as last applied
   std::int32_t blending = 0;               // alpha blending switched on during this pass
