@@ -22,13 +22,12 @@ void bindTexture(platform::Device3D& device, const std::shared_ptr<platform::Sur
   if (platform::Texture3D::create(surface, texture) == platform::Result::Ok) device.setTexture(0, texture);
 }
 
-// The material's current frame, made resident when it has no device copy; null without one.
-std::shared_ptr<platform::Surface> currentFrame(QxMaterial& material) {
-  QxTextureRecord* frame = material.current;
-  if (!frame) return nullptr;
-  if (frame->device.empty() && !QxTextureMakeResident(frame)) return nullptr;
-  frame->idle = 0;
-  return frame->device.empty() ? nullptr : frame->device.front();
+// The texture's device copy, made resident when it has none; null without one.
+std::shared_ptr<platform::Surface> residentCopy(QxTextureRecord* texture) {
+  if (!texture) return nullptr;
+  if (texture->device.empty() && !QxTextureMakeResident(texture)) return nullptr;
+  texture->idle = 0;
+  return texture->device.empty() ? nullptr : texture->device.front();
 }
 
 void bindDefault(platform::Device3D& device) {
@@ -71,7 +70,7 @@ void QxHwSetMaterial(platform::Device3D& device, int drawMode) {
   QxDeviceMaterial& deviceMaterial = material->device;
   carryOpacity(deviceMaterial);
   QxHwSetLightState(device, platform::light_state::Material, deviceMaterial.material->handle());
-  bindTexture(device, drawMode == kWithoutTexture ? nullptr : currentFrame(*material));
+  bindTexture(device, drawMode == kWithoutTexture ? nullptr : residentCopy(material->current));
   g_hwCache.lineColour = deviceMaterial.packedColour;
 }
 
@@ -83,3 +82,5 @@ bool QxHwBindMaterial(platform::Device3D& device, std::int32_t slot, int drawMod
   QxHwSetMaterial(device, drawMode);
   return true;
 }
+
+void QxHwBindTexture(platform::Device3D& device, QxTextureRecord* texture) { bindTexture(device, residentCopy(texture)); }

@@ -12,6 +12,7 @@ namespace platform {
 class Device3D;
 }
 struct QxNode;
+struct QxTextureRecord;
 struct QxViewport;
 
 constexpr std::int32_t kQxHwNoMaterial = std::numeric_limits<std::int32_t>::min();
@@ -44,3 +45,5 @@ void QxHwSetMaterial(platform::Device3D& device, int drawMode);
 // Sets the material slot to bind and binds it when it differs from the bound one (or was
 // bound with its texture where the draw mode wants none, or the other way); true when bound.
 bool QxHwBindMaterial(platform::Device3D& device, std::int32_t slot, int drawMode);
+// Binds a texture to stage 0 (made resident first, its idle counter reset); null binds none.
+void QxHwBindTexture(platform::Device3D& device, QxTextureRecord* texture);
