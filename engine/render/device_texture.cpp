@@ -90,6 +90,22 @@ void QxTextureEvict(int width, int height, const QxTextureRecord* texture) {
   }
 }
 
+void QxTexturesRestore() {
+  for (QxTextureRecord* texture : g_textures.slots) {
+    if (!texture || texture->device.empty()) continue;
+    for (std::size_t level = 0; level < texture->device.size(); ++level) {
+      platform::Texture3D& copy = *texture->device[level];
+      if (const auto& zBuffer = copy.surface().zBuffer(); zBuffer && zBuffer->isLost()) zBuffer->restore();
+      if (!copy.surface().isLost()) continue;
+      if (copy.surface().restore() != platform::Result::Ok || level >= texture->system.size() ||
+          copy.load(*texture->system[level]) != platform::Result::Ok) {
+        evict(*texture);
+        break;
+      }
+    }
+  }
+}
+
 void QxTextureReleaseSurfaces(QxTextureRecord* texture, int releaseDevice, int releaseSystem) {
   if (!texture) return;
   if (!g_qx.hardwareRendering) {

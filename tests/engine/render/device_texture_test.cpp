@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/assets/texture_fixture.h"
+#include "engine/core/display.h"
 #include "engine/core/world.h"
 #include "engine/render/device_texture.h"
 #include "platform/display.h"
@@ -103,6 +104,42 @@ TEST_F(DeviceTextures, KeyedCopiesCarryTheKeyInTheTextureFormat) {
   QxTextureReleaseSurfaces(texture, 1, 0);
   EXPECT_TRUE(texture->device.empty());
   EXPECT_FALSE(texture->system.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceTextures, MipmappedRequestsNeedAThirdMore) {
+  // A 16 x 16 mip-mapped request needs 341 texels: a top-priority 16 x 16 texture without
+  // levels (256) is not large enough, one of 32 x 32 is.
+  std::vector<formats::Picture> levels;
+  for (int k = 0; k < 3; ++k) levels.push_back(picture8(16 >> k, 16 >> k));
+  write("texture/water.lbm", formats::lbmImage(levels));
+  QxTextureRecord* water = QxTextureLoadMipmapped("water", 0, 0, 0, 0, 0, 0);
+  ASSERT_NE(water, nullptr);
+  const std::vector<std::uint16_t> pixels(kSide * kSide, 0);
+  QxTextureRecord* small = QxTextureFromPixels16(pixels.data(), 16, 16, 0, 0, 0, 0);
+  QxTextureRecord* large = resident(255);
+  ASSERT_TRUE(small && large);
+  small->idle = 255;
+  QxTextureEvict(16, 16, water);
+  EXPECT_TRUE(isResident(small));
+  EXPECT_FALSE(isResident(large));
+}
+
+TEST_F(DeviceTextures, LostDeviceCopiesComeBackFromTheSystemCopy) {
+  QxTextureRecord* texture = resident(0, 0x7777);
+  QxTextureRecord* target = QxTextureCreateBlank(8, 8, 0, 0, 0, 0);
+  ASSERT_TRUE(texture && target);
+  ASSERT_EQ(QxTextureMakeResident(target), 1);
+  ASSERT_TRUE(target->device[0]->surface().zBuffer()) << "render targets get a depth buffer";
+  g_world->display->loseSurfaces();
+  ASSERT_TRUE(texture->device[0]->surface().isLost());
+  QxDisplayRestoreSurfaces();
+  EXPECT_FALSE(texture->device[0]->surface().isLost());
+  EXPECT_EQ(texture->device[0]->surface().pixelAt(5, 5), 0x7777u);
+  EXPECT_FALSE(target->device[0]->surface().zBuffer()->isLost());
 }
 
 }  // namespace
