@@ -5,7 +5,6 @@
 // general loop, so pixels agree with it to within rounding of the last step.
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -59,14 +58,19 @@ struct Fixed {
   std::int64_t value = 0, delta = 0;
   Fixed(float first, float stepPer, int steps, float lo, float hi, float scale, float rounding) {
     const float last = first + stepPer * static_cast<float>(steps);
-    const double a = std::min(hi, std::max(lo, first)) * static_cast<double>(scale);
-    const double b = std::min(hi, std::max(lo, last)) * static_cast<double>(scale);
-    value = static_cast<std::int64_t>((a + rounding) * 65536.0);
-    delta = steps ? static_cast<std::int64_t>((b - a) * 65536.0 / steps) : 0;
+    const float a = std::min(hi, std::max(lo, first)) * scale;
+    const float b = std::min(hi, std::max(lo, last)) * scale;
+    value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
+    delta = steps ? static_cast<std::int64_t>(static_cast<double>(b - a) * 65536.0) / steps : 0;
   }
   std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
   void next() { value += delta; }
 };
+
+// Texture coordinates in texels, 16.16, held where the fixed point stays within 64 bits.
+std::int64_t texelFixed(float t, float size) {
+  return static_cast<std::int64_t>(static_cast<double>(std::min(1.0e6f, std::max(-1.0e6f, t))) * size * 65536.0);
+}
 
 }  // namespace
 
@@ -82,11 +86,8 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   Fixed b(at[slot::B], step[slot::B], steps, 0, 255, 1, 0.5f);
   Fixed a(at[slot::A], step[slot::A], steps, 0, 255, 1, 0.5f);
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
-  // Affine texture coordinates in texels, 16.16, with the whole repeats taken off the start.
-  const double u0 = at[slot::U] - std::floor(at[slot::U]), v0 = at[slot::V] - std::floor(at[slot::V]);
-  std::int64_t u = static_cast<std::int64_t>(u0 * width * 65536.0), v = static_cast<std::int64_t>(v0 * height * 65536.0);
-  const auto du = static_cast<std::int64_t>(static_cast<double>(step[slot::U]) * width * 65536.0);
-  const auto dv = static_cast<std::int64_t>(static_cast<double>(step[slot::V]) * height * 65536.0);
+  std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
+  const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
   const float pu = at[slot::U], pv = at[slot::V], prhw = at[slot::Rhw];
   // Everything the loop reads, in locals: the pixel writes could otherwise alias it.
   const ModulateTables& t = *fast_;
