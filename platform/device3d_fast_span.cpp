@@ -56,12 +56,13 @@ namespace {
 // A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
 struct Fixed {
   std::int64_t value = 0, delta = 0;
-  Fixed(float first, float stepPer, int steps, float lo, float hi, float scale, float rounding) {
+  // perStep: 65536 / steps (0 for a span of one pixel).
+  Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
     const float last = first + stepPer * static_cast<float>(steps);
     const float a = std::min(hi, std::max(lo, first)) * scale;
     const float b = std::min(hi, std::max(lo, last)) * scale;
     value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
-    delta = steps ? static_cast<std::int64_t>(static_cast<double>(b - a) * 65536.0) / steps : 0;
+    delta = static_cast<std::int64_t>(static_cast<double>(b - a) * perStep);
   }
   std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
   void next() { value += delta; }
@@ -80,11 +81,12 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
   std::uint8_t* depthAt = Depth ? depth_ + static_cast<std::size_t>(y) * depthPitch_ + static_cast<std::size_t>(x0) * 2
                                 : nullptr;
-  Fixed z(at[slot::Z], step[slot::Z], steps, 0, 1, static_cast<float>(depthScale_), 0);
-  Fixed r(at[slot::R], step[slot::R], steps, 0, 255, 1, 0.5f);
-  Fixed g(at[slot::G], step[slot::G], steps, 0, 255, 1, 0.5f);
-  Fixed b(at[slot::B], step[slot::B], steps, 0, 255, 1, 0.5f);
-  Fixed a(at[slot::A], step[slot::A], steps, 0, 255, 1, 0.5f);
+  const double perStep = steps ? 65536.0 / steps : 0.0;
+  Fixed z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
+  Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed g(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed b(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed a(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f);
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
   std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
   const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
