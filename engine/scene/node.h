@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/qx_soft_raster.h"
 #include "engine/scene/qx_scene.h"
 
 struct QxLodGroup;
 struct QxTerrain;
+struct QxTextureRecord;
 
 // A payload is shared by the instances of a node and lives while one node holds it.
 struct QxPayload {
@@ -49,6 +51,27 @@ struct QxBoxPayload : QxPayload {
   float size[3] = {1.0f, 1.0f, 1.0f};  // full edge lengths
 };
 
+// The lightmap of a model mesh: a copy of the four corners of each lightmapped quad, once as the
+// mesh has them and once with the lightmap corners (0,0), (1,0), (1,1), (0,1) as texture
+// coordinates, the quads, and the page textures (released with the set).
+struct QxLightMapQuad {
+  std::int32_t material = -1;  // slot
+  std::int32_t page = 0;
+  std::int32_t twoSided = 0;
+  std::int32_t corners[4] = {0, 1, 2, 3};  // into the quad's own four vertices
+};
+struct QxLightMapSet {
+  QxLightMapSet() = default;
+  QxLightMapSet(const QxLightMapSet&) = delete;
+  QxLightMapSet& operator=(const QxLightMapSet&) = delete;
+  ~QxLightMapSet();
+  std::int32_t vertexCount = 0;  // 4 per quad
+  std::vector<float> baseVertices;      // 8 floats per vertex
+  std::vector<float> lightMapVertices;  // the same with the lightmap corners as u, v
+  std::vector<QxLightMapQuad> quads;
+  std::vector<QxTextureRecord*> pages;
+};
+
 struct QxMeshPayload : QxPayload {
   std::uint32_t flags = 0;
   std::int32_t kindSummary = -1;  // 0 only triangles, 1 only kind-2 records, 2 both
@@ -66,6 +89,8 @@ struct QxMeshPayload : QxPayload {
   std::vector<std::int32_t> primitives;
   std::vector<std::uint16_t> softwareVertices;  // software rendering only, one per vertex
   std::vector<float> secondTexCoords;           // optional, 4 floats per vertex
+  std::uint32_t reserved = 0;                   // kept as a model file gives it
+  std::shared_ptr<QxLightMapSet> lightMap;      // model meshes only; shared by copies
 
   // The vertices of a frame, or null when the frame or the array is missing.
   float* frameVertices(int frame);
@@ -134,6 +159,8 @@ struct QxNode {
   float view[16] = {};            // into the space of the camera being rendered
   std::int32_t viewComputed = 0;  // set by the render pass
   std::int32_t matrixChanged = 0;
+  std::int32_t changedSinceRender = 0;  // the changed flag as the last render pass left it
+  std::int32_t drawn = 0;               // drawn by the last render pass
   std::int32_t chain = 1;  // 0: the local matrix is left out of world matrices
   std::int32_t visible = 1;
   std::int32_t cullTest = 1;
@@ -160,6 +187,8 @@ struct QxNode {
   std::int32_t contact = -1;
   QxNode* lodOwner = nullptr;
   QxLodGroup* lodGroup = nullptr;
+  // Software rendering: one transformed vertex per mesh vertex, kept between frames, never shrunk.
+  std::vector<QxSoftVertex> softVertices;
 };
 
 // The resolved node of a handle; null while the engine is not ready.

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/render/material.h"
 #include "engine/render/viewport.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 #include "engine/scene/terrain.h"
 #include "engine/scene/transform.h"
@@ -63,6 +64,7 @@ int QxNodeDestroy(QxNodeHandle handle) {
   if (handle == 0) return 0;
   QxNode* node = QxNodeResolve(handle);
   if (!node) return 0;
+  QxLodRemoveRecord(node);
   forgetCamera(node);
   detachFromAttachModels(node);
   QxNodeReleaseChildren(node);

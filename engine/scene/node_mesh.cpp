@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -60,7 +61,12 @@ void QxMeshSetName(QxNodeHandle handle, const char* name) {
 }
 
 void QxMeshSetFlags(QxNodeHandle handle, std::uint32_t flags) {
-  if (QxMeshPayload* mesh = meshOf(handle)) mesh->flags = flags & kQxMeshScreenSpace ? flags | kQxMeshLit : flags;
+  QxNode* node = QxNodeResolve(handle);
+  if (flags & kQxMeshScreenSpace) flags |= kQxMeshLit;
+  if (QxMeshPayload* mesh = QxNodeMesh(node)) mesh->flags = flags;
+  QxLodForEachLevel(node, [flags](QxNode* level) {
+    if (QxMeshPayload* mesh = QxNodeMesh(level)) mesh->flags = flags;
+  });
 }
 
 std::int32_t* QxMeshGetFaces(QxNodeHandle handle, int* count) {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/math/qx_math.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -69,10 +70,7 @@ void shareNormalsAtSharedPositions(float* vertices, int count) {
   }
 }
 
-}  // namespace
-
-void QxMeshComputeNormals(QxNodeHandle handle, int mode) {
-  QxMeshPayload* mesh = QxNodeMesh(QxNodeResolve(handle));
+void computeNormals(QxMeshPayload* mesh, int mode) {
   if (!mesh || mesh->flags & (kQxMeshLit | kQxMeshScreenSpace)) return;
   const int count = std::min(mesh->vertexCount, mesh->capacity);
   for (int frame = 0; frame < mesh->frameCount; ++frame) {
@@ -83,4 +81,12 @@ void QxMeshComputeNormals(QxNodeHandle handle, int mode) {
     else
       shareNormalsAtSharedPositions(vertices, count);
   }
+}
+
+}  // namespace
+
+void QxMeshComputeNormals(QxNodeHandle handle, int mode) {
+  QxNode* node = QxNodeResolve(handle);
+  computeNormals(QxNodeMesh(node), mode);
+  QxLodForEachLevel(node, [mode](QxNode* level) { computeNormals(QxNodeMesh(level), mode); });
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/display_state.h"
 #include "engine/core/world.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -71,17 +72,27 @@ void QxNodeApplyRenderOption(QxNode& node, int option, int value) {
 }
 
 void QxNodeSetRenderOption(QxNodeHandle handle, int option, int value) {
-  if (QxNode* node = QxNodeResolve(handle)) QxNodeApplyRenderOption(*node, option, value);
+  QxNode* node = QxNodeResolve(handle);
+  if (!node) return;
+  QxNodeApplyRenderOption(*node, option, value);
+  QxLodForEachLevel(node, [option, value](QxNode* level) { QxNodeApplyRenderOption(*level, option, value); });
 }
 
 void QxNodeSetFillMode(QxNodeHandle handle, int mode) {
-  if (QxNode* node = QxNodeResolve(handle)) node->drawMode = mode;
+  QxNode* node = QxNodeResolve(handle);
+  if (!node) return;
+  node->drawMode = mode;
+  QxLodForEachLevel(node, [mode](QxNode* level) { level->drawMode = mode; });
 }
 
 void QxNodeSetCulling(QxNodeHandle handle, int on) {
-  if (QxNode* node = QxNodeResolve(handle)) node->cullTest = on;
+  QxNode* node = QxNodeResolve(handle);
+  if (!node) return;
+  node->cullTest = on;
+  QxLodForEachLevel(node, [on](QxNode* level) { level->cullTest = on; });
 }
 
+// A node in a level-of-detail group shows or hides whichever member the group now uses.
 void QxNodeSetVisible(QxNodeHandle handle, int on) {
-  if (QxNode* node = QxNodeResolve(handle)) node->visible = on;
+  if (QxNode* node = QxNodeResolve(handle)) QxLodVisibilityTarget(node)->visible = on;
 }

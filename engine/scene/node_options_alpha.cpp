@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 void QxNodeApplyAlpha(QxNode& node, float opacity) {
@@ -24,5 +25,7 @@ void QxNodeSetAlpha(QxNodeHandle handle, float opacity) {
   QxNode* node = QxNodeResolve(handle);
   if (!node) return;
   if (!(opacity > 0.0f)) opacity = 0.0f;  // not a number counts as transparent
-  QxNodeApplyAlpha(*node, std::min(opacity, 1.0f));
+  opacity = std::min(opacity, 1.0f);
+  QxNodeApplyAlpha(*node, opacity);
+  QxLodForEachLevel(node, [opacity](QxNode* level) { QxNodeApplyAlpha(*level, opacity); });
 }

@@ -4,6 +4,7 @@
 
 #include "engine/math/matrix_forms.h"
 #include "engine/math/qx_math.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -69,11 +70,17 @@ void QxNodeMoveAlongAxis(QxNode* node, int axis, float distance) {
 void QxNodeTurnAboutAxis(QxNode* node, int axis, float degrees) { QxNodeRotateRecord(node, axis, degrees, 1); }
 
 void QxNodeTranslate(QxNodeHandle handle, float x, float y, float z, int mode) {
-  if (QxNode* node = QxNodeResolve(handle)) QxNodeTranslateRecord(node, x, y, z, mode);
+  QxNode* node = QxNodeResolve(handle);
+  if (!node) return;
+  QxNodeTranslateRecord(node, x, y, z, mode);
+  QxLodCopyPlacement(node);
 }
 
 void QxNodeRotate(QxNodeHandle handle, int axis, float degrees, int mode) {
-  if (QxNode* node = QxNodeResolve(handle)) QxNodeRotateRecord(node, axis, degrees, mode);
+  QxNode* node = QxNodeResolve(handle);
+  if (!node) return;
+  QxNodeRotateRecord(node, axis, degrees, mode);
+  QxLodCopyPlacement(node);
 }
 
 void QxNodeScale(QxNodeHandle handle, float sx, float sy, float sz, int mode) {
@@ -81,6 +88,7 @@ void QxNodeScale(QxNodeHandle handle, float sx, float sy, float sz, int mode) {
   if (!node) return;
   const float scale[12] = {sx, 0, 0, 0, sy, 0, 0, 0, sz, 0, 0, 0};
   QxNodeApplyMatrix(node, scale, mode);
+  QxLodCopyPlacement(node);
 }
 
 void QxNodeSetQuaternion(QxNodeHandle handle, const float* q, int mode) {
@@ -89,11 +97,14 @@ void QxNodeSetQuaternion(QxNodeHandle handle, const float* q, int mode) {
   float rotation[12];
   QxQuaternionToMatrix(q, rotation);
   QxNodeApplyMatrix(node, rotation, mode);
+  QxLodCopyPlacement(node);
 }
 
 void QxNodeSetMatrix(QxNodeHandle handle, const float* m, int mode) {
   QxNode* node = QxNodeResolve(handle);
-  if (node && m) QxNodeApplyMatrix(node, m, mode);
+  if (!node || !m) return;
+  QxNodeApplyMatrix(node, m, mode);
+  QxLodCopyPlacement(node);
 }
 
 void QxNodeGetMatrix(QxNodeHandle handle, float* out, int which) {
@@ -110,4 +121,5 @@ void QxNodeSetAxes(QxNodeHandle handle, int forward, int up) {
   if (!node) return;
   if (forward >= 0 && forward <= 5) node->forward = forward;
   if (up >= 0 && up <= 5) node->up = up;
+  QxLodCopyPlacement(node);
 }

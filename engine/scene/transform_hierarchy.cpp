@@ -1,3 +1,4 @@
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 #include "engine/scene/transform.h"
 
@@ -52,5 +53,8 @@ QxNodeHandle QxNodeGetParent(QxNodeHandle handle) {
 
 void QxNodeSetParent(QxNodeHandle handle, QxNodeHandle parent) {
   QxNode* node = QxNodeResolve(handle);
-  if (node) QxNodeLink(node, QxNodeParentFromHandle(parent));
+  if (!node) return;
+  QxNode* parentNode = QxNodeParentFromHandle(parent);
+  QxNodeLink(node, parentNode);
+  QxLodForEachLevel(node, [parentNode](QxNode* level) { QxNodeLink(level, parentNode); });
 }

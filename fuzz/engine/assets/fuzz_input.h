@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/assets/qx_images.h"
 
 class FuzzFile {
  public:
