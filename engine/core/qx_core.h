@@ -80,6 +80,10 @@ int QxKeyIsDown(int key);
 void QxMouseSetButtonHandlers(int button, QxMouseHandler onPress, QxMouseHandler onDrag, QxMouseHandler onRelease,
                               QxMouseHandler onDoubleClick);
 void QxMouseSetMoveHandler(QxMouseHandler handler);
+// The stored mouse position in client pixels (each output optional; nothing before the engine is ready).
+void QxMouseGetPosition(int* x, int* y);
+// Stores the position and moves the system pointer there; 1, or 0 before the engine is ready.
+int QxMouseSetPosition(int x, int y);
 void QxWorldSetCharHandler(QxCharHandler handler);
 void QxWorldSetInputLanguageHandler(QxInputLanguageHandler handler);
 
@@ -105,6 +109,7 @@ double QxTimeNow();           // the performance counter, in counter units
 double QxTimeSince(double t); // seconds since t
 
 struct QxWorld;
+QxWorld* QxWorldGet();  // the world record, null when none exists
 QxWorld* QxWorldCreate(const char* title, int x, int y, int width, int height);
 QxWorld* QxWorldAlloc(const char* title, int x, int y, int width, int height);
 void QxWorldFree(int closeWindow);

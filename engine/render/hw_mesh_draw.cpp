@@ -13,6 +13,8 @@ namespace {
 constexpr int kWireframe = 2;
 constexpr int kNormalDrawing = 0;
 
+bool hasLightmap(const QxMeshPayload& mesh) { return mesh.lightMap && !mesh.lightMap->quads.empty(); }
+
 }  // namespace
 
 void QxHwDrawMesh(platform::Device3D& device, QxMeshPayload& mesh, int drawMode, std::uint32_t flags) {
@@ -34,6 +36,8 @@ void QxHwDrawMesh(platform::Device3D& device, QxMeshPayload& mesh, int drawMode,
       QxHwMeshMixedLit(device, mesh, drawMode, flags);
   } else if (drawMode == kWireframe) {
     QxHwMeshWire(device, mesh, flags);
+  } else if (triangles && hasLightmap(mesh) && drawMode == kNormalDrawing) {
+    QxHwMeshLightmapped(device, mesh, flags);
   } else if (triangles) {
     QxHwMeshTriangles(device, mesh, drawMode, flags);
   } else if (lines) {

@@ -7,7 +7,7 @@ struct QxViewport;
 // transforms, level of detail, lights, draw order, culling, then meshes, billboards and boxes.
 void QxHwRenderViewport(QxViewport& viewport, int clearColour, int clearDepth);
 // The per-pass reset: no material bound, opacity 1.0 / 255, the default material without
-// texture, and every node's computed flag cleared.
+// texture, every texture one pass idler (up to 256), and every node's computed flag cleared.
 void QxHwFrameReset();
 // Every visible light node (view matrices computed) as a device light of the viewport, while
 // slots last; QxHwRemoveLights takes them out again and frees their slots.

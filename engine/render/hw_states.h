@@ -1,7 +1,7 @@
 // The 3D device's states as the engine sets them. The device keeps every render, light and
 // texture-stage state it was given, and these calls set one only when its value differs, so
 // no state is ever set to the value it already has. What the device cannot tell (the bound
-// material and its last colours, the opacity, the fog state, the line colour) is cached here.
+// material, the opacity, the fog state, the line colour) is cached here.
 // Internal to the engine.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace platform {
 class Device3D;
 }
 struct QxNode;
+struct QxTextureRecord;
 struct QxViewport;
 
 constexpr std::int32_t kQxHwNoMaterial = std::numeric_limits<std::int32_t>::min();
@@ -21,7 +22,6 @@ struct QxHwCache {
   std::int32_t textured = 0;                // the bound material was bound with its texture
   float opacity = 1.0f;
   std::int32_t opacityByte = 255;
-  std::uint32_t lastColours[3] = {};  // emissive, diffuse and ambient x 255 last given to a material
   std::uint32_t lineColour = 0xFFFFFFFFu;  // diffuse and specular of line vertices
   std::int32_t fogState = 0;               // fog as last applied
   std::int32_t blending = 0;               // alpha blending switched on during this pass
@@ -45,3 +45,5 @@ void QxHwSetMaterial(platform::Device3D& device, int drawMode);
 // Sets the material slot to bind and binds it when it differs from the bound one (or was
 // bound with its texture where the draw mode wants none, or the other way); true when bound.
 bool QxHwBindMaterial(platform::Device3D& device, std::int32_t slot, int drawMode);
+// Binds a texture to stage 0 (made resident first, its idle counter reset); null binds none.
+void QxHwBindTexture(platform::Device3D& device, QxTextureRecord* texture);

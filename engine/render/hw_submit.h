@@ -15,6 +15,9 @@ struct QxNode;
 
 // The member of the submission family for the mesh's flags, primitive kinds and draw mode.
 void QxHwDrawMesh(platform::Device3D& device, QxMeshPayload& mesh, int drawMode, std::uint32_t flags);
+// Two passes per lightmapped quad: the material's texture, then the lightmap page multiplied
+// in. A quad naming a page the set does not have is drawn without its second pass.
+void QxHwMeshLightmapped(platform::Device3D& device, QxMeshPayload& mesh, std::uint32_t flags);
 
 // Turns a copied vertex into a lit one of the line colour (diffuse and specular), keeping its
 // position and texture coordinates.

@@ -28,6 +28,11 @@ void QxViewportClear(QxHandle viewport, int clearColour, int clearDepth);
 // Draws the world's scene into the viewport through its camera (3D device or software
 // rasteriser, as the engine started), after clearing colour and/or depth as the flags ask.
 void QxViewportRender(QxHandle viewport, int clearColour, int clearDepth);
+// Projects a world point through the viewport's camera: mode 1 into the camera's viewing
+// window, mode 2 into viewport pixels from its top-left corner (y down). out receives x, y
+// and, with wantDepth, the depth 0..1. 1 when the point lies strictly inside (mode 1 also
+// between the clip planes); 0 for any other mode, no camera or a point behind the camera.
+int QxViewportProject(QxHandle viewport, const float* point, float* out, int mode, int wantDepth);
 // Draws overlay slot 0-11 when it shows a frame chain: stretched over the viewport (the source
 // cut to the frame), or placed at its offsets inside the viewport.
 void QxViewportDrawOverlay(QxHandle viewport, int slot);

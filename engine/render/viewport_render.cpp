@@ -2,11 +2,15 @@
 #include "engine/core/world.h"
 #include "engine/render/hw_pass.h"
 #include "engine/render/qx_render.h"
+#include "engine/render/soft_pass.h"
 #include "engine/render/viewport.h"
 
 void QxViewportRender(QxHandle viewport, int clearColour, int clearDepth) {
   if (!QxEngineHasWorld()) return;
   QxViewport* record = QxViewportLookup(viewport);
   if (!record) return;
-  if (g_qx.hardwareRendering) QxHwRenderViewport(*record, clearColour, clearDepth);
+  if (g_qx.hardwareRendering)
+    QxHwRenderViewport(*record, clearColour, clearDepth);
+  else
+    QxSwRenderViewport(record, clearColour, clearDepth);
 }

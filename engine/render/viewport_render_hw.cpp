@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/texture.h"
+#include "engine/core/pools.h"
 #include "engine/core/world.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/hw_fog.h"
@@ -18,6 +20,8 @@ namespace {
 
 namespace rs = platform::render_state;
 using platform::TransformKind;
+
+constexpr std::int32_t kIdleLimit = 256;
 
 platform::Matrix4 toMatrix(const float* m) {
   platform::Matrix4 out;
@@ -127,6 +131,8 @@ void QxHwFrameReset() {
   g_hwCache.opacity = 1.0f;
   g_hwCache.opacityByte = 255;
   if (g_world->device) QxHwBindMaterial(*g_world->device, -1, 1);
+  for (QxTextureRecord* texture : g_textures.slots)
+    if (texture) texture->idle = std::min(texture->idle + 1, kIdleLimit);
   QxRenderClearComputed();
 }
 
