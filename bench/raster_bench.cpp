@@ -6,19 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "anchor_scene.h"
 #include "engine/render/qx_soft_raster.h"
 #include "platform/random.h"
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = anchor::kWidth;
+constexpr int kHeight = anchor::kHeight;
 constexpr int kPixels = kWidth * kHeight;
-constexpr int kTextureSide = 256;
+constexpr int kTextureSide = anchor::kTextureSide;
 
 // Target, depth buffer, a 256 x 256 texture (every 8th palette entry keyed in the keyed runs) with
 // its shade table, a colour ramp, and the same texture as 16-bit texels for the naive loops.
@@ -220,29 +220,19 @@ BENCHMARK_CAPTURE(Family, RampStipple, QxSoftTriRampStipple, true, false);
 BENCHMARK_CAPTURE(Family, RampStippleNoDepth, QxSoftTriRampStippleNoDepth, false, false);
 
 // ---- The anchor scene ----
-// 2000 triangles of about 300 pixels (equilateral-ish, radius 15) at random places on the screen
-// from a fixed seed, random depth, light and texture placement; drawn by the family the software
-// path uses by default (affine, depth-tested).
+// The shared scene of anchor_scene.h drawn by the family the software path uses by default
+// (affine, depth-tested).
 struct AnchorTriangle {
   QxSoftVertex a, b, c;
 };
 
 std::vector<AnchorTriangle> AnchorTriangles() {
-  constexpr int kCount = 2000;
-  constexpr float kRadius = 15.2f;  // an equilateral triangle of this radius covers 300 pixels
-  platform::srand(2024);
-  const auto random = [](float low, float high) { return low + (high - low) * platform::rand() / 32767.0f; };
   std::vector<AnchorTriangle> triangles;
-  for (int i = 0; i < kCount; ++i) {
-    const float cx = random(0, kWidth), cy = random(0, kHeight), turn = random(0, 6.2831853f);
-    const int depth = static_cast<int>(random(1000, 60000));
-    const float u = random(0, 4), v = random(0, 4);
+  for (const anchor::Triangle& t : anchor::triangles()) {
     QxSoftVertex corners[3];
     for (int k = 0; k < 3; ++k) {
-      const float angle = turn + k * 2.0943951f * random(0.85f, 1.15f);
-      const float x = cx + kRadius * std::cos(angle), y = cy + kRadius * std::sin(angle);
-      corners[k] = Corner(static_cast<int>(x), static_cast<int>(y), depth + static_cast<int>(random(-500, 500)),
-                          static_cast<int>(random(60, 255)), u + (x - cx) / 64, v + (y - cy) / 64, -2);
+      const anchor::Corner& c = t[static_cast<std::size_t>(k)];
+      corners[k] = Corner(static_cast<int>(c.x), static_cast<int>(c.y), c.depth, c.shade, c.u, c.v, -2);
     }
     triangles.push_back({corners[0], corners[1], corners[2]});
   }
@@ -259,14 +249,8 @@ void AnchorScene(benchmark::State& state, QxSoftTriangleFn family) {
     for (const AnchorTriangle& t : triangles) family(t.a, t.b, t.c);
     benchmark::ClobberMemory();
   }
-  double area = 0;
-  for (const AnchorTriangle& t : triangles) {
-    area += std::abs(static_cast<double>(t.b.sx - t.a.sx) * (t.c.sy - t.a.sy) -
-                     static_cast<double>(t.c.sx - t.a.sx) * (t.b.sy - t.a.sy)) /
-            2;
-  }
   state.counters["triangles"] = static_cast<double>(triangles.size());
-  state.counters["pixels"] = area;
+  state.counters["pixels"] = anchor::coveredPixels(anchor::triangles());
 }
 BENCHMARK_CAPTURE(AnchorScene, Affine, QxSoftTriAffine)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnchorScene, Perspective, QxSoftTriPerspective)->Unit(benchmark::kMillisecond);

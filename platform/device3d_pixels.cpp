@@ -55,9 +55,6 @@ std::uint32_t factor(std::uint32_t kind, std::uint32_t sourceChannel, std::uint3
   }
 }
 
-std::uint32_t packed(const Colour& c) { return c.a << 24 | c.r << 16 | c.g << 8 | c.b; }
-Colour unpacked(std::uint32_t p) { return Colour{p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF, p >> 24}; }
-
 }  // namespace
 
 PixelStage::PixelStage(const Device3D& device) {
@@ -88,12 +85,17 @@ PixelStage::PixelStage(const Device3D& device) {
     depthWrite_ = device.renderState(rs::ZWriteEnable) != 0;
   }
 
+  // Stage 0's arguments are the texel or the diffuse colour (which is also what "current"
+  // holds at the first stage).
+  const auto isTexture = [&](std::uint32_t state) {
+    return device.textureStageState(0, state) == stage_argument::Texture;
+  };
   colourOp_ = device.textureStageState(0, ss::ColourOperation);
-  colourArg1_ = device.textureStageState(0, ss::ColourArgument1);
-  colourArg2_ = device.textureStageState(0, ss::ColourArgument2);
+  colourArg1Texture_ = isTexture(ss::ColourArgument1);
+  colourArg2Texture_ = isTexture(ss::ColourArgument2);
   alphaOp_ = device.textureStageState(0, ss::AlphaOperation);
-  alphaArg1_ = device.textureStageState(0, ss::AlphaArgument1);
-  alphaArg2_ = device.textureStageState(0, ss::AlphaArgument2);
+  alphaArg1Texture_ = isTexture(ss::AlphaArgument1);
+  alphaArg2Texture_ = isTexture(ss::AlphaArgument2);
   const bool colourDisabled = colourOp_ == stage_operation::Disable;
   if (const auto& texture = device.texture(0); texture && !colourDisabled) {
     Surface& surface = texture->surface();
@@ -130,72 +132,98 @@ PixelStage::PixelStage(const Device3D& device) {
   }
 }
 
-std::uint32_t PixelStage::stageColour(std::uint32_t argument, std::uint32_t diffuse, std::uint32_t texel) const {
-  return argument == stage_argument::Texture ? texel : diffuse;
+// Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.
+Colour PixelStage::combine(const Colour& diffuse, const Colour& texel) const {
+  const auto pick = [&](bool texture, std::uint32_t Colour::*channel) {
+    return texture ? texel.*channel : diffuse.*channel;
+  };
+  Colour out;
+  switch (colourOp_) {
+    case stage_operation::SelectArgument1:
+    case stage_operation::SelectArgument2: {
+      const bool texture = colourOp_ == stage_operation::SelectArgument1 ? colourArg1Texture_ : colourArg2Texture_;
+      out = texture ? texel : diffuse;
+      break;
+    }
+    case stage_operation::Modulate:
+      out.r = mul255(pick(colourArg1Texture_, &Colour::r), pick(colourArg2Texture_, &Colour::r));
+      out.g = mul255(pick(colourArg1Texture_, &Colour::g), pick(colourArg2Texture_, &Colour::g));
+      out.b = mul255(pick(colourArg1Texture_, &Colour::b), pick(colourArg2Texture_, &Colour::b));
+      break;
+    default: out = diffuse; break;
+  }
+  switch (alphaOp_) {
+    case stage_operation::SelectArgument1: out.a = pick(alphaArg1Texture_, &Colour::a); break;
+    case stage_operation::SelectArgument2: out.a = pick(alphaArg2Texture_, &Colour::a); break;
+    case stage_operation::Modulate:
+      out.a = mul255(pick(alphaArg1Texture_, &Colour::a), pick(alphaArg2Texture_, &Colour::a));
+      break;
+    default: out.a = diffuse.a; break;
+  }
+  return out;
 }
 
 void PixelStage::span(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
-  std::uint8_t* row = target_ + static_cast<std::size_t>(y) * pitch_;
-  std::uint8_t* depthRow = depth_ ? depth_ + static_cast<std::size_t>(y) * depthPitch_ : nullptr;
-  for (int x = x0; x <= x1; ++x, [&] {
-         for (int k = 0; k < slot::Count; ++k) at[k] += step[k];
-       }()) {
+  // The common widths get loops of their own.
+  const int depthBytes = depth_ ? depthBytes_ : -1;
+  if (bytes_ == 2 && depthBytes == 2) return spanOf<2, 2>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+  if (bytes_ == 2 && depthBytes == -1) return spanOf<2, -1>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+  if (bytes_ == 4 && depthBytes == 2) return spanOf<4, 2>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+  if (depthBytes == -1) return spanOf<0, -1>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+  spanOf<0, 0>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+}
+
+// TargetBytes and DepthBytes: the widths of target and depth pixels, 0 when only known at run
+// time; DepthBytes -1: no depth test.
+template <int TargetBytes, int DepthBytes>
+void PixelStage::spanOf(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan,
+                        bool linearFilter) {
+  const int bytes = TargetBytes ? TargetBytes : bytes_;
+  const int depthBytes = DepthBytes > 0 ? DepthBytes : depthBytes_;
+  std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * bytes;
+  std::uint8_t* depthAt = DepthBytes >= 0 ? depth_ + static_cast<std::size_t>(y) * depthPitch_ +
+                                                static_cast<std::size_t>(x0) * depthBytes
+                                          : nullptr;
+  for (int x = x0; x <= x1; ++x, pixel += bytes, depthAt += DepthBytes >= 0 ? depthBytes : 0) {
+    float here[slot::Count];
+    for (int k = 0; k < slot::Count; ++k) {
+      here[k] = at[k];
+      at[k] += step[k];
+    }
     // Depth first, so hidden pixels cost least.
     std::uint32_t depth = 0;
-    std::uint8_t* depthAt = nullptr;
-    if (depthRow) {
-      depth = static_cast<std::uint32_t>(std::clamp(static_cast<double>(at[slot::Z]), 0.0, 1.0) * depthScale_);
-      depthAt = depthRow + static_cast<std::size_t>(x) * depthBytes_;
-      if (!passes(depthFunction_, depth, readRaw(depthAt, depthBytes_) & depthMask_)) continue;
+    if constexpr (DepthBytes >= 0) {
+      const float z = here[slot::Z] > 0 ? (here[slot::Z] < 1 ? here[slot::Z] : 1.0f) : 0.0f;
+      depth = static_cast<std::uint32_t>(static_cast<double>(z) * depthScale_);
+      if (!passes(depthFunction_, depth, readRaw<DepthBytes>(depthAt, depthBytes) & depthMask_)) continue;
     }
 
-    const Colour diffuse{toChannel(at[slot::R]), toChannel(at[slot::G]), toChannel(at[slot::B]),
-                         toChannel(at[slot::A])};
+    const Colour diffuse{toChannel(here[slot::R]), toChannel(here[slot::G]), toChannel(here[slot::B]),
+                         toChannel(here[slot::A])};
     Colour texel{255, 255, 255, 255};
     if (sampler_) {
-      float u = at[slot::U], v = at[slot::V];
+      float u = here[slot::U], v = here[slot::V];
       if (perspectiveSpan) {
-        const float w = 1.0f / at[slot::Rhw];
+        const float w = 1.0f / here[slot::Rhw];
         u *= w;
         v *= w;
       }
-      const Texel sample = sampler_->sample(u, v, linearFilter);
+      const Texel sample = linearFilter ? sampler_->bilinear(u, v) : sampler_->nearest(u, v);
       if (sample.keyed && keyed_) continue;
       texel = sample.colour;
     }
-
-    // Stage 0: colour and alpha operations on the diffuse colour and the texel.
-    const std::uint32_t d = packed(diffuse), t = packed(texel);
-    Colour colour;
-    switch (colourOp_) {
-      case stage_operation::SelectArgument1: colour = unpacked(stageColour(colourArg1_, d, t)); break;
-      case stage_operation::SelectArgument2: colour = unpacked(stageColour(colourArg2_, d, t)); break;
-      case stage_operation::Modulate: {
-        const Colour a = unpacked(stageColour(colourArg1_, d, t)), b = unpacked(stageColour(colourArg2_, d, t));
-        colour = Colour{mul255(a.r, b.r), mul255(a.g, b.g), mul255(a.b, b.b), 0};
-        break;
-      }
-      default: colour = diffuse; break;
-    }
-    switch (alphaOp_) {
-      case stage_operation::SelectArgument1: colour.a = stageColour(alphaArg1_, d, t) >> 24; break;
-      case stage_operation::SelectArgument2: colour.a = stageColour(alphaArg2_, d, t) >> 24; break;
-      case stage_operation::Modulate:
-        colour.a = mul255(stageColour(alphaArg1_, d, t) >> 24, stageColour(alphaArg2_, d, t) >> 24);
-        break;
-      default: colour.a = diffuse.a; break;
-    }
+    Colour colour = combine(diffuse, texel);
     if (specular_) {
-      colour.r = std::min(255u, colour.r + toChannel(at[slot::SR]));
-      colour.g = std::min(255u, colour.g + toChannel(at[slot::SG]));
-      colour.b = std::min(255u, colour.b + toChannel(at[slot::SB]));
+      colour.r = std::min(255u, colour.r + toChannel(here[slot::SR]));
+      colour.g = std::min(255u, colour.g + toChannel(here[slot::SG]));
+      colour.b = std::min(255u, colour.b + toChannel(here[slot::SB]));
     }
 
     if (fog_ != Fog::None) {
-      float f = at[slot::Fog];
+      float f = here[slot::Fog];
       if (fog_ != Fog::Vertex) {
-        const float distance = fog_ == Fog::TableW ? 1.0f / at[slot::Rhw] : at[slot::Z];
+        const float distance = fog_ == Fog::TableW ? 1.0f / here[slot::Rhw] : here[slot::Z];
         f = fogEnd_ == fogStart_ ? (distance < fogEnd_ ? 1.0f : 0.0f) : (fogEnd_ - distance) / (fogEnd_ - fogStart_);
       }
       const std::uint32_t kept = toChannel(std::clamp(f, 0.0f, 1.0f) * 255.0f);
@@ -206,9 +234,8 @@ void PixelStage::span(int y, int x0, int x1, float* at, const float* step, bool 
 
     if (alphaTest_ && !passes(alphaFunction_, colour.a, alphaReference_)) continue;
 
-    std::uint8_t* pixel = row + static_cast<std::size_t>(x) * bytes_;
     if (blend_) {
-      const Colour under = (*targetDecode_)(readRaw(pixel, bytes_));
+      const Colour under = (*targetDecode_)(readRaw<TargetBytes>(pixel, bytes));
       const auto mix = [&](std::uint32_t s, std::uint32_t u) {
         const std::uint32_t sf = factor(blendFactors_.source, s, colour.a, u, under.a);
         const std::uint32_t df = factor(blendFactors_.destination, s, colour.a, u, under.a);
@@ -216,8 +243,9 @@ void PixelStage::span(int y, int x0, int x1, float* at, const float* step, bool 
       };
       colour = Colour{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), mix(colour.a, under.a)};
     }
-    writeRaw(pixel, bytes_, (*encode_)(colour));
-    if (depthAt && depthWrite_) writeRaw(depthAt, depthBytes_, depth);
+    writeRaw<TargetBytes>(pixel, (*encode_)(colour), bytes);
+    if constexpr (DepthBytes >= 0)
+      if (depthWrite_) writeRaw<DepthBytes>(depthAt, depth, depthBytes);
   }
 }
 

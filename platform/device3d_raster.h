@@ -40,7 +40,9 @@ class PixelStage {
   struct Blend {
     std::uint32_t source = 0, destination = 0;
   };
-  std::uint32_t stageColour(std::uint32_t argument, std::uint32_t diffuse, std::uint32_t texel) const;
+  Colour combine(const Colour& diffuse, const Colour& texel) const;
+  template <int TargetBytes, int DepthBytes>
+  void spanOf(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan, bool linearFilter);
 
   Result status_ = Result::Ok;
   Rect scissor_;
@@ -56,7 +58,8 @@ class PixelStage {
   bool depthWrite_ = false;
   std::optional<Sampler> sampler_;
   bool perspective_ = false, flat_ = false;
-  std::uint32_t colourOp_ = 0, colourArg1_ = 0, colourArg2_ = 0, alphaOp_ = 0, alphaArg1_ = 0, alphaArg2_ = 0;
+  std::uint32_t colourOp_ = 0, alphaOp_ = 0;
+  bool colourArg1Texture_ = false, colourArg2Texture_ = false, alphaArg1Texture_ = false, alphaArg2Texture_ = false;
   bool keyed_ = false, specular_ = false;
   bool alphaTest_ = false;
   std::uint32_t alphaFunction_ = 0, alphaReference_ = 0;

@@ -1,7 +1,6 @@
 #include "platform/device3d_texel.h"
 
 #include <bit>
-#include <cmath>
 
 #include "platform/device3d_states.h"
 
@@ -67,52 +66,15 @@ Sampler::Sampler(Surface& surface, std::uint32_t address, std::uint32_t magFilte
   }
 }
 
-// A texel index of any integer under the addressing mode: wrap repeats the texture, mirror
-// repeats it flipping every other copy, clamp holds the edge texels.
-int Sampler::wrapIndex(int i, int size, int mask) const {
-  switch (address_) {
-    case texture_address::Clamp: return i < 0 ? 0 : (i >= size ? size - 1 : i);
-    case texture_address::Mirror: {
-      const int period = 2 * size;
-      int m = i % period;
-      if (m < 0) m += period;
-      return m < size ? m : period - 1 - m;
-    }
-    default: {
-      if (mask >= 0) return i & mask;
-      const int m = i % size;
-      return m < 0 ? m + size : m;
-    }
-  }
-}
-
-namespace {
-
-// Texture coordinates far outside 0..1 are held where float-to-int conversions stay defined.
-float held(float t) {
-  if (!(t > -1.0e6f)) return -1.0e6f;  // also catches NaN
-  return t < 1.0e6f ? t : 1.0e6f;
-}
-
-}  // namespace
-
-Texel Sampler::nearest(float u, float v) const {
-  const int x = wrapIndex(static_cast<int>(std::floor(held(u) * static_cast<float>(width_))), width_, widthMask_);
-  const int y = wrapIndex(static_cast<int>(std::floor(held(v) * static_cast<float>(height_))), height_, heightMask_);
-  const std::uint32_t value = raw(x, y);
-  return Texel{decode_(value), isKey(value)};
-}
-
 // The four texels around the sample point weighted by its position between their centres, in
 // 1/256 steps. Keyed texels take no part; the sample is keyed when they would weigh more than
 // half, so a keyed area keeps a sharp edge half way between texel centres.
 Texel Sampler::bilinear(float u, float v) const {
   const float fx = held(u) * static_cast<float>(width_) - 0.5f;
   const float fy = held(v) * static_cast<float>(height_) - 0.5f;
-  const float floorX = std::floor(fx), floorY = std::floor(fy);
-  const int x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
-  const auto wx = static_cast<std::uint32_t>((fx - floorX) * 256.0f);
-  const auto wy = static_cast<std::uint32_t>((fy - floorY) * 256.0f);
+  const int x0 = floorToInt(fx), y0 = floorToInt(fy);
+  const auto wx = static_cast<std::uint32_t>((fx - static_cast<float>(x0)) * 256.0f);
+  const auto wy = static_cast<std::uint32_t>((fy - static_cast<float>(y0)) * 256.0f);
   const int xs[2] = {wrapIndex(x0, width_, widthMask_), wrapIndex(x0 + 1, width_, widthMask_)};
   const int ys[2] = {wrapIndex(y0, height_, heightMask_), wrapIndex(y0 + 1, height_, heightMask_)};
   const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/device3d_states.h"
 #include "platform/surface.h"
 
 namespace platform::detail {
@@ -21,24 +22,36 @@ struct Colour {
   std::uint32_t r = 0, g = 0, b = 0, a = 0;
 };
 
-inline std::uint32_t readRaw(const std::uint8_t* at, int bytes) {
+// Reads and writes pixel values of `bytes` bytes; Bytes > 0 fixes the width at compile time.
+template <int Bytes = 0>
+std::uint32_t readRaw(const std::uint8_t* at, int bytes = Bytes) {
   if (bytes == 2) {
     std::uint16_t value;
     std::memcpy(&value, at, 2);
     return value;
   }
   std::uint32_t value = 0;
-  std::memcpy(&value, at, static_cast<std::size_t>(bytes));
+  if (bytes == 4) std::memcpy(&value, at, 4);
+  else std::memcpy(&value, at, static_cast<std::size_t>(bytes));
   return value;
 }
 
-inline void writeRaw(std::uint8_t* at, int bytes, std::uint32_t value) {
+template <int Bytes = 0>
+void writeRaw(std::uint8_t* at, std::uint32_t value, int bytes = Bytes) {
   if (bytes == 2) {
     const auto narrow = static_cast<std::uint16_t>(value);
     std::memcpy(at, &narrow, 2);
-    return;
+  } else if (bytes == 4) {
+    std::memcpy(at, &value, 4);
+  } else {
+    std::memcpy(at, &value, static_cast<std::size_t>(bytes));
   }
-  std::memcpy(at, &value, static_cast<std::size_t>(bytes));
+}
+
+// The whole number at or below f, for |f| below 2^31.
+inline int floorToInt(float f) {
+  const int i = static_cast<int>(f);
+  return i - (static_cast<float>(i) > f ? 1 : 0);
 }
 
 // Raw pixel values of one format (or palette indices through a palette) to colours; formats
@@ -97,10 +110,34 @@ class Sampler {
   bool linear(bool magnified) const { return magnified ? magLinear_ : minLinear_; }
   Texel sample(float u, float v, bool linear) const { return linear ? bilinear(u, v) : nearest(u, v); }
 
- private:
-  Texel nearest(float u, float v) const;
+  Texel nearest(float u, float v) const {
+    const int x = wrapIndex(floorToInt(held(u) * static_cast<float>(width_)), width_, widthMask_);
+    const int y = wrapIndex(floorToInt(held(v) * static_cast<float>(height_)), height_, heightMask_);
+    const std::uint32_t value = raw(x, y);
+    return Texel{decode_(value), isKey(value)};
+  }
   Texel bilinear(float u, float v) const;
-  int wrapIndex(int i, int size, int mask) const;
+
+ private:
+  // Texture coordinates far outside 0..1 are held where float-to-int conversions stay defined.
+  static float held(float t) {
+    if (!(t > -1.0e6f)) return -1.0e6f;  // also catches NaN
+    return t < 1.0e6f ? t : 1.0e6f;
+  }
+  // A texel index of any integer under the addressing mode: wrap repeats the texture, mirror
+  // repeats it flipping every other copy, clamp holds the edge texels.
+  int wrapIndex(int i, int size, int mask) const {
+    if (address_ == texture_address::Clamp) return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    if (address_ == texture_address::Mirror) {
+      const int period = 2 * size;
+      int m = i % period;
+      if (m < 0) m += period;
+      return m < size ? m : period - 1 - m;
+    }
+    if (mask >= 0) return i & mask;
+    const int m = i % size;
+    return m < 0 ? m + size : m;
+  }
   std::uint32_t raw(int x, int y) const {
     return readRaw(rows_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x) * bytes_, bytes_);
   }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/display.h"
 #include "engine/core/joystick.h"
@@ -125,6 +126,7 @@ void QxEngineShutdown(int closeWindow) {
   destroyAll(g_nodes, kQxKindNode, [](QxHandle h) { QxNodeDestroy(h); });
   destroyAll(g_frameChains, kQxKindFrameChain, QxFrameChainDestroy);
   destroyAll(g_materials, kQxKindMaterial, QxMaterialDestroy);
+  QxTexturesFreeAll();
   QxSpriteSystemStop();
   if (soundStarted) QxSoundShutdown();
   soundStarted = 0;

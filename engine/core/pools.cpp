@@ -13,7 +13,7 @@ QxPool<QxAttachModel, 256> g_attachModels;
 QxPool<QxUiWindow, 512> g_uiWindows;
 QxPool<QxUiFrame, 8> g_uiFrames;
 QxPool<QxUiGroup, 16> g_uiGroups;
-QxPool<QxTextureSurface, 1024> g_textureSurfaces;
+QxPool<QxTextureRecord, 1024> g_textures;
 QxPool<QxBufferRecord, 64> g_bufferRecords;
 
 QxHandle QxHandleKind(QxHandle handle) { return handle & 0xFF000000u; }
@@ -57,7 +57,7 @@ void QxPoolsClear() {
   g_models.clear();
   g_attachModels.clear();
   g_terrains.clear();
-  g_textureSurfaces.clear();
+  g_textures.clear();
   g_bufferRecords.clear();
 }
 

@@ -48,7 +48,7 @@ struct QxAttachModel;
 struct QxUiWindow;
 struct QxUiFrame;
 struct QxUiGroup;
-struct QxTextureSurface;
+struct QxTextureRecord;
 struct QxBufferRecord;
 
 extern QxPool<QxNode, 5120> g_nodes;
@@ -62,7 +62,7 @@ extern QxPool<QxAttachModel, 256> g_attachModels;
 extern QxPool<QxUiWindow, 512> g_uiWindows;
 extern QxPool<QxUiFrame, 8> g_uiFrames;
 extern QxPool<QxUiGroup, 16> g_uiGroups;
-extern QxPool<QxTextureSurface, 1024> g_textureSurfaces;
+extern QxPool<QxTextureRecord, 1024> g_textures;
 extern QxPool<QxBufferRecord, 64> g_bufferRecords;
 
 // The slot of a handle of the given kind, or -1 for another kind or a slot beyond `size`.

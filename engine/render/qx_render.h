@@ -25,6 +25,9 @@ void QxViewportSetCamera(QxHandle viewport, QxHandle node);
 // Direct3D path: clears the viewport's rectangle (colour to its background, depth to 1.0) as
 // the flags ask, then draws overlay slots 0-11; nothing when neither flag is set.
 void QxViewportClear(QxHandle viewport, int clearColour, int clearDepth);
+// Draws the world's scene into the viewport through its camera (3D device or software
+// rasteriser, as the engine started), after clearing colour and/or depth as the flags ask.
+void QxViewportRender(QxHandle viewport, int clearColour, int clearDepth);
 // Draws overlay slot 0-11 when it shows a frame chain: stretched over the viewport (the source
 // cut to the frame), or placed at its offsets inside the viewport.
 void QxViewportDrawOverlay(QxHandle viewport, int slot);
@@ -39,3 +42,54 @@ std::uint8_t* QxWorldReadRect(std::uint8_t* buffer, int x, int y, int width, int
 // Creates the interface buffer when needed and locks it as the target of 2D drawing; 1 when
 // locked, else 0 after the error box "Can't lock interface buffer for game world (UI01)".
 int QxInterfaceLock();
+
+// ---- Materials (handles slot | 0x03000000; every call does nothing, or returns 0, while the
+// ---- engine is not ready or there is no world; colours are three floats 0..1, null = black
+// ---- when creating, kept when changing) ----
+// A material with a texture by name: a null name or "NULL" gives none; frames > 0 loads the
+// frames "<name>00", "<name>01", ... up to the first that does not load; otherwise the name
+// itself. A name of more than 23 characters loads no texture. The 5121st material is fatal
+// ("No more material available. (MAT01)").
+QxHandle QxMaterialCreate(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
+                          float power, const char* name, int frames, int keyFlag, int keyRed, int keyGreen,
+                          int keyBlue);
+// The same with mip-mapped frames on the 3D device (first level 0..7, level count 0..8, 0 =
+// all); falls back to QxMaterialCreate when no frame loads or on the software path.
+QxHandle QxMaterialCreateEx(const float* ambient, const float* diffuse, const float* specular,
+                            const float* emissive, float power, const char* name, int frames, int firstLevel,
+                            int levelCount, int keyFlag, int keyRed, int keyGreen, int keyBlue);
+// A material named "RAW_NONAME" with one texture built from pixels: 8 bits (texels and a
+// palette of 256 r, g, b entries), 16 (texture-format pixels) or 24 (r, g, b) on the 3D
+// device, only 8 on the software path; 0 for any other depth.
+QxHandle QxMaterialCreateFromPixels(const float* ambient, const float* diffuse, const float* specular,
+                                    const float* emissive, float power, int bitsPerPixel, const void* pixels,
+                                    const std::uint8_t* palette, int width, int height, int keyFlag, int keyRed,
+                                    int keyGreen, int keyBlue);
+// A new material with the source's colours, power, name and frames (shared); its current
+// frame is the first. -1 for an unknown handle; a full pool is fatal ("No more material
+// available. (MAT03)").
+QxHandle QxMaterialClone(QxHandle material);
+// Replaces the given colours and rebuilds the device material.
+void QxMaterialSetColors(QxHandle material, const float* ambient, const float* diffuse, const float* specular,
+                         const float* emissive);
+// Copies each requested colour and the name (up to 24 bytes with its terminator); nothing for
+// an unknown handle.
+void QxMaterialGetInfo(QxHandle material, float* ambient, float* diffuse, float* specular, float* emissive,
+                       char* name = nullptr);
+// n = 0: back to the first frame. Mode 1: n frames on, wrapping to the first frame past the
+// last; mode 0: n frames on, none past the last; other modes only report. 1 when a frame is
+// current afterwards.
+int QxMaterialNextFrame(QxHandle material, int n, int mode);
+// Frees the material and releases its frames (a frame still used elsewhere stays); -1 or an
+// unknown handle does nothing.
+void QxMaterialDestroy(QxHandle material);
+// Mesh: primitives of material `from` (every primitive when from is -2) take material `to`.
+// Billboard: its material is destroyed and it takes `to` (0: none).
+void QxNodeSetMaterial(QxHandle node, QxHandle from, QxHandle to);
+// The distinct materials of a mesh's primitives in order of first use, as handles: *count
+// holds the room in `handles` on entry (at most 64 are listed) and the number written on
+// return; 0 for anything but a mesh.
+void QxMeshListMaterials(QxHandle node, QxHandle* handles, int* count);
+// The material handle of the mesh's n-th primitive; 0 outside 0..count-1, for a primitive
+// without material, or for anything but a mesh.
+QxHandle QxMeshGetFaceMaterial(QxHandle node, int n);

@@ -107,6 +107,10 @@ QxSoftTriangleFn QxSoftTexturedFamily();
 // QxSoftTriRampStipple when the stipple switch is on, else QxSoftTriRamp.
 QxSoftTriangleFn QxSoftRampFamily();
 
+// Screen point and depth of the camera-space point v.x, v.y, v.z through the state's projection
+// and screen mapping; the point must lie in front of the eye (w above 0).
+void QxSoftProject(QxSoftVertex& v);
+
 // Clip a triangle against the six planes `clip` (normally g_qxSoft.planes), project the new
 // vertices with the state's projection and screen mapping, and draw the resulting fan with the
 // textured family, or with the ramp family (which interpolates only position and shade).

@@ -20,16 +20,6 @@ struct ClipPolygon {
   }
 };
 
-// Screen position and depth of a camera-space point, through the projection and screen mapping.
-void Project(QxSoftVertex& v) {
-  const QxSoftDrawState& s = g_qxSoft;
-  const float* p = s.projection;
-  const float w = p[11] * v.z + p[15];
-  v.sx = qxsoft::Trunc(s.xo + (p[0] * v.x + p[8] * v.z + p[12]) * s.xs / w);
-  v.sy = qxsoft::Trunc(s.yo - (p[5] * v.y + p[9] * v.z + p[13]) * s.ys / w);
-  v.depth = qxsoft::Trunc((p[10] * v.z + p[14]) / w * 65535.0f);
-}
-
 // The point at t from p towards q. The ramp variant interpolates position and shade only.
 template <bool Textured>
 QxSoftVertex Between(const QxSoftVertex& p, const QxSoftVertex& q, float t) {
@@ -48,7 +38,7 @@ QxSoftVertex Between(const QxSoftVertex& p, const QxSoftVertex& q, float t) {
     r.iv = step(p.iv, q.iv);
   }
   r.shade = step(p.shade, q.shade);
-  Project(r);
+  QxSoftProject(r);
   return r;
 }
 
@@ -94,6 +84,15 @@ void ClipDraw(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex
 }
 
 }  // namespace
+
+void QxSoftProject(QxSoftVertex& v) {
+  const QxSoftDrawState& s = g_qxSoft;
+  const float* p = s.projection;
+  const float w = p[11] * v.z + p[15];
+  v.sx = qxsoft::Trunc(s.xo + (p[0] * v.x + p[8] * v.z + p[12]) * s.xs / w);
+  v.sy = qxsoft::Trunc(s.yo - (p[5] * v.y + p[9] * v.z + p[13]) * s.ys / w);
+  v.depth = qxsoft::Trunc((p[10] * v.z + p[14]) / w * 65535.0f);
+}
 
 void QxSoftClipDrawTextured(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
                             const QxSoftVertex& c) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/qx_soft_raster.h"
 #include "engine/scene/qx_scene.h"
 
 struct QxLodGroup;
@@ -186,6 +187,8 @@ struct QxNode {
   std::int32_t contact = -1;
   QxNode* lodOwner = nullptr;
   QxLodGroup* lodGroup = nullptr;
+  // Software rendering: one transformed vertex per mesh vertex, kept between frames, never shrunk.
+  std::vector<QxSoftVertex> softVertices;
 };
 
 // The resolved node of a handle; null while the engine is not ready.

@@ -56,6 +56,18 @@ QxNodeHandle QxLightCreate(QxNodeHandle parent, int kind, float intensity, const
 // size: three edge lengths, or null for a unit box.
 QxNodeHandle QxBoxCreate(QxNodeHandle parent, const float* size);
 void QxBoxSetSize(QxNodeHandle node, const float* size);
+// A billboard of width x height showing the texture `name` (frames as QxMaterialCreateEx);
+// 0 when another node is under construction.
+QxNodeHandle QxBillboardCreate(QxNodeHandle parent, const char* name, int frames, float width, float height,
+                               int keyFlag, int keyRed, int keyGreen, int keyBlue);
+// Stores the size; with a name the billboard's material is replaced by a new one showing it
+// (none when it cannot be made) and its texture is clamped at the edges.
+void QxBillboardSetImage(QxNodeHandle node, const char* name, int frames, float width, float height, int keyFlag,
+                         int keyRed, int keyGreen, int keyBlue);
+// The material's n-th frame from the first becomes current (none past the last).
+void QxBillboardSetFrame(QxNodeHandle node, int n);
+// As QxMaterialNextFrame on the billboard's material; 0 without one.
+int QxBillboardNextFrame(QxNodeHandle node, int n, int mode);
 
 // ---- Camera and light payloads ----
 // Stores the kind (1 perspective, anything else orthographic) and rebuilds the projection and
@@ -70,6 +82,8 @@ void QxCameraSetFieldOfView(QxNodeHandle node, float aspect, float degrees);
 // Stores the clip distances (software rendering raises a near distance not above 1 to 1)
 // and rebuilds the projection of the camera's kind.
 void QxCameraSetClipPlanes(QxNodeHandle node, float nearZ, float farZ);
+// Copies the camera's 4x4 projection into out (16 floats); nothing for any other node.
+void QxCameraGetProjection(QxNodeHandle node, float* out);
 void QxLightSetKind(QxNodeHandle node, int kind);
 void QxLightSetIntensity(QxNodeHandle node, float intensity);
 void QxLightSetColor(QxNodeHandle node, float r, float g, float b);
@@ -121,6 +135,9 @@ float* QxMeshGetVertices(QxNodeHandle node, int* perFrame, int* frames, int* str
 std::vector<float> QxMeshSetVertexBuffer(QxNodeHandle node, std::vector<float> vertices);
 // Groups the primitives by material, groups in order of first appearance, order kept inside.
 void QxMeshSortByMaterial(QxNodeHandle node);
+// The number of primitives drawn, from the start of the list: 0 for a negative limit, else at
+// most the primitive count.
+void QxMeshSetFaceLimit(QxNodeHandle node, int limit);
 // Recomputes the per-frame boxes, the current box and the radius from the vertices.
 void QxMeshUpdateBounds(QxNodeHandle node);
 // Mode 1: each vertex gets the mean normal of its triangles; other modes: vertices at the

@@ -1,0 +1,124 @@
+// Textures loaded by name and shared through the 1024-entry table.
+#include <string>
+#include <vector>
+
+#include "platform/debug_trace.h"
+#include "texture_fixture.h"
+#include "tools/formats/qxo_writer.h"
+
+namespace {
+
+using texture_test::systemPixel;
+
+class TextureTable : public texture_test::TextureSession {};
+
+TEST_F(TextureTable, TheSameNameSharesOneRecordWhateverItsCase) {
+  writeLbt("stone", 8, 4);
+  QxTextureRecord* first = QxTextureLoad("stone", 0, 0, 0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->name, "stone");
+  EXPECT_EQ(QxTextureLoad("STONE", 0, 0, 0, 0), first);
+  EXPECT_EQ(QxTextureLoad(".\\texture\\Stone.lbt", 1, 9, 9, 9), first) << "key options are not compared";
+  EXPECT_EQ(first->refCount, 3);
+  EXPECT_EQ(QxTextureCount(), 1);
+  for (int i = 0; i < 3; ++i) QxTextureRelease(first);
+  EXPECT_EQ(QxTextureCount(), 0);
+  EXPECT_EQ(QxTextureFind("stone"), nullptr);
+}
+
+TEST_F(TextureTable, APackageMemberWinsOverALooseFile) {
+  write("texture/pack.qxo", formats::qxoPackage({{"stone.bmp", formats::bmpImage(picture8(8, 2))}}));
+  writeLbt("stone", 16, 16);
+  QxPackageOpenTexture("pack");
+  const QxTextureRecord* texture = QxTextureLoad("stone", 0, 0, 0, 0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width, 8);
+  EXPECT_EQ(texture->height, 2);
+}
+
+TEST_F(TextureTable, ABareNameEndingInTwoDigitsLoadsThatImageOfTheList) {
+  std::vector<std::vector<std::uint8_t>> images;
+  for (int width : {2, 4, 8, 16}) images.push_back(formats::lbtImage(picture8(width, 2)));
+  images[1] = formats::bmpImage(picture8(4, 2));
+  write("texture/flame.lst", formats::imageList(images));
+  const QxTextureRecord* fourth = QxTextureLoad("flame03", 0, 0, 0, 0);
+  ASSERT_NE(fourth, nullptr);
+  EXPECT_EQ(fourth->width, 16);
+  EXPECT_STREQ(fourth->name, "flame03");
+  const QxTextureRecord* second = QxTextureLoad("flame01", 0, 0, 0, 0);
+  ASSERT_NE(second, nullptr) << "a .BMP inside the list";
+  EXPECT_EQ(second->width, 4);
+  EXPECT_EQ(QxTextureLoad("flame04", 0, 0, 0, 0), nullptr) << "past the list's count";
+}
+
+TEST_F(TextureTable, MipmappedLoadsTakeTheLevelsAsked) {
+  std::vector<formats::Picture> levels;
+  for (int k = 0; k < 5; ++k) levels.push_back(picture8(32 >> k, 32 >> k));
+  write("texture/water.lbm", formats::lbmImage(levels));
+  struct Case {
+    int first, count, expectLevels, expectWidth;
+  };
+  for (const Case& c : {Case{1, 0, 4, 16}, Case{0, 2, 2, 32}, Case{9, 0, 1, 2}, Case{3, 7, 2, 4}}) {
+    QxTextureRecord* texture = QxTextureLoadMipmapped("water", c.first, c.count, 0, 0, 0, 0);
+    ASSERT_NE(texture, nullptr) << c.first << " " << c.count;
+    EXPECT_EQ(texture->mipLevels, c.expectLevels) << c.first << " " << c.count;
+    EXPECT_EQ(texture->width, c.expectWidth);
+    ASSERT_EQ(texture->system.size(), static_cast<std::size_t>(c.expectLevels));
+    for (int k = 0; k < c.expectLevels; ++k) EXPECT_EQ(texture->system[static_cast<std::size_t>(k)]->surface().width(), c.expectWidth >> k);
+    QxTextureRelease(texture);
+  }
+  EXPECT_EQ(QxTextureLoadMipmapped("stone", 0, 0, 0, 0, 0, 0), nullptr) << "no such .LBM";
+}
+
+TEST_F(TextureTable, The1025thTextureIsRefused) {
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
+  for (int i = 0; i < kQxTextureTableSize; ++i) ASSERT_NE(QxTextureCreateBlank(1, 1, 0, 0, 0, 0), nullptr) << i;
+  writeLbt("stone", 4, 4);
+  EXPECT_EQ(QxTextureLoad("stone", 0, 0, 0, 0), nullptr);
+  platform::setDebugTraceSink({});
+  EXPECT_EQ(traces, std::vector<std::string>{"No more texture available."});
+  EXPECT_EQ(QxTextureCount(), kQxTextureTableSize);
+  EXPECT_EQ(QxTextureFind("stone"), nullptr);
+}
+
+TEST_F(TextureTable, ANameThatDoesNotFitTheNameFieldIsRefused) {
+  const std::string longest(23, 'a');
+  writeLbt(longest, 4, 4);
+  writeLbt(longest + "b", 4, 4);
+  EXPECT_NE(QxTextureLoad(longest, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(QxTextureLoad(longest + "b", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(QxTextureLoadMipmapped(longest + "b", 0, 0, 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(QxTextureCount(), 1);
+}
+
+TEST_F(TextureTable, MissingAndDamagedFilesLoadNothing) {
+  const std::vector<std::uint8_t> whole = formats::lbtImage(picture8(8, 8));
+  write("texture/short.lbt", {whole.begin(), whole.end() - 5});
+  write("texture/odd.lbt", {'L', 'B', 'X', 0, 1, 0, 0, 0});
+  for (const char* name : {"nothing", "short", "odd", ""}) EXPECT_EQ(QxTextureLoad(name, 0, 0, 0, 0), nullptr) << name;
+  EXPECT_EQ(QxTextureCount(), 0);
+}
+
+TEST_F(TextureTable, LightmapPagesAllCarryTheBareName) {
+  std::vector<formats::LightMapPage> pages(2);
+  for (auto& page : pages) {
+    page.size = 4;
+    page.pixels.assign(4 * 4 * 3, 0);
+    page.pixels[0] = 0xFF;  // blue of the first pixel
+  }
+  write("texture/level1.lmp", formats::lmpFile(pages));
+  std::string name = "level1";
+  std::vector<QxTextureRecord*> loaded;
+  ASSERT_EQ(QxLightMapLoad(name, loaded), 1);
+  EXPECT_EQ(name, "level1.LMP");
+  ASSERT_EQ(loaded.size(), 2u);
+  for (const QxTextureRecord* page : loaded) {
+    EXPECT_STREQ(page->name, "level1");
+    EXPECT_EQ(systemPixel(*page, 0, 0), QxColorPackTexture(0, 0, 255));
+  }
+  std::string missing = "level2";
+  EXPECT_EQ(QxLightMapLoad(missing, loaded), 0);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The software render pass end to end on the headless display: what reaches the back surface.
+#include <gtest/gtest.h>
+
+#include "engine/core/qx_core.h"
+#include "soft_pass_fixture.h"
+
+namespace {
+
+using soft_pass_test::SoftPass;
+
+TEST_F(SoftPass, AQuadFacingTheCameraIsDrawnAndItsBackIsNot) {
+  const QxNodeHandle front = Quad(0, 0, -10, 2);
+  Render();
+  EXPECT_NE(Pixel(320, 240), background);
+  EXPECT_EQ(Pixel(10, 10), background);  // the clear reached the corners
+
+  QxNodeSetVisible(front, 0);
+  const QxNodeHandle back = Quad(0, 0, -10, 2, true);
+  Render();
+  EXPECT_EQ(Pixel(320, 240), background);  // seen from behind: dropped
+
+  QxNodeSetVisible(back, 0);
+  Quad(0, 0, -10, 2, true, 1);  // two-sided
+  Render();
+  EXPECT_NE(Pixel(320, 240), background);
+}
+
+TEST_F(SoftPass, StatisticsCountPrimitivesAndTransformedVertices) {
+  Quad(0, 0, -10, 2, true);  // both triangles dropped as back faces, still counted
+  Render();
+  int polygons = 0, drawn = 0, vertices = 0;
+  QxGetRenderStats(&polygons, &drawn, &vertices);
+  EXPECT_EQ(polygons, 2);
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(vertices, 4);  // each vertex once, though shared by both triangles
+}
+
+TEST_F(SoftPass, AFaceLimitDrawsOnlyTheFirstPrimitives) {
+  const QxNodeHandle quad = Quad(0, 0, -10, 4);
+  QxMeshSetFaceLimit(quad, 1);  // the lower right triangle (0, 1, 2) only
+  Render();
+  EXPECT_NE(Pixel(400, 300), background);
+  EXPECT_EQ(Pixel(240, 180), background);
+  QxMeshSetFaceLimit(quad, -5);
+  Render();
+  EXPECT_EQ(Pixel(400, 300), background);
+  QxMeshSetFaceLimit(quad, 99);  // at most the primitive count
+  Render();
+  EXPECT_NE(Pixel(240, 180), background);
+  EXPECT_EQ(QxNodeMesh(QxNodeLookup(quad))->drawLimit, 2);
+}
+
+TEST_F(SoftPass, TrianglesBehindTheEyeAreDroppedAndNearOnesClipped) {
+  QxNodeSetCulling(Quad(0, 0, 10, 2, false, 1), 0);  // wholly behind the camera, not box-tested
+  Render();
+  EXPECT_EQ(CountRow(240, background), 0);
+
+  // A large quad crossing the near plane is cut there and still covers the view ahead.
+  QxNodeHandle crossing = 0;
+  {
+    const float vertices[4][8] = {{-50, -1, 5, 0, 1, 0, 0, 0},
+                                  {50, -1, 5, 0, 1, 0, 1, 0},
+                                  {50, -1, -50, 0, 1, 0, 1, 1},
+                                  {-50, -1, -50, 0, 1, 0, 0, 1}};
+    const std::int32_t words[12] = {1, 0, 1, 0, 1, 2, 1, 0, 1, 0, 2, 3};
+    QxNodeBegin(QX_NODE_MESH);
+    crossing = QxNodeCreate(0);
+    QxMeshAppendGeometry(crossing, vertices[0], 4, words, 12, 2, 1);
+    QxMeshUpdateBounds(crossing);
+  }
+  Render();
+  EXPECT_EQ(CountRow(479, background), 640);  // the floor fills the bottom row
+  EXPECT_EQ(CountRow(200, background), 0);    // and stays below the horizon
+}
+
+TEST_F(SoftPass, TheDepthBufferIsClearedEachFrameOnTheSoftwarePath) {
+  Quad(0, 0, -10, 2);
+  Render();
+  Render();  // the second frame passes the depth test against a cleared buffer again
+  EXPECT_NE(Pixel(320, 240), background);
+}
+
+TEST_F(SoftPass, ATriangleNamingAMissingVertexIsSkipped) {
+  const QxNodeHandle quad = Quad(0, 0, -10, 4);
+  QxNodeMesh(QxNodeLookup(quad))->primitives[5] = 4000;  // the first triangle's third vertex
+  Render();
+  EXPECT_EQ(Pixel(400, 300), background);  // the lower right triangle is left out
+  EXPECT_NE(Pixel(240, 180), background);
+}
+
+TEST_F(SoftPass, NearerNodesHideFartherOnesWhateverTheListOrder) {
+  const QxNodeHandle far = Quad(0, 0, -20, 8);
+  QxNodeSetRenderOption(far, 18, 0);  // lighting off: full intensity
+  Quad(0, 0, -10, 2);                 // lit by the ambient term only: darker
+  Render();
+  const std::uint32_t nearPixel = Pixel(320, 240);
+  const std::uint32_t farPixel = Pixel(320 + 200, 240);
+  EXPECT_NE(nearPixel, farPixel);
+  g_world->currentViewport->sortFlag = 0;
+  Render();
+  EXPECT_EQ(Pixel(320, 240), nearPixel);
+}
+
+TEST_F(SoftPass, HalfHeightDrawsEverySecondRow) {
+  QxDisplaySetSoftwareQuality(1, 0);
+  Quad(0, 0, -10, 2);
+  Render();
+  int drawnEven = 0, drawnOdd = 0;
+  for (int y = 100; y < 380; ++y) (y % 2 ? drawnOdd : drawnEven) += CountRow(y, background) > 0;
+  EXPECT_GT(drawnEven, 50);
+  EXPECT_EQ(drawnOdd, 0);  // the rows between are left as they were
+  QxDisplaySetSoftwareQuality(0, 0);
+}
+
+TEST_F(SoftPass, AViewportWithoutCameraOnlyClears) {
+  QxViewportSetCamera(0, 0x02FFFFFF);
+  g_world->back->setPixel(5, 5, 0x1234);
+  Render();
+  EXPECT_EQ(Pixel(5, 5), background);
+  g_world->back->setPixel(5, 5, 0x1234);
+  Render(0, 0);
+  EXPECT_EQ(Pixel(5, 5), 0x1234u);
+}
+
+}  // namespace
