@@ -52,6 +52,7 @@ TEST_F(TextModels, FacesBecomeFansWithTheirMaterialsAndSides) {
     }
   // Sorting by material keeps the order inside each material's group.
   const std::int32_t slot = records.front()[1];
+  EXPECT_GE(slot, 0);
   EXPECT_EQ(corners, (std::vector<std::vector<std::int32_t>>{
                          {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 1, 2}, {0, 2, 3}, {0, 1, 2}}));
   EXPECT_EQ(sides, (std::vector<std::int32_t>{0, 0, 0, 1, 1, 0}));
@@ -203,6 +204,7 @@ TEST_F(TextModels, LinesBeforeBeginObjectBelongToThatObject) {
   ASSERT_NE(node, 0u);
   EXPECT_EQ(meshOf(node)->name, "late");
   EXPECT_EQ(meshOf(node)->vertexCount, 3);
+  EXPECT_EQ(g_materials.live, materialsBefore + 1);
 }
 
 TEST_F(TextModels, StrayEndsAndUnknownKeywordsAreIgnored) {
