@@ -16,6 +16,7 @@
 
 #include "engine/render/qx_soft_raster.h"
 #include "platform/surface.h"
+#include "platform/texture3d.h"
 
 constexpr int kQxTextureTableSize = 1024;
 // Texture names are base names of at most 23 characters; a longer one is refused.
@@ -32,9 +33,10 @@ struct QxTextureRecord {
   std::uint8_t keyRed = 0, keyGreen = 0, keyBlue = 0;
   std::int32_t idle = 0;  // render passes since the texture was last bound, at most 256
 
-  // Device path. `system` holds level 0 first; `device` the resident copy (empty when evicted).
-  std::vector<std::shared_ptr<platform::Surface>> system;
-  std::vector<std::shared_ptr<platform::Surface>> device;
+  // Device path: the system copy, one texture per mip level (level 0 first), and while the
+  // texture is resident its device copy (empty when evicted).
+  std::vector<std::shared_ptr<platform::Texture3D>> system;
+  std::vector<std::shared_ptr<platform::Texture3D>> device;
   platform::Palette palette{};  // format code 0: the colours of the indices
   std::int32_t mipLevels = 0;   // levels loaded; 0 for a single-level texture
   std::int32_t renderTarget = 0;
@@ -112,6 +114,9 @@ std::vector<std::shared_ptr<platform::Surface>> QxSurfaceCreateMipmapped(int wid
 // attached. Null when either is refused.
 std::shared_ptr<platform::Surface> QxSurfaceCreateRenderTarget(int width, int height, int video, int keyFlag,
                                                                std::uint32_t keyValue);
+
+// The device texture of a texture surface; null for no surface or one without the texture capability.
+std::shared_ptr<platform::Texture3D> QxTextureInterface(std::shared_ptr<platform::Surface> surface);
 
 // ---- Colour packing ----
 // r, g, b as a pixel of the texture format: codes 1-5 by their channel layout (code 5 opaque),

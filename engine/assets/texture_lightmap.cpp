@@ -27,13 +27,14 @@ int QxLightMapLoad(std::string& name, std::vector<QxTextureRecord*>& pages) {
   std::vector<QxTextureRecord*> made;
   for (const QxLightMapPage& page : *read) {
     auto surface = code == 0 ? nullptr : QxSurfaceCreate(page.size, page.size, 0, 0, 0);
-    if (!surface || !QxTextureWriteRows(*surface, code, page.pixels.data(), page.size, page.size, false, {})) {
+    auto texture = QxTextureInterface(surface);
+    if (!texture || !QxTextureWriteRows(*surface, code, page.pixels.data(), page.size, page.size, false, {})) {
       releaseAll(made);
       return 0;
     }
     auto record = std::make_unique<QxTextureRecord>();
     record->width = record->height = page.size;
-    record->system.push_back(std::move(surface));
+    record->system.push_back(std::move(texture));
     if (!QxTextureTableAdd(record.get(), base)) {
       platform::debugTrace("No more texture available when loading LightMap.");
       releaseAll(made);

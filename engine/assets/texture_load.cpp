@@ -26,7 +26,8 @@ RecordPtr readDevice(const QxTextureImage& image, int keyFlag, int keyRed, int k
   const bool indices = image.bitsPerPixel == 8;
   if (!indices && code == 0) return nullptr;
   auto surface = QxSurfaceCreate(image.width, image.height, 0, 0, 0);
-  if (!surface) return nullptr;
+  auto texture = QxTextureInterface(surface);
+  if (!texture) return nullptr;
   const auto values = QxTexturePaletteValues(code, image.palette.data(), image.paletteCount);
   if (!QxTextureWriteRows(*surface, code, image.rows.data(), image.width, image.height, indices, values))
     return nullptr;
@@ -38,7 +39,7 @@ RecordPtr readDevice(const QxTextureImage& image, int keyFlag, int keyRed, int k
     record->palette = QxTexturePaletteFromBgrx(image.palette.data(), image.paletteCount);
     surface->setPalette(record->palette);
   }
-  record->system.push_back(std::move(surface));
+  record->system.push_back(std::move(texture));
   return record;
 }
 
@@ -92,7 +93,10 @@ RecordPtr readMipmapped(const QxTextureSource& source, int firstLevel, int level
   if (QxTexelBytes(code) == 0 || (!indices && code == 0) || width <= 0 || height <= 0) return nullptr;
   auto surfaces = count == 1 ? std::vector<std::shared_ptr<platform::Surface>>{QxSurfaceCreate(width, height, 0, 0, 0)}
                              : QxSurfaceCreateMipmapped(width, height, 0, 0, 0, count);
-  if (surfaces.empty() || !surfaces.front()) return nullptr;
+  std::vector<std::shared_ptr<platform::Texture3D>> textures;
+  for (const auto& surface : surfaces)
+    if (auto texture = QxTextureInterface(surface)) textures.push_back(std::move(texture));
+  if (textures.empty() || textures.size() != surfaces.size()) return nullptr;
   const auto values = QxTexturePaletteValues(code, header->palette.data(), indices ? 256 : 0);
   const std::size_t pixelBytes = indices ? 1 : 3;
   for (int k = 0; k < count; ++k) {
@@ -113,7 +117,7 @@ RecordPtr readMipmapped(const QxTextureSource& source, int firstLevel, int level
     record->palette = QxTexturePaletteFromBgrx(header->palette.data(), 256);
     for (auto& surface : surfaces) surface->setPalette(record->palette);
   }
-  record->system = std::move(surfaces);
+  record->system = std::move(textures);
   return record;
 }
 

@@ -35,7 +35,9 @@ std::array<std::uint8_t, 1024> bgrxOf(const std::uint8_t* rgb, int count) {
 
 // Makes the record resident and stores it unnamed; a full table is fatal.
 QxTextureRecord* finish(RecordPtr record, std::shared_ptr<platform::Surface> surface) {
-  record->system.push_back(std::move(surface));
+  auto texture = QxTextureInterface(std::move(surface));
+  if (!texture) return nullptr;
+  record->system.push_back(std::move(texture));
   if (!QxTextureMakeResident(record.get())) return nullptr;
   if (!QxTextureTableAdd(record.get(), {})) {
     QxFatalError("No more texture available.");
@@ -122,7 +124,9 @@ QxTextureRecord* QxTextureCreateBlank(int width, int height, int keyFlag, int ke
   if (!surface) return nullptr;
   RecordPtr record = newRecord(width, height, keyFlag, keyRed, keyGreen, keyBlue);
   record->renderTarget = 1;
-  record->system.push_back(std::move(surface));
+  auto texture = QxTextureInterface(std::move(surface));
+  if (!texture) return nullptr;
+  record->system.push_back(std::move(texture));
   if (!QxTextureTableAdd(record.get(), {})) return nullptr;
   return record.release();
 }

@@ -13,6 +13,7 @@ std::shared_ptr<platform::Surface> create(int width, int height, int video, bool
   desc.format = g_display.textureFormat;
   desc.memory = video ? platform::MemoryPlace::Video : platform::MemoryPlace::System;
   desc.renderTarget3d = renderTarget && video;
+  desc.texture = true;
   std::shared_ptr<platform::Surface> surface;
   if (g_world->display->createSurface(desc, surface) != platform::Result::Ok) return nullptr;
   return surface;
@@ -40,6 +41,12 @@ std::vector<std::shared_ptr<platform::Surface>> QxSurfaceCreateMipmapped(int wid
     chain.push_back(std::move(surface));
   }
   return chain;
+}
+
+std::shared_ptr<platform::Texture3D> QxTextureInterface(std::shared_ptr<platform::Surface> surface) {
+  std::shared_ptr<platform::Texture3D> texture;
+  if (platform::Texture3D::create(std::move(surface), texture) != platform::Result::Ok) return nullptr;
+  return texture;
 }
 
 std::shared_ptr<platform::Surface> QxSurfaceCreateRenderTarget(int width, int height, int video, int keyFlag,

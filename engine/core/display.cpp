@@ -9,6 +9,7 @@
 #include "engine/core/pools.h"
 #include "engine/core/present.h"
 #include "engine/core/world.h"
+#include "engine/render/device_texture.h"
 #include "engine/render/viewport.h"
 #include "engine/twod/qx_sprite_system.h"
 #include "platform/pointer.h"
@@ -96,6 +97,7 @@ platform::Result QxDisplayRestoreSurfaces() {
   if (g_world->back && g_world->back != g_world->primary->backBuffer()) keep(g_world->back->restore());
   if (g_world->device && g_world->zBuffer) keep(g_world->zBuffer->restore());
   QxSurfaceRestoreAll();
+  QxTexturesRestore();
   if (g_softwarePointer.surface && g_softwarePointer.surface->restore() == platform::Result::Ok) QxCursorSelect(-1);
   return result;
 }

@@ -4,7 +4,6 @@
 #include "engine/assets/texture.h"
 #include "engine/core/display_state.h"
 #include "engine/core/pools.h"
-#include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -12,9 +11,9 @@ namespace {
 constexpr int kTopPriority = 255;
 constexpr int kEvictablePriority = 128;
 
-using SurfaceChain = std::vector<std::shared_ptr<platform::Surface>>;
+using TextureChain = std::vector<std::shared_ptr<platform::Texture3D>>;
 
-SurfaceChain createDeviceCopy(const QxTextureRecord& texture) {
+std::vector<std::shared_ptr<platform::Surface>> createSurfaces(const QxTextureRecord& texture) {
   const int keyed = texture.colourKey >= 0 ? 1 : 0;
   const std::uint32_t key = keyed ? QxColorPackTexture(texture.keyRed, texture.keyGreen, texture.keyBlue) : 0;
   if (texture.mipLevels > 0)
@@ -26,6 +25,20 @@ SurfaceChain createDeviceCopy(const QxTextureRecord& texture) {
   return {std::move(surface)};
 }
 
+// The device copy's textures, loaded from the system copy; empty when any step fails.
+TextureChain createDeviceCopy(const QxTextureRecord& texture, bool& outOfMemory) {
+  const auto surfaces = createSurfaces(texture);
+  outOfMemory = surfaces.empty();
+  TextureChain device;
+  for (std::size_t level = 0; level < surfaces.size() && level < texture.system.size(); ++level) {
+    if (g_display.textureCode == 0) surfaces[level]->setPalette(texture.palette);
+    auto copy = QxTextureInterface(surfaces[level]);
+    if (!copy || copy->load(*texture.system[level]) != platform::Result::Ok) return {};
+    device.push_back(std::move(copy));
+  }
+  return device;
+}
+
 // Space a texture takes for eviction: texels, a third more with mip levels.
 long sizeOf(const QxTextureRecord& texture) {
   const long texels = static_cast<long>(texture.width) * texture.height;
@@ -33,8 +46,7 @@ long sizeOf(const QxTextureRecord& texture) {
 }
 
 void evict(QxTextureRecord& texture) {
-  for (auto& surface : texture.device)
-    if (surface) surface->attachZBuffer(nullptr);
+  for (auto& copy : texture.device) copy->surface().attachZBuffer(nullptr);
   texture.device.clear();
 }
 
@@ -43,19 +55,14 @@ void evict(QxTextureRecord& texture) {
 int QxTextureMakeResident(QxTextureRecord* texture) {
   if (!texture || texture->system.empty()) return 0;
   if (!texture->device.empty()) return 1;
-  SurfaceChain device = createDeviceCopy(*texture);
-  if (device.empty()) {
+  bool outOfMemory = false;
+  TextureChain device = createDeviceCopy(*texture, outOfMemory);
+  if (outOfMemory) {
     QxTextureEvict(texture->width, texture->height, texture);
-    device = createDeviceCopy(*texture);
-    if (device.empty()) return 0;
+    device = createDeviceCopy(*texture, outOfMemory);
   }
-  for (std::size_t level = 0; level < device.size() && level < texture->system.size(); ++level) {
-    platform::Surface& to = *device[level];
-    platform::Surface& from = *texture->system[level];
-    if (g_display.textureCode == 0) to.setPalette(texture->palette);
-    if (QxBlitWaiting(to, to.bounds(), from, from.bounds(), 0) != platform::Result::Ok) return 0;
-  }
-  if (texture->renderTarget) QxFillWaiting(*device.front(), device.front()->bounds(), 0);
+  if (device.empty()) return 0;
+  if (texture->renderTarget) device.front()->surface().fill(nullptr, 0);
   texture->device = std::move(device);
   return 1;
 }
@@ -69,8 +76,7 @@ void QxTextureEvict(int width, int height, const QxTextureRecord* texture) {
   };
   for (QxTextureRecord* other : g_textures.slots) {
     if (!evictable(other, kTopPriority)) continue;
-    const bool largeEnough =
-        mipmapped ? sizeOf(*other) > need : other->width >= width && other->height >= height;
+    const bool largeEnough = mipmapped ? sizeOf(*other) > need : other->width >= width && other->height >= height;
     if (largeEnough) {
       evict(*other);
       return;
@@ -81,6 +87,22 @@ void QxTextureEvict(int width, int height, const QxTextureRecord* texture) {
     evict(*other);
     need -= mipmapped ? sizeOf(*other) : static_cast<long>(other->width) * other->height;
     if (need < 0) return;
+  }
+}
+
+void QxTexturesRestore() {
+  for (QxTextureRecord* texture : g_textures.slots) {
+    if (!texture || texture->device.empty()) continue;
+    for (std::size_t level = 0; level < texture->device.size(); ++level) {
+      platform::Texture3D& copy = *texture->device[level];
+      if (const auto& zBuffer = copy.surface().zBuffer(); zBuffer && zBuffer->isLost()) zBuffer->restore();
+      if (!copy.surface().isLost()) continue;
+      if (copy.surface().restore() != platform::Result::Ok || level >= texture->system.size() ||
+          copy.load(*texture->system[level]) != platform::Result::Ok) {
+        evict(*texture);
+        break;
+      }
+    }
   }
 }
 

@@ -18,3 +18,6 @@ void QxTextureEvict(int width, int height, const QxTextureRecord* texture);
 // and shade tables.
 void QxTextureReleaseSurfaces(QxTextureRecord* texture, int releaseDevice, int releaseSystem);
 void QxTextureFreeSoftware(QxTextureRecord* texture);
+// After the display lost its video memory: every resident texture whose device copy was lost
+// gets it back from its system copy, or drops it (to be made again when next bound).
+void QxTexturesRestore();

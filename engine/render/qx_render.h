@@ -25,6 +25,9 @@ void QxViewportSetCamera(QxHandle viewport, QxHandle node);
 // Direct3D path: clears the viewport's rectangle (colour to its background, depth to 1.0) as
 // the flags ask, then draws overlay slots 0-11; nothing when neither flag is set.
 void QxViewportClear(QxHandle viewport, int clearColour, int clearDepth);
+// Draws the world's scene into the viewport through its camera (3D device or software
+// rasteriser, as the engine started), after clearing colour and/or depth as the flags ask.
+void QxViewportRender(QxHandle viewport, int clearColour, int clearDepth);
 // Draws overlay slot 0-11 when it shows a frame chain: stretched over the viewport (the source
 // cut to the frame), or placed at its offsets inside the viewport.
 void QxViewportDrawOverlay(QxHandle viewport, int slot);

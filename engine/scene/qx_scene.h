@@ -56,6 +56,18 @@ QxNodeHandle QxLightCreate(QxNodeHandle parent, int kind, float intensity, const
 // size: three edge lengths, or null for a unit box.
 QxNodeHandle QxBoxCreate(QxNodeHandle parent, const float* size);
 void QxBoxSetSize(QxNodeHandle node, const float* size);
+// A billboard of width x height showing the texture `name` (frames as QxMaterialCreateEx);
+// 0 when another node is under construction.
+QxNodeHandle QxBillboardCreate(QxNodeHandle parent, const char* name, int frames, float width, float height,
+                               int keyFlag, int keyRed, int keyGreen, int keyBlue);
+// Stores the size; with a name the billboard's material is replaced by a new one showing it
+// (none when it cannot be made) and its texture is clamped at the edges.
+void QxBillboardSetImage(QxNodeHandle node, const char* name, int frames, float width, float height, int keyFlag,
+                         int keyRed, int keyGreen, int keyBlue);
+// The material's n-th frame from the first becomes current (none past the last).
+void QxBillboardSetFrame(QxNodeHandle node, int n);
+// As QxMaterialNextFrame on the billboard's material; 0 without one.
+int QxBillboardNextFrame(QxNodeHandle node, int n, int mode);
 
 // ---- Camera and light payloads ----
 // Stores the kind (1 perspective, anything else orthographic) and rebuilds the projection and

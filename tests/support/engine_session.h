@@ -2,6 +2,7 @@
 // Message boxes are captured instead of printed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ class MessageBoxCapture {
 
 class EngineSession {
  public:
-  explicit EngineSession(int fullScreen = 1) {
+  // prepare runs after the headless backend is installed and before the engine starts (a
+  // test may describe another machine there).
+  explicit EngineSession(int fullScreen = 1, const std::function<void()>& prepare = {}) {
     platform::headless::install();
+    if (prepare) prepare();
     platform::useManualClock(true);
     platform::setManualClock(1'000'000);
     QxAppRegisterWindowClass();

@@ -58,7 +58,7 @@ class TextureSession : public assets_test::AssetSandbox {
 
 // A pixel of a texture's system copy (level `level`).
 inline std::uint32_t systemPixel(const QxTextureRecord& texture, int x, int y, int level = 0) {
-  return texture.system.at(static_cast<std::size_t>(level))->pixelAt(x, y);
+  return texture.system.at(static_cast<std::size_t>(level))->surface().pixelAt(x, y);
 }
 
 }  // namespace texture_test

@@ -50,7 +50,7 @@ TEST_F(TextureFormats, PaletteTexturesBecomeTexelsOfEachFormat) {
     EXPECT_EQ(systemPixel(*texture, 0, 0), expected) << c.code;
     if (c.code == 0) {
       EXPECT_EQ(texture->palette[1], (platform::Rgb{0, 254, 1}));
-      EXPECT_EQ(texture->system[0]->palette()[1], (platform::Rgb{0, 254, 1}));
+      EXPECT_EQ(texture->system[0]->surface().palette()[1], (platform::Rgb{0, 254, 1}));
     }
     QxTextureRelease(texture);
   }
@@ -87,17 +87,17 @@ TEST_F(TextureFormats, TexturesFromPixelsAreResidentAtOnce) {
   ASSERT_NE(texture, nullptr);
   EXPECT_STREQ(texture->name, "");
   ASSERT_EQ(texture->device.size(), 1u);
-  EXPECT_EQ(texture->device[0]->pixelAt(1, 0), 0x001Fu);
-  EXPECT_EQ(texture->device[0]->colourKey(), (platform::ColourKey{0xF800, 0xF800}));
+  EXPECT_EQ(texture->device[0]->surface().pixelAt(1, 0), 0x001Fu);
+  EXPECT_EQ(texture->device[0]->surface().colourKey(), (platform::ColourKey{0xF800, 0xF800}));
   const std::uint8_t rgb[3] = {0, 255, 0};
   QxTextureRecord* green = QxTextureFromPixels24(rgb, 1, 1, 0, 0, 0, 0);
   ASSERT_NE(green, nullptr);
-  EXPECT_EQ(green->device[0]->pixelAt(0, 0), 0x07E0u);
-  EXPECT_FALSE(green->device[0]->colourKey());
+  EXPECT_EQ(green->device[0]->surface().pixelAt(0, 0), 0x07E0u);
+  EXPECT_FALSE(green->device[0]->surface().colourKey());
   const std::uint16_t pixels[2] = {0x1234, 0x4321};
   QxTextureRecord* copied = QxTextureFromPixels16(pixels, 2, 1, 0, 0, 0, 0);
   ASSERT_NE(copied, nullptr);
-  EXPECT_EQ(copied->device[0]->pixelAt(1, 0), 0x4321u);
+  EXPECT_EQ(copied->device[0]->surface().pixelAt(1, 0), 0x4321u);
   useTextureFormat(pf::Xrgb8888);
   EXPECT_EQ(QxTextureFromPixels16(pixels, 2, 1, 0, 0, 0, 0), nullptr) << "16-bit pixels into a 32-bit format";
 }

@@ -64,7 +64,7 @@ TEST_F(TextureTable, MipmappedLoadsTakeTheLevelsAsked) {
     EXPECT_EQ(texture->mipLevels, c.expectLevels) << c.first << " " << c.count;
     EXPECT_EQ(texture->width, c.expectWidth);
     ASSERT_EQ(texture->system.size(), static_cast<std::size_t>(c.expectLevels));
-    for (int k = 0; k < c.expectLevels; ++k) EXPECT_EQ(texture->system[static_cast<std::size_t>(k)]->width(), c.expectWidth >> k);
+    for (int k = 0; k < c.expectLevels; ++k) EXPECT_EQ(texture->system[static_cast<std::size_t>(k)]->surface().width(), c.expectWidth >> k);
     QxTextureRelease(texture);
   }
   EXPECT_EQ(QxTextureLoadMipmapped("stone", 0, 0, 0, 0, 0, 0), nullptr) << "no such .LBM";

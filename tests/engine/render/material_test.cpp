@@ -224,3 +224,52 @@ TEST_F(Materials, MeshesListAndReplaceTheirMaterials) {
 }
 
 }  // namespace
+
+namespace {
+
+class FullMaterialPool : public Materials {
+ protected:
+  // Fills the pool but for `free` slots.
+  void fillLeaving(int free) {
+    for (std::size_t i = 0; i + static_cast<std::size_t>(free) < decltype(g_materials)::kSize; ++i)
+      ASSERT_NE(create(nullptr, 0), 0u) << i;
+  }
+  void expectFatal(const char* text) {
+    ASSERT_FALSE(session_->boxes.boxes.empty());
+    EXPECT_EQ(session_->boxes.boxes.back().caption, "Fatal message");
+    EXPECT_EQ(session_->boxes.boxes.back().text, text);
+    EXPECT_EQ(QxEngineIsReady(), 0);
+  }
+};
+
+TEST_F(FullMaterialPool, CreatingIsFatal) {
+  fillLeaving(0);
+  EXPECT_EQ(create(nullptr, 0), 0u);
+  expectFatal("No more material available. (MAT01)");
+}
+
+TEST_F(FullMaterialPool, CloningIsFatal) {
+  fillLeaving(1);
+  writeLbt("stone", 4, 4);
+  const QxHandle last = create("stone", 0);
+  ASSERT_NE(last, 0u);
+  EXPECT_EQ(QxMaterialClone(last), 0u);
+  expectFatal("No more material available. (MAT03)");
+}
+
+TEST_F(Materials, MeshesListAtMost64Materials) {
+  std::vector<std::int32_t> words;
+  for (int i = 0; i < 70; ++i)
+    words.insert(words.end(), {kQxPrimitiveTriangle, static_cast<std::int32_t>(create(nullptr, 0)), 0, 0, 1, 2});
+  QxNodeBegin(QX_NODE_MESH);
+  std::vector<float> vertices(3 * kQxVertexFloats, 0.0f);
+  QxMeshAppendGeometry(0, vertices.data(), 3, words.data(), static_cast<int>(words.size()), 70, 1);
+  const QxNodeHandle mesh = QxNodeCreate(0);
+  std::vector<QxHandle> listed(100, 0);
+  int count = 100;
+  QxMeshListMaterials(mesh, listed.data(), &count);
+  EXPECT_EQ(count, 64);
+  EXPECT_EQ(listed[64], 0u);
+}
+
+}  // namespace
