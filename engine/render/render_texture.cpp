@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/device_texture.h"
+#include "engine/render/hw_states.h"
 #include "engine/render/material.h"
 #include "engine/render/render_pass.h"
 #include "engine/scene/node.h"
@@ -64,18 +65,14 @@ void BuildIndices(QxMeshPayload& mesh, std::vector<std::uint16_t>& indices) {
   });
 }
 
-void SetWhenChanged(platform::Device3D& device, std::uint32_t state, std::uint32_t value) {
-  if (device.renderState(state) != value) device.setRenderState(state, value);
-}
-
 void DrawNode(platform::Device3D& device, QxNode& node, std::vector<std::uint16_t>& indices) {
   node.viewComputed = 0;
   QxMeshPayload* mesh = DrawableMesh(node);
   if (!mesh) return;
   const bool translucent = node.options.opacityByte < 255;
-  if (translucent) device.setRenderState(rs::AlphaBlendEnable, 1);
-  SetWhenChanged(device, rs::SourceBlend, static_cast<std::uint32_t>(node.options.blendSource));
-  SetWhenChanged(device, rs::DestinationBlend, static_cast<std::uint32_t>(node.options.blendDest));
+  if (translucent) QxHwSetRenderState(device, rs::AlphaBlendEnable, 1);
+  QxHwSetRenderState(device, rs::SourceBlend, static_cast<std::uint32_t>(node.options.blendSource));
+  QxHwSetRenderState(device, rs::DestinationBlend, static_cast<std::uint32_t>(node.options.blendDest));
   platform::Matrix4 world;
   std::copy(std::begin(node.view), std::end(node.view), world.begin());
   device.setTransform(platform::TransformKind::World, world);
@@ -85,7 +82,7 @@ void DrawNode(platform::Device3D& device, QxNode& node, std::vector<std::uint16_
                                 mesh->currentVertices(), mesh->vertexCount, indices.data(),
                                 static_cast<int>(indices.size()),
                                 platform::draw_flag::NoClip | platform::draw_flag::NoLighting);
-  if (translucent) device.setRenderState(rs::AlphaBlendEnable, 0);
+  if (translucent) QxHwSetRenderState(device, rs::AlphaBlendEnable, 0);
 }
 
 }  // namespace
@@ -106,7 +103,7 @@ int QxRenderToTexturePass(const QxHandle* nodes, int count, QxHandle materialHan
   if (!QxTextureMakeResident(&texture)) return 0;
   platform::Device3D& device = *g_world->device;
   const auto restore = [&] { device.setRenderTarget(g_world->back); };
-  if (device.setRenderTarget(texture.device.front()) != platform::Result::Ok) return 0;
+  if (device.setRenderTarget(texture.device.front()->surfacePointer()) != platform::Result::Ok) return 0;
   std::shared_ptr<platform::Viewport3D> viewport;
   if (g_world->direct3d->createViewport(viewport) != platform::Result::Ok ||
       device.addViewport(viewport) != platform::Result::Ok) {
@@ -141,8 +138,10 @@ int QxRenderToTexturePass(const QxHandle* nodes, int count, QxHandle materialHan
     if (mesh && !(mesh->flags & kQxMeshScreenSpace)) PlaceNode(*node, cameraView);
   }
 
+  // Untextured and flat; the render pass binds its next material afresh.
   device.setTexture(0, nullptr);
-  device.setRenderState(rs::ShadeMode, platform::shade_mode::Flat);
+  g_hwCache.material = kQxHwNoMaterial;
+  QxHwSetRenderState(device, rs::ShadeMode, platform::shade_mode::Flat);
   if (device.beginScene() == platform::Result::Ok) {
     std::vector<std::uint16_t> indices;
     for (QxNode* node : list) DrawNode(device, *node, indices);

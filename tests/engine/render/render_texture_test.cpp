@@ -34,13 +34,13 @@ class RenderTextures : public ::testing::Test {
   }
   static QxTextureRecord& TextureOf(QxHandle material) { return *QxMaterialLookup(material)->first; }
   static std::uint32_t Texel(QxHandle material, int x, int y) {
-    return TextureOf(material).device.front()->pixelAt(x, y);
+    return TextureOf(material).device.front()->surface().pixelAt(x, y);
   }
   static int CountLit(QxHandle material) {
     const QxTextureRecord& texture = TextureOf(material);
     int lit = 0;
     for (int y = 0; y < texture.height; ++y)
-      for (int x = 0; x < texture.width; ++x) lit += texture.device.front()->pixelAt(x, y) != 0;
+      for (int x = 0; x < texture.width; ++x) lit += texture.device.front()->surface().pixelAt(x, y) != 0;
     return lit;
   }
 
@@ -58,7 +58,7 @@ TEST_F(RenderTextures, ARenderTextureIsPreparedOnceItIsLargeEnough) {
   EXPECT_EQ(QxMaterialPrepareRenderTarget(material), 1);
   EXPECT_EQ(texture.renderTarget, 1);
   ASSERT_FALSE(texture.device.empty());
-  EXPECT_TRUE(texture.device.front()->renderTarget3d());
+  EXPECT_TRUE(texture.device.front()->surface().renderTarget3d());
   EXPECT_EQ(QxMaterialPrepareRenderTarget(material), 1);  // already one
 
   const QxHandle small = QxMaterialCreateRenderTexture(kGrey, kGrey, kGrey, kGrey, 10.0f, "small", 16, 16);
@@ -109,6 +109,13 @@ TEST_F(RenderTextures, TheCallsRefuseWhatTheyCannotDraw) {
   // The back surface is the device's target again after a pass.
   ASSERT_EQ(QxMaterialRenderToTexture(&quad, 1, material, camera, 1, 1), 1);
   EXPECT_EQ(&g_world->device->renderTarget(), g_world->back.get());
+}
+
+TEST_F(RenderTextures, AFullTextureTableLeavesNoMaterialBehind) {
+  while (QxTextureCount() < kQxTextureTableSize) ASSERT_NE(QxTextureCreateBlank(8, 8, 0, 0, 0, 0), nullptr);
+  const int materials = g_materials.live;
+  EXPECT_EQ(QxMaterialCreateRenderTexture(kGrey, kGrey, kGrey, kGrey, 10.0f, "full", 64, 64), 0u);
+  EXPECT_EQ(g_materials.live, materials);
 }
 
 TEST(RenderTexturesOnSoftware, ThereAreNone) {
