@@ -150,6 +150,9 @@ class Device3D : public DisplayObject {
   const DeviceInfo& info() const { return hardware_.info; }
   const std::vector<PixelFormat>& textureFormats() const { return hardware_.textureFormats; }
   Surface& renderTarget() { return *target_; }
+  // Draws into `target` from now on (with the depth buffer attached to it, if any); refuses
+  // a surface that is not a 3D render target.
+  Result setRenderTarget(std::shared_ptr<Surface> target);
 
   Result addViewport(std::shared_ptr<Viewport3D> viewport);
   Result deleteViewport(Viewport3D& viewport);
