@@ -152,6 +152,12 @@ Device3D::~Device3D() {
   for (auto& viewport : viewports_) viewport->device_ = nullptr;
 }
 
+Result Device3D::setRenderTarget(std::shared_ptr<Surface> target) {
+  if (!target || !target->renderTarget3d()) return Result::InvalidArgument;
+  target_ = std::move(target);
+  return Result::Ok;
+}
+
 Result Device3D::addViewport(std::shared_ptr<Viewport3D> viewport) {
   if (Result fault = takeDisplayFault(DisplayCall::AddViewport); fault != Result::Ok) return fault;
   if (!viewport || viewport->device_) return Result::InvalidArgument;

@@ -150,6 +150,9 @@ class Device3D : public DisplayObject {
   const DeviceInfo& info() const { return hardware_.info; }
   const std::vector<PixelFormat>& textureFormats() const { return hardware_.textureFormats; }
   Surface& renderTarget() { return *target_; }
+  // Draws into `target` from now on (with the depth buffer attached to it, if any); refuses
+  // a surface that is not a 3D render target.
+  Result setRenderTarget(std::shared_ptr<Surface> target);
 
   Result addViewport(std::shared_ptr<Viewport3D> viewport);
   Result deleteViewport(Viewport3D& viewport);
@@ -179,10 +182,11 @@ class Device3D : public DisplayObject {
   Result setTexture(int stage, std::shared_ptr<Texture3D> texture);
   const std::shared_ptr<Texture3D>& texture(int stage) const;
 
-  // Draws vertexCount vertices of a layout of vertex_format (32 bytes each) into the current
-  // viewport of the render target: as a list of the given type, or through indexCount
-  // indices into them. Flags are draw_flag bits. A bad layout, count, or index beyond the
-  // vertices answers InvalidArgument and draws nothing; no current viewport answers Failed.
+  // Draws vertexCount (1..65536) vertices of a layout of vertex_format (32 bytes each) into
+  // the current viewport of the render target: as a list of the given type, or through
+  // indexCount indices into them. Flags are draw_flag bits. A bad layout, count, or index
+  // beyond the vertices answers InvalidArgument and draws nothing; no current viewport
+  // answers Failed; a lost or locked target, depth buffer or texture SurfaceLost or Busy.
   Result drawPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices, int vertexCount,
                        std::uint32_t flags);
   Result drawIndexedPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices,

@@ -14,28 +14,9 @@ Rect intersect(const Rect& a, const Rect& b) {
               std::min(a.bottom, b.bottom)};
 }
 
-// a x b / 255, rounded, for channels 0..255.
-std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
-  const std::uint32_t t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
+// A slot value as a channel 0..255, rounded (not a number gives 0).
 std::uint32_t toChannel(float value) {
-  if (!(value > 0)) return 0;
-  return value >= 255.0f ? 255u : static_cast<std::uint32_t>(value + 0.5f);
-}
-
-bool passes(std::uint32_t function, std::uint32_t value, std::uint32_t reference) {
-  switch (function) {
-    case compare::Never: return false;
-    case compare::Less: return value < reference;
-    case compare::Equal: return value == reference;
-    case compare::LessEqual: return value <= reference;
-    case compare::Greater: return value > reference;
-    case compare::NotEqual: return value != reference;
-    case compare::GreaterEqual: return value >= reference;
-    default: return true;
-  }
+  return static_cast<std::uint32_t>(std::min(255.0f, std::max(0.0f, value)) + 0.5f);
 }
 
 // The weight (0..255) a blend factor gives one channel.
@@ -97,6 +78,7 @@ PixelStage::PixelStage(const Device3D& device) {
   alphaArg1Texture_ = isTexture(ss::AlphaArgument1);
   alphaArg2Texture_ = isTexture(ss::AlphaArgument2);
   const bool colourDisabled = colourOp_ == stage_operation::Disable;
+  const Surface* textureSurface = nullptr;
   if (const auto& texture = device.texture(0); texture && !colourDisabled) {
     Surface& surface = texture->surface();
     if (surface.isLost()) status_ = Result::SurfaceLost;
@@ -104,6 +86,7 @@ PixelStage::PixelStage(const Device3D& device) {
     keyed_ = device.renderState(rs::ColourKeyEnable) != 0;
     sampler_.emplace(surface, device.textureStageState(0, ss::Address), device.textureStageState(0, ss::MagFilter),
                      device.textureStageState(0, ss::MinFilter), keyed_);
+    textureSurface = &surface;
   }
   perspective_ = device.renderState(rs::TexturePerspective) != 0;
   flat_ = device.renderState(rs::ShadeMode) == shade_mode::Flat;
@@ -130,41 +113,64 @@ PixelStage::PixelStage(const Device3D& device) {
       fog_ = Fog::Vertex;
     }
   }
+  if (textureSurface) chooseFastSpan(device, target, *textureSurface);
+}
+
+// The usual case of fastSpan: see device3d_fast_span.cpp for what it covers.
+void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture) {
+  const PixelFormat& format = texture.format();
+  const bool rgb16 = [](const PixelFormat& f) {
+    return f.bitsPerPixel == 16 && (f.flags & pixel_flag::Rgb) && !(f.flags & pixel_flag::PaletteIndexed8);
+  }(format);
+  const bool targetRgb16 = target.format().bitsPerPixel == 16 && (target.format().flags & pixel_flag::Rgb) &&
+                           target.format().alphaMask == 0;
+  const bool powerOfTwo = std::has_single_bit(static_cast<unsigned>(texture.width())) &&
+                          std::has_single_bit(static_cast<unsigned>(texture.height()));
+  const bool modulate = colourOp_ == stage_operation::Modulate && colourArg1Texture_ != colourArg2Texture_;
+  const bool diffuseAlpha = (alphaOp_ == stage_operation::SelectArgument1 && !alphaArg1Texture_) ||
+                            (alphaOp_ == stage_operation::SelectArgument2 && !alphaArg2Texture_) ||
+                            alphaOp_ == stage_operation::Disable;
+  const bool plain = !(keyed_ && texture.colourKey()) && !specular_ && fog_ == Fog::None && !blend_;
+  if (!rgb16 || !targetRgb16 || !powerOfTwo || !modulate || !diffuseAlpha || !plain || (depth_ && depthBytes_ != 2) ||
+      device.textureStageState(0, stage_state::Address) != texture_address::Wrap)
+    return;
+  fast_ = &modulateTables(format, target.format());
+  texels_ = SurfacePixels::rows(const_cast<Surface&>(texture));
+  texelPitch_ = texture.pitch();
+  texelWidthMask_ = texture.width() - 1;
+  texelHeightMask_ = texture.height() - 1;
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.
-Colour PixelStage::combine(const Colour& diffuse, const Colour& texel) const {
-  const auto pick = [&](bool texture, std::uint32_t Colour::*channel) {
-    return texture ? texel.*channel : diffuse.*channel;
-  };
+[[gnu::always_inline]] inline Colour PixelStage::combine(const Colour& diffuse, const Colour& texel) const {
   Colour out;
   switch (colourOp_) {
-    case stage_operation::SelectArgument1:
-    case stage_operation::SelectArgument2: {
-      const bool texture = colourOp_ == stage_operation::SelectArgument1 ? colourArg1Texture_ : colourArg2Texture_;
-      out = texture ? texel : diffuse;
+    case stage_operation::SelectArgument1: out = colourArg1Texture_ ? texel : diffuse; break;
+    case stage_operation::SelectArgument2: out = colourArg2Texture_ ? texel : diffuse; break;
+    case stage_operation::Modulate: {
+      const Colour& one = colourArg1Texture_ ? texel : diffuse;
+      const Colour& two = colourArg2Texture_ ? texel : diffuse;
+      out = Colour{mul255(one.r, two.r), mul255(one.g, two.g), mul255(one.b, two.b), 0};
       break;
     }
-    case stage_operation::Modulate:
-      out.r = mul255(pick(colourArg1Texture_, &Colour::r), pick(colourArg2Texture_, &Colour::r));
-      out.g = mul255(pick(colourArg1Texture_, &Colour::g), pick(colourArg2Texture_, &Colour::g));
-      out.b = mul255(pick(colourArg1Texture_, &Colour::b), pick(colourArg2Texture_, &Colour::b));
-      break;
     default: out = diffuse; break;
   }
   switch (alphaOp_) {
-    case stage_operation::SelectArgument1: out.a = pick(alphaArg1Texture_, &Colour::a); break;
-    case stage_operation::SelectArgument2: out.a = pick(alphaArg2Texture_, &Colour::a); break;
+    case stage_operation::SelectArgument1: out.a = alphaArg1Texture_ ? texel.a : diffuse.a; break;
+    case stage_operation::SelectArgument2: out.a = alphaArg2Texture_ ? texel.a : diffuse.a; break;
     case stage_operation::Modulate:
-      out.a = mul255(pick(alphaArg1Texture_, &Colour::a), pick(alphaArg2Texture_, &Colour::a));
+      out.a = mul255(alphaArg1Texture_ ? texel.a : diffuse.a, alphaArg2Texture_ ? texel.a : diffuse.a);
       break;
     default: out.a = diffuse.a; break;
   }
   return out;
 }
 
-void PixelStage::span(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan,
+void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
+  if (fast_ && !linearFilter)
+    return depth_ ? fastSpan<true>(y, x0, x1, at, step, perspectiveSpan)
+                  : fastSpan<false>(y, x0, x1, at, step, perspectiveSpan);
   // The common widths get loops of their own.
   const int depthBytes = depth_ ? depthBytes_ : -1;
   if (bytes_ == 2 && depthBytes == 2) return spanOf<2, 2>(y, x0, x1, at, step, perspectiveSpan, linearFilter);
@@ -175,9 +181,9 @@ void PixelStage::span(int y, int x0, int x1, float* at, const float* step, bool 
 }
 
 // TargetBytes and DepthBytes: the widths of target and depth pixels, 0 when only known at run
-// time; DepthBytes -1: no depth test.
+// time; DepthBytes -1: no depth test. The slots live in locals stepped once per pixel.
 template <int TargetBytes, int DepthBytes>
-void PixelStage::spanOf(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan,
+void PixelStage::spanOf(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                         bool linearFilter) {
   const int bytes = TargetBytes ? TargetBytes : bytes_;
   const int depthBytes = DepthBytes > 0 ? DepthBytes : depthBytes_;
@@ -185,61 +191,71 @@ void PixelStage::spanOf(int y, int x0, int x1, float* at, const float* step, boo
   std::uint8_t* depthAt = DepthBytes >= 0 ? depth_ + static_cast<std::size_t>(y) * depthPitch_ +
                                                 static_cast<std::size_t>(x0) * depthBytes
                                           : nullptr;
-  for (int x = x0; x <= x1; ++x, pixel += bytes, depthAt += DepthBytes >= 0 ? depthBytes : 0) {
-    float here[slot::Count];
-    for (int k = 0; k < slot::Count; ++k) {
-      here[k] = at[k];
-      at[k] += step[k];
-    }
+  float z = at[slot::Z], rhw = at[slot::Rhw], u = at[slot::U], v = at[slot::V];
+  float r = at[slot::R], g = at[slot::G], b = at[slot::B], a = at[slot::A];
+  const float dz = step[slot::Z], drhw = step[slot::Rhw], du = step[slot::U], dv = step[slot::V];
+  const float dr = step[slot::R], dg = step[slot::G], db = step[slot::B], da = step[slot::A];
+  // Specular and fog slots are rarely on: stepped from their start by the pixel's offset.
+  const float* extraAt = at + slot::SR;
+  const float* extraStep = step + slot::SR;
+  const float depthScale16 = static_cast<float>(depthScale_);
+
+  for (int x = x0; x <= x1; ++x, pixel += bytes, depthAt += DepthBytes >= 0 ? depthBytes : 0, z += dz,
+           rhw += drhw, u += du, v += dv, r += dr, g += dg, b += db, a += da) {
     // Depth first, so hidden pixels cost least.
     std::uint32_t depth = 0;
     if constexpr (DepthBytes >= 0) {
-      const float z = here[slot::Z] > 0 ? (here[slot::Z] < 1 ? here[slot::Z] : 1.0f) : 0.0f;
-      depth = static_cast<std::uint32_t>(static_cast<double>(z) * depthScale_);
+      const float held = std::min(1.0f, std::max(0.0f, z));
+      depth = DepthBytes == 2 ? static_cast<std::uint32_t>(held * depthScale16)
+                              : static_cast<std::uint32_t>(static_cast<double>(held) * depthScale_);
       if (!passes(depthFunction_, depth, readRaw<DepthBytes>(depthAt, depthBytes) & depthMask_)) continue;
     }
 
-    const Colour diffuse{toChannel(here[slot::R]), toChannel(here[slot::G]), toChannel(here[slot::B]),
-                         toChannel(here[slot::A])};
+    const Colour diffuse{toChannel(r), toChannel(g), toChannel(b), toChannel(a)};
     Colour texel{255, 255, 255, 255};
     if (sampler_) {
-      float u = here[slot::U], v = here[slot::V];
+      float tu = u, tv = v;
       if (perspectiveSpan) {
-        const float w = 1.0f / here[slot::Rhw];
-        u *= w;
-        v *= w;
+        const float w = 1.0f / rhw;
+        tu *= w;
+        tv *= w;
       }
-      const Texel sample = linearFilter ? sampler_->bilinear(u, v) : sampler_->nearest(u, v);
+      const Texel sample = linearFilter ? sampler_->bilinear(tu, tv) : sampler_->nearest(tu, tv);
       if (sample.keyed && keyed_) continue;
       texel = sample.colour;
     }
     Colour colour = combine(diffuse, texel);
-    if (specular_) {
-      colour.r = std::min(255u, colour.r + toChannel(here[slot::SR]));
-      colour.g = std::min(255u, colour.g + toChannel(here[slot::SG]));
-      colour.b = std::min(255u, colour.b + toChannel(here[slot::SB]));
-    }
 
-    if (fog_ != Fog::None) {
-      float f = here[slot::Fog];
-      if (fog_ != Fog::Vertex) {
-        const float distance = fog_ == Fog::TableW ? 1.0f / here[slot::Rhw] : here[slot::Z];
-        f = fogEnd_ == fogStart_ ? (distance < fogEnd_ ? 1.0f : 0.0f) : (fogEnd_ - distance) / (fogEnd_ - fogStart_);
+    if (specular_ || fog_ != Fog::None) {
+      const auto offset = static_cast<float>(x - x0);
+      const auto extra = [&](int k) { return extraAt[k - slot::SR] + extraStep[k - slot::SR] * offset; };
+      if (specular_) {
+        colour.r = std::min(255u, colour.r + toChannel(extra(slot::SR)));
+        colour.g = std::min(255u, colour.g + toChannel(extra(slot::SG)));
+        colour.b = std::min(255u, colour.b + toChannel(extra(slot::SB)));
       }
-      const std::uint32_t kept = toChannel(std::clamp(f, 0.0f, 1.0f) * 255.0f);
-      colour.r = mul255(colour.r, kept) + mul255(fogColour_.r, 255 - kept);
-      colour.g = mul255(colour.g, kept) + mul255(fogColour_.g, 255 - kept);
-      colour.b = mul255(colour.b, kept) + mul255(fogColour_.b, 255 - kept);
+      if (fog_ != Fog::None) {
+        float f = extra(slot::Fog);
+        if (fog_ != Fog::Vertex) {
+          const float distance = fog_ == Fog::TableW ? 1.0f / rhw : z;
+          f = fogEnd_ == fogStart_ ? (distance < fogEnd_ ? 1.0f : 0.0f)
+                                   : (fogEnd_ - distance) / (fogEnd_ - fogStart_);
+        }
+        const std::uint32_t kept = toChannel(std::min(1.0f, std::max(0.0f, f)) * 255.0f);
+        colour.r = mul255(colour.r, kept) + mul255(fogColour_.r, 255 - kept);
+        colour.g = mul255(colour.g, kept) + mul255(fogColour_.g, 255 - kept);
+        colour.b = mul255(colour.b, kept) + mul255(fogColour_.b, 255 - kept);
+      }
     }
 
     if (alphaTest_ && !passes(alphaFunction_, colour.a, alphaReference_)) continue;
 
     if (blend_) {
       const Colour under = (*targetDecode_)(readRaw<TargetBytes>(pixel, bytes));
-      const auto mix = [&](std::uint32_t s, std::uint32_t u) {
-        const std::uint32_t sf = factor(blendFactors_.source, s, colour.a, u, under.a);
-        const std::uint32_t df = factor(blendFactors_.destination, s, colour.a, u, under.a);
-        return std::min(255u, mul255(s, sf) + mul255(u, df));
+      const auto mix = [&](std::uint32_t s, std::uint32_t d) {
+        const std::uint32_t sf = factor(blendFactors_.source, s, colour.a, d, under.a);
+        const std::uint32_t df = factor(blendFactors_.destination, s, colour.a, d, under.a);
+        return std::min(255u, mul255(s, sf) + mul255(d, df));
       };
       colour = Colour{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), mix(colour.a, under.a)};
     }

@@ -41,25 +41,24 @@ struct Edge {
     bias = topLeft ? 0 : 1;
     inverse = dy ? 1.0 / static_cast<double>(kSubpixel * dy) : 0;
   }
-  // E at pixel column px of the row whose centre is at py (subpixels), less the bias.
-  std::int64_t at(std::int64_t px, std::int64_t py) const { return dx * (py - ay) - dy * (px * kSubpixel - ax) - bias; }
-
-  // Narrows [left, right] to the pixels of row py inside this edge.
+  // Narrows [left, right] to the pixels of row py inside this edge: a first guess from floating
+  // point, then exact steps of E to the boundary.
   void cut(std::int64_t py, std::int64_t& left, std::int64_t& right) const {
-    const std::int64_t k = dx * (py - ay) + dy * ax - bias;  // E = k - kSubpixel dy px
+    const std::int64_t k = dx * (py - ay) + dy * ax - bias;  // E - bias = k - c px
     if (dy == 0) {
       if (k < 0) right = left - 1;
       return;
     }
-    // A first guess from floating point, then exact steps to the boundary.
-    std::int64_t x = static_cast<std::int64_t>(std::floor(static_cast<double>(k) * inverse));
-    if (dy < 0) {  // covered from the boundary rightwards
-      while (at(x, py) >= 0) --x;
-      while (at(x, py) < 0) ++x;
+    const std::int64_t c = kSubpixel * dy;
+    std::int64_t x = static_cast<std::int64_t>(static_cast<double>(k) * inverse);
+    std::int64_t e = k - c * x;
+    if (dy < 0) {  // E grows to the right: the first covered pixel
+      while (e < 0) ++x, e -= c;
+      while (e + c >= 0) --x, e += c;
       left = std::max(left, x);
-    } else {  // covered from the boundary leftwards
-      while (at(x, py) < 0) --x;
-      while (at(x + 1, py) >= 0) ++x;
+    } else {  // E shrinks to the right: the last covered pixel
+      while (e < 0) --x, e += c;
+      while (e - c >= 0) ++x, e -= c;
       right = std::min(right, x);
     }
   }

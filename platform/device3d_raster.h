@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/device3d_pipeline.h"
 #include "platform/device3d_texel.h"
@@ -16,6 +17,39 @@ namespace slot {
 constexpr int Z = 0, Rhw = 1, U = 2, V = 3, R = 4, G = 5, B = 6, A = 7, SR = 8, SG = 9, SB = 10, Fog = 11;
 constexpr int Count = 16;  // padded, so a span steps all slots in whole vector registers
 }  // namespace slot
+
+// a x b / 255, rounded, for channels 0..255.
+inline std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// A value against a reference by a compare function of device3d_states.h.
+inline bool passes(std::uint32_t function, std::uint32_t value, std::uint32_t reference) {
+  switch (function) {
+    case compare::Never: return false;
+    case compare::Less: return value < reference;
+    case compare::Equal: return value == reference;
+    case compare::LessEqual: return value <= reference;
+    case compare::Greater: return value > reference;
+    case compare::NotEqual: return value != reference;
+    case compare::GreaterEqual: return value >= reference;
+    default: return true;
+  }
+}
+
+// The pixels of the usual case as tables: a 16-bit texel channel times a colour channel,
+// already in the 16-bit target's layout (built once per pair of formats).
+struct ModulateTables {
+  PixelFormat texture, target;
+  struct Channel {
+    int shift = 0;
+    std::uint32_t mask = 0;
+    std::vector<std::uint16_t> products;  // [texel bits << 8 | colour]
+  };
+  Channel red, green, blue;
+};
+const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target);
 
 // The pixel stage for one draw: samples the texture of stage 0, combines it with the colours
 // by the stage operations, adds specular, applies the colour key, fog and alpha test, tests and
@@ -33,16 +67,19 @@ class PixelStage {
   const Sampler* sampler() const { return sampler_ ? &*sampler_ : nullptr; }
 
   // Pixels x0..x1 (inclusive) of row y; `at` holds the slots at x0 and `step` their change per
-  // pixel. perspectiveSpan: the texture slots hold u / w and v / w.
-  void span(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan, bool linearFilter);
+  // pixel. perspectiveSpan: the texture slots hold u / w and v / w. linearFilter: bilinear texels.
+  void span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
 
  private:
   struct Blend {
     std::uint32_t source = 0, destination = 0;
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
+  void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
+  template <bool Depth>
+  void fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan);
   template <int TargetBytes, int DepthBytes>
-  void spanOf(int y, int x0, int x1, float* at, const float* step, bool perspectiveSpan, bool linearFilter);
+  void spanOf(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
 
   Result status_ = Result::Ok;
   Rect scissor_;
@@ -57,6 +94,10 @@ class PixelStage {
   std::uint32_t depthFunction_ = 0;
   bool depthWrite_ = false;
   std::optional<Sampler> sampler_;
+  // The usual case (see fastSpan), when it applies: its tables and the texture's rows.
+  const ModulateTables* fast_ = nullptr;
+  const std::uint8_t* texels_ = nullptr;
+  int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;
   std::uint32_t colourOp_ = 0, alphaOp_ = 0;
   bool colourArg1Texture_ = false, colourArg2Texture_ = false, alphaArg1Texture_ = false, alphaArg2Texture_ = false;

@@ -4,6 +4,7 @@
 // filters and colour key. Internal to platform/.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -120,10 +121,7 @@ class Sampler {
 
  private:
   // Texture coordinates far outside 0..1 are held where float-to-int conversions stay defined.
-  static float held(float t) {
-    if (!(t > -1.0e6f)) return -1.0e6f;  // also catches NaN
-    return t < 1.0e6f ? t : 1.0e6f;
-  }
+  static float held(float t) { return std::min(1.0e6f, std::max(-1.0e6f, t)); }  // not a number: -1e6
   // A texel index of any integer under the addressing mode: wrap repeats the texture, mirror
   // repeats it flipping every other copy, clamp holds the edge texels.
   int wrapIndex(int i, int size, int mask) const {

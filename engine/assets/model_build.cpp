@@ -5,7 +5,7 @@
 
 #include "engine/assets/model_data.h"
 #include "engine/core/pools.h"
-#include "engine/render/material.h"
+#include "engine/render/qx_render.h"
 #include "engine/scene/node.h"
 
 namespace {

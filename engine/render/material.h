@@ -37,6 +37,7 @@ struct QxMaterial {
   QxTextureRecord* first = nullptr;
   QxDeviceMaterial device;  // device path (its material object null until built)
   QxSoftMaterial soft;      // software path
+  std::int32_t mode = 0;    // 1: a render texture that nodes can be drawn into
 };
 
 // Device-material builders, by the engine's path: the device's material object with the

@@ -88,6 +88,20 @@ int QxMaterialNextFrame(QxHandle material, int n, int mode);
 // Frees the material and releases its frames (a frame still used elsewhere stays); -1 or an
 // unknown handle does nothing.
 void QxMaterialDestroy(QxHandle material);
+
+// ---- Render textures (3D device only: 0 on the software path) ----
+// A material with the colours that owns an empty texture of the size, named `name`,
+// which nodes can be drawn into once it is prepared; 0 when the texture cannot be made.
+QxHandle QxMaterialCreateRenderTexture(const float* ambient, const float* diffuse, const float* specular,
+                                       const float* emissive, float power, const char* name, int width,
+                                       int height);
+// Makes a render texture's texture a render target (black); 1 when it is one (already or now),
+// 0 for other materials and for textures with mip levels, without system copy or under 32 x 32.
+int QxMaterialPrepareRenderTarget(QxHandle material);
+// Draws the mesh nodes (triangles only) as white silhouettes into the prepared render texture
+// from the camera node, after clearing it to black when clear is set; mode must be 1. 1 when drawn.
+int QxMaterialRenderToTexture(const QxHandle* nodes, int count, QxHandle material, QxHandle camera, int mode,
+                              int clear);
 // Mesh: primitives of material `from` (every primitive when from is -2) take material `to`.
 // Billboard: its material is destroyed and it takes `to` (0: none).
 void QxNodeSetMaterial(QxHandle node, QxHandle from, QxHandle to);

@@ -2,6 +2,8 @@
 // the draw list into the locked back surface.
 #include "engine/render/soft_pass.h"
 
+#include <algorithm>
+
 #include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
 #include "engine/math/qx_math.h"
@@ -13,9 +15,6 @@ namespace {
 
 constexpr int kLockTries = 3000;
 constexpr float kLeastOpacity = 0.000001f;
-
-// The viewport the rasteriser draws into.
-QxViewport* g_current = nullptr;
 
 bool OverlapsScreen(const QxViewport& v) {
   return v.x < g_world->displayWidth && v.y < g_world->displayHeight && v.x + v.width >= 0 && v.y + v.height >= 0 &&
@@ -93,9 +92,8 @@ void DrawNode(QxNode& node, QxSwPass& pass, const QxCameraPayload& camera) {
 
 }  // namespace
 
-platform::Result QxSoftClearViewport() {
-  if (!g_current || !g_world || !g_world->back) return platform::Result::Failed;
-  const QxViewport& v = *g_current;
+platform::Result QxSoftClearViewport(const QxViewport& v) {
+  if (!g_world || !g_world->back) return platform::Result::Failed;
   const QxSoftRect rect = QxSoftViewportClearRect(v.x, v.y, v.width, v.height, g_qx.softwareHalfHeight,
                                                   g_world->displayWidth, g_world->displayHeight);
   return QxFillWaiting(*g_world->back, platform::Rect{rect.left, rect.top, rect.right, rect.bottom},
@@ -106,16 +104,15 @@ void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth) {
   if (!viewport || !g_world || !g_world->primary || !g_world->back) return;
   if (g_world->primary->isLost() || g_world->back->isLost() || !OverlapsScreen(*viewport)) return;
   QxRenderStatsReset();
-  g_current = viewport;
   QxNode* cameraNode = viewport->camera;
   if (!cameraNode) {
-    if (clearColour) QxSoftClearViewport();
+    if (clearColour) QxSoftClearViewport(*viewport);
     return;
   }
   const QxCameraPayload* camera = QxNodeCamera(cameraNode);
   if (!cameraNode->chain || !camera) return;
   if (!g_world->drawList || !g_world->drawList->first) {
-    if (clearColour) QxSoftClearViewport();
+    if (clearColour) QxSoftClearViewport(*viewport);
     DrawOverlays(*viewport);
     return;
   }
@@ -131,7 +128,7 @@ void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth) {
   pass.camera = camera;
   QxRenderOrderDrawList(*viewport, *camera, QxRenderPath::Software);
   FrameReset(*viewport, pass);
-  if (clearColour) QxSoftClearViewport();
+  if (clearColour) QxSoftClearViewport(*viewport);
   DrawOverlays(*viewport);
   if (clearDepth) QxSoftClearDepth();
 

@@ -18,9 +18,9 @@ struct QxCameraPayload;
 // when a surface is lost, the viewport lies off the screen or the back surface cannot be locked.
 void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth);
 
-// Fills the current viewport's rectangle of the back surface with its background, clamped to
-// the screen (rows doubled in half-height rendering); the blit's result.
-platform::Result QxSoftClearViewport();
+// Fills the viewport's rectangle of the back surface with its background, clamped to the screen
+// (rows doubled in half-height rendering); the blit's result.
+platform::Result QxSoftClearViewport(const QxViewport& viewport);
 
 // What a material gives the span families: its current software texture (null when untextured),
 // its colour ramp and its largest ambient component.

@@ -1,36 +1,42 @@
-// Materials as the software pass draws them.
+// Materials as the software pass draws them: the pool's materials, and the world's default
+// material in the same software form.
 #include <algorithm>
-#include <array>
 
-#include "engine/core/display_format.h"
+#include "engine/assets/texture.h"
+#include "engine/core/pools.h"
 #include "engine/core/world.h"
+#include "engine/render/material.h"
 #include "engine/render/soft_pass.h"
 
 namespace {
 
-// The default material's colour ramp: entry k is its diffuse colour times k / 255.
-std::array<std::uint16_t, 256> g_defaultRamp;
+QxMaterial g_default;
 
-int Channel(float value, int level) {
-  return static_cast<int>(std::clamp(value * static_cast<float>(level) / 255.0f, 0.0f, 1.0f) * 255.0f);
+void CopyColour(const platform::ColourValue& from, float* to) {
+  to[0] = from.r;
+  to[1] = from.g;
+  to[2] = from.b;
 }
 
 }  // namespace
 
 void QxSwPrepareDefaultMaterial() {
-  const QxDeviceMaterial* material = g_world ? g_world->defaultMaterial.get() : nullptr;
-  const float r = material ? material->desc.diffuse.r : 1.0f;
-  const float g = material ? material->desc.diffuse.g : 1.0f;
-  const float b = material ? material->desc.diffuse.b : 1.0f;
-  for (int level = 0; level < 256; ++level)
-    g_defaultRamp[level] =
-        static_cast<std::uint16_t>(QxColorPackDisplay(Channel(r, level), Channel(g, level), Channel(b, level)));
+  if (const QxDeviceMaterial* source = g_world ? g_world->defaultMaterial.get() : nullptr) {
+    CopyColour(source->desc.ambient, g_default.ambient);
+    CopyColour(source->desc.diffuse, g_default.diffuse);
+    CopyColour(source->desc.specular, g_default.specular);
+    CopyColour(source->desc.emissive, g_default.emissive);
+  }
+  QxSoftMaterialCreate(g_default);
 }
 
-QxSwMaterial QxSwMaterialOf(int) {
-  const QxDeviceMaterial* material = g_world ? g_world->defaultMaterial.get() : nullptr;
+QxSwMaterial QxSwMaterialOf(int slot) {
+  const QxMaterial* pooled = slot >= 0 ? g_materials.at(static_cast<std::uint32_t>(slot)) : nullptr;
+  const QxMaterial& material = pooled ? *pooled : g_default;
   QxSwMaterial view;
-  view.ramp = g_defaultRamp.data();
-  if (material) view.largestAmbient = std::max({material->desc.ambient.r, material->desc.ambient.g, material->desc.ambient.b});
+  const QxTextureRecord* frame = material.current;
+  view.texture = frame && frame->soft.texels ? &frame->soft : nullptr;
+  view.ramp = material.soft.ramp.data();
+  view.largestAmbient = material.soft.ambientPeak;
   return view;
 }

@@ -1,6 +1,9 @@
 // Pixels the device draws: coverage, transforms, culling, lines and points.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "device3d_fixture.h"
 
 namespace device3d_test {
@@ -187,6 +190,65 @@ TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
   ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen, corners, 3, 0),
             Result::Ok);
   EXPECT_EQ(small->pixelAt(0, 0), platform::packColour(platform::formats::Rgb565, platform::Rgb{255, 128, 0}));
+}
+
+// The usual case on a 16-bit target (repeated 16-bit texture, nearest texels, modulated by the
+// colour) steps in whole numbers; it must agree with the general loop, which draws the same
+// triangle when the addressing is mirror (the same texels inside 0..1).
+TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
+  const auto drawWith = [&](std::uint32_t address, std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
+    platform::SurfaceDesc desc;
+    desc.width = desc.height = 16;
+    desc.format = platform::formats::Rgb565;
+    desc.renderTarget3d = true;
+    std::shared_ptr<platform::Surface> small, smallDepth;
+    ASSERT_EQ(display->createSurface(desc, small), Result::Ok);
+    desc.kind = platform::SurfaceKind::ZBuffer;
+    desc.format = platform::formats::Depth16;
+    desc.renderTarget3d = false;
+    ASSERT_EQ(display->createSurface(desc, smallDepth), Result::Ok);
+    ASSERT_EQ(small->attachZBuffer(smallDepth), Result::Ok);
+    small->fill(nullptr, 0);
+    smallDepth->fill(nullptr, 0xFFFF);
+    std::shared_ptr<platform::Device3D> device565;
+    ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, small, device565), Result::Ok);
+    std::shared_ptr<platform::Viewport3D> port;
+    ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
+    ASSERT_EQ(device565->addViewport(port), Result::Ok);
+    ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 16, 16}), Result::Ok);
+    ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+    std::vector<std::uint32_t> texels;
+    for (std::uint32_t i = 0; i < 16; ++i) texels.push_back(i * 0x1357 + 0x0821);
+    auto checker = texture(4, 4, platform::formats::Rgb565, {});
+    for (int i = 0; i < 16; ++i) checker->surface().setPixel(i % 4, i / 4, texels[static_cast<std::size_t>(i)]);
+    device565->setTexture(0, checker);
+    device565->setTextureStageState(0, platform::stage_state::Address, address);
+    device565->setTextureStageState(0, platform::stage_state::AlphaArgument1, platform::stage_argument::Diffuse);
+    ASSERT_EQ(device565->beginScene(), Result::Ok);
+    const platform::ScreenVertex corners[] = {screen(0.3f, 0.2f, 0.1f, 0xFFFF2040, 0.01f, 0.02f),
+                                              screen(15.7f, 3.1f, 0.6f, 0xFF30FF80, 0.97f, 0.1f),
+                                              screen(2.2f, 15.4f, 0.9f, 0xFF8040FF, 0.05f, 0.98f)};
+    ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen, corners, 3, 0),
+              Result::Ok);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        pixels.push_back(small->pixelAt(x, y));
+        depths.push_back(smallDepth->pixelAt(x, y));
+      }
+  };
+  std::vector<std::uint32_t> fast, general, fastDepth, generalDepth;
+  drawWith(platform::texture_address::Wrap, fast, fastDepth);
+  drawWith(platform::texture_address::Mirror, general, generalDepth);
+  int drawn = 0;
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    ASSERT_EQ(fast[i] == 0, general[i] == 0) << i;  // the same coverage
+    drawn += fast[i] != 0;
+    for (const auto& [shift, mask] : {std::pair{11, 31u}, std::pair{5, 63u}, std::pair{0, 31u}})
+      EXPECT_LE(std::abs(static_cast<int>(fast[i] >> shift & mask) - static_cast<int>(general[i] >> shift & mask)), 1)
+          << i;
+    EXPECT_LE(std::abs(static_cast<int>(fastDepth[i]) - static_cast<int>(generalDepth[i])), 1) << i;
+  }
+  EXPECT_GT(drawn, 80);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(DeviceRecord, RefusedDrawsDrawAndRecordNothing) {
     for (int x = 0; x < kWidth; ++x) ASSERT_EQ(colourAt(x, y), 0u);
 }
 
-TEST_F(DeviceRecord, SceneBeginCanBeRefusedAndALostTargetDrawsNothing) {
+TEST_F(DeviceRecord, SceneBeginCanBeRefusedAndLostOrLockedSurfacesDrawNothing) {
   ASSERT_EQ(device->endScene(), Result::Ok);
   platform::injectDisplayFault(platform::DisplayCall::BeginScene, Result::Failed);
   EXPECT_EQ(device->beginScene(), Result::Failed);
@@ -100,6 +100,10 @@ TEST_F(DeviceRecord, SceneBeginCanBeRefusedAndALostTargetDrawsNothing) {
   ASSERT_EQ(target->lock(locked), Result::Ok);
   EXPECT_EQ(drawRectangle(0, 0, 4, 4), Result::Busy);
   target->unlock();
+  auto lostTexture = texture(2, 2, platform::formats::Xrgb8888, {0, 0, 0, 0});
+  lostTexture->surface().markLost();
+  device->setTexture(0, lostTexture);
+  EXPECT_EQ(drawRectangle(0, 0, 4, 4), Result::SurfaceLost);
   EXPECT_EQ(colourAt(1, 1), 0u);
 }
 

@@ -124,3 +124,25 @@ TEST_F(BinaryModels, CallersNodeUnderConstructionIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The renderer is chosen before the engine starts and restored afterwards.
+struct RendererChoice {
+  explicit RendererChoice(int hardware) { QxEngineSelectRenderer(hardware); }
+  ~RendererChoice() { QxEngineSelectRenderer(1); }
+};
+
+TEST(BinaryModelRenderers, OnlyTheSoftwarePathGetsItsVertexMarks) {
+  for (int hardware : {0, 1}) {
+    const RendererChoice choice(hardware);
+    const testing_support::EngineSession engine;
+    ASSERT_TRUE(engine.started);
+    const assets_test::MemoryFile file(formats::lb3Model(twoFrames()));
+    const QxNodeHandle node = QxModelLoadBinaryFromPackage(0, file.span());
+    ASSERT_NE(meshOf(node), nullptr) << hardware;
+    EXPECT_EQ(meshOf(node)->softwareVertices, std::vector<std::uint16_t>(hardware ? 0 : 3, 0)) << hardware;
+  }
+}
+
+}  // namespace

@@ -52,6 +52,7 @@ TEST_F(TextModels, FacesBecomeFansWithTheirMaterialsAndSides) {
     }
   // Sorting by material keeps the order inside each material's group.
   const std::int32_t slot = records.front()[1];
+  EXPECT_GE(slot, 0);
   EXPECT_EQ(corners, (std::vector<std::vector<std::int32_t>>{
                          {0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 1, 2}, {0, 2, 3}, {0, 1, 2}}));
   EXPECT_EQ(sides, (std::vector<std::int32_t>{0, 0, 0, 1, 1, 0}));
@@ -134,6 +135,21 @@ TEST_F(TextModels, VertexFormsAndComputedNormals) {
       EXPECT_NEAR(smooth->vertices[static_cast<std::size_t>(v * 8 + 3 + axis)], expected[v][axis], 1e-6) << v;
 }
 
+TEST_F(TextModels, ComputedNormalsNeverOverwriteVertexColours) {
+  const QxNodeHandle node = loadText("Lite_Vertex\nNormal_Smooth TRUE\nv 0 0 0 vc 1 0 0\nv 1 0 0\nv 0 1 0\nf 3 -1 0 1 2\n");
+  ASSERT_NE(node, 0u);
+  EXPECT_EQ(QxVertexColour(meshOf(node)->vertices.data()), 0xFFFF0000u);
+}
+
+TEST_F(TextModels, ADummyOpenAtTheEndIsMadeAsIfEnded) {
+  remember();
+  const QxNodeHandle node = loadText("BeginDummy 2\n");
+  EXPECT_EQ(g_nodeUnderConstruction, nullptr);
+  ASSERT_NE(QxNodeResolve(node), nullptr);
+  EXPECT_EQ(QxNodeResolve(node)->type, QX_NODE_BOX);
+  EXPECT_EQ(g_nodes.live, nodesBefore + 1);
+}
+
 TEST_F(TextModels, MorphFramesSplitTheVertexList) {
   formats::Qx3Object object;
   object.morph = 4;
@@ -203,6 +219,7 @@ TEST_F(TextModels, LinesBeforeBeginObjectBelongToThatObject) {
   ASSERT_NE(node, 0u);
   EXPECT_EQ(meshOf(node)->name, "late");
   EXPECT_EQ(meshOf(node)->vertexCount, 3);
+  EXPECT_EQ(g_materials.live, materialsBefore + 1);
 }
 
 TEST_F(TextModels, StrayEndsAndUnknownKeywordsAreIgnored) {

@@ -25,6 +25,11 @@ struct SoftwareRendering {
 
 // The camera sits at the origin looking down -z with a 90-degree horizontal view.
 class SoftPass : public ::testing::Test {
+ public:
+  // A square of side 2 x half centred on (x, y, z) facing +z (corners anticlockwise seen
+  // from the camera); reversed lists them the other way round.
+  static QxNodeHandle Quad(float x, float y, float z, float half, bool reversed = false, int twoSided = 0);
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine.started);
@@ -33,27 +38,6 @@ class SoftPass : public ::testing::Test {
     QxViewportSetCamera(0, camera);
     QxViewportSetBackground(0, 0.0f, 0.0f, 1.0f);
     background = g_world->currentViewport->packedBackground;
-  }
-
-  // A square of side 2 x half centred on (x, y, z) facing +z (corners anticlockwise seen
-  // from the camera); reversed lists them the other way round.
-  static QxNodeHandle Quad(float x, float y, float z, float half, bool reversed = false, int twoSided = 0) {
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    std::vector<float> vertices;
-    for (const auto& c : corners) {
-      const float vertex[8] = {x + c[0] * half, y + c[1] * half, z, 0, 0, 1, (c[0] + 1) / 2, (1 - c[1]) / 2};
-      vertices.insert(vertices.end(), vertex, vertex + 8);
-    }
-    std::vector<std::int32_t> words = {1, 0, twoSided, 0, 1, 2, 1, 0, twoSided, 0, 2, 3};
-    if (reversed) {
-      std::swap(words[4], words[5]);
-      std::swap(words[10], words[11]);
-    }
-    QxNodeBegin(QX_NODE_MESH);
-    const QxNodeHandle node = QxNodeCreate(0);
-    QxMeshAppendGeometry(node, vertices.data(), 4, words.data(), static_cast<int>(words.size()), 2, 1);
-    QxMeshUpdateBounds(node);
-    return node;
   }
 
   static void Render(int clearColour = 1, int clearDepth = 1) {
@@ -71,5 +55,24 @@ class SoftPass : public ::testing::Test {
   QxNodeHandle camera = 0;
   std::uint32_t background = 0;
 };
+
+inline QxNodeHandle SoftPass::Quad(float x, float y, float z, float half, bool reversed, int twoSided) {
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  std::vector<float> vertices;
+  for (const auto& c : corners) {
+    const float vertex[8] = {x + c[0] * half, y + c[1] * half, z, 0, 0, 1, (c[0] + 1) / 2, (1 - c[1]) / 2};
+    vertices.insert(vertices.end(), vertex, vertex + 8);
+  }
+  std::vector<std::int32_t> words = {1, 0, twoSided, 0, 1, 2, 1, 0, twoSided, 0, 2, 3};
+  if (reversed) {
+    std::swap(words[4], words[5]);
+    std::swap(words[10], words[11]);
+  }
+  QxNodeBegin(QX_NODE_MESH);
+  const QxNodeHandle node = QxNodeCreate(0);
+  QxMeshAppendGeometry(node, vertices.data(), 4, words.data(), static_cast<int>(words.size()), 2, 1);
+  QxMeshUpdateBounds(node);
+  return node;
+}
 
 }  // namespace soft_pass_test

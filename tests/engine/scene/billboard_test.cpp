@@ -55,8 +55,15 @@ TEST_F(Billboards, ANewImageReplacesTheMaterialAndTheNodeTakesItsMaterialAlong) 
   QxBillboardSetImage(node, nullptr, 0, 6.0f, 8.0f, 0, 0, 0, 0);
   EXPECT_EQ(payloadOf(node).halfHeight, 4.0f);
   EXPECT_EQ(materialOf(node)->first, QxTextureFind("glow")) << "no name: only the size changes";
+  QxNodeSetRenderOption(node, 10, 1);
+  QxNodeBegin(QX_NODE_GROUP);
   QxBillboardSetImage(node, "dust", 0, 6.0f, 8.0f, 0, 0, 0, 0);
+  EXPECT_EQ(QxNodeResolve(node)->options.stageAddress[0], 2) << "the billboard itself is clamped";
+  EXPECT_EQ(QxNodeResolve(0)->options.stageAddress[0], 1) << "not the node under construction";
+  QxNodeCreate(0);
   EXPECT_EQ(g_materials.live, 1);
+  QxNodeSetMaterial(node, static_cast<QxHandle>(-2), QxNodeGetMaterial(node));
+  ASSERT_NE(materialOf(node), nullptr) << "giving a billboard its own material keeps it";
   EXPECT_EQ(QxTextureFind("glow"), nullptr) << "the old material's texture went with it";
   EXPECT_EQ(materialOf(node)->first, QxTextureFind("dust"));
   const QxNodeHandle copy = QxNodeInstance(node);

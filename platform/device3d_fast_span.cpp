@@ -1,0 +1,140 @@
+// The span of the usual case with whole-number steps: a 16-bit target without alpha, no depth
+// or 16-bit depth, one 16-bit texture of power-of-two sides repeated and sampled nearest,
+// modulated by the Gouraud colour, alpha from the colour (alpha test allowed), no colour key,
+// specular, fog or blending. Values step in 16.16 fixed point from the same span starts as the
+// general loop, so pixels agree with it to within rounding of the last step.
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <mutex>
+
+#include "platform/device3d_raster.h"
+
+namespace platform::detail {
+namespace {
+
+ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDecoder& decode,
+                                     const ColourEncoder& encode, std::uint32_t Colour::*channel) {
+  ModulateTables::Channel table;
+  table.shift = std::countr_zero(textureMask);
+  table.mask = textureMask >> table.shift;
+  table.products.resize((table.mask + 1) * 256);
+  for (std::uint32_t bits = 0; bits <= table.mask; ++bits) {
+    const std::uint32_t texel = decode(bits << table.shift).*channel;
+    for (std::uint32_t colour = 0; colour < 256; ++colour) {
+      Colour product;
+      product.*channel = mul255(texel, colour);
+      table.products[bits << 8 | colour] = static_cast<std::uint16_t>(encode(product));
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target) {
+  static std::mutex mutex;
+  static std::vector<std::unique_ptr<ModulateTables>> built;
+  std::lock_guard lock(mutex);
+  for (const auto& tables : built)
+    if (tables->texture == texture && tables->target == target) return *tables;
+  auto tables = std::make_unique<ModulateTables>();
+  tables->texture = texture;
+  tables->target = target;
+  const Palette unused{};
+  const ColourDecoder decode(texture, unused);
+  const ColourEncoder encode(target, unused);
+  tables->red = channelTable(texture.redMask, decode, encode, &Colour::r);
+  tables->green = channelTable(texture.greenMask, decode, encode, &Colour::g);
+  tables->blue = channelTable(texture.blueMask, decode, encode, &Colour::b);
+  built.push_back(std::move(tables));
+  return *built.back();
+}
+
+namespace {
+
+// A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
+struct Fixed {
+  std::int64_t value = 0, delta = 0;
+  // perStep: 65536 / steps (0 for a span of one pixel).
+  Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
+    const float last = first + stepPer * static_cast<float>(steps);
+    const float a = std::min(hi, std::max(lo, first)) * scale;
+    const float b = std::min(hi, std::max(lo, last)) * scale;
+    value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
+    delta = static_cast<std::int64_t>(static_cast<double>(b - a) * perStep);
+  }
+  std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
+  void next() { value += delta; }
+};
+
+// Texture coordinates in texels, 16.16, held where the fixed point stays within 64 bits.
+std::int64_t texelFixed(float t, float size) {
+  return static_cast<std::int64_t>(static_cast<double>(std::min(1.0e6f, std::max(-1.0e6f, t))) * size * 65536.0);
+}
+
+}  // namespace
+
+template <bool Depth>
+void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan) {
+  const int steps = x1 - x0;
+  std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
+  std::uint8_t* depthAt = Depth ? depth_ + static_cast<std::size_t>(y) * depthPitch_ + static_cast<std::size_t>(x0) * 2
+                                : nullptr;
+  const double perStep = steps ? 65536.0 / steps : 0.0;
+  Fixed z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
+  Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed g(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed b(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f);
+  Fixed a(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f);
+  const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
+  std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
+  const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
+  const float pu = at[slot::U], pv = at[slot::V], prhw = at[slot::Rhw];
+  // Everything the loop reads, in locals: the pixel writes could otherwise alias it.
+  const ModulateTables& t = *fast_;
+  const std::uint16_t* reds = t.red.products.data();
+  const std::uint16_t* greens = t.green.products.data();
+  const std::uint16_t* blues = t.blue.products.data();
+  const int redShift = t.red.shift, greenShift = t.green.shift, blueShift = t.blue.shift;
+  const std::uint32_t redMask = t.red.mask, greenMask = t.green.mask, blueMask = t.blue.mask;
+  const std::uint8_t* texels = texels_;
+  const auto texelPitch = static_cast<std::size_t>(texelPitch_);
+  const int widthMask = texelWidthMask_, heightMask = texelHeightMask_;
+  const std::uint32_t depthFunction = depthFunction_, alphaFunction = alphaFunction_, alphaReference = alphaReference_;
+  const bool lessEqual = depthFunction == compare::LessEqual, alphaTest = alphaTest_, depthWrite = depthWrite_;
+  const float du0 = step[slot::U], dv0 = step[slot::V], drhw = step[slot::Rhw];
+
+  for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, z.next(), r.next(), g.next(), b.next(),
+           a.next(), u += du, v += dv) {
+    const std::uint32_t depth = z.whole();
+    if constexpr (Depth) {
+      const std::uint32_t stored = readRaw<2>(depthAt);
+      if (lessEqual ? depth > stored : !passes(depthFunction, depth, stored)) continue;
+    }
+    if (alphaTest && !passes(alphaFunction, a.whole(), alphaReference)) continue;
+    int tx, ty;
+    if (perspectiveSpan) {
+      const auto offset = static_cast<float>(x - x0);
+      const float w = 1.0f / (prhw + drhw * offset);
+      tx = floorToInt(std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width);
+      ty = floorToInt(std::min(1.0e6f, std::max(-1.0e6f, (pv + dv0 * offset) * w)) * height);
+    } else {
+      tx = static_cast<int>(u >> 16);
+      ty = static_cast<int>(v >> 16);
+    }
+    const std::uint32_t texel =
+        readRaw<2>(texels + static_cast<std::size_t>(ty & heightMask) * texelPitch + static_cast<std::size_t>(tx & widthMask) * 2);
+    const std::uint32_t out = reds[((texel >> redShift) & redMask) << 8 | r.whole()] |
+                              greens[((texel >> greenShift) & greenMask) << 8 | g.whole()] |
+                              blues[((texel >> blueShift) & blueMask) << 8 | b.whole()];
+    writeRaw<2>(pixel, out);
+    if constexpr (Depth)
+      if (depthWrite) writeRaw<2>(depthAt, depth);
+  }
+}
+
+template void PixelStage::fastSpan<true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false>(int, int, int, const float*, const float*, bool);
+
+}  // namespace platform::detail
