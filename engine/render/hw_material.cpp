@@ -11,19 +11,12 @@ namespace {
 
 constexpr int kWithoutTexture = 1;
 
-void bindTexture(platform::Device3D& device, const std::shared_ptr<platform::Surface>& surface) {
-  const std::shared_ptr<platform::Texture3D>& bound = device.texture(0);
-  if (!surface) {
-    if (bound) device.setTexture(0, nullptr);
-    return;
-  }
-  if (bound && bound->surfacePointer() == surface) return;
-  std::shared_ptr<platform::Texture3D> texture;
-  if (platform::Texture3D::create(surface, texture) == platform::Result::Ok) device.setTexture(0, texture);
+void bindTexture(platform::Device3D& device, const std::shared_ptr<platform::Texture3D>& texture) {
+  if (device.texture(0) != texture) device.setTexture(0, texture);
 }
 
 // The texture's device copy, made resident when it has none; null without one.
-std::shared_ptr<platform::Surface> residentCopy(QxTextureRecord* texture) {
+std::shared_ptr<platform::Texture3D> residentCopy(QxTextureRecord* texture) {
   if (!texture) return nullptr;
   if (texture->device.empty() && !QxTextureMakeResident(texture)) return nullptr;
   texture->idle = 0;
