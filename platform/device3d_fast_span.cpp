@@ -75,7 +75,9 @@ std::int64_t texelFixed(float t, float size) {
 
 }  // namespace
 
-template <bool Depth>
+// Rgb565: the texture has the 5-6-5 layout with red on top, so the channel positions are
+// constants and the loop keeps more in registers.
+template <bool Depth, bool Rgb565>
 void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan) {
   const int steps = x1 - x0;
   std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
@@ -96,8 +98,10 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const std::uint16_t* reds = t.red.products.data();
   const std::uint16_t* greens = t.green.products.data();
   const std::uint16_t* blues = t.blue.products.data();
-  const int redShift = t.red.shift, greenShift = t.green.shift, blueShift = t.blue.shift;
-  const std::uint32_t redMask = t.red.mask, greenMask = t.green.mask, blueMask = t.blue.mask;
+  const int redShift = Rgb565 ? 11 : t.red.shift, greenShift = Rgb565 ? 5 : t.green.shift,
+            blueShift = Rgb565 ? 0 : t.blue.shift;
+  const std::uint32_t redMask = Rgb565 ? 31 : t.red.mask, greenMask = Rgb565 ? 63 : t.green.mask,
+                      blueMask = Rgb565 ? 31 : t.blue.mask;
   const std::uint8_t* texels = texels_;
   const auto texelPitch = static_cast<std::size_t>(texelPitch_);
   const int widthMask = texelWidthMask_, heightMask = texelHeightMask_;
@@ -134,7 +138,9 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   }
 }
 
-template void PixelStage::fastSpan<true>(int, int, int, const float*, const float*, bool);
-template void PixelStage::fastSpan<false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, false>(int, int, int, const float*, const float*, bool);
 
 }  // namespace platform::detail

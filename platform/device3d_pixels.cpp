@@ -135,6 +135,7 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
       device.textureStageState(0, stage_state::Address) != texture_address::Wrap)
     return;
   fast_ = &modulateTables(format, target.format());
+  fast565_ = format == formats::Rgb565;
   texels_ = SurfacePixels::rows(const_cast<Surface&>(texture));
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
@@ -168,9 +169,13 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
 
 void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
-  if (fast_ && !linearFilter)
-    return depth_ ? fastSpan<true>(y, x0, x1, at, step, perspectiveSpan)
-                  : fastSpan<false>(y, x0, x1, at, step, perspectiveSpan);
+  if (fast_ && !linearFilter) {
+    if (depth_)
+      return fast565_ ? fastSpan<true, true>(y, x0, x1, at, step, perspectiveSpan)
+                      : fastSpan<true, false>(y, x0, x1, at, step, perspectiveSpan);
+    return fast565_ ? fastSpan<false, true>(y, x0, x1, at, step, perspectiveSpan)
+                    : fastSpan<false, false>(y, x0, x1, at, step, perspectiveSpan);
+  }
   // The common widths get loops of their own.
   const int depthBytes = depth_ ? depthBytes_ : -1;
   if (bytes_ == 2 && depthBytes == 2) return spanOf<2, 2>(y, x0, x1, at, step, perspectiveSpan, linearFilter);

@@ -76,7 +76,7 @@ class PixelStage {
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
   void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
-  template <bool Depth>
+  template <bool Depth, bool Rgb565>
   void fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan);
   template <int TargetBytes, int DepthBytes>
   void spanOf(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
@@ -96,6 +96,7 @@ class PixelStage {
   std::optional<Sampler> sampler_;
   // The usual case (see fastSpan), when it applies: its tables and the texture's rows.
   const ModulateTables* fast_ = nullptr;
+  bool fast565_ = false;
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;

@@ -196,7 +196,8 @@ TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
 // colour) steps in whole numbers; it must agree with the general loop, which draws the same
 // triangle when the addressing is mirror (the same texels inside 0..1).
 TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
-  const auto drawWith = [&](std::uint32_t address, std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
+  const auto drawWith = [&](const platform::PixelFormat& texelFormat, std::uint32_t address,
+                            std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
     platform::SurfaceDesc desc;
     desc.width = desc.height = 16;
     desc.format = platform::formats::Rgb565;
@@ -218,8 +219,8 @@ TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
     ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 16, 16}), Result::Ok);
     ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
     std::vector<std::uint32_t> texels;
-    for (std::uint32_t i = 0; i < 16; ++i) texels.push_back(i * 0x1357 + 0x0821);
-    auto checker = texture(4, 4, platform::formats::Rgb565, {});
+    for (std::uint32_t i = 0; i < 16; ++i) texels.push_back((i * 0x1357 + 0x0821) & 0x7FFF);
+    auto checker = texture(4, 4, texelFormat, {});
     for (int i = 0; i < 16; ++i) checker->surface().setPixel(i % 4, i / 4, texels[static_cast<std::size_t>(i)]);
     device565->setTexture(0, checker);
     device565->setTextureStageState(0, platform::stage_state::Address, address);
@@ -236,19 +237,22 @@ TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
         depths.push_back(smallDepth->pixelAt(x, y));
       }
   };
-  std::vector<std::uint32_t> fast, general, fastDepth, generalDepth;
-  drawWith(platform::texture_address::Wrap, fast, fastDepth);
-  drawWith(platform::texture_address::Mirror, general, generalDepth);
-  int drawn = 0;
-  for (std::size_t i = 0; i < fast.size(); ++i) {
-    ASSERT_EQ(fast[i] == 0, general[i] == 0) << i;  // the same coverage
-    drawn += fast[i] != 0;
-    for (const auto& [shift, mask] : {std::pair{11, 31u}, std::pair{5, 63u}, std::pair{0, 31u}})
-      EXPECT_LE(std::abs(static_cast<int>(fast[i] >> shift & mask) - static_cast<int>(general[i] >> shift & mask)), 1)
-          << i;
-    EXPECT_LE(std::abs(static_cast<int>(fastDepth[i]) - static_cast<int>(generalDepth[i])), 1) << i;
+  for (const platform::PixelFormat& texelFormat : {platform::formats::Rgb565, platform::formats::Rgb555}) {
+    std::vector<std::uint32_t> fast, general, fastDepth, generalDepth;
+    drawWith(texelFormat, platform::texture_address::Wrap, fast, fastDepth);
+    drawWith(texelFormat, platform::texture_address::Mirror, general, generalDepth);
+    int drawn = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      ASSERT_EQ(fast[i] == 0, general[i] == 0) << i;  // the same coverage
+      drawn += fast[i] != 0;
+      for (const auto& [shift, mask] : {std::pair{11, 31u}, std::pair{5, 63u}, std::pair{0, 31u}})
+        EXPECT_LE(std::abs(static_cast<int>(fast[i] >> shift & mask) - static_cast<int>(general[i] >> shift & mask)),
+                  1)
+            << i;
+      EXPECT_LE(std::abs(static_cast<int>(fastDepth[i]) - static_cast<int>(generalDepth[i])), 1) << i;
+    }
+    EXPECT_GT(drawn, 80);
   }
-  EXPECT_GT(drawn, 80);
 }
 
 }  // namespace
