@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -169,12 +170,15 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
 
 void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
-  if (fast_ && !linearFilter) {
-    if (depth_)
-      return fast565_ ? fastSpan<true, true>(y, x0, x1, at, step, perspectiveSpan)
-                      : fastSpan<true, false>(y, x0, x1, at, step, perspectiveSpan);
-    return fast565_ ? fastSpan<false, true>(y, x0, x1, at, step, perspectiveSpan)
-                    : fastSpan<false, false>(y, x0, x1, at, step, perspectiveSpan);
+  if (fast_) {
+    const auto fast = [&](auto depth, auto rgb565) {
+      if (linearFilter) return fastSpan<depth(), rgb565(), true>(y, x0, x1, at, step, perspectiveSpan);
+      fastSpan<depth(), rgb565(), false>(y, x0, x1, at, step, perspectiveSpan);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (depth_) return fast565_ ? fast(Yes{}, Yes{}) : fast(Yes{}, No{});
+    return fast565_ ? fast(No{}, Yes{}) : fast(No{}, No{});
   }
   // The common widths get loops of their own.
   const int depthBytes = depth_ ? depthBytes_ : -1;
