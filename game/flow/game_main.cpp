@@ -4,6 +4,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "game/flow/stand_in_scene.h"
 #include "platform/window.h"
 
 namespace game {
@@ -25,9 +26,12 @@ void selectRenderer(int argumentCount, char** arguments) {
   if ((choice[0] == 'H' || choice[0] == 'h') && choice[1] == '\0') QxEngineSelectRenderer(1);
   if ((choice[0] == 'S' || choice[0] == 's') && choice[1] == '\0') QxEngineSelectRenderer(0);
 }
-// The per-frame callback: until the game's own frame exists it presents the frame, which
-// shows the default viewport's background.
-void presentFrame(int) { QxWorldPresent(); }
+// The per-frame callback: until the game's own frame exists it renders and presents the
+// stand-in scene.
+void presentFrame(int) {
+  renderStandInScene();
+  QxWorldPresent();
+}
 }  // namespace
 
 int main(int argumentCount, char** arguments) {
@@ -37,6 +41,7 @@ int main(int argumentCount, char** arguments) {
   QxDisplaySelectDriver(1);
   QxCdSetEnabled(0);
   if (QxEngineInit(1, title, 640, 480, 16)) {
+    buildStandInScene();
     QxTimerSet(1, 30.0f, presentFrame, 1);
     QxEngineRun(1);
   }
