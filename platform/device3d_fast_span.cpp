@@ -1,7 +1,7 @@
 // The span of the usual case with whole-number steps: a 16-bit target without alpha, no depth
-// or 16-bit depth, one 16-bit texture of power-of-two sides repeated and sampled nearest,
-// modulated by the Gouraud colour, alpha from the colour (alpha test allowed), no colour key,
-// specular, fog or blending. Values step in 16.16 fixed point from the same span starts as the
+// or 16-bit depth, one 16-bit texture of power-of-two sides repeated and sampled nearest or
+// bilinear, modulated by the Gouraud colour, alpha from the colour (alpha test allowed), no
+// colour key, specular, fog or blending. Values step in 16.16 fixed point from the same span starts as the
 // general loop, so pixels agree with it to within rounding of the last step.
 #include <algorithm>
 #include <bit>
@@ -21,11 +21,17 @@ ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDeco
   table.products.resize((table.mask + 1) * 256);
   for (std::uint32_t bits = 0; bits <= table.mask; ++bits) {
     const std::uint32_t texel = decode(bits << table.shift).*channel;
+    table.widened[bits] = static_cast<std::uint8_t>(texel);
     for (std::uint32_t colour = 0; colour < 256; ++colour) {
       Colour product;
       product.*channel = mul255(texel, colour);
       table.products[bits << 8 | colour] = static_cast<std::uint16_t>(encode(product));
     }
+  }
+  for (std::uint32_t value = 0; value < 256; ++value) {
+    Colour alone;
+    alone.*channel = value;
+    table.encoded[value] = static_cast<std::uint16_t>(encode(alone));
   }
   return table;
 }
@@ -75,7 +81,10 @@ std::int64_t texelFixed(float t, float size) {
 
 }  // namespace
 
-template <bool Depth>
+// Rgb565: the texture has the 5-6-5 layout with red on top, so the channel positions are
+// constants and the loop keeps more in registers. Linear: bilinear texels, weighed in 1/256
+// steps as the sampler weighs them.
+template <bool Depth, bool Rgb565, bool Linear>
 void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan) {
   const int steps = x1 - x0;
   std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
@@ -96,8 +105,10 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const std::uint16_t* reds = t.red.products.data();
   const std::uint16_t* greens = t.green.products.data();
   const std::uint16_t* blues = t.blue.products.data();
-  const int redShift = t.red.shift, greenShift = t.green.shift, blueShift = t.blue.shift;
-  const std::uint32_t redMask = t.red.mask, greenMask = t.green.mask, blueMask = t.blue.mask;
+  const int redShift = Rgb565 ? 11 : t.red.shift, greenShift = Rgb565 ? 5 : t.green.shift,
+            blueShift = Rgb565 ? 0 : t.blue.shift;
+  const std::uint32_t redMask = Rgb565 ? 31 : t.red.mask, greenMask = Rgb565 ? 63 : t.green.mask,
+                      blueMask = Rgb565 ? 31 : t.blue.mask;
   const std::uint8_t* texels = texels_;
   const auto texelPitch = static_cast<std::size_t>(texelPitch_);
   const int widthMask = texelWidthMask_, heightMask = texelHeightMask_;
@@ -113,28 +124,66 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
       if (lessEqual ? depth > stored : !passes(depthFunction, depth, stored)) continue;
     }
     if (alphaTest && !passes(alphaFunction, a.whole(), alphaReference)) continue;
+    // Texel coordinates (less half a texel when filtering) and the position between texels.
     int tx, ty;
+    std::uint32_t wx = 0, wy = 0;
+    const float half = Linear ? 0.5f : 0.0f;
     if (perspectiveSpan) {
       const auto offset = static_cast<float>(x - x0);
       const float w = 1.0f / (prhw + drhw * offset);
-      tx = floorToInt(std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width);
-      ty = floorToInt(std::min(1.0e6f, std::max(-1.0e6f, (pv + dv0 * offset) * w)) * height);
+      const float fx = std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width - half;
+      const float fy = std::min(1.0e6f, std::max(-1.0e6f, (pv + dv0 * offset) * w)) * height - half;
+      tx = floorToInt(fx);
+      ty = floorToInt(fy);
+      if constexpr (Linear) {
+        wx = static_cast<std::uint32_t>((fx - static_cast<float>(tx)) * 256.0f);
+        wy = static_cast<std::uint32_t>((fy - static_cast<float>(ty)) * 256.0f);
+      }
     } else {
-      tx = static_cast<int>(u >> 16);
-      ty = static_cast<int>(v >> 16);
+      const std::int64_t su = Linear ? u - 32768 : u, sv = Linear ? v - 32768 : v;
+      tx = static_cast<int>(su >> 16);
+      ty = static_cast<int>(sv >> 16);
+      if constexpr (Linear) {
+        wx = static_cast<std::uint32_t>(su >> 8) & 0xFF;
+        wy = static_cast<std::uint32_t>(sv >> 8) & 0xFF;
+      }
     }
-    const std::uint32_t texel =
-        readRaw<2>(texels + static_cast<std::size_t>(ty & heightMask) * texelPitch + static_cast<std::size_t>(tx & widthMask) * 2);
-    const std::uint32_t out = reds[((texel >> redShift) & redMask) << 8 | r.whole()] |
-                              greens[((texel >> greenShift) & greenMask) << 8 | g.whole()] |
-                              blues[((texel >> blueShift) & blueMask) << 8 | b.whole()];
+    const std::uint8_t* row = texels + static_cast<std::size_t>(ty & heightMask) * texelPitch;
+    const std::uint32_t texel = readRaw<2>(row + static_cast<std::size_t>(tx & widthMask) * 2);
+    std::uint32_t out;
+    if constexpr (Linear) {
+      const std::uint8_t* below = texels + static_cast<std::size_t>((ty + 1) & heightMask) * texelPitch;
+      const std::size_t right = static_cast<std::size_t>((tx + 1) & widthMask) * 2;
+      const std::uint32_t quad[4] = {texel, readRaw<2>(row + right),
+                                     readRaw<2>(below + static_cast<std::size_t>(tx & widthMask) * 2),
+                                     readRaw<2>(below + right)};
+      const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+      const auto filtered = [&](const ModulateTables::Channel& c, int shift, std::uint32_t mask) {
+        std::uint32_t sum = 32768;
+        for (int k = 0; k < 4; ++k) sum += c.widened[(quad[k] >> shift) & mask] * weights[k];
+        return sum >> 16;
+      };
+      out = t.red.encoded[mul255(filtered(t.red, redShift, redMask), r.whole())] |
+            t.green.encoded[mul255(filtered(t.green, greenShift, greenMask), g.whole())] |
+            t.blue.encoded[mul255(filtered(t.blue, blueShift, blueMask), b.whole())];
+    } else {
+      out = reds[((texel >> redShift) & redMask) << 8 | r.whole()] |
+            greens[((texel >> greenShift) & greenMask) << 8 | g.whole()] |
+            blues[((texel >> blueShift) & blueMask) << 8 | b.whole()];
+    }
     writeRaw<2>(pixel, out);
     if constexpr (Depth)
       if (depthWrite) writeRaw<2>(depthAt, depth);
   }
 }
 
-template void PixelStage::fastSpan<true>(int, int, int, const float*, const float*, bool);
-template void PixelStage::fastSpan<false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, true, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, true, false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, false, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<true, false, false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, true, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, true, false>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, false, true>(int, int, int, const float*, const float*, bool);
+template void PixelStage::fastSpan<false, false, false>(int, int, int, const float*, const float*, bool);
 
 }  // namespace platform::detail

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -135,6 +136,7 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
       device.textureStageState(0, stage_state::Address) != texture_address::Wrap)
     return;
   fast_ = &modulateTables(format, target.format());
+  fast565_ = format == formats::Rgb565;
   texels_ = SurfacePixels::rows(const_cast<Surface&>(texture));
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
@@ -168,9 +170,16 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
 
 void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
-  if (fast_ && !linearFilter)
-    return depth_ ? fastSpan<true>(y, x0, x1, at, step, perspectiveSpan)
-                  : fastSpan<false>(y, x0, x1, at, step, perspectiveSpan);
+  if (fast_) {
+    const auto fast = [&](auto depth, auto rgb565) {
+      if (linearFilter) return fastSpan<depth(), rgb565(), true>(y, x0, x1, at, step, perspectiveSpan);
+      fastSpan<depth(), rgb565(), false>(y, x0, x1, at, step, perspectiveSpan);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (depth_) return fast565_ ? fast(Yes{}, Yes{}) : fast(Yes{}, No{});
+    return fast565_ ? fast(No{}, Yes{}) : fast(No{}, No{});
+  }
   // The common widths get loops of their own.
   const int depthBytes = depth_ ? depthBytes_ : -1;
   if (bytes_ == 2 && depthBytes == 2) return spanOf<2, 2>(y, x0, x1, at, step, perspectiveSpan, linearFilter);

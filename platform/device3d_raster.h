@@ -3,6 +3,7 @@
 // Internal to platform/.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -46,6 +47,8 @@ struct ModulateTables {
     int shift = 0;
     std::uint32_t mask = 0;
     std::vector<std::uint16_t> products;  // [texel bits << 8 | colour]
+    std::array<std::uint8_t, 64> widened{};   // texel bits to 0..255
+    std::array<std::uint16_t, 256> encoded{};  // 0..255 to the target's bits
   };
   Channel red, green, blue;
 };
@@ -76,7 +79,7 @@ class PixelStage {
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
   void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
-  template <bool Depth>
+  template <bool Depth, bool Rgb565, bool Linear>
   void fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan);
   template <int TargetBytes, int DepthBytes>
   void spanOf(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
@@ -96,6 +99,7 @@ class PixelStage {
   std::optional<Sampler> sampler_;
   // The usual case (see fastSpan), when it applies: its tables and the texture's rows.
   const ModulateTables* fast_ = nullptr;
+  bool fast565_ = false;
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;

@@ -93,6 +93,7 @@ Texel Sampler::bilinear(float u, float v) const {
     total += weights[k];
   }
   if (keyedWeight > 32768 || total == 0) return Texel{Colour{}, true};
+  if (total == 65536) return Texel{Colour{(r + 32768) >> 16, (g + 32768) >> 16, (b + 32768) >> 16, (a + 32768) >> 16}, false};
   const std::uint32_t half = total / 2;
   return Texel{Colour{(r + half) / total, (g + half) / total, (b + half) / total, (a + half) / total}, false};
 }

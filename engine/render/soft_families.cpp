@@ -240,18 +240,20 @@ struct PerspectiveTriangle {
         }
       }
     }
-    for (; x < xr; nextRun(std::min(kRunLength, xr - x))) {
+    while (x < xr) {
       const std::int32_t length = std::min(kRunLength, xr - x);
       divideAhead(length);
       std::int32_t first = 0;
       const std::int32_t count = DrawnPixels<Stipple>(row, x, x + length, columns, first);
-      if (count <= 0) continue;
-      const auto skip = static_cast<std::uint32_t>(first - x);
-      const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
-      const PixelRun run =
-          target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
-      DrawTexturedRun<Key, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
-                                          LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
+      if (count > 0) {
+        const auto skip = static_cast<std::uint32_t>(first - x);
+        const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
+        const PixelRun run =
+            target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
+        DrawTexturedRun<Key, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
+                                            LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
+      }
+      nextRun(length);
     }
   }
 };

@@ -192,11 +192,12 @@ TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
   EXPECT_EQ(small->pixelAt(0, 0), platform::packColour(platform::formats::Rgb565, platform::Rgb{255, 128, 0}));
 }
 
-// The usual case on a 16-bit target (repeated 16-bit texture, nearest texels, modulated by the
-// colour) steps in whole numbers; it must agree with the general loop, which draws the same
-// triangle when the addressing is mirror (the same texels inside 0..1).
+// The usual case on a 16-bit target (repeated 16-bit texture modulated by the colour) steps in
+// whole numbers; it must agree with the general loop, which draws the same triangle when the
+// texture has a colour key (one that matches none of its texels).
 TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
-  const auto drawWith = [&](std::uint32_t address, std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
+  const auto drawWith = [&](const platform::PixelFormat& texelFormat, std::uint32_t filter, bool general,
+                            std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
     platform::SurfaceDesc desc;
     desc.width = desc.height = 16;
     desc.format = platform::formats::Rgb565;
@@ -217,17 +218,19 @@ TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
     ASSERT_EQ(device565->addViewport(port), Result::Ok);
     ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 16, 16}), Result::Ok);
     ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
-    std::vector<std::uint32_t> texels;
-    for (std::uint32_t i = 0; i < 16; ++i) texels.push_back(i * 0x1357 + 0x0821);
-    auto checker = texture(4, 4, platform::formats::Rgb565, {});
-    for (int i = 0; i < 16; ++i) checker->surface().setPixel(i % 4, i / 4, texels[static_cast<std::size_t>(i)]);
+    auto checker = texture(4, 4, texelFormat, {});
+    for (std::uint32_t i = 0; i < 16; ++i)
+      checker->surface().setPixel(static_cast<int>(i % 4), static_cast<int>(i / 4), (i * 0x1357 + 0x0821) & 0x7FFF);
+    if (general) checker->surface().setColourKey(platform::ColourKey{0xFFFF, 0xFFFF});
     device565->setTexture(0, checker);
-    device565->setTextureStageState(0, platform::stage_state::Address, address);
+    device565->setRenderState(rs::ColourKeyEnable, 1);
+    device565->setTextureStageState(0, platform::stage_state::MagFilter, filter);
+    device565->setTextureStageState(0, platform::stage_state::MinFilter, filter);
     device565->setTextureStageState(0, platform::stage_state::AlphaArgument1, platform::stage_argument::Diffuse);
     ASSERT_EQ(device565->beginScene(), Result::Ok);
-    const platform::ScreenVertex corners[] = {screen(0.3f, 0.2f, 0.1f, 0xFFFF2040, 0.01f, 0.02f),
+    const platform::ScreenVertex corners[] = {screen(0.3f, 0.2f, 0.1f, 0xFFFF2040, -0.61f, 0.02f),
                                               screen(15.7f, 3.1f, 0.6f, 0xFF30FF80, 0.97f, 0.1f),
-                                              screen(2.2f, 15.4f, 0.9f, 0xFF8040FF, 0.05f, 0.98f)};
+                                              screen(2.2f, 15.4f, 0.9f, 0xFF8040FF, 0.05f, 1.48f)};
     ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen, corners, 3, 0),
               Result::Ok);
     for (int y = 0; y < 16; ++y)
@@ -236,19 +239,25 @@ TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
         depths.push_back(smallDepth->pixelAt(x, y));
       }
   };
-  std::vector<std::uint32_t> fast, general, fastDepth, generalDepth;
-  drawWith(platform::texture_address::Wrap, fast, fastDepth);
-  drawWith(platform::texture_address::Mirror, general, generalDepth);
-  int drawn = 0;
-  for (std::size_t i = 0; i < fast.size(); ++i) {
-    ASSERT_EQ(fast[i] == 0, general[i] == 0) << i;  // the same coverage
-    drawn += fast[i] != 0;
-    for (const auto& [shift, mask] : {std::pair{11, 31u}, std::pair{5, 63u}, std::pair{0, 31u}})
-      EXPECT_LE(std::abs(static_cast<int>(fast[i] >> shift & mask) - static_cast<int>(general[i] >> shift & mask)), 1)
-          << i;
-    EXPECT_LE(std::abs(static_cast<int>(fastDepth[i]) - static_cast<int>(generalDepth[i])), 1) << i;
-  }
-  EXPECT_GT(drawn, 80);
+  for (const platform::PixelFormat& texelFormat : {platform::formats::Rgb565, platform::formats::Rgb555})
+    for (std::uint32_t filter : {platform::texture_filter::Point, platform::texture_filter::Linear}) {
+      std::vector<std::uint32_t> fast, general, fastDepth, generalDepth;
+      drawWith(texelFormat, filter, false, fast, fastDepth);
+      drawWith(texelFormat, filter, true, general, generalDepth);
+      int drawn = 0, differing = 0;
+      for (std::size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_EQ(fast[i] == 0, general[i] == 0) << i;  // the same coverage
+        drawn += fast[i] != 0;
+        differing += fast[i] != general[i];
+        for (const auto& [shift, mask] : {std::pair{11, 31u}, std::pair{5, 63u}, std::pair{0, 31u}})
+          EXPECT_LE(std::abs(static_cast<int>(fast[i] >> shift & mask) - static_cast<int>(general[i] >> shift & mask)),
+                    1)
+              << i << " filter " << filter;
+        EXPECT_LE(std::abs(static_cast<int>(fastDepth[i]) - static_cast<int>(generalDepth[i])), 1) << i;
+      }
+      EXPECT_GT(drawn, 80);
+      EXPECT_LT(differing, drawn / 8) << "filter " << filter;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ TEST_F(SoftPass, AQuadFacingTheCameraIsDrawnAndItsBackIsNot) {
   EXPECT_NE(Pixel(320, 240), background);
 }
 
+TEST_F(SoftPass, ThePublicRenderCallTakesTheSoftwarePass) {
+  Quad(0, 0, -10, 2);
+  QxViewportRender(0, 1, 1);
+  EXPECT_NE(Pixel(320, 240), background);
+  EXPECT_EQ(Pixel(10, 10), background);
+}
+
 TEST_F(SoftPass, StatisticsCountPrimitivesAndTransformedVertices) {
   Quad(0, 0, -10, 2, true);  // both triangles dropped as back faces, still counted
   Render();
