@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
 #include "engine/render/material.h"
+#include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
 namespace {
@@ -119,16 +121,35 @@ const QxNode* cloneSource(QxNodeHandle handle) {
   return QxNodeResolve(handle);
 }
 
+std::shared_ptr<QxPayload> payloadFor(const QxNode& source, bool deep) {
+  return deep ? ownPayload(source) : sharedPayload(source);
+}
+
+// A clone of a group's owner owns a group of clones of the levels, with the same switch
+// distances (a level whose entry is empty stays out).
+QxNodeHandle cloneWithLevels(const QxNode& source, bool deep) {
+  const QxNodeHandle clone = createFrom(source, payloadFor(source, deep), deep);
+  if (!clone || !QxLodIsOwner(&source)) return clone;
+  const QxLodGroup& group = *source.lodGroup;
+  std::vector<QxNodeHandle> levels;
+  std::vector<float> distances;
+  for (std::size_t i = 0; i < group.levels.size(); ++i) {
+    const QxNode* level = group.levels[i];
+    levels.push_back(level ? createFrom(*level, payloadFor(*level, deep), deep) : 0);
+    distances.push_back(std::sqrt(group.distancesSq[i]));
+  }
+  QxNodeLodCreate(clone, levels.data(), distances.data(), static_cast<int>(levels.size()));
+  return clone;
+}
+
 }  // namespace
 
 QxNodeHandle QxNodeInstance(QxNodeHandle handle) {
   const QxNode* source = cloneSource(handle);
-  if (!source) return 0;
-  return createFrom(*source, sharedPayload(*source), false);
+  return source ? cloneWithLevels(*source, false) : 0;
 }
 
 QxNodeHandle QxNodeCopy(QxNodeHandle handle) {
   const QxNode* source = cloneSource(handle);
-  if (!source) return 0;
-  return createFrom(*source, ownPayload(*source), true);
+  return source ? cloneWithLevels(*source, true) : 0;
 }

@@ -135,4 +135,16 @@ TEST_F(LodGroups, DestroyingTheOwnerDissolvesTheGroup) {
   EXPECT_EQ(nodeOf(levels[1])->lodOwner, nullptr);
 }
 
+TEST_F(LodGroups, AnInstanceOfTheOwnerGetsItsOwnGroupOfInstancedLevels) {
+  const QxNodeHandle instance = QxNodeInstance(owner);
+  const QxLodGroup* group = nodeOf(instance)->lodGroup;
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->levels.size(), 2u);
+  EXPECT_NE(group->levels[0], nodeOf(levels[0]));
+  EXPECT_EQ(group->levels[0]->payload, nodeOf(levels[0])->payload);
+  EXPECT_FLOAT_EQ(group->distancesSq[0], 10000.0f);
+  EXPECT_FLOAT_EQ(group->distancesSq[1], 2500.0f);
+  EXPECT_EQ(g_world->lodGroupsLast[0], group);
+}
+
 }  // namespace
