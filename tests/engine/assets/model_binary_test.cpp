@@ -87,7 +87,7 @@ TEST_F(BinaryModels, CountsAndIndicesAreCheckedAgainstTheFile) {
       {"name longer than 63", [](Lb3Model& m) { m.materials[0].frames = 1, m.materials[0].name.assign(64, 'a'); }},
       {"negative name length", [](Lb3Model& m) { m.materials[0].frames = 1, m.materials[0].nameLength = -1; }},
       {"animation name without its frame number",
-       [](Lb3Model& m) { m.materials[0].frames = 3, m.materials[0].name = "a"; }},
+       [](Lb3Model& m) { m.materials[0].frames = 3, m.materials[0].name.assign(1, 'a'); }},
       {"no frames", [](Lb3Model& m) { m.frames = 0, m.vertices.clear(); }},
       {"frames without vertices", [](Lb3Model& m) { m.frames = 100000, m.perFrame = 0, m.vertices.clear(); }},
       {"negative vertex count", [](Lb3Model& m) { m.perFrame = -1; }},

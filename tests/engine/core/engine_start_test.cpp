@@ -196,7 +196,7 @@ int recordArguments(int count, char** arguments) {
 TEST(Entry, ArgumentTableIsCappedAtThirtyTwo) {
   platform::headless::install();
   std::vector<std::string> words{"calvadrine"};
-  for (int i = 0; i < 40; ++i) words.push_back("w" + std::to_string(i));
+  for (int i = 0; i < 40; ++i) words.push_back(std::string(1, 'w') += std::to_string(i));
   std::vector<const char*> argv;
   for (const auto& w : words) argv.push_back(w.c_str());
   EXPECT_EQ(QxAppEntry(static_cast<int>(argv.size()), argv.data(), recordArguments), 0);
