@@ -84,7 +84,7 @@ struct DeviceScene {
   }
 };
 
-void AnchorScene(benchmark::State& state, std::uint32_t filter) {
+void DeviceAnchorScene(benchmark::State& state, std::uint32_t filter) {
   DeviceScene scene(filter);
   const platform::Rect all{0, 0, anchor::kWidth, anchor::kHeight};
   for (auto _ : state) {
@@ -102,7 +102,7 @@ void AnchorScene(benchmark::State& state, std::uint32_t filter) {
   state.counters["triangles"] = static_cast<double>(scene.vertices.size() / 3);
   state.counters["pixels"] = anchor::coveredPixels(anchor::triangles());
 }
-BENCHMARK_CAPTURE(AnchorScene, Nearest, platform::texture_filter::Point)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnchorScene, Bilinear, platform::texture_filter::Linear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DeviceAnchorScene, Nearest, platform::texture_filter::Point)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DeviceAnchorScene, Bilinear, platform::texture_filter::Linear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
