@@ -72,3 +72,7 @@ void QxCursorReset() { g_softwarePointer = QxSoftwarePointer{}; }
 void QxAppSetCursorPos(int x, int y) {
   if (g_qx.ready && g_qx.mainWindow) platform::setCursorPosition(g_qx.mainWindow, x, y);
 }
+
+void QxSetCursorShape(int shape) {
+  if (QxEngineHasWorld()) QxCursorSelect(shape);
+}

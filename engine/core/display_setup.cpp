@@ -7,6 +7,7 @@
 #include "engine/core/display_state.h"
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
+#include "engine/render/material.h"
 #include "engine/render/viewport.h"
 #include "platform/pointer.h"
 
@@ -156,11 +157,9 @@ class DisplaySetup {
 
   void softwareTail() {
     world_.currentViewport = QxViewportLookup(QxViewportCreate(0, 0, g_display.width, g_display.height));
-    auto material = std::make_unique<QxDeviceMaterial>();
-    material->desc.ambient = {0.5f, 0.5f, 0.5f, 1.0f};
-    material->desc.diffuse = material->desc.specular = material->desc.emissive = {0.8f, 0.8f, 0.8f, 1.0f};
-    material->desc.power = 40.0f;
-    world_.defaultMaterial = std::move(material);
+    const float ambient[3] = {0.5f, 0.5f, 0.5f};
+    const float other[3] = {0.8f, 0.8f, 0.8f};
+    world_.softwareDefaultMaterial = QxMaterialBuildUntextured(ambient, other, other, other, 40.0f);
     QxDisplaySetAmbientLuminance(0.3f, 0.3f, 0.3f);
     QxDisplayCreateLightCompanions(world_);
     QxDisplaySetupGamma(world_);
@@ -191,6 +190,7 @@ void QxDisplayClearWorld(QxWorld& world) {
   world.device.reset();
   world.zBuffer.reset();
   world.defaultMaterial.reset();
+  world.softwareDefaultMaterial.reset();
   world.deviceLightCount = 0;
   for (auto& light : world.deviceLights) light.reset();
   for (auto& companion : world.deviceLightCompanions) companion.reset();

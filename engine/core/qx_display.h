@@ -34,6 +34,8 @@ long long QxDisplayGetFreeTextureMemory();
 
 // Mouse pointer 0 arrow, 1 wait, 2 cross, 3 none; negative re-selects the remembered one.
 void QxCursorSelect(int pointer);
+// QxCursorSelect for game code: nothing while the engine is not ready or has no world.
+void QxSetCursorShape(int shape);
 // Moves the system pointer to a client position of the engine window.
 void QxAppSetCursorPos(int x, int y);
 

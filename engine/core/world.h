@@ -13,6 +13,7 @@ struct QxJoystick;
 struct QxViewport;
 struct QxUiWindow;
 struct QxLodGroup;
+struct QxMaterial;
 struct QxNode;
 
 struct QxKeyRecord {
@@ -99,7 +100,8 @@ struct QxWorld {
   QxCharHandler onChar = nullptr;
 
   // Device objects.
-  std::unique_ptr<QxDeviceMaterial> defaultMaterial;
+  std::unique_ptr<QxDeviceMaterial> defaultMaterial;         // hardware path
+  std::shared_ptr<QxMaterial> softwareDefaultMaterial;       // software path, with its ramp
   float ambient[3] = {};
   std::int32_t zBufferInVideoMemory = 0;
   std::shared_ptr<platform::Direct3D> direct3d;

@@ -39,6 +39,13 @@ MaterialPtr newMaterial(const float* ambient, const float* diffuse, const float*
   return material;
 }
 
+void buildDeviceMaterial(QxMaterial& material) {
+  if (g_qx.hardwareRendering)
+    QxDeviceMaterialCreate(material);
+  else
+    QxSoftMaterialCreate(material);
+}
+
 // Builds the device material and stores the material; 0 (after the fatal report) when the pool is full.
 QxHandle store(MaterialPtr material, const char* fullMessage) {
   const int slot = g_materials.freeSlot();
@@ -47,10 +54,7 @@ QxHandle store(MaterialPtr material, const char* fullMessage) {
     QxFatalError("%s", fullMessage);
     return 0;
   }
-  if (g_qx.hardwareRendering)
-    QxDeviceMaterialCreate(*material);
-  else
-    QxSoftMaterialCreate(*material);
+  buildDeviceMaterial(*material);
   material->slot = slot;
   g_materials.put(slot, material.release());
   return static_cast<QxHandle>(slot) | kQxKindMaterial;
@@ -59,6 +63,14 @@ QxHandle store(MaterialPtr material, const char* fullMessage) {
 bool noTexture(const char* name) { return !name || std::strcmp(name, kNoTexture) == 0; }
 
 }  // namespace
+
+std::shared_ptr<QxMaterial> QxMaterialBuildUntextured(const float* ambient, const float* diffuse,
+                                                      const float* specular, const float* emissive, float power) {
+  std::shared_ptr<QxMaterial> material = newMaterial(ambient, diffuse, specular, emissive, power);
+  setName(*material, kNoTexture);
+  buildDeviceMaterial(*material);
+  return material;
+}
 
 QxHandle QxMaterialCreate(const float* ambient, const float* diffuse, const float* specular, const float* emissive,
                           float power, const char* name, int frames, int keyFlag, int keyRed, int keyGreen,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/device_objects.h"
 #include "engine/core/qx_core.h"
@@ -46,3 +47,7 @@ void QxDeviceMaterialCreate(QxMaterial& material);
 void QxSoftMaterialCreate(QxMaterial& material);
 // Builds the device material of the active path when there is none, else refills it.
 void QxDeviceMaterialUpdate(QxMaterial& material);
+// A material without texture ("NULL") and with the device material of the active path, kept
+// outside the pool (no slot).
+std::shared_ptr<QxMaterial> QxMaterialBuildUntextured(const float* ambient, const float* diffuse,
+                                                      const float* specular, const float* emissive, float power);

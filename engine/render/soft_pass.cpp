@@ -30,7 +30,6 @@ void DrawOverlays(const QxViewport& viewport) {
 // rectangle, and its depth buffer (the viewport's 16-bit buffer) as the rasteriser's.
 void FrameReset(QxViewport& viewport, QxSwPass& pass) {
   QxRenderClearComputed();
-  QxSwPrepareDefaultMaterial();
   const QxSwMaterial material = QxSwMaterialOf(-1);
   QxSoftDrawState& s = g_qxSoft;
   s.texture = material.texture;

@@ -32,8 +32,6 @@ struct QxSwMaterial {
 // The material of a primitive's slot; a slot outside 0..5119 or an empty one gives the world's
 // default material.
 QxSwMaterial QxSwMaterialOf(int slot);
-// Builds the default material's colour ramp for the display's pixel format (each pass).
-void QxSwPrepareDefaultMaterial();
 
 // The software light records the pass gathered: the first `count` of the world's 64 light
 // companions, each holding a light's payload and its view-space position and direction.

@@ -159,6 +159,7 @@ struct QxNode {
   float view[16] = {};            // into the space of the camera being rendered
   std::int32_t viewComputed = 0;  // set by the render pass
   std::int32_t matrixChanged = 0;
+  std::int64_t stopwatch = 0;  // performance counter value at QxNodeStartClock
   std::int32_t changedSinceRender = 0;  // the changed flag as the last render pass left it
   std::int32_t drawn = 0;               // drawn by the last render pass
   std::int32_t chain = 1;  // 0: the local matrix is left out of world matrices

@@ -198,6 +198,10 @@ const float* QxNodeMatrixFromPlacement(QxNodeHandle node, const float* position,
 void QxNodeSetAxes(QxNodeHandle node, int forward, int up);
 // World position and unit forward and up directions; each output optional.
 void QxNodeGetWorldFrame(QxNodeHandle node, float* position, float* forward, float* up);
+// Starts the node's stopwatch at the performance counter's present value.
+void QxNodeStartClock(QxNodeHandle node);
+// Seconds since the node's stopwatch was started; 0 for an unknown node.
+float QxNodeGetClock(QxNodeHandle node);
 // min x, max x, min y, max y, min z, max z of the box, scaled.
 void QxNodeGetBoxExtents(QxNodeHandle node, float* out);
 // World centre, the eight world corners (24 floats: (max,max,min), (min,max,min),
@@ -265,6 +269,10 @@ std::int32_t* QxTerrainGetEdges(QxTerrainHandle terrain, int* count);
 // Destroy the root node and every part's node, and free the blocks the object holds alone.
 void QxModelDestroy(QxModelHandle model);
 void QxAttachModelDestroy(QxAttachModelHandle model);
+// Sets the visible flag of the model's root node and of every part's node.
+void QxModelSetVisible(QxModelHandle model, int visible);
+// The root's world position and its negated, normalised z axis; each output optional.
+void QxModelGetWorldFrame(QxModelHandle model, float* position, float* direction);
 
 // ---- Movement on terrains (node 0 = the node under construction) ----
 // Places the node on the face of the terrain (0: its current one) under it whose height is

@@ -10,6 +10,7 @@
 #include "engine/core/display_format.h"
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
+#include "engine/render/material.h"
 #include "engine/render/viewport.h"
 #include "platform/device3d_states.h"
 
@@ -369,8 +370,19 @@ TEST(DeviceSetup, SoftwarePathMakesNoDeviceObjects) {
   EXPECT_EQ(world.deviceLights[0], nullptr);
   EXPECT_NE(world.deviceLightCompanions[63], nullptr);
   EXPECT_FLOAT_EQ(world.softwareAmbient, 0.3f);
-  EXPECT_FLOAT_EQ(world.defaultMaterial->desc.ambient.r, 0.5f);
-  EXPECT_FLOAT_EQ(world.defaultMaterial->desc.power, 40.0f);
+  EXPECT_EQ(world.defaultMaterial, nullptr);
+  // The default material is made like an untextured pool material, in the software form.
+  const QxMaterial* material = world.softwareDefaultMaterial.get();
+  ASSERT_NE(material, nullptr);
+  EXPECT_FLOAT_EQ(material->ambient[0], 0.5f);
+  EXPECT_FLOAT_EQ(material->emissive[2], 0.8f);
+  EXPECT_FLOAT_EQ(material->power, 40.0f);
+  EXPECT_STREQ(material->name, "NULL");
+  EXPECT_EQ(material->frameCount, 0);
+  EXPECT_FLOAT_EQ(material->soft.ambientPeak, 0.5f);
+  EXPECT_NE(material->soft.ramp[255], 0);  // the ramp is built for the display's format
+  EXPECT_EQ(material->soft.diffusePixel, QxColorPackDisplay(204, 204, 204));
+  EXPECT_EQ(material->device.material, nullptr);
   ASSERT_NE(world.currentViewport, nullptr);
   EXPECT_EQ(world.currentViewport->colourBuffer.size(), 640u * 480u);
   EXPECT_TRUE(g_display.indexBuffer.empty());

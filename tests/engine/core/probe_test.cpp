@@ -168,6 +168,21 @@ TEST(Pointers, WithoutASoftwarePointerTheSystemCursorIsSelected) {
   EXPECT_EQ(platform::currentSystemCursor(), platform::SystemCursor::Cross);
 }
 
+TEST(Pointers, TheCursorShapeCallSelectsOnlyWhileTheEngineRuns) {
+  {
+    DisplaySession session;
+    ASSERT_TRUE(session.start(1));
+    QxSetCursorShape(2);
+    EXPECT_EQ(platform::currentSystemCursor(), platform::SystemCursor::Cross);
+    QxSetCursorShape(1);
+    EXPECT_EQ(platform::currentSystemCursor(), platform::SystemCursor::Wait);
+  }
+  const platform::SystemCursor afterShutdown = platform::currentSystemCursor();
+  ASSERT_NE(afterShutdown, platform::SystemCursor::Cross);
+  QxSetCursorShape(2);
+  EXPECT_EQ(platform::currentSystemCursor(), afterShutdown);
+}
+
 TEST(Pointers, ExclusiveDisplayWithoutTheDesktopPointerDrawsItsOwn) {
   DisplaySession session;
   session.driver().caps.sharesWithGdi = false;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "terrain_fixture.h"
@@ -90,6 +91,52 @@ TEST_F(Scene, ModelsForgetANodeDestroyedElsewhere) {
   EXPECT_EQ(model->root, nodeOf(root));
   QxModelDestroy(handle);
   EXPECT_EQ(nodeOf(root), nullptr);
+}
+
+TEST_F(Scene, ModelVisibilityReachesTheRootAndEveryPartNode) {
+  const QxNodeHandle root = group();
+  const QxNodeHandle arm = QxBoxCreate(root, nullptr);
+  const QxNodeHandle bystander = QxBoxCreate(root, nullptr);
+  auto* model = new QxModelObject;
+  model->root = nodeOf(root);
+  model->parts.resize(2);  // the second part has lost its node
+  model->parts[0].node = nodeOf(arm);
+  const QxModelHandle handle = store(g_models, model, kQxKindModel);
+
+  QxModelSetVisible(handle, 0);
+  EXPECT_EQ(nodeOf(root)->visible, 0);
+  EXPECT_EQ(nodeOf(arm)->visible, 0);
+  EXPECT_EQ(nodeOf(bystander)->visible, 1) << "children outside the parts keep their flag";
+  QxModelSetVisible(handle, 1);
+  EXPECT_EQ(nodeOf(root)->visible, 1);
+  EXPECT_EQ(nodeOf(arm)->visible, 1);
+  QxModelSetVisible(handle | 0x00000055, 0);  // an unknown model does nothing
+  EXPECT_EQ(nodeOf(root)->visible, 1);
+}
+
+TEST_F(Scene, ModelWorldFrameLeavesOutUnchainedAncestorsAndNegatesTheZAxis) {
+  const QxNodeHandle unchained = group();
+  QxNodeTranslate(unchained, 100.0f, 0.0f, 0.0f, 0);
+  nodeOf(unchained)->chain = 0;
+  const QxNodeHandle parent = group(unchained);
+  QxNodeTranslate(parent, 1.0f, 2.0f, 3.0f, 0);
+  const QxNodeHandle root = group(parent);
+  const float local[12] = {0, 1, 0, -1, 0, 0, 0, 3, 4, 4, 5, 6};  // z axis (0, 3, 4), length 5
+  QxNodeSetMatrix(root, local, 0);
+  auto* model = new QxModelObject;
+  model->root = nodeOf(root);
+  const QxModelHandle handle = store(g_models, model, kQxKindModel);
+
+  float position[3] = {}, direction[3] = {};
+  QxModelGetWorldFrame(handle, position, direction);
+  EXPECT_THAT(position, testing::Pointwise(testing::FloatEq(), {5.0f, 7.0f, 9.0f}));
+  EXPECT_THAT(direction, testing::Pointwise(testing::FloatEq(), {0.0f, -0.6f, -0.8f}));
+  float only[3] = {};
+  QxModelGetWorldFrame(handle, nullptr, only);  // each output is optional
+  EXPECT_FLOAT_EQ(only[2], -0.8f);
+  float untouched[3] = {7.0f, 7.0f, 7.0f};
+  QxModelGetWorldFrame(handle | 0x00000055, untouched, nullptr);
+  EXPECT_FLOAT_EQ(untouched[0], 7.0f);
 }
 
 TEST_F(Scene, DetachingANodeFromAnAttachModel) {
