@@ -96,8 +96,9 @@ platform::Result QxDisplayRestoreSurfaces() {
   };
   if (g_world->back && g_world->back != g_world->primary->backBuffer()) keep(g_world->back->restore());
   if (g_world->device && g_world->zBuffer) keep(g_world->zBuffer->restore());
-  QxSurfaceRestoreAll();
   QxTexturesRestore();
+  QxViewportOverlaysRestore();
+  QxSurfaceRestoreAll();
   if (g_softwarePointer.surface && g_softwarePointer.surface->restore() == platform::Result::Ok) QxCursorSelect(-1);
   return result;
 }

@@ -28,3 +28,16 @@ platform::Result QxFillWaiting(platform::Surface& surface, const platform::Rect&
 platform::Result QxLockWaiting(platform::Surface& surface, platform::Surface::Locked& locked, int maxTries) {
   return repeatWhileDrawing([&] { return surface.lock(locked); }, maxTries);
 }
+
+platform::SurfaceDesc QxSurfaceGetDesc(const platform::Surface& surface) {
+  platform::SurfaceDesc desc;
+  desc.kind = surface.kind();
+  desc.width = surface.width();
+  desc.height = surface.height();
+  desc.format = surface.format();
+  desc.memory = surface.inVideoMemory() ? platform::MemoryPlace::Video : platform::MemoryPlace::System;
+  desc.renderTarget3d = surface.renderTarget3d();
+  desc.texture = surface.texture();
+  desc.withBackBuffer = surface.backBuffer() != nullptr;
+  return desc;
+}

@@ -14,3 +14,6 @@ platform::Result QxLockWaiting(platform::Surface& surface, platform::Surface::Lo
 
 // (x, y, width, height) as a rectangle.
 inline platform::Rect QxRect(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+
+// The surface's description as it stands: kind, size, pixel format, memory and uses.
+platform::SurfaceDesc QxSurfaceGetDesc(const platform::Surface& surface);

@@ -81,3 +81,17 @@ void QxHwDrawVertexPoints(platform::Device3D& device, QxMeshPayload& mesh, std::
                          std::min(count - first, kQxHwMaxBatchVertices), flags);
   QxHwBindMaterial(device, -1, kNormalDrawing);
 }
+
+void QxHwDrawParticles(platform::Device3D& device, const QxParticlesPayload& set, std::uint32_t flags) {
+  std::vector<float> points;
+  for (const QxParticle& particle : set.particles) {
+    if (particle.state != 1) continue;
+    float vertex[kQxVertexFloats] = {particle.position[0], particle.position[1], particle.position[2]};
+    QxVertexSetColour(vertex, set.packedColour);
+    vertex[5] = vertex[4];
+    points.insert(points.end(), vertex, vertex + kQxVertexFloats);
+  }
+  if (points.empty()) return;
+  device.drawPrimitive(platform::PrimitiveType::PointList, platform::vertex_format::Lit, points.data(),
+                       static_cast<int>(points.size() / kQxVertexFloats), flags);
+}

@@ -3,6 +3,9 @@
 
 struct QxViewport;
 
+// Whether the pass draws particle sets; off unless engine code switches it on.
+extern bool g_hwDrawParticles;
+
 // Clears the viewport and, when it has a camera, draws the world's draw list through it:
 // transforms, level of detail, lights, draw order, culling, then meshes, billboards and boxes.
 void QxHwRenderViewport(QxViewport& viewport, int clearColour, int clearDepth);

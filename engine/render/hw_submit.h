@@ -12,6 +12,7 @@ class Device3D;
 }
 struct QxMeshPayload;
 struct QxNode;
+struct QxParticlesPayload;
 
 // The member of the submission family for the mesh's flags, primitive kinds and draw mode.
 void QxHwDrawMesh(platform::Device3D& device, QxMeshPayload& mesh, int drawMode, std::uint32_t flags);
@@ -39,3 +40,5 @@ void QxHwMeshMixed(platform::Device3D& device, QxMeshPayload& mesh, int drawMode
 void QxHwDrawNodeBox(platform::Device3D& device, const QxNode& node, std::uint32_t flags);
 // The current frame's vertices as one point list.
 void QxHwDrawVertexPoints(platform::Device3D& device, QxMeshPayload& mesh, std::uint32_t flags);
+// The live particles as one point list in the set's packed colour.
+void QxHwDrawParticles(platform::Device3D& device, const QxParticlesPayload& set, std::uint32_t flags);

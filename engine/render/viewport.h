@@ -35,3 +35,8 @@ struct QxViewport {
   std::vector<std::uint16_t> colourBuffer;       // software path: width x height pixels
   QxViewportOverlay overlays[12];
 };
+
+// After a display loss: every viewport's valid overlay surface restored and refilled row by
+// row from the first frame of its chain (a frame holding fewer pixels than its size leaves
+// the surface as restored).
+void QxViewportOverlaysRestore();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/pools.h"
 #include "engine/core/surface_ops.h"
@@ -42,7 +43,33 @@ void drawPlaced(const QxViewport& viewport, const QxViewportOverlay& overlay, co
   QxBlitWaiting(back, QxRect(x, y, width, height), *overlay.surface, source, 0);
 }
 
+void refill(platform::Surface& surface, const QxFrame& frame) {
+  const std::size_t pixelBytes = g_qx.displayBitsPerPixel == 16 ? 2 : 4;
+  const int width = std::min(frame.width, surface.width());
+  const int rows = std::min(frame.height, surface.height());
+  if (width <= 0 || rows <= 0) return;
+  const std::size_t frameRow = static_cast<std::size_t>(frame.width) * pixelBytes;
+  if (frame.pixels.size() < frameRow * static_cast<std::size_t>(frame.height)) return;
+  platform::Surface::Locked locked;
+  if (QxLockWaiting(surface, locked, 1000) != platform::Result::Ok) return;
+  for (int row = 0; row < rows; ++row)
+    std::memcpy(locked.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(locked.pitch),
+                frame.pixels.data() + static_cast<std::size_t>(row) * frameRow,
+                static_cast<std::size_t>(width) * pixelBytes);
+  surface.unlock();
+}
+
 }  // namespace
+
+void QxViewportOverlaysRestore() {
+  for (QxViewport* viewport : g_viewports.slots) {
+    if (!viewport) continue;
+    for (QxViewportOverlay& overlay : viewport->overlays) {
+      if (!overlay.surfaceValid || !overlay.surface || overlay.surface->restore() != platform::Result::Ok) continue;
+      if (overlay.frame && !overlay.frame->frames.empty()) refill(*overlay.surface, overlay.frame->frames.front());
+    }
+  }
+}
 
 void QxViewportDrawOverlay(QxHandle viewport, int slot) {
   if (!QxEngineHasWorld() || !g_world->back || slot < 0 || slot >= 12) return;

@@ -102,6 +102,10 @@ void drawNode(platform::Device3D& device, QxViewport& viewport, QxNode& node, co
     if (camera.projectionKind != 2 && QxBillboardFrustumTest(camera, corners) == 0) return;
     if (node.drawCallback) node.drawCallback();
     drawBillboard(device, node, corners);
+  } else if (const QxParticlesPayload* particles = QxNodeParticles(&node); particles && g_hwDrawParticles) {
+    device.setTransform(TransformKind::World, toMatrix(node.view));
+    QxHwBindMaterial(device, -1, node.drawMode);
+    QxHwDrawParticles(device, *particles, node.options.lighting ? 0u : platform::draw_flag::NoLighting);
   } else if (node.type == QX_NODE_BOX && node.drawCallback) {
     node.drawCallback();
   }
@@ -125,6 +129,8 @@ void drawScene(platform::Device3D& device, QxViewport& viewport, const QxCameraP
 }
 
 }  // namespace
+
+bool g_hwDrawParticles = false;
 
 void QxHwFrameReset() {
   g_hwCache.material = kQxHwNoMaterial;

@@ -103,9 +103,25 @@ struct QxBillboardPayload : QxPayload {
   float halfHeight = 0.0f;
 };
 
+// One particle of a set, 16 words.
+struct QxParticle {
+  std::int32_t state = 0;  // 1: live, drawn as a point
+  std::int32_t word1 = 0;
+  std::int32_t word2 = 0;
+  float word3 = 1.0f;
+  float position[3] = {0.0f, 0.0f, 0.0f};  // words 4-6
+  std::int32_t words7To15[9] = {};
+};
+static_assert(sizeof(QxParticle) == 64, "a particle record is 16 words");
+
 struct QxParticlesPayload : QxPayload {
+  std::vector<QxParticle> particles;  // the particle count is its size
+  std::int32_t afterCount = 0;        // kept by copies
+  std::int32_t afterRecords = 0;      // kept by copies
   float colour[3] = {1.0f, 1.0f, 1.0f};
   std::uint32_t packedColour = 0xFFFFFFFFu;  // the colour with the node's opacity (opaque white)
+  std::int32_t afterColour = 0;              // kept by copies
+  std::int32_t last = 1;                     // 1 at creation; a copy starts again at 1
 };
 
 // Switches the render pass reads; the numbers are the render options of QxNodeSetRenderOption.

@@ -46,6 +46,18 @@ std::shared_ptr<QxPayload> meshCopy(const QxMeshPayload& source) {
   return copy;
 }
 
+// A particle set with the source's settings and as many fresh particles.
+std::shared_ptr<QxPayload> particlesCopy(const QxParticlesPayload& source) {
+  auto copy = std::make_shared<QxParticlesPayload>();
+  copy->particles.resize(source.particles.size());
+  copy->afterCount = source.afterCount;
+  copy->afterRecords = source.afterRecords;
+  std::copy(source.colour, source.colour + 3, copy->colour);
+  copy->packedColour = source.packedColour;
+  copy->afterColour = source.afterColour;
+  return copy;
+}
+
 // A sound node plays a duplicate of the source's wave (none when it cannot be duplicated).
 std::shared_ptr<QxPayload> waveCopy(const QxPayload& source) {
   QxWave* clone = QxWaveCloneRecord(static_cast<const QxWave&>(source));
@@ -74,7 +86,7 @@ std::shared_ptr<QxPayload> ownPayload(const QxNode& source) {
     case QX_NODE_BOX: return plainCopy<QxBoxPayload>(source.payload.get());
     case QX_NODE_MESH: return meshCopy(*QxNodeMesh(&source));
     case QX_NODE_BILLBOARD: return billboardCopy(*QxNodeBillboard(&source));
-    case QX_NODE_PARTICLES: return plainCopy<QxParticlesPayload>(source.payload.get());
+    case QX_NODE_PARTICLES: return particlesCopy(*QxNodeParticles(&source));
     default: return nullptr;
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/input.h"
 #include "engine/core/interface_buffer.h"
 #include "engine/core/pools.h"
+#include "engine/core/surface_ops.h"
 #include "engine/core/world.h"
 #include "engine/render/viewport.h"
 #include "platform/presentation.h"
@@ -278,6 +279,31 @@ TEST_F(Presentation, SoftwarePointerIsCutAtEveryEdge) {
   EXPECT_EQ(g_world->primary->pixelAt(628, 470), value(0, 0));
   EXPECT_EQ(g_world->primary->pixelAt(639, 479), value(11, 9));
   g_mouse = QxMouseState{};
+}
+
+TEST_F(Presentation, SurfaceDescriptionsReadBackAsMade) {
+  ASSERT_TRUE(session.start(1));
+  const platform::SurfaceDesc primary = QxSurfaceGetDesc(*g_world->primary);
+  EXPECT_EQ(primary.kind, platform::SurfaceKind::Primary);
+  EXPECT_EQ(primary.width, g_world->back->width());
+  EXPECT_EQ(primary.withBackBuffer, g_world->primary->backBuffer() != nullptr);
+
+  platform::SurfaceDesc made;
+  made.width = 12;
+  made.height = 5;
+  made.memory = platform::MemoryPlace::System;
+  made.texture = true;
+  made.format = platform::formats::Argb4444;
+  std::shared_ptr<platform::Surface> surface;
+  ASSERT_EQ(g_world->display->createSurface(made, surface), Result::Ok);
+  const platform::SurfaceDesc read = QxSurfaceGetDesc(*surface);
+  EXPECT_EQ(read.kind, platform::SurfaceKind::Offscreen);
+  EXPECT_EQ(read.width, 12);
+  EXPECT_EQ(read.height, 5);
+  EXPECT_EQ(read.memory, platform::MemoryPlace::System);
+  EXPECT_TRUE(read.texture);
+  EXPECT_FALSE(read.renderTarget3d);
+  EXPECT_EQ(read.format, platform::formats::Argb4444);
 }
 
 TEST_F(Presentation, BackSurfaceClearAndLockRetryWhileDrawing) {

@@ -1,6 +1,8 @@
+#include <cstring>
 #include <map>
 #include <tuple>
 
+#include "engine/render/hw_pass.h"
 #include "engine/render/hw_states.h"
 #include "hw_fixture.h"
 
@@ -151,3 +153,34 @@ TEST_F(HwSubmit, BoxTestDecidesClippingAndSkipping) {
 }
 
 }  // namespace
+
+TEST_F(HwSubmit, LiveParticlesAreOnePointListOnlyWhileTheSwitchIsOn) {
+  QxNodeBegin(QX_NODE_PARTICLES);
+  const QxNodeHandle set = QxNodeCreate(0);
+  QxNodeTranslate(set, 0.0f, 0.0f, -10.0f, 0);
+  QxParticlesPayload& particles = *QxNodeParticles(nodeOf(set));
+  particles.particles.resize(3);
+  for (int i : {0, 2}) {
+    particles.particles[i].state = 1;
+    particles.particles[i].position[0] = static_cast<float>(i);
+  }
+  particles.colour[0] = 0.0f;
+  QxNodeSetAlpha(set, 1.0f);
+  EXPECT_TRUE(render().empty());
+
+  g_hwDrawParticles = true;
+  const Calls draws = render();
+  g_hwDrawParticles = false;
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0]->primitive, platform::PrimitiveType::PointList);
+  EXPECT_EQ(draws[0]->vertexFormat, platform::vertex_format::Lit);
+  ASSERT_EQ(draws[0]->vertexCount(), 2);
+  for (int v = 0; v < 2; ++v) {
+    const float* vertex = &draws[0]->vertices[static_cast<std::size_t>(v) * 8];
+    EXPECT_FLOAT_EQ(vertex[0], 2.0f * static_cast<float>(v));
+    EXPECT_EQ(QxVertexColour(vertex), 0xFF00FFFFu);
+    EXPECT_EQ(std::memcmp(&vertex[5], &vertex[4], 4), 0);  // specular as diffuse
+    EXPECT_FLOAT_EQ(vertex[6], 0.0f);
+    EXPECT_FLOAT_EQ(vertex[7], 0.0f);
+  }
+}

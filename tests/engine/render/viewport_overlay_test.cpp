@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/core/display.h"
 #include "engine/core/pools.h"
 #include "engine/core/world.h"
 #include "engine/render/qx_render.h"
@@ -99,3 +102,35 @@ TEST_F(Overlays, ClearingDrawsTheOverlaysAfterwards) {
 }
 
 }  // namespace
+
+TEST_F(Overlays, ADisplayLossRefillsValidOverlaySurfacesFromTheirFrames) {
+  QxFrame& frame = overlay().frame->frames.front();
+  frame.pixels.resize(10 * 8 * 2);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const auto value = static_cast<std::uint16_t>(pixel(x, y) + 0x1000);
+      std::memcpy(&frame.pixels[static_cast<std::size_t>(y * 10 + x) * 2], &value, 2);
+    }
+  std::shared_ptr<platform::Surface> invalid;
+  platform::SurfaceDesc desc;
+  desc.width = 10;
+  desc.height = 8;
+  ASSERT_EQ(g_world->display->createSurface(desc, invalid), platform::Result::Ok);
+  record->overlays[4] = overlay();
+  record->overlays[4].surface = invalid;
+  record->overlays[4].surfaceValid = 0;
+
+  g_world->display->loseSurfaces();
+  ASSERT_TRUE(surface->isLost());
+  EXPECT_EQ(QxDisplayRestoreSurfaces(), platform::Result::Ok);
+  EXPECT_FALSE(surface->isLost());
+  EXPECT_EQ(surface->pixelAt(0, 0), pixel(0, 0) + 0x1000);
+  EXPECT_EQ(surface->pixelAt(9, 7), pixel(9, 7) + 0x1000);
+  EXPECT_TRUE(invalid->isLost());  // only valid overlay surfaces are restored
+
+  frame.pixels.resize(10);  // fewer pixels than the frame's size: nothing is read past them
+  g_world->display->loseSurfaces();
+  EXPECT_EQ(QxDisplayRestoreSurfaces(), platform::Result::Ok);
+  EXPECT_FALSE(surface->isLost());
+  EXPECT_EQ(surface->pixelAt(0, 0), 0u);
+}

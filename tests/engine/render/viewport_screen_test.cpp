@@ -8,6 +8,7 @@
 #include "engine/core/qx_display.h"
 #include "engine/core/world.h"
 #include "engine/render/qx_render.h"
+#include "engine/render/screen_read.h"
 #include "engine_session.h"
 #include "platform/display_result.h"
 
@@ -91,3 +92,20 @@ TEST_F(Screen, ALockThatFailsIsReported) {
 }
 
 }  // namespace
+
+TEST_F(Screen, ReadingRowsTakesOnlyRectanglesInsideTheBackSurface) {
+  std::vector<std::uint16_t> buffer(6, 0xABCD);
+  auto* into = reinterpret_cast<std::uint8_t*>(buffer.data());
+  ASSERT_TRUE(QxBackSurfaceReadRows(into, 637, 478, 3, 2));
+  EXPECT_EQ(buffer[0], pixel(637, 478));
+  EXPECT_EQ(buffer[2], pixel(639, 478));
+  EXPECT_EQ(buffer[3], pixel(637, 479));
+  EXPECT_EQ(buffer[5], pixel(639, 479));
+
+  buffer.assign(6, 0xABCD);
+  const int outside[][4] = {{638, 478, 3, 2}, {637, 479, 3, 2}, {-1, 0, 3, 2}, {0, -1, 3, 2}, {0, 0, 0, 2}};
+  for (const auto& rect : outside) EXPECT_FALSE(QxBackSurfaceReadRows(into, rect[0], rect[1], rect[2], rect[3]));
+  EXPECT_EQ(buffer, std::vector<std::uint16_t>(6, 0xABCD));
+  platform::injectDisplayFault(platform::DisplayCall::Lock, platform::Result::StillDrawing, 5000);
+  EXPECT_FALSE(QxBackSurfaceReadRows(into, 0, 0, 3, 2));
+}

@@ -78,6 +78,33 @@ TEST_F(Scene, ACopyOwnsItsPayload) {
   EXPECT_FLOAT_EQ(QxNodeLight(nodeOf(lightCopy))->colour[1], 0.25f);
 }
 
+TEST_F(Scene, AParticleCopyGetsFreshParticlesAndTheSetsColour) {
+  QxNodeBegin(QX_NODE_PARTICLES);
+  const QxNodeHandle set = QxNodeCreate(0);
+  QxParticlesPayload& source = *QxNodeParticles(nodeOf(set));
+  source.particles.resize(2);
+  source.particles[1].state = 1;
+  source.particles[1].position[0] = 4.0f;
+  source.colour[2] = 0.0f;
+  QxNodeSetAlpha(set, 0.5f);
+  source.last = 7;
+
+  const QxNodeHandle copy = QxNodeCopy(set);
+  ASSERT_NE(copy, 0u);
+  const QxParticlesPayload& own = *QxNodeParticles(nodeOf(copy));
+  ASSERT_NE(&own, &source);
+  ASSERT_EQ(own.particles.size(), 2u);
+  for (const QxParticle& particle : own.particles) {
+    EXPECT_EQ(particle.state, 0);
+    EXPECT_FLOAT_EQ(particle.word3, 1.0f);
+    EXPECT_FLOAT_EQ(particle.position[0], 0.0f);
+  }
+  EXPECT_FLOAT_EQ(own.colour[2], 0.0f);
+  EXPECT_EQ(own.packedColour, source.packedColour);
+  EXPECT_EQ(own.last, 1);
+  EXPECT_EQ(QxNodeParticles(nodeOf(QxNodeInstance(set))), &source);
+}
+
 TEST_F(Scene, AMeshCopyClonesEachMaterialOnce) {
   const QxHandle material = makeMaterial(0.5f, 0.5f, 0.5f);
   const QxNodeHandle source = meshWith(material);
