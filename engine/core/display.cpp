@@ -64,6 +64,7 @@ void QxDisplayRelease(QxWorld* world) {
   for (auto& light : world->deviceLights) light.reset();
   for (auto& companion : world->deviceLightCompanions) companion.reset();
   world->defaultMaterial.reset();
+  world->softwareDefaultMaterial.reset();
   world->device.reset();
   world->zBuffer.reset();
   world->zBufferPresent = 0;
