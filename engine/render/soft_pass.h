@@ -22,6 +22,10 @@ void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth);
 // (rows doubled in half-height rendering); the blit's result.
 platform::Result QxSoftClearViewport(const QxViewport& viewport);
 
+// Keys every texture frame of the materials a mesh or billboard node draws with: on, the entry
+// drawn as black becomes transparent; off, none. Returns how many materials were keyed.
+int QxSoftSetColorKey(const QxNode& node, int on);
+
 // What a material gives the span families: its current software texture (null when untextured),
 // its colour ramp and its largest ambient component.
 struct QxSwMaterial {

@@ -3,6 +3,7 @@
 
 #include "engine/core/display_state.h"
 #include "engine/core/world.h"
+#include "engine/render/soft_pass.h"
 #include "engine/scene/lod.h"
 #include "engine/scene/node.h"
 
@@ -19,7 +20,10 @@ constexpr int kBlendInverseSourceAlpha = 6;
 void setAdditive(QxNode& node, bool additive) {
   node.options.blendSource = additive ? kBlendOne : kBlendSourceAlpha;
   node.options.blendDest = additive ? kBlendOne : kBlendInverseSourceAlpha;
-  if (g_qx.hardwareRendering) QxNodeApplyAlpha(node, additive ? 0.5f : 1.0f);
+  if (g_qx.hardwareRendering)
+    QxNodeApplyAlpha(node, additive ? 0.5f : 1.0f);
+  else
+    QxSoftSetColorKey(node, additive);
 }
 
 void setTwoSided(QxMeshPayload& mesh, int value) {
