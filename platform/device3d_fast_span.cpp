@@ -7,6 +7,7 @@
 #include <bit>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/device3d_raster.h"
 
@@ -116,19 +117,21 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const bool lessEqual = depthFunction == compare::LessEqual, alphaTest = alphaTest_, depthWrite = depthWrite_;
   const float du0 = step[slot::U], dv0 = step[slot::V], drhw = step[slot::Rhw];
 
+  // The per-span switches become constants of the loop, so each case gets a loop of its own.
+  const auto loop = [&](auto perspectiveLoop, auto alphaTestLoop, auto lessEqualLoop, auto depthWriteLoop) {
   for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, z.next(), r.next(), g.next(), b.next(),
            a.next(), u += du, v += dv) {
     const std::uint32_t depth = z.whole();
     if constexpr (Depth) {
       const std::uint32_t stored = readRaw<2>(depthAt);
-      if (lessEqual ? depth > stored : !passes(depthFunction, depth, stored)) continue;
+      if (lessEqualLoop() ? depth > stored : !passes(depthFunction, depth, stored)) continue;
     }
-    if (alphaTest && !passes(alphaFunction, a.whole(), alphaReference)) continue;
+    if (alphaTestLoop() && !passes(alphaFunction, a.whole(), alphaReference)) continue;
     // Texel coordinates (less half a texel when filtering) and the position between texels.
     int tx, ty;
     std::uint32_t wx = 0, wy = 0;
     const float half = Linear ? 0.5f : 0.0f;
-    if (perspectiveSpan) {
+    if (perspectiveLoop()) {
       const auto offset = static_cast<float>(x - x0);
       const float w = 1.0f / (prhw + drhw * offset);
       const float fx = std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width - half;
@@ -173,8 +176,18 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
     }
     writeRaw<2>(pixel, out);
     if constexpr (Depth)
-      if (depthWrite) writeRaw<2>(depthAt, depth);
+      if (depthWriteLoop()) writeRaw<2>(depthAt, depth);
   }
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  const auto depthCases = [&](auto perspectiveLoop, auto alphaTestLoop) {
+    if constexpr (!Depth) return loop(perspectiveLoop, alphaTestLoop, No{}, No{});
+    if (lessEqual && depthWrite) return loop(perspectiveLoop, alphaTestLoop, Yes{}, Yes{});
+    loop(perspectiveLoop, alphaTestLoop, No{}, [depthWrite] { return depthWrite; });
+  };
+  if (perspectiveSpan) return alphaTest ? depthCases(Yes{}, Yes{}) : depthCases(Yes{}, No{});
+  alphaTest ? depthCases(No{}, Yes{}) : depthCases(No{}, No{});
 }
 
 template void PixelStage::fastSpan<true, true, true>(int, int, int, const float*, const float*, bool);
