@@ -47,18 +47,20 @@ class Assembler {
   Assembler(const Device3D& device, bool screenSpace, detail::Rasteriser& rasteriser)
       : viewport_(device.currentViewport()->viewport()),
         volume_(viewport_),
-        rasteriser_(rasteriser) {
-    // Vertices inside the volume are projected once however many primitives share them.
+        rasteriser_(rasteriser),
+        projected_(screenSpace ? scratch.vertices : scratch.projected) {
+    // Vertices inside the volume are projected once however many primitives share them;
+    // screen-space vertices are already projected and are used as they stand.
+    if (screenSpace) return;
     scratch.projected = scratch.vertices;
-    if (!screenSpace)
-      for (std::size_t i = 0; i < scratch.projected.size(); ++i)
-        if (scratch.outcodes[i] == 0) detail::project(scratch.projected[i], viewport_, volume_);
+    for (std::size_t i = 0; i < scratch.projected.size(); ++i)
+      if (scratch.outcodes[i] == 0) detail::project(scratch.projected[i], viewport_, volume_);
   }
 
   void triangle(std::uint16_t i0, std::uint16_t i1, std::uint16_t i2) {
     const std::uint8_t c0 = scratch.outcodes[i0], c1 = scratch.outcodes[i1], c2 = scratch.outcodes[i2];
     if ((c0 | c1 | c2) == 0) {
-      rasteriser_.triangle(scratch.projected[i0], scratch.projected[i1], scratch.projected[i2]);
+      rasteriser_.triangle(projected_[i0], projected_[i1], projected_[i2]);
       return;
     }
     if (c0 & c1 & c2) return;
@@ -75,7 +77,7 @@ class Assembler {
   void line(std::uint16_t i0, std::uint16_t i1) {
     const std::uint8_t c0 = scratch.outcodes[i0], c1 = scratch.outcodes[i1];
     if ((c0 | c1) == 0) {
-      rasteriser_.line(scratch.projected[i0], scratch.projected[i1]);
+      rasteriser_.line(projected_[i0], projected_[i1]);
       return;
     }
     if (c0 & c1) return;
@@ -87,13 +89,14 @@ class Assembler {
   }
 
   void point(std::uint16_t i) {
-    if (scratch.outcodes[i] == 0) rasteriser_.point(scratch.projected[i]);
+    if (scratch.outcodes[i] == 0) rasteriser_.point(projected_[i]);
   }
 
  private:
   const ViewportDesc& viewport_;
   detail::ClipVolume volume_;
   detail::Rasteriser& rasteriser_;
+  const std::vector<detail::PipelineVertex>& projected_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <bit>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/device3d_raster.h"
 
@@ -62,6 +63,7 @@ namespace {
 // A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
 struct Fixed {
   std::int64_t value = 0, delta = 0;
+  Fixed() = default;
   // perStep: 65536 / steps (0 for a span of one pixel).
   Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
     const float last = first + stepPer * static_cast<float>(steps);
@@ -95,7 +97,8 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
   Fixed g(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f);
   Fixed b(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f);
-  Fixed a(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f);
+  // Alpha is only read by the alpha test.
+  Fixed a = alphaTest_ ? Fixed(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : Fixed();
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
   std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
   const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
@@ -115,20 +118,30 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const std::uint32_t depthFunction = depthFunction_, alphaFunction = alphaFunction_, alphaReference = alphaReference_;
   const bool lessEqual = depthFunction == compare::LessEqual, alphaTest = alphaTest_, depthWrite = depthWrite_;
   const float du0 = step[slot::U], dv0 = step[slot::V], drhw = step[slot::Rhw];
+  // Depth and colour step together in the lanes of one vector. Each value stays within
+  // 0 .. 2^32 from start to end of the span (its ends are held, its step rounds towards the
+  // start), so the lanes' wrapping 32-bit sums hold it exactly.
+  using Lanes = std::uint32_t __attribute__((vector_size(16)));
+  Lanes zrgb = {static_cast<std::uint32_t>(z.value), static_cast<std::uint32_t>(r.value),
+                static_cast<std::uint32_t>(g.value), static_cast<std::uint32_t>(b.value)};
+  const Lanes zrgbStep = {static_cast<std::uint32_t>(z.delta), static_cast<std::uint32_t>(r.delta),
+                          static_cast<std::uint32_t>(g.delta), static_cast<std::uint32_t>(b.delta)};
 
-  for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, z.next(), r.next(), g.next(), b.next(),
-           a.next(), u += du, v += dv) {
-    const std::uint32_t depth = z.whole();
+  // The per-span switches become constants of the loop, so each case gets a loop of its own.
+  const auto loop = [&](auto perspectiveLoop, auto alphaTestLoop, auto lessEqualLoop, auto depthWriteLoop) {
+  for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, zrgb += zrgbStep, a.next(), u += du, v += dv) {
+    const Lanes whole = zrgb >> 16;
+    const std::uint32_t depth = whole[0];
     if constexpr (Depth) {
       const std::uint32_t stored = readRaw<2>(depthAt);
-      if (lessEqual ? depth > stored : !passes(depthFunction, depth, stored)) continue;
+      if (lessEqualLoop() ? depth > stored : !passes(depthFunction, depth, stored)) continue;
     }
-    if (alphaTest && !passes(alphaFunction, a.whole(), alphaReference)) continue;
+    if (alphaTestLoop() && !passes(alphaFunction, a.whole(), alphaReference)) continue;
     // Texel coordinates (less half a texel when filtering) and the position between texels.
     int tx, ty;
     std::uint32_t wx = 0, wy = 0;
     const float half = Linear ? 0.5f : 0.0f;
-    if (perspectiveSpan) {
+    if (perspectiveLoop()) {
       const auto offset = static_cast<float>(x - x0);
       const float w = 1.0f / (prhw + drhw * offset);
       const float fx = std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width - half;
@@ -163,18 +176,28 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
         for (int k = 0; k < 4; ++k) sum += c.widened[(quad[k] >> shift) & mask] * weights[k];
         return sum >> 16;
       };
-      out = t.red.encoded[mul255(filtered(t.red, redShift, redMask), r.whole())] |
-            t.green.encoded[mul255(filtered(t.green, greenShift, greenMask), g.whole())] |
-            t.blue.encoded[mul255(filtered(t.blue, blueShift, blueMask), b.whole())];
+      out = t.red.encoded[mul255(filtered(t.red, redShift, redMask), whole[1])] |
+            t.green.encoded[mul255(filtered(t.green, greenShift, greenMask), whole[2])] |
+            t.blue.encoded[mul255(filtered(t.blue, blueShift, blueMask), whole[3])];
     } else {
-      out = reds[((texel >> redShift) & redMask) << 8 | r.whole()] |
-            greens[((texel >> greenShift) & greenMask) << 8 | g.whole()] |
-            blues[((texel >> blueShift) & blueMask) << 8 | b.whole()];
+      out = reds[((texel >> redShift) & redMask) << 8 | whole[1]] |
+            greens[((texel >> greenShift) & greenMask) << 8 | whole[2]] |
+            blues[((texel >> blueShift) & blueMask) << 8 | whole[3]];
     }
     writeRaw<2>(pixel, out);
     if constexpr (Depth)
-      if (depthWrite) writeRaw<2>(depthAt, depth);
+      if (depthWriteLoop()) writeRaw<2>(depthAt, depth);
   }
+  };
+  using Yes = std::true_type;
+  using No = std::false_type;
+  const auto depthCases = [&](auto perspectiveLoop, auto alphaTestLoop) {
+    if constexpr (!Depth) return loop(perspectiveLoop, alphaTestLoop, No{}, No{});
+    if (lessEqual && depthWrite) return loop(perspectiveLoop, alphaTestLoop, Yes{}, Yes{});
+    loop(perspectiveLoop, alphaTestLoop, No{}, [depthWrite] { return depthWrite; });
+  };
+  if (perspectiveSpan) return alphaTest ? depthCases(Yes{}, Yes{}) : depthCases(Yes{}, No{});
+  alphaTest ? depthCases(No{}, Yes{}) : depthCases(No{}, No{});
 }
 
 template void PixelStage::fastSpan<true, true, true>(int, int, int, const float*, const float*, bool);

@@ -29,11 +29,16 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 bool finite(const PipelineVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // One edge a -> b of a triangle wound so that its inside is where every edge function is
-// positive: E(p) = dx (py - ay) - dy (px - ax) on the subpixel grid.
+// positive: E(p) = dx (py - ay) - dy (px - ax) on the subpixel grid. The edge is walked down
+// the rows: where it crosses a row is first guessed (from floating point on the first row, by
+// the whole-pixel step from the row above after that), then settled by exact steps of E.
 struct Edge {
   std::int64_t ax, ay, dx, dy;
   std::int64_t bias;  // 0 on a top or left edge (a pixel centre on it is covered), else 1
-  double inverse;     // 1 / (kSubpixel dy), for a first guess of where a row crosses the edge
+  double inverse;     // 1 / (kSubpixel dy), for the first guess
+  // The guess x and E - bias - c x there (c = kSubpixel dy); for a level edge, E - bias.
+  std::int64_t x = 0, e = 0;
+  std::int64_t stepX = 0, stepE = 0;  // their change from one row to the next
 
   Edge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
       : ax(x0), ay(y0), dx(x1 - x0), dy(y1 - y0) {
@@ -41,17 +46,31 @@ struct Edge {
     bias = topLeft ? 0 : 1;
     inverse = dy ? 1.0 / static_cast<double>(kSubpixel * dy) : 0;
   }
-  // Narrows [left, right] to the pixels of row py inside this edge: a first guess from floating
-  // point, then exact steps of E to the boundary.
-  void cut(std::int64_t py, std::int64_t& left, std::int64_t& right) const {
+  // Starts the walk at row py (on the subpixel grid).
+  void start(std::int64_t py) {
     const std::int64_t k = dx * (py - ay) + dy * ax - bias;  // E - bias = k - c px
     if (dy == 0) {
-      if (k < 0) right = left - 1;
+      e = k;
+      stepE = kSubpixel * dx;
       return;
     }
     const std::int64_t c = kSubpixel * dy;
-    std::int64_t x = static_cast<std::int64_t>(static_cast<double>(k) * inverse);
-    std::int64_t e = k - c * x;
+    x = static_cast<std::int64_t>(static_cast<double>(k) * inverse);
+    e = k - c * x;
+    stepX = dx / dy;
+    stepE = kSubpixel * dx - c * stepX;
+  }
+  void nextRow() {
+    x += stepX;
+    e += stepE;
+  }
+  // Narrows [left, right] to the pixels of the current row inside this edge.
+  void cut(std::int64_t& left, std::int64_t& right) {
+    if (dy == 0) {
+      if (e < 0) right = left - 1;
+      return;
+    }
+    const std::int64_t c = kSubpixel * dy;
     if (dy < 0) {  // E grows to the right: the first covered pixel
       while (e < 0) ++x, e -= c;
       while (e + c >= 0) --x, e += c;
@@ -152,12 +171,14 @@ void Rasteriser::triangle(const PipelineVertex& a, const PipelineVertex& b, cons
     linear = sampler->linear(texels <= 1.0f);
   }
 
-  const Edge edges[3] = {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])};
+  Edge edges[3] = {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])};
+  for (Edge& edge : edges) edge.start(top * kSubpixel);
   float step[slot::Count], at[slot::Count];
   for (int k = 0; k < slot::Count; ++k) step[k] = planes[k].dx;
   for (std::int64_t py = top; py <= bottom; ++py) {
     std::int64_t left = minX, right = maxX;
-    for (const Edge& edge : edges) edge.cut(py * kSubpixel, left, right);
+    for (Edge& edge : edges) edge.cut(left, right);
+    for (Edge& edge : edges) edge.nextRow();
     if (left > right) continue;
     const float ox = static_cast<float>(left) - fx0, oy = static_cast<float>(py) - fy0;
     for (int k = 0; k < slot::Count; ++k) at[k] = s[0][k] + planes[k].dx * ox + planes[k].dy * oy;
