@@ -13,9 +13,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(WaveFile, ReadsTheFormatRecordOfEitherSize) {
   for (int fmtSize : {16, 18}) {
-    formats::WaveSpec spec{2, 11025, 8};
-    spec.fmtChunkSize = fmtSize;
-    const auto wave = platform::parseWave(formats::writeWave(spec, {1, 2, 3, 4}));
+    formats::WaveLayout layout{2, 11025, 8};
+    layout.fmtChunkSize = fmtSize;
+    const auto wave = platform::parseWave(formats::writeWave(layout, {1, 2, 3, 4}));
     ASSERT_TRUE(wave) << fmtSize;
     EXPECT_EQ(wave->format.formatTag, 1);
     EXPECT_EQ(wave->format.channels, 2);

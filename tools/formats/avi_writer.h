@@ -16,7 +16,7 @@ struct AviMovie {
   // Each picture: width x height colours 0xRRGGBB, top row first.
   std::vector<std::vector<std::uint32_t>> frames;
   // Sound: empty for a silent movie; split evenly over the pictures.
-  WaveSpec sound;
+  WaveLayout sound;
   std::vector<std::uint8_t> soundSamples;
 };
 

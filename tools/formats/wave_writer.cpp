@@ -4,18 +4,18 @@
 
 namespace formats {
 
-std::vector<std::uint8_t> writeWave(const WaveSpec& spec, const std::vector<std::uint8_t>& samples) {
-  const int blockAlign = spec.channels * spec.bitsPerSample / 8;
+std::vector<std::uint8_t> writeWave(const WaveLayout& layout, const std::vector<std::uint8_t>& samples) {
+  const int blockAlign = layout.channels * layout.bitsPerSample / 8;
   RiffWriter riff;
   riff.begin("RIFF", "WAVE").begin("fmt ");
   riff.out()
-      .u16(static_cast<std::uint16_t>(spec.formatTag))
-      .u16(static_cast<std::uint16_t>(spec.channels))
-      .u32(static_cast<std::uint32_t>(spec.samplesPerSecond))
-      .u32(static_cast<std::uint32_t>(spec.samplesPerSecond * blockAlign))
+      .u16(static_cast<std::uint16_t>(layout.formatTag))
+      .u16(static_cast<std::uint16_t>(layout.channels))
+      .u32(static_cast<std::uint32_t>(layout.samplesPerSecond))
+      .u32(static_cast<std::uint32_t>(layout.samplesPerSecond * blockAlign))
       .u16(static_cast<std::uint16_t>(blockAlign))
-      .u16(static_cast<std::uint16_t>(spec.bitsPerSample));
-  for (int extra = 16; extra < spec.fmtChunkSize; ++extra) riff.out().u8(0);
+      .u16(static_cast<std::uint16_t>(layout.bitsPerSample));
+  for (int extra = 16; extra < layout.fmtChunkSize; ++extra) riff.out().u8(0);
   riff.end().chunk("data", samples).end();
   return riff.out().data();
 }

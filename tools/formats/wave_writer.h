@@ -6,7 +6,7 @@
 
 namespace formats {
 
-struct WaveSpec {
+struct WaveLayout {
   int channels = 1;
   int samplesPerSecond = 22050;
   int bitsPerSample = 16;
@@ -15,7 +15,7 @@ struct WaveSpec {
 };
 
 // A whole .wav file: "RIFF" form "WAVE" with "fmt " and "data" chunks.
-std::vector<std::uint8_t> writeWave(const WaveSpec& spec, const std::vector<std::uint8_t>& samples);
+std::vector<std::uint8_t> writeWave(const WaveLayout& layout, const std::vector<std::uint8_t>& samples);
 
 // 16-bit samples as little-endian bytes.
 std::vector<std::uint8_t> pcm16(const std::vector<std::int16_t>& samples);

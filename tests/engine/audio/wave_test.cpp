@@ -16,7 +16,7 @@ using testing_support::TempFolder;
 
 namespace {
 
-constexpr formats::WaveSpec kMono8k{1, 8000, 16};
+constexpr formats::WaveLayout kMono8k{1, 8000, 16};
 constexpr std::int64_t kCountsPerFrame = 10'000'000 / 8000;  // the counter runs at 10 MHz
 
 class Waves : public ::testing::Test {
@@ -29,8 +29,8 @@ class Waves : public ::testing::Test {
     QxDirSetExtra((folder.path / "Extra").string().c_str());
   }
 
-  void writeWave(const std::string& name, const std::vector<std::int16_t>& samples, formats::WaveSpec spec = kMono8k) {
-    folder.write(name, formats::writeWave(spec, formats::pcm16(samples)));
+  void writeWave(const std::string& name, const std::vector<std::int16_t>& samples, formats::WaveLayout layout = kMono8k) {
+    folder.write(name, formats::writeWave(layout, formats::pcm16(samples)));
   }
 
   static platform::SoundBufferStatus status(QxHandle wave) {
@@ -129,7 +129,7 @@ TEST_F(Waves, FreeingLowersTheHighWaterCountAndFailedLoadsChangeNothing) {
   auto damaged = formats::writeWave(kMono8k, formats::pcm16({1, 2}));
   damaged.resize(damaged.size() - 1);
   folder.write("waves/damaged.wav", damaged);
-  formats::WaveSpec floats = kMono8k;
+  formats::WaveLayout floats = kMono8k;
   floats.formatTag = 3;
   writeWave("waves/float.wav", {1, 2}, floats);
   std::vector<std::string> traces;
@@ -157,7 +157,7 @@ TEST_F(Waves, FreeingLowersTheHighWaterCountAndFailedLoadsChangeNothing) {
 }
 
 TEST_F(Waves, ASixteenByteFormatChunkLoads) {
-  formats::WaveSpec shortFmt = kMono8k;
+  formats::WaveLayout shortFmt = kMono8k;
   shortFmt.fmtChunkSize = 16;
   writeWave("waves/short.wav", {7, 8}, shortFmt);
   const QxHandle wave = QxWaveLoad("short");

@@ -35,12 +35,12 @@ class HwScene : public scene_test::Scene {
   // A mesh of `count` vertices on a unit grid row at z = -10 (x = 0, 0.1, 0.2, ...; y
   // alternating 0 and 0.1), drawing every primitive.
   QxNodeHandle mesh(const std::vector<std::vector<std::int32_t>>& primitives, int count = 4) {
-    scene_test::MeshSpec spec;
-    spec.frames.resize(1);
+    scene_test::MeshShape shape;
+    shape.frames.resize(1);
     for (int i = 0; i < count; ++i)
-      spec.frames[0].push_back({0.1f * static_cast<float>(i % 8) - 0.4f, 0.1f * static_cast<float>(i % 2), -10.0f});
-    spec.primitives = primitives;
-    const QxNodeHandle node = scene_test::createMesh(spec);
+      shape.frames[0].push_back({0.1f * static_cast<float>(i % 8) - 0.4f, 0.1f * static_cast<float>(i % 2), -10.0f});
+    shape.primitives = primitives;
+    const QxNodeHandle node = scene_test::createMesh(shape);
     QxMeshPayload* payload = QxNodeMesh(nodeOf(node));
     payload->drawLimit = payload->primitiveCount;
     return node;

@@ -10,7 +10,7 @@ namespace {
 using scene_test::createMesh;
 using scene_test::makeMaterial;
 using scene_test::materialExists;
-using scene_test::MeshSpec;
+using scene_test::MeshShape;
 using scene_test::nodeOf;
 using scene_test::Scene;
 using scene_test::triangle;
@@ -24,10 +24,10 @@ Record* addRecord(Pool& pool) {
 }
 
 QxNodeHandle quadMesh() {
-  MeshSpec spec;
-  spec.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}};
-  spec.primitives = {triangle(-1, 0, 1, 2), triangle(-1, 0, 2, 3)};
-  return createMesh(spec);
+  MeshShape shape;
+  shape.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}};
+  shape.primitives = {triangle(-1, 0, 1, 2), triangle(-1, 0, 2, 3)};
+  return createMesh(shape);
 }
 
 TEST_F(Scene, DestroyingANodeClearsItsCollisionPartners) {

@@ -7,7 +7,7 @@
 namespace {
 
 using scene_test::createMesh;
-using scene_test::MeshSpec;
+using scene_test::MeshShape;
 using scene_test::nodeOf;
 using scene_test::Scene;
 using scene_test::triangle;
@@ -20,10 +20,10 @@ std::vector<std::vector<std::int32_t>> twoTriangles(std::int32_t firstMaterial, 
 const std::vector<scene_test::Position> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
 TEST_F(Scene, MeshBoundsFollowTheCurrentFrame) {
-  MeshSpec spec;
-  spec.frames = {{{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 8}}, {{-1, -1, -1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
-  spec.primitives = twoTriangles(-1, -1);
-  const QxNodeHandle handle = createMesh(spec);
+  MeshShape shape;
+  shape.frames = {{{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 8}}, {{-1, -1, -1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+  shape.primitives = twoTriangles(-1, -1);
+  const QxNodeHandle handle = createMesh(shape);
   QxNode* node = nodeOf(handle);
   const QxBounds& bounds = node->bounds;
   ASSERT_EQ(bounds.frameBoxes.size(), 2u);
@@ -64,11 +64,11 @@ TEST_F(Scene, AMeshWithoutVerticesGetsTheUnitBox) {
 }
 
 TEST_F(Scene, CreationSortsPrimitivesByMaterialInOrderOfFirstAppearance) {
-  MeshSpec spec;
-  spec.frames = {kSquare};
-  spec.primitives = {triangle(7, 0, 1, 2), triangle(-1, 1, 2, 3), {kQxPrimitivePairs, 7, 1, 0, 3},
+  MeshShape shape;
+  shape.frames = {kSquare};
+  shape.primitives = {triangle(7, 0, 1, 2), triangle(-1, 1, 2, 3), {kQxPrimitivePairs, 7, 1, 0, 3},
                      triangle(3, 2, 3, 0), triangle(-1, 3, 0, 1), triangle(7, 0, 0, 0)};
-  const QxNodeHandle handle = createMesh(spec);
+  const QxNodeHandle handle = createMesh(shape);
   int count = 0;
   const std::int32_t* words = QxMeshGetFaces(handle, &count);
   ASSERT_NE(words, nullptr);
@@ -94,21 +94,21 @@ TEST_F(Scene, PrimitiveKindSummary) {
       {"both", {{kQxPrimitivePairs, 1, 1, 0, 1}, triangle(1, 0, 1, 2)}, 2},
   };
   for (const auto& c : cases) {
-    MeshSpec spec;
-    spec.frames = {kSquare};
-    spec.primitives = c.primitives;
-    const QxMeshPayload* mesh = QxNodeMesh(nodeOf(createMesh(spec)));
+    MeshShape shape;
+    shape.frames = {kSquare};
+    shape.primitives = c.primitives;
+    const QxMeshPayload* mesh = QxNodeMesh(nodeOf(createMesh(shape)));
     EXPECT_EQ(mesh->kindSummary, c.summary) << c.what;
     EXPECT_EQ(mesh->materialCount, 1) << c.what;
   }
 }
 
 TEST_F(Scene, ADamagedPrimitiveListIsWalkedOnlyAsFarAsItHolds) {
-  MeshSpec spec;
-  spec.frames = {kSquare};
+  MeshShape shape;
+  shape.frames = {kSquare};
   // The pair record claims more pairs than the list holds; the walk stops there.
-  spec.primitives = {triangle(4, 0, 1, 2), triangle(5, 0, 2, 3), {kQxPrimitivePairs, 6, 1000, 0, 1}};
-  const QxNodeHandle handle = createMesh(spec);
+  shape.primitives = {triangle(4, 0, 1, 2), triangle(5, 0, 2, 3), {kQxPrimitivePairs, 6, 1000, 0, 1}};
+  const QxNodeHandle handle = createMesh(shape);
   const QxMeshPayload* mesh = QxNodeMesh(nodeOf(handle));
   EXPECT_EQ(mesh->materialCount, 2);
   QxMeshComputeNormals(handle, 1);
@@ -116,11 +116,11 @@ TEST_F(Scene, ADamagedPrimitiveListIsWalkedOnlyAsFarAsItHolds) {
 }
 
 TEST_F(Scene, CreationCompactsSpareVertexRoomKeepingEveryFrame) {
-  MeshSpec spec;
-  spec.frames = {kSquare, {{5, 5, 5}, {6, 5, 5}, {6, 6, 5}, {5, 6, 5}}};
-  spec.primitives = twoTriangles(-1, -1);
-  spec.capacity = 1024;
-  const QxNodeHandle handle = createMesh(spec);
+  MeshShape shape;
+  shape.frames = {kSquare, {{5, 5, 5}, {6, 5, 5}, {6, 6, 5}, {5, 6, 5}}};
+  shape.primitives = twoTriangles(-1, -1);
+  shape.capacity = 1024;
+  const QxNodeHandle handle = createMesh(shape);
   QxMeshPayload* mesh = QxNodeMesh(nodeOf(handle));
   EXPECT_EQ(mesh->capacity, 4);
   EXPECT_EQ(mesh->vertices.size(), 2u * 4 * kQxVertexFloats);
@@ -160,10 +160,10 @@ TEST(MeshArrays, DynamicArraysAndTheSoftwareVertexMarks) {
 }
 
 TEST_F(Scene, MeshAccessorsAndVertexBufferExchange) {
-  MeshSpec spec;
-  spec.frames = {kSquare, kSquare};
-  spec.primitives = twoTriangles(-1, -1);
-  const QxNodeHandle handle = createMesh(spec);
+  MeshShape shape;
+  shape.frames = {kSquare, kSquare};
+  shape.primitives = twoTriangles(-1, -1);
+  const QxNodeHandle handle = createMesh(shape);
   int perFrame = 0, frames = 0, stride = 0;
   float* vertices = QxMeshGetVertices(handle, &perFrame, &frames, &stride);
   EXPECT_EQ(perFrame, 4);
@@ -194,11 +194,11 @@ TEST_F(Scene, MeshAccessorsAndVertexBufferExchange) {
 }
 
 TEST_F(Scene, NormalsFromTrianglesAreThePlainMean) {
-  MeshSpec spec;
+  MeshShape shape;
   // Two triangles folded along the edge 0-2: one in z = 0, one in x = 1; vertex 4 is unused.
-  spec.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {9, 9, 9}}};
-  spec.primitives = {triangle(-1, 0, 1, 2), triangle(-1, 1, 3, 2), {kQxPrimitivePairs, -1, 1, 0, 4}};
-  const QxNodeHandle handle = createMesh(spec);
+  shape.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {9, 9, 9}}};
+  shape.primitives = {triangle(-1, 0, 1, 2), triangle(-1, 1, 3, 2), {kQxPrimitivePairs, -1, 1, 0, 4}};
+  const QxNodeHandle handle = createMesh(shape);
   QxMeshComputeNormals(handle, 1);
   const float* v = QxMeshGetVertices(handle, nullptr, nullptr, nullptr);
   const auto normal = [&](int i) { return std::vector<float>(v + i * 8 + 3, v + i * 8 + 6); };
@@ -209,9 +209,9 @@ TEST_F(Scene, NormalsFromTrianglesAreThePlainMean) {
 }
 
 TEST_F(Scene, NormalsAtSharedPositionsAreAveraged) {
-  MeshSpec spec;
-  spec.frames = {{{0, 0, 0}, {0.005f, 0, 0}, {3, 0, 0}}};
-  const QxNodeHandle handle = createMesh(spec);
+  MeshShape shape;
+  shape.frames = {{{0, 0, 0}, {0.005f, 0, 0}, {3, 0, 0}}};
+  const QxNodeHandle handle = createMesh(shape);
   float* v = QxMeshGetVertices(handle, nullptr, nullptr, nullptr);
   const float normals[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int i = 0; i < 3; ++i)

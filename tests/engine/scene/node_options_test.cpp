@@ -11,7 +11,7 @@ namespace {
 
 using scene_test::createMesh;
 using scene_test::emptyMesh;
-using scene_test::MeshSpec;
+using scene_test::MeshShape;
 using scene_test::nodeOf;
 using scene_test::Scene;
 using scene_test::triangle;
@@ -68,10 +68,10 @@ TEST_F(Scene, TextureStageAddressModes) {
 }
 
 TEST_F(Scene, TwoSidedAndWindingRewriteTheTriangles) {
-  MeshSpec spec;
-  spec.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
-  spec.primitives = {triangle(-1, 0, 1, 2), {kQxPrimitivePairs, -1, 1, 0, 2}};
-  const QxNodeHandle mesh = createMesh(spec);
+  MeshShape shape;
+  shape.frames = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
+  shape.primitives = {triangle(-1, 0, 1, 2), {kQxPrimitivePairs, -1, 1, 0, 2}};
+  const QxNodeHandle mesh = createMesh(shape);
   int count = 0;
   const std::int32_t* words = QxMeshGetFaces(mesh, &count);
   const auto list = [&] { return std::vector<std::int32_t>(words, words + 11); };

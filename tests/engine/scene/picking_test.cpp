@@ -8,7 +8,7 @@
 namespace {
 
 using scene_test::createMesh;
-using scene_test::MeshSpec;
+using scene_test::MeshShape;
 using scene_test::nodeOf;
 using scene_test::triangle;
 
@@ -27,11 +27,11 @@ class Picking : public scene_test::Scene {
 
   // A 2 x 2 square at world height z; counter-clockwise seen from above unless flipped.
   static QxNodeHandle square(float z, bool flipped = false) {
-    MeshSpec spec;
-    spec.frames = {{{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}}};
-    spec.primitives = flipped ? std::vector<std::vector<std::int32_t>>{triangle(-1, 0, 2, 1), triangle(-1, 0, 3, 2)}
+    MeshShape shape;
+    shape.frames = {{{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}}};
+    shape.primitives = flipped ? std::vector<std::vector<std::int32_t>>{triangle(-1, 0, 2, 1), triangle(-1, 0, 3, 2)}
                               : std::vector<std::vector<std::int32_t>>{triangle(-1, 0, 1, 2), triangle(-1, 0, 2, 3)};
-    return createMesh(spec);
+    return createMesh(shape);
   }
 
   int pickNode(const std::vector<QxNodeHandle>& nodes, int key = 0) {

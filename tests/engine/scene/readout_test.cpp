@@ -8,11 +8,11 @@ namespace {
 using scene_test::Scene;
 
 TEST_F(Scene, AFaceLimitIsHeldWithinTheMeshsPrimitives) {
-  scene_test::MeshSpec spec;
-  spec.frames = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
-  spec.primitives = {scene_test::triangle(-1, 0, 1, 2), scene_test::triangle(-1, 2, 1, 0),
+  scene_test::MeshShape shape;
+  shape.frames = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+  shape.primitives = {scene_test::triangle(-1, 0, 1, 2), scene_test::triangle(-1, 2, 1, 0),
                      scene_test::triangle(-1, 0, 2, 1)};
-  const QxNodeHandle mesh = scene_test::createMesh(spec);
+  const QxNodeHandle mesh = scene_test::createMesh(shape);
   const struct {
     int limit, drawn;
   } cases[] = {{2, 2}, {-5, 0}, {0, 0}, {3, 3}, {99, 3}};

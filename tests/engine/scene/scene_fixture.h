@@ -35,28 +35,28 @@ inline std::vector<std::int32_t> triangle(std::int32_t material, std::int32_t a,
   return {kQxPrimitiveTriangle, material, 0, a, b, c};
 }
 
-struct MeshSpec {
+struct MeshShape {
   std::vector<std::vector<Position>> frames;  // one position list per frame, all of one length
   std::vector<std::vector<std::int32_t>> primitives;
   int capacity = 0;  // vertices per frame the array has room for; 0 = exactly the vertex count
 };
 
 // Begins a mesh node, fills its payload like a loader and creates it under parent.
-inline QxNodeHandle createMesh(const MeshSpec& spec, QxNodeHandle parent = 0) {
+inline QxNodeHandle createMesh(const MeshShape& shape, QxNodeHandle parent = 0) {
   QxNodeBegin(QX_NODE_MESH);
   QxMeshPayload* mesh = QxNodeMesh(g_nodeUnderConstruction);
   if (!mesh) return 0;
-  const int count = spec.frames.empty() ? 0 : static_cast<int>(spec.frames[0].size());
-  mesh->frameCount = static_cast<int>(spec.frames.size());
+  const int count = shape.frames.empty() ? 0 : static_cast<int>(shape.frames[0].size());
+  mesh->frameCount = static_cast<int>(shape.frames.size());
   mesh->vertexCount = count;
-  mesh->capacity = spec.capacity ? spec.capacity : count;
+  mesh->capacity = shape.capacity ? shape.capacity : count;
   mesh->vertices.assign(static_cast<std::size_t>(mesh->capacity * mesh->frameCount * kQxVertexFloats), 0.0f);
   for (int frame = 0; frame < mesh->frameCount; ++frame)
     for (int i = 0; i < count; ++i)
       for (int axis = 0; axis < 3; ++axis)
         mesh->frameVertices(frame)[i * kQxVertexFloats + axis] =
-            spec.frames[static_cast<std::size_t>(frame)][static_cast<std::size_t>(i)][static_cast<std::size_t>(axis)];
-  for (const auto& record : spec.primitives) {
+            shape.frames[static_cast<std::size_t>(frame)][static_cast<std::size_t>(i)][static_cast<std::size_t>(axis)];
+  for (const auto& record : shape.primitives) {
     mesh->primitives.insert(mesh->primitives.end(), record.begin(), record.end());
     ++mesh->primitiveCount;
   }

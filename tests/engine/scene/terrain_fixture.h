@@ -14,10 +14,10 @@ using Face = std::array<std::int32_t, 3>;
 
 // A mesh node of the given triangles (counter-clockwise from +z to be walkable ground).
 inline QxNodeHandle createGround(const std::vector<Position>& vertices, const std::vector<Face>& faces) {
-  scene_test::MeshSpec spec;
-  spec.frames = {vertices};
-  for (const Face& face : faces) spec.primitives.push_back(scene_test::triangle(-1, face[0], face[1], face[2]));
-  return scene_test::createMesh(spec);
+  scene_test::MeshShape shape;
+  shape.frames = {vertices};
+  for (const Face& face : faces) shape.primitives.push_back(scene_test::triangle(-1, face[0], face[1], face[2]));
+  return scene_test::createMesh(shape);
 }
 
 // The square -10..10 in x and y at z = 0 as two faces: 0 below the diagonal from (-10, -10)

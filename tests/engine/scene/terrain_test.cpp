@@ -105,7 +105,7 @@ TEST_F(Scene, ATerrainNeedsAMeshOfReadableTriangles) {
   EXPECT_EQ(QxTerrainCreate(QxBoxCreate(0, nullptr), 1, 1), 0u);
   EXPECT_EQ(QxTerrainCreate(0x02000999, 1, 1), 0u);
 
-  scene_test::MeshSpec lines;
+  scene_test::MeshShape lines;
   lines.frames = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
   lines.primitives = {scene_test::triangle(-1, 0, 1, 2), {kQxPrimitivePairs, -1, 1, 0, 1}};
   EXPECT_EQ(QxTerrainCreate(scene_test::createMesh(lines), 1, 1), 0u) << "kind-2 records";
