@@ -7,9 +7,28 @@
 #include "platform/device3d.h"
 #include "platform/device3d_states.h"
 
-namespace {
-
 using platform::PrimitiveType;
+
+void QxHwDrawSegments(platform::Device3D& device, const std::int32_t* words, const float* vertices, int count,
+                      std::uint32_t format, bool recolour, std::uint32_t flags) {
+  std::vector<float> line;
+  const int pairs = words[2];
+  for (int p = 0; p < pairs; ++p) {
+    const std::int32_t ends[2] = {words[3 + 2 * p], words[4 + 2 * p]};
+    if (ends[0] < 0 || ends[0] >= count || ends[1] < 0 || ends[1] >= count) continue;
+    for (std::int32_t end : ends) {
+      const float* v = vertices + static_cast<std::ptrdiff_t>(end) * kQxVertexFloats;
+      const std::size_t at = line.size();
+      line.insert(line.end(), v, v + kQxVertexFloats);
+      if (recolour) QxHwLineColour(&line[at]);
+    }
+  }
+  if (!line.empty())
+    device.drawPrimitive(PrimitiveType::LineList, recolour ? platform::vertex_format::Lit : format, line.data(),
+                         static_cast<int>(line.size() / kQxVertexFloats), flags);
+}
+
+namespace {
 
 constexpr int kWithoutTexture = 1;
 
@@ -57,26 +76,12 @@ void drawLines(platform::Device3D& device, QxMeshPayload& mesh, bool recolour, s
   const float* vertices = QxHwFrameVertices(mesh, &count);
   if (!vertices) return;
   int drawn = 0;
-  std::vector<float> line;
   QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     if (drawn++ >= mesh.drawLimit) return;
     const std::int32_t* w = record.words;
     if (w[0] != kQxPrimitivePairs) return;
     QxHwBindMaterial(device, w[1], kWithoutTexture);
-    line.clear();
-    for (int p = 0; p < w[2]; ++p) {
-      const std::int32_t a = w[3 + 2 * p], b = w[4 + 2 * p];
-      if (a < 0 || a >= count || b < 0 || b >= count) continue;
-      for (std::int32_t end : {a, b}) {
-        const float* v = vertices + static_cast<std::ptrdiff_t>(end) * kQxVertexFloats;
-        const std::size_t at = line.size();
-        line.insert(line.end(), v, v + kQxVertexFloats);
-        if (recolour) QxHwLineColour(&line[at]);
-      }
-    }
-    if (!line.empty())
-      device.drawPrimitive(PrimitiveType::LineList, platform::vertex_format::Lit, line.data(),
-                           static_cast<int>(line.size() / kQxVertexFloats), flags);
+    QxHwDrawSegments(device, w, vertices, count, platform::vertex_format::Lit, recolour, flags);
   });
 }
 

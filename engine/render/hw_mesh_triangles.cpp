@@ -54,27 +54,6 @@ void drawWhole(platform::Device3D& device, QxMeshPayload& mesh, const float* ver
                                 static_cast<int>(indices.size()), flags);
 }
 
-// Segments of a kind-2 record as a line list of copied vertices: as the mesh holds them, or
-// (unlit meshes) position and texture coordinates with the line colour.
-void drawSegments(platform::Device3D& device, const std::int32_t* words, const float* vertices, int count,
-                  std::uint32_t format, bool recolour, std::uint32_t flags) {
-  std::vector<float> line;
-  const int pairs = words[2];
-  for (int p = 0; p < pairs; ++p) {
-    const std::int32_t ends[2] = {words[3 + 2 * p], words[4 + 2 * p]};
-    if (ends[0] < 0 || ends[0] >= count || ends[1] < 0 || ends[1] >= count) continue;
-    for (std::int32_t end : ends) {
-      const float* v = vertices + static_cast<std::ptrdiff_t>(end) * kQxVertexFloats;
-      const std::size_t at = line.size();
-      line.insert(line.end(), v, v + kQxVertexFloats);
-      if (recolour) QxHwLineColour(&line[at]);
-    }
-  }
-  if (!line.empty())
-    device.drawPrimitive(PrimitiveType::LineList, recolour ? platform::vertex_format::Lit : format, line.data(),
-                         static_cast<int>(line.size() / kQxVertexFloats), flags);
-}
-
 // Triangles batched by material; with `lines` the kind-2 records are drawn at once between
 // batches (a pending batch of triangles is drawn first).
 void drawBatched(platform::Device3D& device, QxMeshPayload& mesh, const float* vertices, int count,
@@ -94,7 +73,7 @@ void drawBatched(platform::Device3D& device, QxMeshPayload& mesh, const float* v
     }
     if (words[0] != kQxPrimitiveTriangle) {
       batch.flush();
-      drawSegments(device, words, vertices, count, format, recolourLines, flags);
+      QxHwDrawSegments(device, words, vertices, count, format, recolourLines, flags);
       return;
     }
     if (!triangleValid(batch, words)) return;

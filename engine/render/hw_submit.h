@@ -23,6 +23,10 @@ void QxHwMeshLightmapped(platform::Device3D& device, QxMeshPayload& mesh, std::u
 // Turns a copied vertex into a lit one of the line colour (diffuse and specular), keeping its
 // position and texture coordinates.
 void QxHwLineColour(float* vertex);
+// Draws a kind-2 record's segments (ends outside the frame's `count` vertices skipped) as one
+// line list of copied vertices; recoloured ones become lit vertices in the line colour.
+void QxHwDrawSegments(platform::Device3D& device, const std::int32_t* words, const float* vertices, int count,
+                      std::uint32_t format, bool recolour, std::uint32_t flags);
 
 // The family, one member per case (the flags are the device's draw flags).
 void QxHwMeshWireTL(platform::Device3D& device, QxMeshPayload& mesh, std::uint32_t flags);
