@@ -221,20 +221,19 @@ struct PerspectiveTriangle {
         // that the divisions and the pixel loop do not compete for registers.
         constexpr int kBatch = 8;
         struct RunPositions {
-          std::uint32_t lane[8];  // the run's first block
-          std::uint32_t eightSteps;
+          Lanes8 first;  // the run's first block
+          __m128i eightSteps;
         } batch[kBatch];
         while (wholeRunFits()) {
           int runs = 0;
           for (; runs < kBatch && wholeRunFits(); ++runs, nextRun(kRunLength)) {
             divideAhead(kRunLength);
             const std::uint32_t tStep = RunStep(u0, v0, u1, v1, kRunLength);
-            const std::uint32_t t = runStart() + tStep * static_cast<std::uint32_t>(offset);
-            for (std::uint32_t k = 0; k < 8; ++k) batch[runs].lane[k] = t + k * tStep * kStride;
-            batch[runs].eightSteps = tStep * kStride * 8;
+            const LaneSteps lanes(tStep * kStride);
+            batch[runs] = {Lanes8(runStart() + tStep * static_cast<std::uint32_t>(offset), lanes), lanes.eight};
           }
           for (int r = 0; r < runs; ++r) {
-            writer.StartPosition(batch[r].lane, batch[r].eightSteps);
+            writer.StartPosition(batch[r].first, batch[r].eightSteps);
             for (int block = 0; block < kRunLength / (8 * kStride); ++block) writer.WholeBlock();
           }
         }

@@ -76,19 +76,20 @@ struct LaneWords {
   }
 };
 
-// The 16-bit values lane(k), k = 0..7 as compile-time constants, in the lanes of one register,
-// built as two 64-bit words.
+// The 16-bit values lane(k), k = 0..7 as compile-time constants, in the lanes of one register:
+// each inserted where it is read (a table look-up folds into the insert), in two independent
+// chains of four.
 template <int First, class F>
-inline std::uint64_t Word4(F& lane) {
-  const auto at = [&](auto k) { return static_cast<std::uint64_t>(lane(k)); };
-  return at(std::integral_constant<int, First>{}) | at(std::integral_constant<int, First + 1>{}) << 16 |
-         at(std::integral_constant<int, First + 2>{}) << 32 | at(std::integral_constant<int, First + 3>{}) << 48;
+inline __m128i Insert4(F& lane) {
+  const auto at = [&](auto k) { return static_cast<int>(lane(k)); };
+  __m128i v = _mm_insert_epi16(_mm_setzero_si128(), at(std::integral_constant<int, First>{}), First);
+  v = _mm_insert_epi16(v, at(std::integral_constant<int, First + 1>{}), First + 1);
+  v = _mm_insert_epi16(v, at(std::integral_constant<int, First + 2>{}), First + 2);
+  return _mm_insert_epi16(v, at(std::integral_constant<int, First + 3>{}), First + 3);
 }
 template <class F>
 inline __m128i Pack8(F&& lane) {
-  const std::uint64_t low = Word4<0>(lane);
-  const std::uint64_t high = Word4<4>(lane);
-  return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  return _mm_or_si128(Insert4<0>(lane), Insert4<4>(lane));
 }
 
 // All ones in the 16-bit lanes from `first` on.
@@ -193,16 +194,12 @@ class TexturedBlockWriter {
         shadeStep_(run.sStep) {}
 
   // Texture positions from t at the next block's first pixel on, stepping by `steps`.
-  void StartPosition(std::uint32_t t, const LaneSteps& steps) {
-    position_ = Lanes8(t, steps);
-    positionSteps_ = steps.eight;
-  }
-  // Texture positions of the next block's eight pixels given lane by lane, and their step from
-  // one block to the next.
-  void StartPosition(const std::uint32_t* lane, std::uint32_t eightSteps) {
-    position_.low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-    position_.high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane + 4));
-    positionSteps_ = _mm_set1_epi32(static_cast<int>(eightSteps));
+  void StartPosition(std::uint32_t t, const LaneSteps& steps) { StartPosition(Lanes8(t, steps), steps.eight); }
+  // Texture positions of the next block's eight pixels, and their step from one block to the
+  // next.
+  void StartPosition(const Lanes8& position, __m128i eightSteps) {
+    position_ = position;
+    positionSteps_ = eightSteps;
   }
 
   void WholeBlock() { Block<false>(7, _mm_setzero_si128()); }
