@@ -12,6 +12,9 @@
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
+
+bool fastSpanBlocks = true;
+
 namespace {
 
 ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDecoder& decode,

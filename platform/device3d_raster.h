@@ -54,6 +54,10 @@ struct ModulateTables {
 };
 const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target);
 
+// Whether the usual-case span draws eight pixels at a time where it can (on by default). Tests
+// turn it off to check the blocks against the pixel-at-a-time loop, which draws the rest.
+extern bool fastSpanBlocks;
+
 // The pixel stage for one draw: samples the texture of stage 0, combines it with the colours
 // by the stage operations, adds specular, applies the colour key, fog and alpha test, tests and
 // writes depth, blends, and writes the render target in its format.
