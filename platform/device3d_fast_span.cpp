@@ -9,6 +9,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
@@ -17,7 +18,7 @@ bool fastSpanBlocks = true;
 
 namespace {
 
-ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDecoder& decode,
+ModulateTables::Channel channelTable(std::uint32_t textureMask, std::uint32_t targetMask, const ColourDecoder& decode,
                                      const ColourEncoder& encode, std::uint32_t Colour::*channel) {
   ModulateTables::Channel table;
   table.shift = std::countr_zero(textureMask);
@@ -37,7 +38,24 @@ ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDeco
     alone.*channel = value;
     table.encoded[value] = static_cast<std::uint16_t>(encode(alone));
   }
+  const int texelBits = std::popcount(table.mask), targetBits = std::popcount(targetMask);
+  table.widenLeft = 8 - texelBits;
+  table.widenRight = 2 * texelBits - 8;
+  table.encodeRight = 8 - targetBits;
+  table.encodeLeft = std::countr_zero(targetMask);
   return table;
+}
+
+// The widening by repeated top bits and the encoding by cut low bits, as the blocks compute
+// them, against the tables.
+bool tablesByShifts(const ModulateTables::Channel& c) {
+  if (c.mask >= c.widened.size() || c.widenLeft < 0 || c.widenRight < 0 || c.encodeRight < 0 || c.encodeLeft > 15)
+    return false;
+  for (std::uint32_t bits = 0; bits <= c.mask; ++bits)
+    if (c.widened[bits] != ((bits << c.widenLeft | bits >> c.widenRight) & 0xFF)) return false;
+  for (std::uint32_t value = 0; value < 256; ++value)
+    if (c.encoded[value] != (value >> c.encodeRight << c.encodeLeft)) return false;
+  return true;
 }
 
 }  // namespace
@@ -54,9 +72,10 @@ const ModulateTables& modulateTables(const PixelFormat& texture, const PixelForm
   const Palette unused{};
   const ColourDecoder decode(texture, unused);
   const ColourEncoder encode(target, unused);
-  tables->red = channelTable(texture.redMask, decode, encode, &Colour::r);
-  tables->green = channelTable(texture.greenMask, decode, encode, &Colour::g);
-  tables->blue = channelTable(texture.blueMask, decode, encode, &Colour::b);
+  tables->red = channelTable(texture.redMask, target.redMask, decode, encode, &Colour::r);
+  tables->green = channelTable(texture.greenMask, target.greenMask, decode, encode, &Colour::g);
+  tables->blue = channelTable(texture.blueMask, target.blueMask, decode, encode, &Colour::b);
+  tables->byShifts = tablesByShifts(tables->red) && tablesByShifts(tables->green) && tablesByShifts(tables->blue);
   built.push_back(std::move(tables));
   return *built.back();
 }
@@ -105,6 +124,15 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
   std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
   const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
+  if constexpr (!Linear)
+    if (blocks_ && steps >= 7 && !perspectiveSpan && !alphaTest_) {
+      const auto low = [](std::int64_t value) { return static_cast<std::uint32_t>(value); };
+      const SpanLanes lanes{{low(z.value), low(r.value), low(g.value), low(b.value), low(u), low(v)},
+                            {low(z.delta), low(r.delta), low(g.delta), low(b.delta), low(du), low(dv)}};
+      return drawBlocks<Depth>(BlockSpan{pixel, depthAt, steps + 1, texels_, texelPitch_, texelWidthMask_,
+                                         texelHeightMask_, depthFunction_, depthWrite_},
+                               lanes, *fast_);
+    }
   const float pu = at[slot::U], pv = at[slot::V], prhw = at[slot::Rhw];
   // Everything the loop reads, in locals: the pixel writes could otherwise alias it.
   const ModulateTables& t = *fast_;

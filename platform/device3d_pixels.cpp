@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
 
@@ -141,6 +142,7 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
   texelHeightMask_ = texture.height() - 1;
+  blocks_ = fastSpanBlocks && blocksFit(*fast_, texelPitch_, texelWidthMask_, texelHeightMask_);
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.

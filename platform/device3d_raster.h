@@ -49,8 +49,12 @@ struct ModulateTables {
     std::vector<std::uint16_t> products;  // [texel bits << 8 | colour]
     std::array<std::uint8_t, 64> widened{};   // texel bits to 0..255
     std::array<std::uint16_t, 256> encoded{};  // 0..255 to the target's bits
+    // widened[bits] = bits << widenLeft | bits >> widenRight and encoded[value] =
+    // value >> encodeRight << encodeLeft, where byShifts holds.
+    int widenLeft = 0, widenRight = 0, encodeRight = 0, encodeLeft = 0;
   };
   Channel red, green, blue;
+  bool byShifts = false;  // the shifts above give every channel's tables
 };
 const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target);
 
@@ -104,6 +108,7 @@ class PixelStage {
   // The usual case (see fastSpan), when it applies: its tables and the texture's rows.
   const ModulateTables* fast_ = nullptr;
   bool fast565_ = false;
+  bool blocks_ = false;  // eight pixels at a time where the span allows (device3d_fast_span_blocks.h)
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;
