@@ -9,7 +9,7 @@
 #include <mutex>
 #include <type_traits>
 
-#include "platform/device3d_fast_span_blocks.h"
+#include "platform/device3d_fast_span_fixed.h"
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
@@ -80,30 +80,6 @@ const ModulateTables& modulateTables(const PixelFormat& texture, const PixelForm
   return *built.back();
 }
 
-namespace {
-
-// A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
-struct Fixed {
-  std::int64_t value = 0, delta = 0;
-  Fixed() = default;
-  // perStep: 65536 / steps (0 for a span of one pixel).
-  Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
-    const float last = first + stepPer * static_cast<float>(steps);
-    const float a = std::min(hi, std::max(lo, first)) * scale;
-    const float b = std::min(hi, std::max(lo, last)) * scale;
-    value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
-    delta = static_cast<std::int64_t>(static_cast<double>(b - a) * perStep);
-  }
-  std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
-  void next() { value += delta; }
-};
-
-// Texture coordinates in texels, 16.16, held where the fixed point stays within 64 bits.
-std::int64_t texelFixed(float t, float size) {
-  return static_cast<std::int64_t>(static_cast<double>(std::min(1.0e6f, std::max(-1.0e6f, t))) * size * 65536.0);
-}
-
-}  // namespace
 
 // Rgb565: the texture has the 5-6-5 layout with red on top, so the channel positions are
 // constants and the loop keeps more in registers. Linear: bilinear texels, weighed in 1/256
@@ -114,6 +90,10 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
   std::uint8_t* depthAt = Depth ? depth_ + static_cast<std::size_t>(y) * depthPitch_ + static_cast<std::size_t>(x0) * 2
                                 : nullptr;
+  if constexpr (!Linear)
+    if (blocks_ && !perspectiveSpan && !alphaTest_)
+      if (const BlockSpan span{pixel, depthAt, steps + 1, at, step}; blocksCover(blockConstants_, span))
+        return drawBlocks(blockConstants_, span);
   const double perStep = steps ? 65536.0 / steps : 0.0;
   Fixed z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
   Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
@@ -124,15 +104,6 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
   std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
   const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
-  if constexpr (!Linear)
-    if (blocks_ && steps >= 7 && !perspectiveSpan && !alphaTest_) {
-      const auto low = [](std::int64_t value) { return static_cast<std::uint32_t>(value); };
-      const SpanLanes lanes{{low(z.value), low(r.value), low(g.value), low(b.value), low(u), low(v)},
-                            {low(z.delta), low(r.delta), low(g.delta), low(b.delta), low(du), low(dv)}};
-      return drawBlocks<Depth>(BlockSpan{pixel, depthAt, steps + 1, texels_, texelPitch_, texelWidthMask_,
-                                         texelHeightMask_, depthFunction_, depthWrite_},
-                               lanes, *fast_);
-    }
   const float pu = at[slot::U], pv = at[slot::V], prhw = at[slot::Rhw];
   // Everything the loop reads, in locals: the pixel writes could otherwise alias it.
   const ModulateTables& t = *fast_;

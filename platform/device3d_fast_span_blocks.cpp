@@ -1,31 +1,33 @@
 // The usual-case span eight pixels at a time with SSE2. Depth, colour and texture coordinates
 // step in 32-bit lanes; the depth test of a whole block comes first, and a block none of whose
 // pixels pass is skipped. Texels are fetched one by one, then widened, modulated and encoded
-// in 16-bit lanes by the shifts the modulate tables were checked to equal.
+// in 16-bit lanes by the shifts the modulate tables were checked to equal. Pixels a block
+// covers beyond its span, or that fail its tests, are written back as they were read.
 #include "platform/device3d_fast_span_blocks.h"
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "platform/device3d_fast_span_fixed.h"
+#include "platform/device3d_raster.h"
 
 namespace platform::detail {
-
-bool blocksFit(const ModulateTables& tables, int texelPitch, int widthMask, int heightMask) {
-  return kBlocksBuilt && tables.byShifts && texelPitch > 0 && texelPitch <= 0x7FFF && widthMask <= 0x7FFF &&
-         heightMask <= 0x7FFF;
-}
 
 #if defined(__SSE2__) && defined(__x86_64__)
 namespace {
 
-// Lane k of eight 32-bit lanes (two registers) holds start + k x step.
+BlockConstants::Channel channelLanes(const ModulateTables::Channel& c) {
+  return {_mm_cvtsi32_si128(c.shift),       _mm_set1_epi16(static_cast<short>(c.mask)),
+          _mm_cvtsi32_si128(c.widenLeft),   _mm_cvtsi32_si128(c.widenRight),
+          _mm_cvtsi32_si128(c.encodeRight), _mm_cvtsi32_si128(c.encodeLeft)};
+}
+
+bool channelIs(const ModulateTables::Channel& c, int shift, std::uint32_t mask, int encodeLeft) {
+  const int bits = mask == 63 ? 6 : 5;
+  return c.shift == shift && c.mask == mask && c.widenLeft == 8 - bits && c.widenRight == 2 * bits - 8 &&
+         c.encodeRight == 8 - bits && c.encodeLeft == encodeLeft;
+}
+
+// Lane k of eight 32-bit lanes (two registers) holds a value at the block's pixel k.
 struct Lanes8 {
   __m128i low, high;
-  Lanes8(std::uint32_t start, std::uint32_t step) {
-    low = _mm_setr_epi32(static_cast<int>(start), static_cast<int>(start + step), static_cast<int>(start + 2 * step),
-                         static_cast<int>(start + 3 * step));
-    high = _mm_add_epi32(low, _mm_set1_epi32(static_cast<int>(4 * step)));
-  }
   void advance(__m128i eightSteps) {
     low = _mm_add_epi32(low, eightSteps);
     high = _mm_add_epi32(high, eightSteps);
@@ -35,127 +37,220 @@ struct Lanes8 {
   __m128i whole() const { return _mm_packs_epi32(_mm_srai_epi32(low, 16), _mm_srai_epi32(high, 16)); }
 };
 
+void transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
+  const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
+  const __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
+  a = _mm_unpacklo_epi64(ab0, cd0);
+  b = _mm_unpackhi_epi64(ab0, cd0);
+  c = _mm_unpacklo_epi64(ab1, cd1);
+  d = _mm_unpackhi_epi64(ab1, cd1);
+}
+
+// The lanes of four values (one per lane of start and step) at pixels 0..7, and their steps
+// over eight pixels: the values of each pixel side by side, then turned into lanes per value.
+void startLanes(__m128i start, __m128i step, Lanes8* lanes, __m128i* eightSteps, int values) {
+  __m128i pixel[8];
+  pixel[0] = start;
+  for (int k = 1; k < 8; ++k) pixel[k] = _mm_add_epi32(pixel[k - 1], step);
+  transpose(pixel[0], pixel[1], pixel[2], pixel[3]);
+  transpose(pixel[4], pixel[5], pixel[6], pixel[7]);
+  for (int q = 0; q < values; ++q) lanes[q] = Lanes8{pixel[q], pixel[4 + q]};
+  const __m128i eight = _mm_slli_epi32(step, 3);
+  const __m128i each[4] = {_mm_shuffle_epi32(eight, 0x00), _mm_shuffle_epi32(eight, 0x55),
+                           _mm_shuffle_epi32(eight, 0xAA), _mm_shuffle_epi32(eight, 0xFF)};
+  for (int q = 0; q < values; ++q) eightSteps[q] = each[q];
+}
+
+// The values the blocks step, as lanes: depth, red, green, blue, then u and v.
+enum { Z, R, G, B, U, V, Values };
+
+// Red, green and blue set up as Fixed does (held to 0..255, rounded) in the lanes of one
+// register: the same float and double operations, and every result fits 32 bits.
+void colourFixed(const float* at, const float* step, int steps, double perStep, __m128i& value, __m128i& delta) {
+  const __m128 first = _mm_loadu_ps(at + slot::R), per = _mm_loadu_ps(step + slot::R);  // with alpha
+  const __m128 last = _mm_add_ps(first, _mm_mul_ps(per, _mm_set1_ps(static_cast<float>(steps))));
+  // min(hi, max(lo, x)): max and min take their second operand where x is not a number.
+  const auto held = [](__m128 x) { return _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(255.0f)); };
+  const __m128 a = held(first), b = held(last);
+  const auto truncated = [](__m128d low, __m128d high) {
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+  };
+  const auto wide = [](__m128 x, int half) { return _mm_cvtps_pd(half ? _mm_movehl_ps(x, x) : x); };
+  const __m128d half = _mm_set1_pd(0.5), unit = _mm_set1_pd(65536.0), perSteps = _mm_set1_pd(perStep);
+  value = truncated(_mm_mul_pd(_mm_add_pd(wide(a, 0), half), unit), _mm_mul_pd(_mm_add_pd(wide(a, 1), half), unit));
+  const __m128 change = _mm_sub_ps(b, a);
+  delta = truncated(_mm_mul_pd(wide(change, 0), perSteps), _mm_mul_pd(wide(change, 1), perSteps));
+}
+
 // a x b / 255 rounded (mul255) in 16-bit lanes, for a, b in 0..255: no sum passes 65535.
 __m128i mul255Lanes(__m128i a, __m128i b) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// One channel's shifts as counts for the variable-shift instructions.
-struct ChannelLanes {
-  __m128i texelShift, texelMask, widenLeft, widenRight, encodeRight, encodeLeft;
-  explicit ChannelLanes(const ModulateTables::Channel& c)
-      : texelShift(_mm_cvtsi32_si128(c.shift)),
-        texelMask(_mm_set1_epi16(static_cast<short>(c.mask))),
-        widenLeft(_mm_cvtsi32_si128(c.widenLeft)),
-        widenRight(_mm_cvtsi32_si128(c.widenRight)),
-        encodeRight(_mm_cvtsi32_si128(c.encodeRight)),
-        encodeLeft(_mm_cvtsi32_si128(c.encodeLeft)) {}
-  // The channel of eight texels times eight colour values, in the target's bits.
-  __m128i modulate(__m128i texels, __m128i colour) const {
-    const __m128i bits = _mm_and_si128(_mm_srl_epi16(texels, texelShift), texelMask);
-    const __m128i wide = _mm_or_si128(_mm_sll_epi16(bits, widenLeft), _mm_srl_epi16(bits, widenRight));
-    return _mm_sll_epi16(_mm_srl_epi16(mul255Lanes(wide, colour), encodeRight), encodeLeft);
-  }
-};
+// One channel of eight texels times eight colour values, in the target's bits, by the shifts
+// of the tables.
+__m128i modulate(const BlockConstants::Channel& c, __m128i texels, __m128i colour) {
+  const __m128i bits = _mm_and_si128(_mm_srl_epi16(texels, c.texelShift), c.texelMask);
+  const __m128i wide = _mm_or_si128(_mm_sll_epi16(bits, c.widenLeft), _mm_srl_epi16(bits, c.widenRight));
+  return _mm_sll_epi16(_mm_srl_epi16(mul255Lanes(wide, colour), c.encodeRight), c.encodeLeft);
+}
 
-// Which orderings of value and reference a compare function passes, as lane masks.
-struct CompareLanes {
-  __m128i less, equal, greater;
-  explicit CompareLanes(std::uint32_t function) {
-    const auto all = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
-    less = all(passes(function, 0, 1));
-    equal = all(passes(function, 1, 1));
-    greater = all(passes(function, 1, 0));
-  }
-  // Lanes of unsigned 16-bit values against references.
-  __m128i operator()(__m128i value, __m128i reference) const {
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i v = _mm_xor_si128(value, bias), r = _mm_xor_si128(reference, bias);
-    return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi16(v, r), less),
-                                     _mm_and_si128(_mm_cmpeq_epi16(v, r), equal)),
-                        _mm_and_si128(_mm_cmpgt_epi16(v, r), greater));
-  }
-};
+// The same for a channel of Bits bits at Shift in both the texture and the target.
+template <int Shift, int Bits>
+__m128i modulate(__m128i texels, __m128i colour) {
+  const __m128i bits = _mm_and_si128(_mm_srli_epi16(texels, Shift), _mm_set1_epi16((1 << Bits) - 1));
+  const __m128i wide = _mm_or_si128(_mm_slli_epi16(bits, 8 - Bits), _mm_srli_epi16(bits, 2 * Bits - 8));
+  return _mm_slli_epi16(_mm_srli_epi16(mul255Lanes(wide, colour), 8 - Bits), Shift);
+}
 
 __m128i select(__m128i mask, __m128i on, __m128i off) {
   return _mm_or_si128(_mm_and_si128(mask, on), _mm_andnot_si128(mask, off));
 }
 
-}  // namespace
+// Depth: with the depth test; LessEqual: its function is less-or-equal; Rgb565: texture and
+// target both have the 5-6-5 layout, so the shifts are constants.
+template <bool Depth, bool LessEqual, bool Rgb565>
+void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
+  const int steps = span.count - 1;
+  const double perStep = steps ? 65536.0 / steps : 0.0;
+  const auto low = [](std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); };
+  __m128i zrgb, zrgbStep;
+  colourFixed(span.at, span.step, steps, perStep, zrgb, zrgbStep);
+  if constexpr (Depth) {
+    const Fixed z(span.at[slot::Z], span.step[slot::Z], steps, perStep, 0, 1, blocks.depthScale, 0);
+    zrgb = _mm_or_si128(_mm_slli_si128(zrgb, 4), _mm_cvtsi32_si128(low(z.value)));
+    zrgbStep = _mm_or_si128(_mm_slli_si128(zrgbStep, 4), _mm_cvtsi32_si128(low(z.delta)));
+  } else {
+    zrgb = _mm_slli_si128(zrgb, 4);
+    zrgbStep = _mm_slli_si128(zrgbStep, 4);
+  }
+  const __m128i uv = _mm_setr_epi32(low(texelFixed(span.at[slot::U], blocks.texelsWide)),
+                                    low(texelFixed(span.at[slot::V], blocks.texelsHigh)), 0, 0);
+  const __m128i uvStep = _mm_setr_epi32(low(texelFixed(span.step[slot::U], blocks.texelsWide)),
+                                        low(texelFixed(span.step[slot::V], blocks.texelsHigh)), 0, 0);
 
-template <bool Depth>
-void drawBlocks(const BlockSpan& span, const SpanLanes& lanes, const ModulateTables& tables) {
-  using L = SpanLanes;
-  const ChannelLanes red(tables.red), green(tables.green), blue(tables.blue);
-  const CompareLanes depthPasses(span.depthFunction);
-  const __m128i columns = _mm_set1_epi32(span.widthMask), rows = _mm_set1_epi32(span.heightMask << 16);
-  // Column and row as the low and high halves of a lane, then 2 x column + pitch x row.
-  const __m128i offsetOf = _mm_set1_epi32(span.texelPitch << 16 | 2);
-  const std::uint8_t* texels = span.texels;
-
-  // The block of eight pixels from `first` with the lanes at it; keep: the lanes it may draw.
+  // The block of eight pixels from `first` with the lanes at them; keep: the lanes it may draw.
   const auto block = [&](int first, const Lanes8* at, __m128i keep) {
     auto* pixels = reinterpret_cast<__m128i*>(span.pixel + 2 * first);
     __m128i* depths = nullptr;
     __m128i pass = keep, depth = _mm_setzero_si128(), stored = _mm_setzero_si128();
     if constexpr (Depth) {
       depths = reinterpret_cast<__m128i*>(span.depth + 2 * first);
-      depth = at[L::Z].whole();
+      depth = at[Z].whole();
       stored = _mm_loadu_si128(depths);
-      pass = _mm_and_si128(pass, depthPasses(depth, stored));
+      // Unsigned order by the signed compares, both sides moved by 32768.
+      const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+      const __m128i d = _mm_xor_si128(depth, bias), s = _mm_xor_si128(stored, bias);
+      if constexpr (LessEqual) {
+        pass = _mm_andnot_si128(_mm_cmpgt_epi16(d, s), pass);
+      } else {
+        const __m128i passes = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmplt_epi16(d, s), blocks.depthLess),
+                                                         _mm_and_si128(_mm_cmpeq_epi16(d, s), blocks.depthEqual)),
+                                            _mm_and_si128(_mm_cmpgt_epi16(d, s), blocks.depthGreater));
+        pass = _mm_and_si128(pass, passes);
+      }
       if (_mm_movemask_epi8(pass) == 0) return;
     }
     const auto offsets = [&](__m128i u, __m128i v) {
-      const __m128i cell = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, 16), columns), _mm_and_si128(v, rows));
-      return _mm_madd_epi16(cell, offsetOf);
+      const __m128i cell =
+          _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, 16), blocks.columns), _mm_and_si128(v, blocks.rows));
+      return _mm_madd_epi16(cell, blocks.offsetOf);
     };
     alignas(16) std::int32_t offset[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(at[L::U].low, at[L::V].low));
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset + 4), offsets(at[L::U].high, at[L::V].high));
+    _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(at[U].low, at[V].low));
+    _mm_store_si128(reinterpret_cast<__m128i*>(offset + 4), offsets(at[U].high, at[V].high));
     const auto texel = [&](int k) {
       std::uint16_t value;
-      __builtin_memcpy(&value, texels + offset[k], 2);
+      __builtin_memcpy(&value, blocks.texels + offset[k], 2);
       return static_cast<short>(value);
     };
     const __m128i fetched =
         _mm_setr_epi16(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
-    const __m128i colour = _mm_or_si128(_mm_or_si128(red.modulate(fetched, at[L::R].whole()),
-                                                     green.modulate(fetched, at[L::G].whole())),
-                                        blue.modulate(fetched, at[L::B].whole()));
+    __m128i colour;
+    if constexpr (Rgb565) {
+      colour = _mm_or_si128(_mm_or_si128(modulate<11, 5>(fetched, at[R].whole()), modulate<5, 6>(fetched, at[G].whole())),
+                            modulate<0, 5>(fetched, at[B].whole()));
+    } else {
+      colour = _mm_or_si128(_mm_or_si128(modulate(blocks.red, fetched, at[R].whole()),
+                                         modulate(blocks.green, fetched, at[G].whole())),
+                            modulate(blocks.blue, fetched, at[B].whole()));
+    }
     _mm_storeu_si128(pixels, select(pass, colour, _mm_loadu_si128(pixels)));
     if constexpr (Depth)
-      if (span.depthWrite) _mm_storeu_si128(depths, select(pass, depth, stored));
+      if (blocks.depthWrite) _mm_storeu_si128(depths, select(pass, depth, stored));
   };
 
-  Lanes8 at[L::Count] = {{lanes.at[L::Z], lanes.step[L::Z]}, {lanes.at[L::R], lanes.step[L::R]},
-                         {lanes.at[L::G], lanes.step[L::G]}, {lanes.at[L::B], lanes.step[L::B]},
-                         {lanes.at[L::U], lanes.step[L::U]}, {lanes.at[L::V], lanes.step[L::V]}};
-  __m128i eightSteps[L::Count];
-  for (int k = 0; k < L::Count; ++k) eightSteps[k] = _mm_set1_epi32(static_cast<int>(8 * lanes.step[k]));
-  const __m128i all = _mm_set1_epi32(-1);
+  Lanes8 at[Values];
+  __m128i eightSteps[Values];
+  startLanes(zrgb, zrgbStep, at, eightSteps, 4);
+  startLanes(uv, uvStep, at + U, eightSteps + U, 2);
   int first = 0;
   for (; first + 8 <= span.count; first += 8) {
-    block(first, at, all);
-    for (int k = 0; k < L::Count; ++k) at[k].advance(eightSteps[k]);
+    block(first, at, _mm_set1_epi32(-1));
+    for (int k = 0; k < Values; ++k) at[k].advance(eightSteps[k]);
   }
-  if (first == span.count) return;
-  // The last pixels: the block that ends at the span's end, without the lanes already drawn.
+  const int rest = span.count - first;
+  if (rest == 0) return;
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto room = [&](const std::uint8_t* from, const std::uint8_t* end) { return end - from >= 2 * (first + 8); };
+  if (room(span.pixel, blocks.targetEnd) && (!Depth || room(span.depth, blocks.depthEnd)))
+    return block(first, at, _mm_cmplt_epi16(lane, _mm_set1_epi16(static_cast<short>(rest))));
+  // At the end of memory: the block that ends with the span, without the lanes already drawn.
   const int last = span.count - 8;
-  for (int k = 0; k < L::Count; ++k)
-    at[k] = Lanes8(lanes.at[k] + static_cast<std::uint32_t>(last) * lanes.step[k], lanes.step[k]);
-  const __m128i drawn = _mm_set1_epi16(static_cast<short>(first - last));
-  block(last, at, _mm_cmpgt_epi16(_mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8), drawn));
+  const __m128i back = _mm_set1_epi32(last);
+  const auto times = [](__m128i a, __m128i b) {  // the low 32 bits of lane products
+    const __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+  };
+  startLanes(_mm_add_epi32(zrgb, times(zrgbStep, back)), zrgbStep, at, eightSteps, 4);
+  startLanes(_mm_add_epi32(uv, times(uvStep, back)), uvStep, at + U, eightSteps + U, 2);
+  block(last, at, _mm_cmpgt_epi16(lane, _mm_set1_epi16(static_cast<short>(7 - rest))));
+}
+
+template <bool Depth, bool LessEqual>
+auto drawSpanOf(bool rgb565) {
+  return rgb565 ? &drawSpan<Depth, LessEqual, true> : &drawSpan<Depth, LessEqual, false>;
+}
+
+}  // namespace
+
+bool prepareBlocks(BlockConstants& blocks, const BlockDraw& draw) {
+  const ModulateTables& tables = *draw.tables;
+  if (!tables.byShifts || draw.texelPitch <= 0 || draw.texelPitch > 0x7FFF || draw.widthMask > 0x7FFF ||
+      draw.heightMask > 0x7FFF)
+    return false;
+  blocks.red = channelLanes(tables.red);
+  blocks.green = channelLanes(tables.green);
+  blocks.blue = channelLanes(tables.blue);
+  const auto all = [](bool on) { return _mm_set1_epi32(on ? -1 : 0); };
+  blocks.depthLess = all(passes(draw.depthFunction, 0, 1));
+  blocks.depthEqual = all(passes(draw.depthFunction, 1, 1));
+  blocks.depthGreater = all(passes(draw.depthFunction, 1, 0));
+  // The column and the row in the low and high halves of a lane, then 2 x column + pitch x row
+  // by one multiply-add.
+  blocks.columns = _mm_set1_epi32(draw.widthMask);
+  blocks.rows = _mm_set1_epi32(draw.heightMask << 16);
+  blocks.offsetOf = _mm_set1_epi32(draw.texelPitch << 16 | 2);
+  blocks.depthScale = draw.depthScale;
+  blocks.texelsWide = static_cast<float>(draw.widthMask + 1);
+  blocks.texelsHigh = static_cast<float>(draw.heightMask + 1);
+  blocks.texels = draw.texels;
+  blocks.targetEnd = draw.targetEnd;
+  blocks.depthEnd = draw.depthEnd;
+  blocks.depthWrite = draw.depthWrite;
+  const bool rgb565 = channelIs(tables.red, 11, 31, 11) && channelIs(tables.green, 5, 63, 5) &&
+                      channelIs(tables.blue, 0, 31, 0);
+  if (!draw.depth) blocks.draw = drawSpanOf<false, false>(rgb565);
+  else if (draw.depthFunction == compare::LessEqual) blocks.draw = drawSpanOf<true, true>(rgb565);
+  else blocks.draw = drawSpanOf<true, false>(rgb565);
+  return true;
 }
 
 #else
 
-template <bool Depth>
-void drawBlocks(const BlockSpan&, const SpanLanes&, const ModulateTables&) {}
+bool prepareBlocks(BlockConstants&, const BlockDraw&) { return false; }
 
 #endif
-
-template void drawBlocks<true>(const BlockSpan&, const SpanLanes&, const ModulateTables&);
-template void drawBlocks<false>(const BlockSpan&, const SpanLanes&, const ModulateTables&);
 
 }  // namespace platform::detail

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <type_traits>
 
-#include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
 
@@ -142,7 +141,14 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
   texelHeightMask_ = texture.height() - 1;
-  blocks_ = fastSpanBlocks && blocksFit(*fast_, texelPitch_, texelWidthMask_, texelHeightMask_);
+  const auto end = [](Surface& surface) {
+    return SurfacePixels::rows(surface) + static_cast<std::size_t>(surface.pitch()) * surface.height();
+  };
+  blocks_ = fastSpanBlocks && prepareBlocks(blockConstants_, BlockDraw{fast_, texels_, texelPitch_, texelWidthMask_,
+                                                                        texelHeightMask_, depth_,
+                                                                        static_cast<float>(depthScale_), depthFunction_,
+                                                                        depthWrite_, end(const_cast<Surface&>(target)),
+                                                                        depth_ ? end(*target.zBuffer()) : nullptr});
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_pipeline.h"
 #include "platform/device3d_texel.h"
 
@@ -109,6 +110,7 @@ class PixelStage {
   const ModulateTables* fast_ = nullptr;
   bool fast565_ = false;
   bool blocks_ = false;  // eight pixels at a time where the span allows (device3d_fast_span_blocks.h)
+  BlockConstants blockConstants_;
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;

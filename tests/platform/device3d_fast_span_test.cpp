@@ -44,19 +44,27 @@ struct Case {
 
 // Triangles of a fixed seed: corners partly off the target, small ones (spans of one pixel) and
 // large ones, overlapping depths, varied colours and alpha, texture coordinates repeating the
-// texture. The second pass has other colours; its even triangles keep their depths (so equal
+// texture; the first two reach the last row's end, where the memory of the surfaces ends. The
+// second pass has other colours; its even triangles keep their depths (so equal
 // depths meet), its odd ones move nearer or farther.
 std::vector<platform::ScreenVertex> triangles(bool perspective, bool secondPass) {
   std::mt19937 random(20261213);
   const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  constexpr float kW = kTargetWidth, kH = kTargetHeight;
+  const float atTheEnd[2][3][2] = {{{-5, kH - 6}, {kW + 5, kH - 6}, {kW / 2, kH + 40}},
+                                   {{kW - 4, kH - 4}, {kW + 1, kH - 3}, {kW - 2, kH + 1}}};
   std::vector<platform::ScreenVertex> list;
   for (int t = 0; t < 32; ++t) {
     const float size = t % 4 == 0 ? 3.0f : 60.0f;
-    const float cx = uniform(-10, kTargetWidth + 10), cy = uniform(-8, kTargetHeight + 8);
+    const float cx = uniform(-10, kW + 10), cy = uniform(-8, kH + 8);
     for (int corner = 0; corner < 3; ++corner) {
       const auto diffuse = static_cast<std::uint32_t>(random());
-      platform::ScreenVertex v = screen(cx + uniform(-size, size), cy + uniform(-size, size), uniform(0, 1), diffuse,
-                                        uniform(-2, 3), uniform(-2, 3));
+      float x = cx + uniform(-size, size), y = cy + uniform(-size, size);
+      if (t < 2) {
+        x = atTheEnd[t][corner][0];
+        y = atTheEnd[t][corner][1];
+      }
+      platform::ScreenVertex v = screen(x, y, uniform(0, 1), diffuse, uniform(-2, 3), uniform(-2, 3));
       if (perspective) v.rhw = uniform(0.2f, 2.0f);
       if (secondPass) {
         v.diffuse ^= 0x00FFFFFF;
@@ -68,8 +76,17 @@ std::vector<platform::ScreenVertex> triangles(bool perspective, bool secondPass)
   return list;
 }
 
-class FastSpanBlocks : public DeviceFixture {
+// Surface rows padded by the parameter's bytes: with none, the memory of a surface ends with the
+// last pixel of its last row, so blocks there cannot reach past a span's end.
+class FastSpanBlocks : public ::testing::TestWithParam<int> {
  protected:
+  void SetUp() override {
+    platform::headless::install();
+    for (platform::DriverHardware& driver : platform::headless::machine().drivers) driver.rowPadding = GetParam();
+    platform::clearDisplayFaults();
+    ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
+    ASSERT_EQ(display->openDirect3D(direct3d), Result::Ok);
+  }
   void TearDown() override { platform::detail::fastSpanBlocks = true; }
 
   Drawn draw(const Case& c, bool blocks) {
@@ -98,11 +115,18 @@ class FastSpanBlocks : public DeviceFixture {
     EXPECT_EQ(device565->setCurrentViewport(*port), Result::Ok);
 
     // A texture wider than high, of values that use every channel bit.
-    constexpr int kTexelsWide = 16, kTexelsHigh = 8;
-    auto pattern = texture(kTexelsWide, kTexelsHigh, c.texels, {});
+    desc = platform::SurfaceDesc{};
+    desc.width = 16;
+    desc.height = 8;
+    desc.format = c.texels;
+    desc.texture = true;
+    std::shared_ptr<platform::Surface> texels;
+    EXPECT_EQ(display->createSurface(desc, texels), Result::Ok);
     std::mt19937 random(7);
-    for (int y = 0; y < kTexelsHigh; ++y)
-      for (int x = 0; x < kTexelsWide; ++x) pattern->surface().setPixel(x, y, random() & 0xFFFF);
+    for (int y = 0; y < desc.height; ++y)
+      for (int x = 0; x < desc.width; ++x) texels->setPixel(x, y, random() & 0xFFFF);
+    std::shared_ptr<platform::Texture3D> pattern;
+    EXPECT_EQ(platform::Texture3D::create(texels, pattern), Result::Ok);
     device565->setTexture(0, pattern);
     device565->setTextureStageState(0, ss::MagFilter, c.filter);
     device565->setTextureStageState(0, ss::MinFilter, c.filter);
@@ -133,9 +157,12 @@ class FastSpanBlocks : public DeviceFixture {
       }
     return drawn;
   }
+
+  std::shared_ptr<platform::Display> display;
+  std::shared_ptr<platform::Direct3D> direct3d;
 };
 
-TEST_F(FastSpanBlocks, DrawTheSamePixelsAndDepthsAsThePixelLoop) {
+TEST_P(FastSpanBlocks, DrawTheSamePixelsAndDepthsAsThePixelLoop) {
   namespace cmp = platform::compare;
   std::vector<Case> cases;
   for (const platform::PixelFormat& texels : {platform::formats::Rgb565, platform::formats::Rgb555})
@@ -164,6 +191,8 @@ TEST_F(FastSpanBlocks, DrawTheSamePixelsAndDepthsAsThePixelLoop) {
     else EXPECT_GT(changed, 0) << c.name();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RowPadding, FastSpanBlocks, ::testing::Values(0, 32));
 
 }  // namespace
 }  // namespace device3d_test
