@@ -25,17 +25,8 @@ bool channelIs(const ModulateTables::Channel& c, int shift, std::uint32_t mask, 
          c.encodeRight == 8 - bits && c.encodeLeft == encodeLeft;
 }
 
-// Lane k of eight 32-bit lanes (two registers) holds a value at the block's pixel k.
-struct Lanes8 {
-  __m128i low, high;
-  void advance(__m128i eightSteps) {
-    low = _mm_add_epi32(low, eightSteps);
-    high = _mm_add_epi32(high, eightSteps);
-  }
-  // The whole parts (top 16 bits) as eight 16-bit lanes: the arithmetic shift keeps them
-  // within the signed range the pack saturates to.
-  __m128i whole() const { return _mm_packs_epi32(_mm_srai_epi32(low, 16), _mm_srai_epi32(high, 16)); }
-};
+// The values the blocks step: depth, red, green, blue, then u and v.
+enum { Z, R, G, B, U, V, Values };
 
 void transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
   const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
@@ -46,23 +37,38 @@ void transpose(__m128i& a, __m128i& b, __m128i& c, __m128i& d) {
   d = _mm_unpackhi_epi64(ab1, cd1);
 }
 
-// The lanes of four values (one per lane of start and step) at pixels 0..7, and their steps
-// over eight pixels: the values of each pixel side by side, then turned into lanes per value.
-void startLanes(__m128i start, __m128i step, Lanes8* lanes, __m128i* eightSteps, int values) {
-  __m128i pixel[8];
-  pixel[0] = start;
-  for (int k = 1; k < 8; ++k) pixel[k] = _mm_add_epi32(pixel[k - 1], step);
-  transpose(pixel[0], pixel[1], pixel[2], pixel[3]);
-  transpose(pixel[4], pixel[5], pixel[6], pixel[7]);
-  for (int q = 0; q < values; ++q) lanes[q] = Lanes8{pixel[q], pixel[4 + q]};
-  const __m128i eight = _mm_slli_epi32(step, 3);
-  const __m128i each[4] = {_mm_shuffle_epi32(eight, 0x00), _mm_shuffle_epi32(eight, 0x55),
-                           _mm_shuffle_epi32(eight, 0xAA), _mm_shuffle_epi32(eight, 0xFF)};
-  for (int q = 0; q < values; ++q) eightSteps[q] = each[q];
-}
+// The values at the eight pixels of a block in 32-bit lanes: pixels 0..3 in `low`, and 4..7 at
+// low + four steps (made when read, so the loop keeps few registers).
+struct BlockLanes {
+  __m128i low[Values], fourSteps[Values], eightSteps[Values];
 
-// The values the blocks step, as lanes: depth, red, green, blue, then u and v.
-enum { Z, R, G, B, U, V, Values };
+  // From depth, red, green, blue (zrgb) and u, v (in the low lanes of uv) at the first pixel,
+  // with their steps: the values of four pixels side by side, turned into lanes per value.
+  BlockLanes(__m128i zrgb, __m128i zrgbStep, __m128i uv, __m128i uvStep) {
+    start(zrgb, zrgbStep, low, fourSteps, eightSteps, 4);
+    start(uv, uvStep, low + U, fourSteps + U, eightSteps + U, 2);
+  }
+  static void start(__m128i at, __m128i step, __m128i* low, __m128i* four, __m128i* eight, int values) {
+    __m128i pixel[4] = {at, _mm_add_epi32(at, step), _mm_add_epi32(at, _mm_add_epi32(step, step)), {}};
+    pixel[3] = _mm_add_epi32(pixel[2], step);
+    transpose(pixel[0], pixel[1], pixel[2], pixel[3]);
+    const __m128i steps = _mm_slli_epi32(step, 2);
+    const __m128i each[4] = {_mm_shuffle_epi32(steps, 0x00), _mm_shuffle_epi32(steps, 0x55),
+                             _mm_shuffle_epi32(steps, 0xAA), _mm_shuffle_epi32(steps, 0xFF)};
+    for (int q = 0; q < values; ++q) {
+      low[q] = pixel[q];
+      four[q] = each[q];
+      eight[q] = _mm_add_epi32(each[q], each[q]);
+    }
+  }
+  __m128i high(int q) const { return _mm_add_epi32(low[q], fourSteps[q]); }
+  // The whole parts (top 16 bits) of a value as eight 16-bit lanes: the arithmetic shift keeps
+  // them within the signed range the pack saturates to.
+  __m128i whole(int q) const { return _mm_packs_epi32(_mm_srai_epi32(low[q], 16), _mm_srai_epi32(high(q), 16)); }
+  void advance() {
+    for (int q = 0; q < Values; ++q) low[q] = _mm_add_epi32(low[q], eightSteps[q]);
+  }
+};
 
 // Red, green and blue set up as Fixed does (held to 0..255, rounded) in the lanes of one
 // register: the same float and double operations, and every result fits 32 bits.
@@ -131,13 +137,13 @@ void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
                                         low(texelFixed(span.step[slot::V], blocks.texelsHigh)), 0, 0);
 
   // The block of eight pixels from `first` with the lanes at them; keep: the lanes it may draw.
-  const auto block = [&](int first, const Lanes8* at, __m128i keep) {
+  const auto block = [&](int first, const BlockLanes& at, __m128i keep) {
     auto* pixels = reinterpret_cast<__m128i*>(span.pixel + 2 * first);
     __m128i* depths = nullptr;
     __m128i pass = keep, depth = _mm_setzero_si128(), stored = _mm_setzero_si128();
     if constexpr (Depth) {
       depths = reinterpret_cast<__m128i*>(span.depth + 2 * first);
-      depth = at[Z].whole();
+      depth = at.whole(Z);
       stored = _mm_loadu_si128(depths);
       // Unsigned order by the signed compares, both sides moved by 32768.
       const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
@@ -158,8 +164,8 @@ void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
       return _mm_madd_epi16(cell, blocks.offsetOf);
     };
     alignas(16) std::int32_t offset[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(at[U].low, at[V].low));
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset + 4), offsets(at[U].high, at[V].high));
+    _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(at.low[U], at.low[V]));
+    _mm_store_si128(reinterpret_cast<__m128i*>(offset + 4), offsets(at.high(U), at.high(V)));
     const auto texel = [&](int k) {
       std::uint16_t value;
       __builtin_memcpy(&value, blocks.texels + offset[k], 2);
@@ -169,26 +175,23 @@ void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
         _mm_setr_epi16(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
     __m128i colour;
     if constexpr (Rgb565) {
-      colour = _mm_or_si128(_mm_or_si128(modulate<11, 5>(fetched, at[R].whole()), modulate<5, 6>(fetched, at[G].whole())),
-                            modulate<0, 5>(fetched, at[B].whole()));
+      colour = _mm_or_si128(_mm_or_si128(modulate<11, 5>(fetched, at.whole(R)), modulate<5, 6>(fetched, at.whole(G))),
+                            modulate<0, 5>(fetched, at.whole(B)));
     } else {
-      colour = _mm_or_si128(_mm_or_si128(modulate(blocks.red, fetched, at[R].whole()),
-                                         modulate(blocks.green, fetched, at[G].whole())),
-                            modulate(blocks.blue, fetched, at[B].whole()));
+      colour = _mm_or_si128(_mm_or_si128(modulate(blocks.red, fetched, at.whole(R)),
+                                         modulate(blocks.green, fetched, at.whole(G))),
+                            modulate(blocks.blue, fetched, at.whole(B)));
     }
     _mm_storeu_si128(pixels, select(pass, colour, _mm_loadu_si128(pixels)));
     if constexpr (Depth)
       if (blocks.depthWrite) _mm_storeu_si128(depths, select(pass, depth, stored));
   };
 
-  Lanes8 at[Values];
-  __m128i eightSteps[Values];
-  startLanes(zrgb, zrgbStep, at, eightSteps, 4);
-  startLanes(uv, uvStep, at + U, eightSteps + U, 2);
+  BlockLanes at(zrgb, zrgbStep, uv, uvStep);
   int first = 0;
   for (; first + 8 <= span.count; first += 8) {
     block(first, at, _mm_set1_epi32(-1));
-    for (int k = 0; k < Values; ++k) at[k].advance(eightSteps[k]);
+    at.advance();
   }
   const int rest = span.count - first;
   if (rest == 0) return;
@@ -203,8 +206,7 @@ void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
     const __m128i even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
     return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
   };
-  startLanes(_mm_add_epi32(zrgb, times(zrgbStep, back)), zrgbStep, at, eightSteps, 4);
-  startLanes(_mm_add_epi32(uv, times(uvStep, back)), uvStep, at + U, eightSteps + U, 2);
+  at = BlockLanes(_mm_add_epi32(zrgb, times(zrgbStep, back)), zrgbStep, _mm_add_epi32(uv, times(uvStep, back)), uvStep);
   block(last, at, _mm_cmpgt_epi16(lane, _mm_set1_epi16(static_cast<short>(7 - rest))));
 }
 
