@@ -90,10 +90,6 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   std::uint8_t* pixel = target_ + static_cast<std::size_t>(y) * pitch_ + static_cast<std::size_t>(x0) * 2;
   std::uint8_t* depthAt = Depth ? depth_ + static_cast<std::size_t>(y) * depthPitch_ + static_cast<std::size_t>(x0) * 2
                                 : nullptr;
-  if constexpr (!Linear)
-    if (blocks_ && !perspectiveSpan && !alphaTest_)
-      if (const BlockSpan span{pixel, depthAt, steps + 1, at, step}; blocksCover(blockConstants_, span))
-        return drawBlocks(blockConstants_, span);
   const double perStep = steps ? 65536.0 / steps : 0.0;
   Fixed z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
   Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);

@@ -144,11 +144,10 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
   const auto end = [](Surface& surface) {
     return SurfacePixels::rows(surface) + static_cast<std::size_t>(surface.pitch()) * surface.height();
   };
-  blocks_ = fastSpanBlocks && prepareBlocks(blockConstants_, BlockDraw{fast_, texels_, texelPitch_, texelWidthMask_,
-                                                                        texelHeightMask_, depth_,
-                                                                        static_cast<float>(depthScale_), depthFunction_,
-                                                                        depthWrite_, end(const_cast<Surface&>(target)),
-                                                                        depth_ ? end(*target.zBuffer()) : nullptr});
+  const BlockDraw draw{fast_, texels_, texelPitch_, texelWidthMask_, texelHeightMask_, depth_,
+                       static_cast<float>(depthScale_), depthFunction_, depthWrite_,
+                       end(const_cast<Surface&>(target)), depth_ ? end(*target.zBuffer()) : nullptr};
+  blocks_ = fastSpanBlocks && !alphaTest_ && prepareBlocks(blockConstants_, draw);
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.
@@ -178,6 +177,12 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
 
 void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
+  if (blocks_ && !perspectiveSpan && !linearFilter) {
+    const auto row = static_cast<std::size_t>(y), first = static_cast<std::size_t>(x0);
+    const BlockSpan blockSpan{target_ + row * pitch_ + first * 2,
+                              depth_ ? depth_ + row * depthPitch_ + first * 2 : nullptr, x1 - x0 + 1, at, step};
+    if (blocksCover(blockConstants_, blockSpan)) return drawBlocks(blockConstants_, blockSpan);
+  }
   if (fast_) {
     const auto fast = [&](auto depth, auto rgb565) {
       if (linearFilter) return fastSpan<depth(), rgb565(), true>(y, x0, x1, at, step, perspectiveSpan);
