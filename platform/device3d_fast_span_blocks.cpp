@@ -163,16 +163,25 @@ void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
           _mm_or_si128(_mm_and_si128(_mm_srli_epi32(u, 16), blocks.columns), _mm_and_si128(v, blocks.rows));
       return _mm_madd_epi16(cell, blocks.offsetOf);
     };
-    alignas(16) std::int32_t offset[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset), offsets(at.low[U], at.low[V]));
-    _mm_store_si128(reinterpret_cast<__m128i*>(offset + 4), offsets(at.high(U), at.high(V)));
+    // The offsets come out two at a time; each texel is loaded into its lane.
+    const __m128i low = offsets(at.low[U], at.low[V]), high = offsets(at.high(U), at.high(V));
+    const std::uint64_t pairs[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(low)),
+                                    static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(low, low))),
+                                    static_cast<std::uint64_t>(_mm_cvtsi128_si64(high)),
+                                    static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(high, high)))};
     const auto texel = [&](int k) {
       std::uint16_t value;
-      __builtin_memcpy(&value, blocks.texels + offset[k], 2);
-      return static_cast<short>(value);
+      __builtin_memcpy(&value, blocks.texels + static_cast<std::uint32_t>(pairs[k / 2] >> (k % 2 * 32)), 2);
+      return value;
     };
-    const __m128i fetched =
-        _mm_setr_epi16(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+    __m128i fetched = _mm_cvtsi32_si128(texel(0));
+    fetched = _mm_insert_epi16(fetched, texel(1), 1);
+    fetched = _mm_insert_epi16(fetched, texel(2), 2);
+    fetched = _mm_insert_epi16(fetched, texel(3), 3);
+    fetched = _mm_insert_epi16(fetched, texel(4), 4);
+    fetched = _mm_insert_epi16(fetched, texel(5), 5);
+    fetched = _mm_insert_epi16(fetched, texel(6), 6);
+    fetched = _mm_insert_epi16(fetched, texel(7), 7);
     __m128i colour;
     if constexpr (Rgb565) {
       colour = _mm_or_si128(_mm_or_si128(modulate<11, 5>(fetched, at.whole(R)), modulate<5, 6>(fetched, at.whole(G))),
