@@ -117,7 +117,9 @@ __m128i select(__m128i mask, __m128i on, __m128i off) {
 // Depth: with the depth test; LessEqual: its function is less-or-equal; Rgb565: texture and
 // target both have the 5-6-5 layout, so the shifts are constants.
 template <bool Depth, bool LessEqual, bool Rgb565>
-void drawSpan(const BlockConstants& blocks, const BlockSpan& span) {
+void drawSpan(const BlockConstants& blocks, std::uint8_t* pixel, std::uint8_t* depth, int count, const float* slots,
+              const float* perPixel) {
+  const BlockSpan span{pixel, depth, count, slots, perPixel};
   const int steps = span.count - 1;
   const double perStep = steps ? 65536.0 / steps : 0.0;
   const auto low = [](std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); };

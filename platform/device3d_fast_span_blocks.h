@@ -40,7 +40,9 @@ struct BlockConstants {
   const std::uint8_t* targetEnd = nullptr;  // the ends of the target's and the depth buffer's memory
   const std::uint8_t* depthEnd = nullptr;
   bool depthWrite = false;
-  void (*draw)(const BlockConstants&, const BlockSpan&) = nullptr;
+  // The loop for the draw, with the span's fields as arguments (all in registers).
+  void (*draw)(const BlockConstants&, std::uint8_t* pixel, std::uint8_t* depth, int count, const float* at,
+               const float* step) = nullptr;
 };
 #else
 inline constexpr bool kBlocksBuilt = false;
@@ -78,7 +80,7 @@ inline bool blocksCover([[maybe_unused]] const BlockConstants& blocks, [[maybe_u
 // Draws a span that blocksCover.
 inline void drawBlocks([[maybe_unused]] const BlockConstants& blocks, [[maybe_unused]] const BlockSpan& span) {
 #if defined(__SSE2__) && defined(__x86_64__)
-  blocks.draw(blocks, span);
+  blocks.draw(blocks, span.pixel, span.depth, span.count, span.at, span.step);
 #endif
 }
 

@@ -183,6 +183,12 @@ void PixelStage::span(int y, int x0, int x1, const float* at, const float* step,
                               depth_ ? depth_ + row * depthPitch_ + first * 2 : nullptr, x1 - x0 + 1, at, step};
     if (blocksCover(blockConstants_, blockSpan)) return drawBlocks(blockConstants_, blockSpan);
   }
+  loopSpan(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+}
+
+// Out of line, so the way to the blocks above needs no stack frame.
+[[gnu::noinline]] void PixelStage::loopSpan(int y, int x0, int x1, const float* at, const float* step,
+                                            bool perspectiveSpan, bool linearFilter) {
   if (fast_) {
     const auto fast = [&](auto depth, auto rgb565) {
       if (linearFilter) return fastSpan<depth(), rgb565(), true>(y, x0, x1, at, step, perspectiveSpan);

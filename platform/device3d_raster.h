@@ -88,6 +88,8 @@ class PixelStage {
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
   void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
+  // A span by the pixel-at-a-time loops.
+  void loopSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
   template <bool Depth, bool Rgb565, bool Linear>
   void fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan);
   template <int TargetBytes, int DepthBytes>
