@@ -9,7 +9,6 @@
 #include <mutex>
 #include <type_traits>
 
-#include "platform/device3d_fast_span_fixed.h"
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
@@ -80,6 +79,30 @@ const ModulateTables& modulateTables(const PixelFormat& texture, const PixelForm
   return *built.back();
 }
 
+namespace {
+
+// A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
+struct Fixed {
+  std::int64_t value = 0, delta = 0;
+  Fixed() = default;
+  // perStep: 65536 / steps (0 for a span of one pixel).
+  Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
+    const float last = first + stepPer * static_cast<float>(steps);
+    const float a = std::min(hi, std::max(lo, first)) * scale;
+    const float b = std::min(hi, std::max(lo, last)) * scale;
+    value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
+    delta = static_cast<std::int64_t>(static_cast<double>(b - a) * perStep);
+  }
+  std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
+  void next() { value += delta; }
+};
+
+// Texture coordinates in texels, 16.16, held where the fixed point stays within 64 bits.
+std::int64_t texelFixed(float t, float size) {
+  return static_cast<std::int64_t>(static_cast<double>(std::min(1.0e6f, std::max(-1.0e6f, t))) * size * 65536.0);
+}
+
+}  // namespace
 
 // Rgb565: the texture has the 5-6-5 layout with red on top, so the channel positions are
 // constants and the loop keeps more in registers. Linear: bilinear texels, weighed in 1/256

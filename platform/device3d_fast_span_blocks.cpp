@@ -5,7 +5,6 @@
 // covers beyond its span, or that fail its tests, are written back as they were read.
 #include "platform/device3d_fast_span_blocks.h"
 
-#include "platform/device3d_fast_span_fixed.h"
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
@@ -70,22 +69,45 @@ struct BlockLanes {
   }
 };
 
-// Red, green and blue set up as Fixed does (held to 0..255, rounded) in the lanes of one
-// register: the same float and double operations, and every result fits 32 bits.
-void colourFixed(const float* at, const float* step, int steps, double perStep, __m128i& value, __m128i& delta) {
-  const __m128 first = _mm_loadu_ps(at + slot::R), per = _mm_loadu_ps(step + slot::R);  // with alpha
+// Depth, red, green and blue set up as Fixed does, in the lanes of one register (depth held to
+// 0..1 and scaled, colours held to 0..255 and rounded): the same float and double operations.
+// Colours fit 32 bits at every step; depth may not, so its lane is converted by itself.
+void depthColourFixed(const float* at, const float* step, int steps, double perStep, float depthScale,
+                      __m128i& value, __m128i& delta) {
+  static_assert(slot::R == slot::V + 1 && slot::G == slot::V + 2 && slot::B == slot::V + 3);
+  const auto slots = [](const float* s) { return _mm_move_ss(_mm_loadu_ps(s + slot::V), _mm_load_ss(s + slot::Z)); };
+  const __m128 first = slots(at), per = slots(step);
   const __m128 last = _mm_add_ps(first, _mm_mul_ps(per, _mm_set1_ps(static_cast<float>(steps))));
   // min(hi, max(lo, x)): max and min take their second operand where x is not a number.
-  const auto held = [](__m128 x) { return _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(255.0f)); };
+  const __m128 hi = _mm_setr_ps(1, 255, 255, 255), scale = _mm_setr_ps(depthScale, 1, 1, 1);
+  const auto held = [&](__m128 x) { return _mm_mul_ps(_mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), hi), scale); };
   const __m128 a = held(first), b = held(last);
-  const auto truncated = [](__m128d low, __m128d high) {
-    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
-  };
   const auto wide = [](__m128 x, int half) { return _mm_cvtps_pd(half ? _mm_movehl_ps(x, x) : x); };
-  const __m128d half = _mm_set1_pd(0.5), unit = _mm_set1_pd(65536.0), perSteps = _mm_set1_pd(perStep);
-  value = truncated(_mm_mul_pd(_mm_add_pd(wide(a, 0), half), unit), _mm_mul_pd(_mm_add_pd(wide(a, 1), half), unit));
+  const auto truncated = [](__m128d zr, __m128d gb) {
+    const __m128i lanes = _mm_unpacklo_epi64(_mm_cvttpd_epi32(zr), _mm_cvttpd_epi32(gb));
+    const auto z = static_cast<int>(static_cast<std::uint32_t>(_mm_cvttsd_si64(zr)));
+    return _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(lanes), _mm_castsi128_ps(_mm_cvtsi32_si128(z))));
+  };
+  const __m128d unit = _mm_set1_pd(65536.0), perSteps = _mm_set1_pd(perStep);
+  value = truncated(_mm_mul_pd(_mm_add_pd(wide(a, 0), _mm_setr_pd(0.0, 0.5)), unit),
+                    _mm_mul_pd(_mm_add_pd(wide(a, 1), _mm_set1_pd(0.5)), unit));
   const __m128 change = _mm_sub_ps(b, a);
   delta = truncated(_mm_mul_pd(wide(change, 0), perSteps), _mm_mul_pd(wide(change, 1), perSteps));
+}
+
+// u and v and their steps set up as texelFixed does, in the low lanes; their low 32 bits.
+void texelFixed(const float* at, const float* step, float wide, float high, __m128i& uv, __m128i& uvStep) {
+  const auto two = [](const float* s) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))); };
+  const __m128 t = _mm_movelh_ps(two(at + slot::U), two(step + slot::U));
+  const __m128 held = _mm_min_ps(_mm_max_ps(t, _mm_set1_ps(-1.0e6f)), _mm_set1_ps(1.0e6f));
+  const __m128d sizes = _mm_setr_pd(wide, high), unit = _mm_set1_pd(65536.0);
+  const auto low32 = [](__m128d pair) {
+    const auto first = static_cast<int>(static_cast<std::uint32_t>(_mm_cvttsd_si64(pair)));
+    const auto second = static_cast<int>(static_cast<std::uint32_t>(_mm_cvttsd_si64(_mm_unpackhi_pd(pair, pair))));
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+  };
+  uv = low32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(held), sizes), unit));
+  uvStep = low32(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(held, held)), sizes), unit));
 }
 
 // a x b / 255 rounded (mul255) in 16-bit lanes, for a, b in 0..255: no sum passes 65535.
@@ -122,21 +144,9 @@ void drawSpan(const BlockConstants& blocks, std::uint8_t* pixel, std::uint8_t* d
   const BlockSpan span{pixel, depth, count, slots, perPixel};
   const int steps = span.count - 1;
   const double perStep = steps ? 65536.0 / steps : 0.0;
-  const auto low = [](std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); };
-  __m128i zrgb, zrgbStep;
-  colourFixed(span.at, span.step, steps, perStep, zrgb, zrgbStep);
-  if constexpr (Depth) {
-    const Fixed z(span.at[slot::Z], span.step[slot::Z], steps, perStep, 0, 1, blocks.depthScale, 0);
-    zrgb = _mm_or_si128(_mm_slli_si128(zrgb, 4), _mm_cvtsi32_si128(low(z.value)));
-    zrgbStep = _mm_or_si128(_mm_slli_si128(zrgbStep, 4), _mm_cvtsi32_si128(low(z.delta)));
-  } else {
-    zrgb = _mm_slli_si128(zrgb, 4);
-    zrgbStep = _mm_slli_si128(zrgbStep, 4);
-  }
-  const __m128i uv = _mm_setr_epi32(low(texelFixed(span.at[slot::U], blocks.texelsWide)),
-                                    low(texelFixed(span.at[slot::V], blocks.texelsHigh)), 0, 0);
-  const __m128i uvStep = _mm_setr_epi32(low(texelFixed(span.step[slot::U], blocks.texelsWide)),
-                                        low(texelFixed(span.step[slot::V], blocks.texelsHigh)), 0, 0);
+  __m128i zrgb, zrgbStep, uv, uvStep;
+  depthColourFixed(span.at, span.step, steps, perStep, blocks.depthScale, zrgb, zrgbStep);
+  texelFixed(span.at, span.step, blocks.texelsWide, blocks.texelsHigh, uv, uvStep);
 
   // The block of eight pixels from `first` with the lanes at them; keep: the lanes it may draw.
   const auto block = [&](int first, const BlockLanes& at, __m128i keep) {
