@@ -18,6 +18,8 @@ BlockConstants::Channel channelLanes(const ModulateTables::Channel& c) {
           _mm_cvtsi32_si128(c.encodeRight), _mm_cvtsi32_si128(c.encodeLeft)};
 }
 
+// Whether a channel of the tables is the 5-6-5 one of `mask` at `shift` in the texture and at
+// `encodeLeft` in the target.
 bool channelIs(const ModulateTables::Channel& c, int shift, std::uint32_t mask, int encodeLeft) {
   const int bits = mask == 63 ? 6 : 5;
   return c.shift == shift && c.mask == mask && c.widenLeft == 8 - bits && c.widenRight == 2 * bits - 8 &&

@@ -225,7 +225,7 @@ void Rasteriser::point(const PipelineVertex& a) {
   const int px = static_cast<int>(std::floor(a.x + 0.5f)), py = static_cast<int>(std::floor(a.y + 0.5f));
   const Rect& scissor = pixels_.scissor();
   if (px < scissor.left || px >= scissor.right || py < scissor.top || py >= scissor.bottom) return;
-  alignas(16) float at[slot::Count];
+  float at[slot::Count];
   const float none[slot::Count] = {};
   slotsOf(a, false, at);
   pixels_.span(py, px, px, at, none, false, false);
