@@ -74,8 +74,8 @@ struct BlockLanes {
 // Depth, red, green and blue set up as Fixed does, in the lanes of one register (depth held to
 // 0..1 and scaled, colours held to 0..255 and rounded): the same float and double operations.
 // Colours fit 32 bits at every step; depth may not, so its lane is converted by itself.
-void depthColourFixed(const float* at, const float* step, int steps, double perStep, float depthScale,
-                      __m128i& value, __m128i& delta) {
+[[gnu::always_inline]] inline void depthColourFixed(const float* at, const float* step, int steps, double perStep,
+                                                    float depthScale, __m128i& value, __m128i& delta) {
   static_assert(slot::R == slot::V + 1 && slot::G == slot::V + 2 && slot::B == slot::V + 3);
   const auto slots = [](const float* s) { return _mm_move_ss(_mm_loadu_ps(s + slot::V), _mm_load_ss(s + slot::Z)); };
   const __m128 first = slots(at), per = slots(step);
