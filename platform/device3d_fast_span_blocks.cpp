@@ -99,7 +99,9 @@ struct BlockLanes {
 
 // u and v and their steps set up as texelFixed does, in the low lanes; their low 32 bits.
 void texelFixed(const float* at, const float* step, float wide, float high, __m128i& uv, __m128i& uvStep) {
-  const auto two = [](const float* s) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))); };
+  const auto two = [](const float* s) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));
+  };
   const __m128 t = _mm_movelh_ps(two(at + slot::U), two(step + slot::U));
   const __m128 held = _mm_min_ps(_mm_max_ps(t, _mm_set1_ps(-1.0e6f)), _mm_set1_ps(1.0e6f));
   const __m128d sizes = _mm_setr_pd(wide, high), unit = _mm_set1_pd(65536.0);
