@@ -120,8 +120,11 @@ PixelStage::PixelStage(const Device3D& device) {
 // The usual case of fastSpan: see device3d_fast_span.cpp for what it covers.
 void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture) {
   const PixelFormat& format = texture.format();
-  const bool rgb16 = [](const PixelFormat& f) {
-    return f.bitsPerPixel == 16 && (f.flags & pixel_flag::Rgb) && !(f.flags & pixel_flag::PaletteIndexed8);
+  // Texel channels of one to six bits, as the modulate tables hold them.
+  const auto tableChannel = [](std::uint32_t mask) { return mask != 0 && (mask >> std::countr_zero(mask)) <= 63; };
+  const bool rgb16 = [&](const PixelFormat& f) {
+    return f.bitsPerPixel == 16 && (f.flags & pixel_flag::Rgb) && !(f.flags & pixel_flag::PaletteIndexed8) &&
+           tableChannel(f.redMask) && tableChannel(f.greenMask) && tableChannel(f.blueMask);
   }(format);
   const bool targetRgb16 = target.format().bitsPerPixel == 16 && (target.format().flags & pixel_flag::Rgb) &&
                            target.format().alphaMask == 0;

@@ -192,6 +192,44 @@ TEST_P(FastSpanBlocks, DrawTheSamePixelsAndDepthsAsThePixelLoop) {
   }
 }
 
+using FastSpanChoice = DeviceFixture;
+
+// A 16-bit texture whose red channel has eight bits is more than the usual case's tables hold:
+// the general loop draws it, with its texels' own colours.
+TEST_F(FastSpanChoice, WideTexelChannelsAreLeftToTheGeneralLoop) {
+  platform::SurfaceDesc desc;
+  desc.width = desc.height = 4;
+  desc.format = platform::formats::Rgb565;
+  desc.renderTarget3d = true;
+  std::shared_ptr<platform::Surface> target565;
+  ASSERT_EQ(display->createSurface(desc, target565), Result::Ok);
+  std::shared_ptr<platform::Device3D> device565;
+  ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, target565, device565), Result::Ok);
+  std::shared_ptr<platform::Viewport3D> port;
+  ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
+  ASSERT_EQ(device565->addViewport(port), Result::Ok);
+  ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 4, 4}), Result::Ok);
+  ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+  const platform::PixelFormat wideRed{16, 0xFF00, 0x00F0, 0x000F, 0, platform::pixel_flag::Rgb, 0};
+  // Red 0xC8, green 0x5 (0x55 widened), blue 0: every texel alike, so filtering keeps it.
+  device565->setTexture(0, texture(2, 2, wideRed, {0xC850, 0xC850, 0xC850, 0xC850}));
+  device565->setTextureStageState(0, ss::AlphaArgument1, platform::stage_argument::Diffuse);
+  ASSERT_EQ(device565->beginScene(), Result::Ok);
+  for (std::uint32_t filter : {platform::texture_filter::Point, platform::texture_filter::Linear}) {
+    device565->setTextureStageState(0, ss::MagFilter, filter);
+    device565->setTextureStageState(0, ss::MinFilter, filter);
+    ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen,
+                                       std::vector<platform::ScreenVertex>{screen(-1, -1, 0.5f, 0xFFFFFFFF, 0, 0),
+                                                                          screen(9, -1, 0.5f, 0xFFFFFFFF, 1, 0),
+                                                                          screen(-1, 9, 0.5f, 0xFFFFFFFF, 0, 1)}
+                                           .data(),
+                                       3, 0),
+              Result::Ok);
+    EXPECT_EQ(target565->pixelAt(1, 1), platform::packColour(platform::formats::Rgb565, platform::Rgb{0xC8, 0x55, 0}))
+        << "filter " << filter;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(RowPadding, FastSpanBlocks, ::testing::Values(0, 32));
 
 }  // namespace
