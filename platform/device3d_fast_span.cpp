@@ -2,7 +2,9 @@
 // or 16-bit depth, one 16-bit texture of power-of-two sides repeated and sampled nearest or
 // bilinear, modulated by the Gouraud colour, alpha from the colour (alpha test allowed), no
 // colour key, specular, fog or blending. Values step in 16.16 fixed point from the same span starts as the
-// general loop, so pixels agree with it to within rounding of the last step.
+// general loop, so pixels agree with it to within rounding of the last step. Where texels are
+// nearest and affine and there is no alpha test, device3d_fast_span_blocks.cpp draws eight
+// pixels at a time, bit for bit as this loop does; this loop draws the rest.
 #include <algorithm>
 #include <bit>
 #include <memory>
@@ -12,9 +14,12 @@
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
+
+bool fastSpanBlocks = true;
+
 namespace {
 
-ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDecoder& decode,
+ModulateTables::Channel channelTable(std::uint32_t textureMask, std::uint32_t targetMask, const ColourDecoder& decode,
                                      const ColourEncoder& encode, std::uint32_t Colour::*channel) {
   ModulateTables::Channel table;
   table.shift = std::countr_zero(textureMask);
@@ -34,7 +39,24 @@ ModulateTables::Channel channelTable(std::uint32_t textureMask, const ColourDeco
     alone.*channel = value;
     table.encoded[value] = static_cast<std::uint16_t>(encode(alone));
   }
+  const int texelBits = std::popcount(table.mask), targetBits = std::popcount(targetMask);
+  table.widenLeft = 8 - texelBits;
+  table.widenRight = 2 * texelBits - 8;
+  table.encodeRight = 8 - targetBits;
+  table.encodeLeft = std::countr_zero(targetMask);
   return table;
+}
+
+// The widening by repeated top bits and the encoding by cut low bits, as the blocks compute
+// them, against the tables.
+bool tablesByShifts(const ModulateTables::Channel& c) {
+  if (c.mask >= c.widened.size() || c.widenLeft < 0 || c.widenRight < 0 || c.encodeRight < 0 || c.encodeLeft > 15)
+    return false;
+  for (std::uint32_t bits = 0; bits <= c.mask; ++bits)
+    if (c.widened[bits] != ((bits << c.widenLeft | bits >> c.widenRight) & 0xFF)) return false;
+  for (std::uint32_t value = 0; value < 256; ++value)
+    if (c.encoded[value] != (value >> c.encodeRight << c.encodeLeft)) return false;
+  return true;
 }
 
 }  // namespace
@@ -51,9 +73,10 @@ const ModulateTables& modulateTables(const PixelFormat& texture, const PixelForm
   const Palette unused{};
   const ColourDecoder decode(texture, unused);
   const ColourEncoder encode(target, unused);
-  tables->red = channelTable(texture.redMask, decode, encode, &Colour::r);
-  tables->green = channelTable(texture.greenMask, decode, encode, &Colour::g);
-  tables->blue = channelTable(texture.blueMask, decode, encode, &Colour::b);
+  tables->red = channelTable(texture.redMask, target.redMask, decode, encode, &Colour::r);
+  tables->green = channelTable(texture.greenMask, target.greenMask, decode, encode, &Colour::g);
+  tables->blue = channelTable(texture.blueMask, target.blueMask, decode, encode, &Colour::b);
+  tables->byShifts = tablesByShifts(tables->red) && tablesByShifts(tables->green) && tablesByShifts(tables->blue);
   built.push_back(std::move(tables));
   return *built.back();
 }

@@ -120,8 +120,11 @@ PixelStage::PixelStage(const Device3D& device) {
 // The usual case of fastSpan: see device3d_fast_span.cpp for what it covers.
 void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture) {
   const PixelFormat& format = texture.format();
-  const bool rgb16 = [](const PixelFormat& f) {
-    return f.bitsPerPixel == 16 && (f.flags & pixel_flag::Rgb) && !(f.flags & pixel_flag::PaletteIndexed8);
+  // Texel channels of one to six bits, as the modulate tables hold them.
+  const auto tableChannel = [](std::uint32_t mask) { return mask != 0 && (mask >> std::countr_zero(mask)) <= 63; };
+  const bool rgb16 = [&](const PixelFormat& f) {
+    return f.bitsPerPixel == 16 && (f.flags & pixel_flag::Rgb) && !(f.flags & pixel_flag::PaletteIndexed8) &&
+           tableChannel(f.redMask) && tableChannel(f.greenMask) && tableChannel(f.blueMask);
   }(format);
   const bool targetRgb16 = target.format().bitsPerPixel == 16 && (target.format().flags & pixel_flag::Rgb) &&
                            target.format().alphaMask == 0;
@@ -141,6 +144,13 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
   texelHeightMask_ = texture.height() - 1;
+  const auto end = [](Surface& surface) {
+    return SurfacePixels::rows(surface) + static_cast<std::size_t>(surface.pitch()) * surface.height();
+  };
+  const BlockDraw draw{fast_, texels_, texelPitch_, texelWidthMask_, texelHeightMask_, depth_,
+                       static_cast<float>(depthScale_), depthFunction_, depthWrite_,
+                       end(const_cast<Surface&>(target)), depth_ ? end(*target.zBuffer()) : nullptr};
+  blocks_ = fastSpanBlocks && !alphaTest_ && prepareBlocks(blockConstants_, draw);
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.
@@ -170,6 +180,18 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
 
 void PixelStage::span(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan,
                       bool linearFilter) {
+  if (blocks_ && !perspectiveSpan && !linearFilter) {
+    const auto row = static_cast<std::size_t>(y), first = static_cast<std::size_t>(x0);
+    const BlockSpan blockSpan{target_ + row * pitch_ + first * 2,
+                              depth_ ? depth_ + row * depthPitch_ + first * 2 : nullptr, x1 - x0 + 1, at, step};
+    if (blocksCover(blockConstants_, blockSpan)) return drawBlocks(blockConstants_, blockSpan);
+  }
+  loopSpan(y, x0, x1, at, step, perspectiveSpan, linearFilter);
+}
+
+// Out of line, so the way to the blocks above needs no stack frame.
+[[gnu::noinline]] void PixelStage::loopSpan(int y, int x0, int x1, const float* at, const float* step,
+                                            bool perspectiveSpan, bool linearFilter) {
   if (fast_) {
     const auto fast = [&](auto depth, auto rgb565) {
       if (linearFilter) return fastSpan<depth(), rgb565(), true>(y, x0, x1, at, step, perspectiveSpan);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -138,7 +139,7 @@ void Rasteriser::triangle(const PipelineVertex& a, const PipelineVertex& b, cons
   const bool textured = pixels_.textured();
   const bool perspective =
       textured && pixels_.perspective() && !(v[0]->w == v[1]->w && v[1]->w == v[2]->w);
-  float s[3][slot::Count];
+  alignas(16) float s[3][slot::Count];
   for (int i = 0; i < 3; ++i) slotsOf(*v[i], perspective, s[i]);
   if (pixels_.flatShading()) {  // the first corner given colours the whole triangle
     float first[slot::Count];
@@ -150,11 +151,13 @@ void Rasteriser::triangle(const PipelineVertex& a, const PipelineVertex& b, cons
   const float e1x = static_cast<float>(x[1] - x[0]) / kSubpixel, e1y = static_cast<float>(y[1] - y[0]) / kSubpixel;
   const float e2x = static_cast<float>(x[2] - x[0]) / kSubpixel, e2y = static_cast<float>(y[2] - y[0]) / kSubpixel;
   const float inverseArea = 1.0f / (e1x * e2y - e2x * e1y);
-  Plane planes[slot::Count];
+  // Each slot's change along x (also its step along a span) and along y, slot by slot in
+  // arrays, so a row's starts are a few vector operations.
+  alignas(16) float step[slot::Count], down[slot::Count];
   for (int k = 0; k < slot::Count; ++k) {
     const float d1 = s[1][k] - s[0][k], d2 = s[2][k] - s[0][k];
-    planes[k].dx = (d1 * e2y - d2 * e1y) * inverseArea;
-    planes[k].dy = (d2 * e1x - d1 * e2x) * inverseArea;
+    step[k] = (d1 * e2y - d2 * e1y) * inverseArea;
+    down[k] = (d2 * e1x - d1 * e2x) * inverseArea;
   }
 
   // Magnified when a pixel covers at most one texel (judged once per triangle, from the
@@ -173,15 +176,23 @@ void Rasteriser::triangle(const PipelineVertex& a, const PipelineVertex& b, cons
 
   Edge edges[3] = {Edge(x[0], y[0], x[1], y[1]), Edge(x[1], y[1], x[2], y[2]), Edge(x[2], y[2], x[0], y[0])};
   for (Edge& edge : edges) edge.start(top * kSubpixel);
-  float step[slot::Count], at[slot::Count];
-  for (int k = 0; k < slot::Count; ++k) step[k] = planes[k].dx;
+  alignas(16) float at[slot::Count];
   for (std::int64_t py = top; py <= bottom; ++py) {
     std::int64_t left = minX, right = maxX;
     for (Edge& edge : edges) edge.cut(left, right);
     for (Edge& edge : edges) edge.nextRow();
     if (left > right) continue;
     const float ox = static_cast<float>(left) - fx0, oy = static_cast<float>(py) - fy0;
-    for (int k = 0; k < slot::Count; ++k) at[k] = s[0][k] + planes[k].dx * ox + planes[k].dy * oy;
+    for (int k = 0; k < slot::Count; k += 4) {
+      using Slots = float __attribute__((vector_size(16)));
+      const auto four = [k](const float* slots) {
+        Slots v;
+        std::memcpy(&v, slots + k, sizeof v);
+        return v;
+      };
+      const Slots row = four(s[0]) + four(step) * ox + four(down) * oy;
+      std::memcpy(at + k, &row, sizeof row);
+    }
     pixels_.span(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right), at, step, perspective, linear);
   }
 }

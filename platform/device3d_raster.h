@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_pipeline.h"
 #include "platform/device3d_texel.h"
 
@@ -49,10 +50,18 @@ struct ModulateTables {
     std::vector<std::uint16_t> products;  // [texel bits << 8 | colour]
     std::array<std::uint8_t, 64> widened{};   // texel bits to 0..255
     std::array<std::uint16_t, 256> encoded{};  // 0..255 to the target's bits
+    // widened[bits] = bits << widenLeft | bits >> widenRight and encoded[value] =
+    // value >> encodeRight << encodeLeft, where byShifts holds.
+    int widenLeft = 0, widenRight = 0, encodeRight = 0, encodeLeft = 0;
   };
   Channel red, green, blue;
+  bool byShifts = false;  // the shifts above give every channel's tables
 };
 const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target);
+
+// Whether the usual-case span draws eight pixels at a time where it can (on by default). Tests
+// turn it off to check the blocks against the pixel-at-a-time loop, which draws the rest.
+extern bool fastSpanBlocks;
 
 // The pixel stage for one draw: samples the texture of stage 0, combines it with the colours
 // by the stage operations, adds specular, applies the colour key, fog and alpha test, tests and
@@ -79,6 +88,8 @@ class PixelStage {
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
   void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
+  // A span by the pixel-at-a-time loops.
+  void loopSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
   template <bool Depth, bool Rgb565, bool Linear>
   void fastSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan);
   template <int TargetBytes, int DepthBytes>
@@ -100,6 +111,8 @@ class PixelStage {
   // The usual case (see fastSpan), when it applies: its tables and the texture's rows.
   const ModulateTables* fast_ = nullptr;
   bool fast565_ = false;
+  bool blocks_ = false;  // eight pixels at a time where the span allows (device3d_fast_span_blocks.h)
+  BlockConstants blockConstants_;
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
   bool perspective_ = false, flat_ = false;
