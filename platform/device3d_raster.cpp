@@ -31,8 +31,9 @@ bool finite(const PipelineVertex& v) { return std::isfinite(v.x) && std::isfinit
 
 // One edge a -> b of a triangle wound so that its inside is where every edge function is
 // positive: E(p) = dx (py - ay) - dy (px - ax) on the subpixel grid. The edge is walked down
-// the rows: where it crosses a row is first guessed (from floating point on the first row, by
-// the whole-pixel step from the row above after that), then settled by exact steps of E.
+// the rows: where it crosses the first row is guessed from floating point and settled by exact
+// steps of E; from one row to the next it moves by the whole-pixel step and then at most one
+// pixel more, which branch-free steps settle.
 struct Edge {
   std::int64_t ax, ay, dx, dy;
   std::int64_t bias;  // 0 on a top or left edge (a pixel centre on it is covered), else 1
@@ -60,25 +61,36 @@ struct Edge {
     e = k - c * x;
     stepX = dx / dy;
     stepE = kSubpixel * dx - c * stepX;
+    if (dy < 0) {  // E grows to the right: x on the first covered pixel, 0 <= e < -c
+      while (e < 0) ++x, e -= c;
+      while (e + c >= 0) --x, e += c;
+    } else {  // E shrinks to the right: x on the last covered pixel, 0 <= e < c
+      while (e < 0) --x, e += c;
+      while (e - c >= 0) ++x, e -= c;
+    }
   }
   void nextRow() {
     x += stepX;
     e += stepE;
   }
-  // Narrows [left, right] to the pixels of the current row inside this edge.
+  // Narrows [left, right] to the pixels of the current row inside this edge. |stepE| < |c|, so
+  // from a settled row e is at most one pixel's change outside its range.
   void cut(std::int64_t& left, std::int64_t& right) {
     if (dy == 0) {
       if (e < 0) right = left - 1;
       return;
     }
     const std::int64_t c = kSubpixel * dy;
-    if (dy < 0) {  // E grows to the right: the first covered pixel
-      while (e < 0) ++x, e -= c;
-      while (e + c >= 0) --x, e += c;
+    const std::int64_t below = e < 0;
+    if (dy < 0) {
+      const std::int64_t above = e + c >= 0;
+      x += below - above;
+      e += (above - below) * c;
       left = std::max(left, x);
-    } else {  // E shrinks to the right: the last covered pixel
-      while (e < 0) --x, e += c;
-      while (e - c >= 0) ++x, e -= c;
+    } else {
+      const std::int64_t above = e - c >= 0;
+      x += above - below;
+      e += (below - above) * c;
       right = std::min(right, x);
     }
   }

@@ -1,7 +1,10 @@
 // Pixels the device draws: coverage, transforms, culling, lines and points.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <utility>
 
 #include "device3d_fixture.h"
@@ -55,6 +58,53 @@ TEST_F(DeviceDraw, TrianglesSharingAnEdgeDrawEachPixelOnce) {
   EXPECT_EQ(colourAt(1, 1), 0x404040u);
   EXPECT_EQ(colourAt(12, 12), 0x404040u);
   EXPECT_EQ(colourAt(13, 13), 0u);
+}
+
+// Coverage against the edge functions of the corners snapped to 1/16 pixel: a pixel centre is
+// drawn when every edge function is positive there, or zero on a top or left edge. Random
+// triangles of a fixed seed, many reaching past the target, some long and thin, so the edge walk
+// steps over rows at every slope; half have whole-pixel corners, putting centres on edges.
+TEST_F(DeviceDraw, CoverageIsThatOfTheSnappedEdgeFunctions) {
+  device->setRenderState(rs::ZEnable, 0);
+  device->setRenderState(rs::CullMode, platform::cull::None);
+  std::mt19937 random(1213);
+  const auto coordinate = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  for (int t = 0; t < 300; ++t) {
+    const float reach = t % 3 == 0 ? 60.0f : 24.0f;
+    float x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = coordinate(-reach + 8, reach + 8);
+      y[k] = coordinate(-reach + 8, reach + 8);
+      if (t % 2) {  // on whole pixels: level edges and pixel centres on edges
+        x[k] = std::round(x[k]);
+        y[k] = std::round(y[k]);
+      }
+    }
+    clear(0);
+    ASSERT_EQ(drawScreen(PrimitiveType::TriangleList, {screen(x[0], y[0]), screen(x[1], y[1]), screen(x[2], y[2])}),
+              Result::Ok);
+    std::int64_t sx[3], sy[3];
+    for (int k = 0; k < 3; ++k) {
+      sx[k] = std::lround(x[k] * 16);
+      sy[k] = std::lround(y[k] * 16);
+    }
+    std::int64_t area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+    if (area < 0) {
+      std::swap(sx[1], sx[2]);
+      std::swap(sy[1], sy[2]);
+    }
+    for (int py = 0; py < kHeight; ++py)
+      for (int px = 0; px < kWidth; ++px) {
+        bool inside = area != 0;
+        for (int k = 0; k < 3; ++k) {
+          const std::int64_t dx = sx[(k + 1) % 3] - sx[k], dy = sy[(k + 1) % 3] - sy[k];
+          const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+          const std::int64_t e = dx * (py * 16 - sy[k]) - dy * (px * 16 - sx[k]);
+          inside = inside && e >= (topLeft ? 0 : 1);
+        }
+        ASSERT_EQ(colourAt(px, py) != 0, inside) << "triangle " << t << " pixel " << px << "," << py;
+      }
+  }
 }
 
 TEST_F(DeviceDraw, CullModesDropOneWindingOrNone) {
