@@ -219,27 +219,15 @@ TEST_F(DeviceDraw, GouraudShadingBlendsCornerColoursFlatTakesTheFirst) {
 }
 
 TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
-  platform::SurfaceDesc desc;
-  desc.width = desc.height = 4;
-  desc.format = platform::formats::Rgb565;
-  desc.renderTarget3d = true;
-  std::shared_ptr<platform::Surface> small;
-  ASSERT_EQ(display->createSurface(desc, small), Result::Ok);
-  small->fill(nullptr, 0);
-  std::shared_ptr<platform::Device3D> device565;
-  ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, small, device565), Result::Ok);
-  std::shared_ptr<platform::Viewport3D> port;
-  ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
-  ASSERT_EQ(device565->addViewport(port), Result::Ok);
-  ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 4, 4}), Result::Ok);
-  ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+  const Rgb565Device made = rgb565Device(*display, *direct3d, 4, 4, std::nullopt);
+  platform::Device3D* const device565 = made.device.get();
   EXPECT_EQ(device565->renderState(rs::ZEnable), 0u);  // no depth buffer
   ASSERT_EQ(device565->beginScene(), Result::Ok);
   const platform::ScreenVertex corners[] = {screen(-1, -1, 0, 0xFFFF8000), screen(9, -1, 0, 0xFFFF8000),
                                             screen(-1, 9, 0, 0xFFFF8000)};
   ASSERT_EQ(device565->drawPrimitive(PrimitiveType::TriangleList, platform::vertex_format::Screen, corners, 3, 0),
             Result::Ok);
-  EXPECT_EQ(small->pixelAt(0, 0), platform::packColour(platform::formats::Rgb565, platform::Rgb{255, 128, 0}));
+  EXPECT_EQ(made.target->pixelAt(0, 0), platform::packColour(platform::formats::Rgb565, platform::Rgb{255, 128, 0}));
 }
 
 // The usual case on a 16-bit target (repeated 16-bit texture modulated by the colour) steps in
@@ -248,26 +236,8 @@ TEST_F(DeviceDraw, SixteenBitTargetsGetTheirPixelLayout) {
 TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
   const auto drawWith = [&](const platform::PixelFormat& texelFormat, std::uint32_t filter, bool general,
                             std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& depths) {
-    platform::SurfaceDesc desc;
-    desc.width = desc.height = 16;
-    desc.format = platform::formats::Rgb565;
-    desc.renderTarget3d = true;
-    std::shared_ptr<platform::Surface> small, smallDepth;
-    ASSERT_EQ(display->createSurface(desc, small), Result::Ok);
-    desc.kind = platform::SurfaceKind::ZBuffer;
-    desc.format = platform::formats::Depth16;
-    desc.renderTarget3d = false;
-    ASSERT_EQ(display->createSurface(desc, smallDepth), Result::Ok);
-    ASSERT_EQ(small->attachZBuffer(smallDepth), Result::Ok);
-    small->fill(nullptr, 0);
-    smallDepth->fill(nullptr, 0xFFFF);
-    std::shared_ptr<platform::Device3D> device565;
-    ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, small, device565), Result::Ok);
-    std::shared_ptr<platform::Viewport3D> port;
-    ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
-    ASSERT_EQ(device565->addViewport(port), Result::Ok);
-    ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 16, 16}), Result::Ok);
-    ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+    const Rgb565Device made = rgb565Device(*display, *direct3d, 16, 16, 0xFFFF);
+    platform::Device3D* const device565 = made.device.get();
     auto checker = texture(4, 4, texelFormat, {});
     for (std::uint32_t i = 0; i < 16; ++i)
       checker->surface().setPixel(static_cast<int>(i % 4), static_cast<int>(i / 4), (i * 0x1357 + 0x0821) & 0x7FFF);
@@ -285,8 +255,8 @@ TEST_F(DeviceDraw, TheSixteenBitFastSpanAgreesWithTheGeneralOne) {
               Result::Ok);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
-        pixels.push_back(small->pixelAt(x, y));
-        depths.push_back(smallDepth->pixelAt(x, y));
+        pixels.push_back(made.target->pixelAt(x, y));
+        depths.push_back(made.depth->pixelAt(x, y));
       }
   };
   for (const platform::PixelFormat& texelFormat : {platform::formats::Rgb565, platform::formats::Rgb555})

@@ -92,30 +92,11 @@ class FastSpanBlocks : public ::testing::TestWithParam<int> {
   Drawn draw(const Case& c, bool blocks) {
     platform::detail::fastSpanBlocks = blocks;
     Drawn drawn;
-    platform::SurfaceDesc desc;
-    desc.width = kTargetWidth;
-    desc.height = kTargetHeight;
-    desc.format = platform::formats::Rgb565;
-    desc.renderTarget3d = true;
-    std::shared_ptr<platform::Surface> target565, depth16;
-    EXPECT_EQ(display->createSurface(desc, target565), Result::Ok);
-    desc.kind = platform::SurfaceKind::ZBuffer;
-    desc.format = platform::formats::Depth16;
-    desc.renderTarget3d = false;
-    EXPECT_EQ(display->createSurface(desc, depth16), Result::Ok);
-    EXPECT_EQ(target565->attachZBuffer(depth16), Result::Ok);
-    target565->fill(nullptr, 0);
-    depth16->fill(nullptr, 0x9000);
-    std::shared_ptr<platform::Device3D> device565;
-    EXPECT_EQ(direct3d->createDevice(direct3d->devices().front().guid, target565, device565), Result::Ok);
-    std::shared_ptr<platform::Viewport3D> port;
-    EXPECT_EQ(direct3d->createViewport(port), Result::Ok);
-    EXPECT_EQ(device565->addViewport(port), Result::Ok);
-    EXPECT_EQ(port->setViewport(platform::ViewportDesc{0, 0, kTargetWidth, kTargetHeight}), Result::Ok);
-    EXPECT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+    const Rgb565Device made = rgb565Device(*display, *direct3d, kTargetWidth, kTargetHeight, 0x9000);
+    platform::Device3D* const device565 = made.device.get();
 
     // A texture wider than high, of values that use every channel bit.
-    desc = platform::SurfaceDesc{};
+    platform::SurfaceDesc desc;
     desc.width = 16;
     desc.height = 8;
     desc.format = c.texels;
@@ -144,7 +125,7 @@ class FastSpanBlocks : public ::testing::TestWithParam<int> {
     // The first pass fills the depth buffer (nearer wins); the second is drawn by the case.
     drawPass(false);
     for (int y = 0; y < kTargetHeight; ++y)
-      for (int x = 0; x < kTargetWidth; ++x) drawn.firstPass.push_back(target565->pixelAt(x, y));
+      for (int x = 0; x < kTargetWidth; ++x) drawn.firstPass.push_back(made.target->pixelAt(x, y));
     device565->setRenderState(rs::ZEnable, c.depth);
     device565->setRenderState(rs::ZFunction, c.depthFunction);
     device565->setRenderState(rs::ZWriteEnable, c.depthWrite);
@@ -152,8 +133,8 @@ class FastSpanBlocks : public ::testing::TestWithParam<int> {
     drawPass(true);
     for (int y = 0; y < kTargetHeight; ++y)
       for (int x = 0; x < kTargetWidth; ++x) {
-        drawn.pixels.push_back(target565->pixelAt(x, y));
-        drawn.depths.push_back(depth16->pixelAt(x, y));
+        drawn.pixels.push_back(made.target->pixelAt(x, y));
+        drawn.depths.push_back(made.depth->pixelAt(x, y));
       }
     return drawn;
   }
@@ -197,19 +178,8 @@ using FastSpanChoice = DeviceFixture;
 // A 16-bit texture whose red channel has eight bits is more than the usual case's tables hold:
 // the general loop draws it, with its texels' own colours.
 TEST_F(FastSpanChoice, WideTexelChannelsAreLeftToTheGeneralLoop) {
-  platform::SurfaceDesc desc;
-  desc.width = desc.height = 4;
-  desc.format = platform::formats::Rgb565;
-  desc.renderTarget3d = true;
-  std::shared_ptr<platform::Surface> target565;
-  ASSERT_EQ(display->createSurface(desc, target565), Result::Ok);
-  std::shared_ptr<platform::Device3D> device565;
-  ASSERT_EQ(direct3d->createDevice(direct3d->devices().front().guid, target565, device565), Result::Ok);
-  std::shared_ptr<platform::Viewport3D> port;
-  ASSERT_EQ(direct3d->createViewport(port), Result::Ok);
-  ASSERT_EQ(device565->addViewport(port), Result::Ok);
-  ASSERT_EQ(port->setViewport(platform::ViewportDesc{0, 0, 4, 4}), Result::Ok);
-  ASSERT_EQ(device565->setCurrentViewport(*port), Result::Ok);
+  const Rgb565Device made = rgb565Device(*display, *direct3d, 4, 4, std::nullopt);
+  platform::Device3D* const device565 = made.device.get();
   const platform::PixelFormat wideRed{16, 0xFF00, 0x00F0, 0x000F, 0, platform::pixel_flag::Rgb, 0};
   // Red 0xC8, green 0x5 (0x55 widened), blue 0: every texel alike, so filtering keeps it.
   device565->setTexture(0, texture(2, 2, wideRed, {0xC850, 0xC850, 0xC850, 0xC850}));
@@ -225,7 +195,7 @@ TEST_F(FastSpanChoice, WideTexelChannelsAreLeftToTheGeneralLoop) {
                                            .data(),
                                        3, 0),
               Result::Ok);
-    EXPECT_EQ(target565->pixelAt(1, 1), platform::packColour(platform::formats::Rgb565, platform::Rgb{0xC8, 0x55, 0}))
+    EXPECT_EQ(made.target->pixelAt(1, 1), platform::packColour(platform::formats::Rgb565, platform::Rgb{0xC8, 0x55, 0}))
         << "filter " << filter;
   }
 }

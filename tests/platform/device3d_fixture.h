@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/device3d.h"
@@ -28,6 +29,39 @@ inline platform::ScreenVertex screen(float x, float y, float z = 0.5f, std::uint
   vertex.u = u;
   vertex.v = v;
   return vertex;
+}
+
+// A device of its own drawing into a black 5-6-5 target of width x height, with a 16-bit depth
+// buffer holding `depthValue` when one is given, and one viewport over all of it.
+struct Rgb565Device {
+  std::shared_ptr<platform::Surface> target, depth;
+  std::shared_ptr<platform::Device3D> device;
+  std::shared_ptr<platform::Viewport3D> viewport;
+};
+inline Rgb565Device rgb565Device(platform::Display& display, platform::Direct3D& direct3d, int width, int height,
+                                 std::optional<std::uint32_t> depthValue) {
+  Rgb565Device made;
+  platform::SurfaceDesc desc;
+  desc.width = width;
+  desc.height = height;
+  desc.format = platform::formats::Rgb565;
+  desc.renderTarget3d = true;
+  EXPECT_EQ(display.createSurface(desc, made.target), Result::Ok);
+  made.target->fill(nullptr, 0);
+  if (depthValue) {
+    desc.kind = platform::SurfaceKind::ZBuffer;
+    desc.format = platform::formats::Depth16;
+    desc.renderTarget3d = false;
+    EXPECT_EQ(display.createSurface(desc, made.depth), Result::Ok);
+    EXPECT_EQ(made.target->attachZBuffer(made.depth), Result::Ok);
+    made.depth->fill(nullptr, *depthValue);
+  }
+  EXPECT_EQ(direct3d.createDevice(direct3d.devices().front().guid, made.target, made.device), Result::Ok);
+  EXPECT_EQ(direct3d.createViewport(made.viewport), Result::Ok);
+  EXPECT_EQ(made.device->addViewport(made.viewport), Result::Ok);
+  EXPECT_EQ(made.viewport->setViewport(platform::ViewportDesc{0, 0, width, height}), Result::Ok);
+  EXPECT_EQ(made.device->setCurrentViewport(*made.viewport), Result::Ok);
+  return made;
 }
 
 class DeviceFixture : public ::testing::Test {
