@@ -35,9 +35,7 @@ constexpr int kWithoutTexture = 1;
 // Each drawn primitive's vertex index pairs: a triangle's three edges, a record's segments.
 template <typename Visit>
 void forEachEdge(QxMeshPayload& mesh, Visit visit) {
-  int drawn = 0;
-  QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    if (drawn++ >= mesh.drawLimit) return;
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* w = record.words;
     if (w[0] == kQxPrimitiveTriangle) {
       visit(w[3], w[4]);
@@ -75,9 +73,7 @@ void drawLines(platform::Device3D& device, QxMeshPayload& mesh, bool recolour, s
   int count = 0;
   const float* vertices = QxHwFrameVertices(mesh, &count);
   if (!vertices) return;
-  int drawn = 0;
-  QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    if (drawn++ >= mesh.drawLimit) return;
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* w = record.words;
     if (w[0] != kQxPrimitivePairs) return;
     QxHwBindMaterial(device, w[1], kWithoutTexture);
@@ -97,9 +93,7 @@ void QxHwMeshWireTL(platform::Device3D& device, QxMeshPayload& mesh, std::uint32
   int count = 0;
   const float* vertices = QxHwFrameVertices(mesh, &count);
   if (!vertices) return;
-  int drawn = 0;
-  QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    if (drawn++ >= mesh.drawLimit) return;
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* w = record.words;
     QxHwBindMaterial(device, w[1], kWithoutTexture);
     std::vector<std::int32_t> strip;

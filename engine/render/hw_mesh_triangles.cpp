@@ -33,9 +33,7 @@ void drawWhole(platform::Device3D& device, QxMeshPayload& mesh, const float* ver
   auto& indices = QxHwIndexBuffer();
   indices.clear();
   bool bound = false;
-  int drawn = 0;
-  QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    if (drawn++ >= mesh.drawLimit) return;
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* words = record.words;
     if (words[0] != kQxPrimitiveTriangle) return;
     if (!bound) {
@@ -60,9 +58,7 @@ void drawBatched(platform::Device3D& device, QxMeshPayload& mesh, const float* v
                  std::uint32_t format, bool recolourLines, int drawMode, std::uint32_t flags) {
   QxHwBatch batch(device, mesh, vertices, count, format, PrimitiveType::TriangleList, flags);
   bool first = true;
-  int drawn = 0;
-  QxMeshForEachPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
-    if (drawn++ >= mesh.drawLimit) return;
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* words = record.words;
     if (first) {
       QxHwBindMaterial(device, words[1], drawMode);

@@ -51,8 +51,7 @@ QxMeshPayload* DrawableMesh(const QxNode& node) {
 // also (first, second, third); counts the two-sided ones in the frame statistics.
 void BuildIndices(QxMeshPayload& mesh, std::vector<std::uint16_t>& indices) {
   indices.clear();
-  const int length = std::min<int>(mesh.listLength, static_cast<int>(mesh.primitives.size()));
-  QxForEachPrimitiveRecord(mesh.primitives.data(), length, mesh.drawLimit, [&](const QxPrimitiveRecord& record) {
+  QxMeshForEachDrawnPrimitive(mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* w = record.words;
     if (w[0] != kQxPrimitiveTriangle) return;
     indices.insert(indices.end(), {static_cast<std::uint16_t>(w[5]), static_cast<std::uint16_t>(w[4]),

@@ -70,8 +70,7 @@ void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip) {
 
   std::int32_t materialSlot = std::numeric_limits<std::int32_t>::min();
   bool textured = false;
-  const int length = std::min<int>(mesh->listLength, static_cast<int>(mesh->primitives.size()));
-  QxForEachPrimitiveRecord(mesh->primitives.data(), length, mesh->drawLimit, [&](const QxPrimitiveRecord& record) {
+  QxMeshForEachDrawnPrimitive(*mesh, [&](const QxPrimitiveRecord& record) {
     const std::int32_t* words = record.words;
     if (words[1] != materialSlot) {
       materialSlot = words[1];

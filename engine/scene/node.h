@@ -272,6 +272,9 @@ template <typename Visit>
 void QxForEachPrimitiveRecord(std::int32_t* list, int length, int count, Visit visit);
 template <typename Visit>
 void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit);
+// Visits the records the mesh draws: the first drawLimit of its list.
+template <typename Visit>
+void QxMeshForEachDrawnPrimitive(QxMeshPayload& mesh, Visit visit);
 // Counts the distinct material slots and sets the primitive-kind summary.
 void QxMeshCountMaterials(QxMeshPayload& mesh);
 // Sets the per-frame vertex capacity, keeping each frame's vertices.
@@ -321,4 +324,10 @@ template <typename Visit>
 void QxMeshForEachPrimitive(QxMeshPayload& mesh, Visit visit) {
   const int length = std::min<int>(mesh.listLength, static_cast<int>(mesh.primitives.size()));
   QxForEachPrimitiveRecord(mesh.primitives.data(), length, mesh.primitiveCount, visit);
+}
+
+template <typename Visit>
+void QxMeshForEachDrawnPrimitive(QxMeshPayload& mesh, Visit visit) {
+  const int length = std::min<int>(mesh.listLength, static_cast<int>(mesh.primitives.size()));
+  QxForEachPrimitiveRecord(mesh.primitives.data(), length, mesh.drawLimit, visit);
 }
