@@ -20,8 +20,9 @@ constexpr int kHeight = anchor::kHeight;
 constexpr int kPixels = kWidth * kHeight;
 constexpr int kTextureSide = anchor::kTextureSide;
 
-// Target, depth buffer, a 256 x 256 texture (every 8th palette entry keyed in the keyed runs) with
-// its shade table, a colour ramp, and the same texture as 16-bit texels for the naive loops.
+// Target, depth buffer, a 256 x 256 texture (every 8th texel keyed in the keyed runs) with the
+// shade table of a palette of 256 distinct colours, a colour ramp, and the same texture as 16-bit
+// texels for the naive loops.
 struct Scene {
   std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kPixels, 0);
   std::vector<std::uint16_t> depth = std::vector<std::uint16_t>(kPixels, 0xFFFF);
@@ -36,7 +37,7 @@ struct Scene {
     for (std::uint8_t& t : texels) t = static_cast<std::uint8_t>(platform::rand() & 0xFF);
     for (int p = 0; p < 256; ++p)
       for (int level = 0; level < 16; ++level) {
-        const int r = (p * 7 % 32) * level / 15, g = (p * 13 % 64) * level / 15, b = (p % 32) * level / 15;
+        const int r = (p * 7 % 32) * level / 15, g = (p / 4) * level / 15, b = (p % 32) * level / 15;
         shades[p * 16 + level] = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
       }
     for (int level = 0; level < 256; ++level) ramp[level] = static_cast<std::uint16_t>((level >> 3) * 0x0841);
@@ -187,6 +188,7 @@ void DrawScreen(QxSoftTriangleFn family) {
 void Family(benchmark::State& state, QxSoftTriangleFn family, bool depth, bool keyed) {
   Scene scene;
   scene.texture.keyIndex = keyed ? 8 : -1;
+  QxSoftTextureFindKeyLevels(scene.texture);
   if (keyed) {
     for (std::size_t i = 0; i < scene.texels.size(); i += 8) scene.texels[i] = 8;
   }

@@ -65,4 +65,5 @@ void QxSoftTextureView(QxTextureRecord& record) {
   record.soft.shadeTable = record.shades.data();
   record.soft.paletteSize = record.paletteCount;
   record.soft.keyIndex = record.colourKey;
+  QxSoftTextureFindKeyLevels(record.soft);
 }

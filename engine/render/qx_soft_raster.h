@@ -35,6 +35,11 @@ struct QxSoftTexture {
   std::int32_t vShift = 0;      // 32 - log2(height)
   std::int32_t widthShift = 0;  // log2(width)
   const std::uint16_t* shadeTable = nullptr;
+  // Bit L is set when the key's shade at light level L is no other palette entry's, so that a
+  // pixel of that shade is a keyed texel; valid while keyIndex equals keyLevelsFor (see
+  // QxSoftTextureFindKeyLevels). The keyed families then test the shade instead of the texel.
+  std::uint16_t keyLevels = 0;
+  std::int32_t keyLevelsFor = -1;
 };
 
 // What the render pass sets before it sends triangles.
@@ -126,8 +131,13 @@ int QxSoftTextureSetShifts(QxSoftTexture& texture);
 // entries with its shade table, texels present and every texel below the palette size.
 int QxSoftTextureUsable(const QxSoftTexture& texture);
 // Off: no key (-1). On: the key becomes the first palette entry whose brightest shade equals
-// keyPixel; when none does the key is left as it was.
+// keyPixel; when none does the key is left as it was. Either way the key's levels are found
+// again.
 void QxSoftTextureSetKey(QxSoftTexture& texture, int on, std::uint16_t keyPixel);
+// Finds the light levels at which the key's shade is unique in the shade table (keyLevels) for
+// the current key. Whoever changes the key or the shade table's contents calls it again; until
+// then a key set by hand has no such levels, and its texels are compared one by one.
+void QxSoftTextureFindKeyLevels(QxSoftTexture& texture);
 
 // ---- Fixed point ----
 // (a x 65536) / b, (a x 256) / b and (a x 8388608) / b with a 64-bit intermediate, truncated

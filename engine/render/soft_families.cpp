@@ -4,6 +4,7 @@
 // that the pixel loops keep their state in registers.
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/render/qx_soft_raster.h"
 #include "engine/render/soft_fixed.h"
@@ -40,7 +41,8 @@ TexelSource SourceOf(const QxSoftTexture& texture) {
                      static_cast<std::uint32_t>(texture.uShift),
                      static_cast<std::uint32_t>(texture.vShift),
                      static_cast<std::uint32_t>(texture.widthShift),
-                     static_cast<std::uint32_t>(texture.keyIndex)};
+                     static_cast<std::uint32_t>(texture.keyIndex),
+                     texture.keyLevelsFor == texture.keyIndex ? texture.keyLevels : 0u};
 }
 
 // What every span of one triangle shares: the steps per drawn pixel (per screen pixel times
@@ -76,18 +78,32 @@ struct RowTarget {
   }
 };
 
+// Calls draw(key test) with the blocks' key test for a family and a span, as a compile-time
+// constant: shades where the span allows it (byShade), else texels.
+template <bool Key, class Draw>
+void WithKeyTest(bool byShade, Draw&& draw) {
+  if constexpr (!Key) {
+    draw(std::integral_constant<KeyTest, KeyTest::None>{});
+  } else if (byShade) {
+    draw(std::integral_constant<KeyTest, KeyTest::Shade>{});
+  } else {
+    draw(std::integral_constant<KeyTest, KeyTest::Texel>{});
+  }
+}
+
 // Draws a textured run: whole blocks where they fit, the rest pixel by pixel; when the span's
 // shade leaves 0..255, pixel by pixel with the level clamped.
-template <bool Key, bool Depth, int Stride>
+template <KeyTest Key, bool Depth, int Stride>
 void DrawTexturedRun(PixelRun run, bool shadeInRange, std::uint32_t t, std::uint32_t tStep,
                      const LaneSteps& positionLanes, const LaneSteps& zLanes, const TextureLanes& lanes,
                      const TexelSource& tex) {
+  constexpr bool kKeyed = Key != KeyTest::None;
   if (!shadeInRange) {
-    TexturedPixels<Key, Depth, Stride, true>(run, t, tStep, tex);
+    TexturedPixels<kKeyed, Depth, Stride, true>(run, t, tStep, tex);
     return;
   }
   TexturedBlocks<Key, Depth, Stride>(run, t, tStep, positionLanes, zLanes, lanes, tex);
-  TexturedPixels<Key, Depth, Stride, false>(run, t, tStep, tex);
+  TexturedPixels<kKeyed, Depth, Stride, false>(run, t, tStep, tex);
 }
 
 // One triangle of an affine family.
@@ -119,8 +135,11 @@ struct AffineTriangle {
     const PixelRun run = RowTarget(row, columns.end)
                              .Run(first, count, values[kDepth] + gradient[kDepth] * skip,
                                   values[kShade] + gradient[kShade] * skip, steps);
-    DrawTexturedRun<Key, Depth, kStride>(run, ShadeInRange(run.s, run.sStep, run.count), t, tStep * kStride,
-                                         positionLanes, steps.zLanes, lanes, tex);
+    const bool shadeInRange = ShadeInRange(run.s, run.sStep, run.count);
+    WithKeyTest<Key>(shadeInRange && KeyShadeUnique(tex.keyLevels, run.s, run.sStep, run.count), [&](auto key) {
+      DrawTexturedRun<key, Depth, kStride>(run, shadeInRange, t, tStep * kStride, positionLanes, steps.zLanes, lanes,
+                                           tex);
+    });
   }
 };
 
@@ -167,8 +186,16 @@ struct PerspectiveTriangle {
     std::int32_t spanFirst = 0;
     const std::int32_t spanCount = DrawnPixels<Stipple>(row, xl, xr, columns, spanFirst);
     if (spanCount <= 0) return;
-    const bool shadeInRange = ShadeInRange(
-        values[kShade] + gradient[kShade] * static_cast<std::uint32_t>(spanFirst - xl), steps.shade, spanCount);
+    const std::uint32_t firstShade = values[kShade] + gradient[kShade] * static_cast<std::uint32_t>(spanFirst - xl);
+    const bool shadeInRange = ShadeInRange(firstShade, steps.shade, spanCount);
+    WithKeyTest<Key>(shadeInRange && KeyShadeUnique(tex.keyLevels, firstShade, steps.shade, spanCount), [&](auto key) {
+      DrawSpan<key>(row, xl, xr, columns, values, spanFirst, spanCount, shadeInRange);
+    });
+  }
+
+  template <KeyTest K>
+  void DrawSpan(std::int32_t row, std::int32_t xl, std::int32_t xr, const Columns& columns,
+                const std::uint32_t* values, std::int32_t spanFirst, std::int32_t spanCount, bool shadeInRange) const {
     const RowTarget target(row, columns.end);
     // The coordinates at each run's end are divided out one run ahead, so that the divisions
     // overlap the drawing of the run before.
@@ -213,7 +240,7 @@ struct PerspectiveTriangle {
     const auto wholeRunFits = [&] { return x + offset + kRunLength <= xr; };
     if constexpr (kBlockLoops) {
       if (shadeInRange && offset < kStride && wholeRunFits()) {
-        TexturedBlockWriter<Key, true, kStride> writer(
+        TexturedBlockWriter<K, true, kStride> writer(
             target.Run(spanFirst, spanCount, z + gradient[kDepth] * static_cast<std::uint32_t>(offset),
                        shade + gradient[kShade] * static_cast<std::uint32_t>(offset), steps),
             steps.zLanes, lanes, tex);
@@ -249,7 +276,7 @@ struct PerspectiveTriangle {
         const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
         const PixelRun run =
             target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
-        DrawTexturedRun<Key, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
+        DrawTexturedRun<K, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
                                             LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
       }
       nextRun(length);

@@ -31,6 +31,19 @@ inline std::uint32_t Level(std::uint32_t shade) {
   }
 }
 
+// How the block loops find keyed texels: not at all (the family has no key), by comparing each
+// texel with the key, or by comparing each shade with the key's shade at that light level, which
+// is right only where no other palette entry has that shade there (TexelSource::keyLevels).
+enum class KeyTest { None, Texel, Shade };
+
+// True when the key's shade is unique (a bit of keyLevels) at every light level of a span whose
+// shade, in range, goes from `first` over `count` pixels stepping by `step`.
+inline bool KeyShadeUnique(std::uint32_t keyLevels, std::uint32_t first, std::uint32_t step, std::int32_t count) {
+  const std::uint32_t a = first >> 20, b = (first + step * static_cast<std::uint32_t>(count - 1)) >> 20;
+  const std::uint32_t levels = (2u << std::max(a, b)) - (1u << std::min(a, b));
+  return (keyLevels & levels) == levels;
+}
+
 // Where and how far one span's pixels go.
 struct PixelRun {
   std::uint16_t* pixels;   // first pixel to draw
@@ -47,6 +60,8 @@ struct TexelSource {
   const std::uint16_t* shade;
   std::uint32_t uShift, vShift, widthShift;
   std::uint32_t key;  // compared only by the keyed families
+  // Bit L: at light level L only the key has the key's shade (the blocks may compare shades).
+  std::uint32_t keyLevels;
 };
 
 // Textured pixels from the packed position t (fraction of u in the low 16 bits, fraction of v in

@@ -178,15 +178,16 @@ inline std::int32_t ForEachBlock(PixelRun& run, DrawBlock&& draw) {
 // stepping every value by itself. Within a block the light level usually stays the same, so
 // its look-ups use one level of the shade table; a block where it changes looks each pixel's
 // level up. Lanes past a partial block take its last pixel's light level, which the caller's
-// shade check has kept in range.
-template <bool Key, bool Depth, int Stride>
+// shade check has kept in range. Keyed texels are found as the key test says (see KeyTest).
+template <KeyTest Key, bool Depth, int Stride>
 class TexturedBlockWriter {
  public:
   TexturedBlockWriter(const PixelRun& run, const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex)
       : texels_(tex.texels),
         shadeTable_(tex.shade),
+        keyRow_(tex.key * 16),
         lanes_(lanes),
-        zSteps_(zSteps),
+        zEight_(zSteps.eight),
         pixels_(run.pixels),
         depth_(run.depth),
         z_(run.z + kDepthBias, zSteps),
@@ -211,37 +212,51 @@ class TexturedBlockWriter {
     const LaneWords index(lanes_.Address(position_.low), lanes_.Address(position_.high));
     const std::uint32_t level = shade_ >> 20;
     const std::uint32_t lastShade = shade_ + shadeStep_ * static_cast<std::uint32_t>(Partial ? last : 7);
-    // The texels also go into the lanes of a register for the key test.
+    // For the texel test the texels also go into the lanes of a register.
     __m128i texelLanes = _mm_setzero_si128();
     const auto texelAt = [&](auto k) {
       const std::uint32_t texel = texels_[index.Get<k>()];
-      if constexpr (Key) texelLanes = _mm_insert_epi16(texelLanes, static_cast<int>(texel), decltype(k)::value);
+      if constexpr (Key != KeyTest::None) {
+        texelLanes = _mm_insert_epi16(texelLanes, static_cast<int>(texel), decltype(k)::value);
+      }
       return texel;
     };
+    const auto keyedTexels = [&] { return _mm_cmpeq_epi16(texelLanes, lanes_.key); };
     __m128i colour;
     if (level == lastShade >> 20) {
       const std::uint16_t* const row = shadeTable_ + level;
-      colour = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
+      if constexpr (Key == KeyTest::Texel) {
+        colour = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
+        skip = _mm_or_si128(skip, keyedTexels());
+      } else {
+        colour = Pack8([&](auto k) { return row[std::uint32_t{texels_[index.Get<k>()]} * 16]; });
+        if constexpr (Key == KeyTest::Shade) {
+          skip = _mm_or_si128(skip, _mm_cmpeq_epi16(colour, _mm_set1_epi16(static_cast<short>(row[keyRow_]))));
+        }
+      }
     } else {
       colour = Pack8([&](auto k) {
         const std::uint32_t lane = Partial ? std::min<std::uint32_t>(k, static_cast<std::uint32_t>(last)) : k;
         return shadeTable_[texelAt(k) * 16 + ((shade_ + shadeStep_ * lane) >> 20)];
       });
+      if constexpr (Key != KeyTest::None) skip = _mm_or_si128(skip, keyedTexels());
     }
-    if constexpr (Key) skip = _mm_or_si128(skip, _mm_cmpeq_epi16(texelLanes, lanes_.key));
-    WriteBlock<Key || Partial, Depth, Stride>(pixels_, depth_, colour, skip, z_);
+    WriteBlock<Key != KeyTest::None || Partial, Depth, Stride>(pixels_, depth_, colour, skip, z_);
     pixels_ += 8 * Stride;
     if constexpr (Depth) depth_ += 8 * Stride;
     position_.Advance(positionSteps_);
-    z_.Advance(zSteps_);
+    z_.Advance(zEight_);
     shade_ += shadeStep_ * 8;
   }
 
  private:
   const std::uint8_t* const texels_;
   const std::uint16_t* const shadeTable_;
-  const TextureLanes& lanes_;
-  const LaneSteps& zSteps_;
+  const std::uint32_t keyRow_;
+  // Copies, not references: the blocks' stores could alias what a reference points to, which
+  // would make every block load them again.
+  const TextureLanes lanes_;
+  const __m128i zEight_;
   std::uint16_t* pixels_;
   std::uint16_t* depth_;
   Lanes8 z_;
@@ -252,7 +267,7 @@ class TexturedBlockWriter {
 };
 
 // Draws the blocks of a textured run and leaves the rest of it in `run` and `t`.
-template <bool Key, bool Depth, int Stride>
+template <KeyTest Key, bool Depth, int Stride>
 inline void TexturedBlocks(PixelRun& run, std::uint32_t& t, std::uint32_t tStep, const LaneSteps& positionSteps,
                            const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex) {
   TexturedBlockWriter<Key, Depth, Stride> writer(run, zSteps, lanes, tex);
@@ -294,7 +309,7 @@ namespace qxsoft {
 
 // Elsewhere there are no blocks: the scalar loops draw every pixel.
 inline constexpr bool kBlockLoops = false;
-template <bool Key, bool Depth, int Stride>
+template <KeyTest Key, bool Depth, int Stride>
 class TexturedBlockWriter;
 struct LaneSteps {
   explicit LaneSteps(std::uint32_t) {}
@@ -302,7 +317,7 @@ struct LaneSteps {
 struct TextureLanes {
   explicit TextureLanes(const TexelSource&) {}
 };
-template <bool Key, bool Depth, int Stride>
+template <KeyTest Key, bool Depth, int Stride>
 inline void TexturedBlocks(PixelRun&, std::uint32_t&, std::uint32_t, const LaneSteps&, const LaneSteps&,
                            const TextureLanes&, const TexelSource&) {}
 template <bool Depth, int Stride>

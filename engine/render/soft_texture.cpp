@@ -41,13 +41,28 @@ int QxSoftTextureUsable(const QxSoftTexture& texture) {
 void QxSoftTextureSetKey(QxSoftTexture& texture, int on, std::uint16_t keyPixel) {
   if (!on) {
     texture.keyIndex = -1;
-    return;
-  }
-  if (!texture.shadeTable) return;
-  for (std::int32_t entry = 0; entry < texture.paletteSize; ++entry) {
-    if (texture.shadeTable[entry * 16 + 15] == keyPixel) {
-      texture.keyIndex = entry;
-      return;
+  } else if (texture.shadeTable) {
+    for (std::int32_t entry = 0; entry < texture.paletteSize; ++entry) {
+      if (texture.shadeTable[entry * 16 + 15] == keyPixel) {
+        texture.keyIndex = entry;
+        break;
+      }
     }
   }
+  QxSoftTextureFindKeyLevels(texture);
+}
+
+void QxSoftTextureFindKeyLevels(QxSoftTexture& texture) {
+  texture.keyLevels = 0;
+  texture.keyLevelsFor = texture.keyIndex;
+  const std::int32_t key = texture.keyIndex;
+  if (!texture.shadeTable || key < 0 || key >= texture.paletteSize || texture.paletteSize > 256) return;
+  const std::uint16_t* keyShades = texture.shadeTable + key * 16;
+  unsigned shared = 0;
+  for (std::int32_t entry = 0; entry < texture.paletteSize; ++entry) {
+    if (entry == key) continue;
+    for (int level = 0; level < 16; ++level)
+      if (texture.shadeTable[entry * 16 + level] == keyShades[level]) shared |= 1u << level;
+  }
+  texture.keyLevels = static_cast<std::uint16_t>(~shared);
 }

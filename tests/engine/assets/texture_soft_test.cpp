@@ -53,6 +53,7 @@ TEST_F(SoftwareTextures, TheKeyIsTheFirstEntryOfTheKeyColourOrNone) {
   const QxTextureRecord* keyed = QxTextureLoad("keyed", 1, 0, 0, 0);
   ASSERT_NE(keyed, nullptr);
   EXPECT_EQ(keyed->soft.keyIndex, 5);
+  EXPECT_EQ(keyed->soft.keyLevelsFor, 5) << "the key's unique levels are found with it";
   EXPECT_EQ(keyed->soft.texels[0], 5) << "a repeated colour maps to its first entry";
   const QxTextureRecord* unmatched = QxTextureLoad("unkeyed", 1, 0, 0, 0);
   ASSERT_NE(unmatched, nullptr);
@@ -66,6 +67,8 @@ TEST_F(SoftwareTextures, TexturesFromPixelsKeepTheirIndices) {
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->soft.texels[0], 1) << "no merging of repeated colours";
   EXPECT_EQ(texture->soft.keyIndex, 0);
+  EXPECT_EQ(texture->soft.keyLevelsFor, 0);
+  EXPECT_EQ(texture->soft.keyLevels, 0) << "entry 1 has the key's colour at every level";
   EXPECT_EQ(QxSoftTextureUsable(texture->soft), 1);
   EXPECT_EQ(QxSoftTextureFromPixels8(texels, palette, 2, 3, 2, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(QxTextureFromPixels8(texels, palette, 2, 2, 2, 0, 0, 0, 0), nullptr) << "device builders refuse";

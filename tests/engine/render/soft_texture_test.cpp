@@ -61,6 +61,9 @@ TEST(SoftTexture, KeyIsTheFirstEntryWhoseBrightestShadeMatches) {
   texture.shades[2 * 16 + 3] = black;  // a darker level does not count
   QxSoftTextureSetKey(texture.record, 1, black);
   EXPECT_EQ(texture.record.keyIndex, 5);
+  EXPECT_EQ(texture.record.keyLevelsFor, 5);
+  // Entry 9 shares the key's shade at level 15 only; entry 2's black at level 3 is not the key's.
+  EXPECT_EQ(texture.record.keyLevels, 0x7FFF);
   QxSoftTextureSetKey(texture.record, 0, black);
   EXPECT_EQ(texture.record.keyIndex, -1);
 }
@@ -72,6 +75,29 @@ TEST(SoftTexture, KeyWithoutAMatchingEntryStaysAsItWas) {
   texture.record.keyIndex = 3;
   QxSoftTextureSetKey(texture.record, 1, 0);
   EXPECT_EQ(texture.record.keyIndex, 3);
+}
+
+TEST(SoftTexture, KeyLevelsAreThoseWhereNoOtherEntryHasTheKeysShade) {
+  TestTexture texture(4, 4, 16);
+  texture.record.keyIndex = 6;
+  QxSoftTextureFindKeyLevels(texture.record);
+  EXPECT_EQ(texture.record.keyLevels, 0xFFFF) << "every shade of the fixture is its own";
+  texture.shades[0 * 16 + 0] = texture.shades[6 * 16 + 0];
+  texture.shades[15 * 16 + 9] = texture.shades[6 * 16 + 9];
+  texture.shades[6 * 16 + 4] = texture.shades[6 * 16 + 5];  // the key's own levels may repeat
+  QxSoftTextureFindKeyLevels(texture.record);
+  EXPECT_EQ(texture.record.keyLevels, 0xFFFF & ~(1 << 0) & ~(1 << 9));
+  // Entries past the palette are never drawn, so they do not count.
+  texture.record.paletteSize = 15;
+  QxSoftTextureFindKeyLevels(texture.record);
+  EXPECT_EQ(texture.record.keyLevels, 0xFFFF & ~(1 << 0));
+  // A key outside the palette, or none, has no levels.
+  for (int key : {-1, 15, 300}) {
+    texture.record.keyIndex = key;
+    QxSoftTextureFindKeyLevels(texture.record);
+    EXPECT_EQ(texture.record.keyLevels, 0) << key;
+    EXPECT_EQ(texture.record.keyLevelsFor, key);
+  }
 }
 
 }  // namespace
