@@ -261,7 +261,7 @@ struct PerspectiveTriangle {
           }
           for (int r = 0; r < runs; ++r) {
             writer.StartPosition(batch[r].first, batch[r].eightSteps);
-            for (int block = 0; block < kRunLength / (8 * kStride); ++block) writer.WholeBlock();
+            writer.template WholeBlocks<kRunLength / (8 * kStride)>();
           }
         }
       }

@@ -120,6 +120,7 @@ inline void WriteGroup(std::uint16_t* pixels, std::uint16_t* depth, __m128i colo
   } else {
     const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
     const __m128i stored = _mm_xor_si128(Load(depth), flip);
+    const __m128i before = Load(pixels);
     const __m128i nearer = _mm_cmplt_epi16(biased, stored);
     __m128i draw = nearer;
     if constexpr (Masked) {
@@ -128,7 +129,7 @@ inline void WriteGroup(std::uint16_t* pixels, std::uint16_t* depth, __m128i colo
     } else {
       Store(depth, _mm_xor_si128(_mm_min_epi16(biased, stored), flip));
     }
-    Store(pixels, Select(draw, colour, Load(pixels)));
+    Store(pixels, Select(draw, colour, before));
   }
 }
 
@@ -203,11 +204,20 @@ class TexturedBlockWriter {
     positionSteps_ = eightSteps;
   }
 
-  void WholeBlock() { Block<false>(7, _mm_setzero_si128()); }
+  // Draws the next `count` whole blocks, testing once whether they lie at one light level.
+  template <int Count>
+  void WholeBlocks() {
+    if (shade_ >> 20 == (shade_ + shadeStep_ * (8 * Count - 1)) >> 20) {
+      for (int b = 0; b < Count; ++b) Block<false, true>(7, _mm_setzero_si128());
+    } else {
+      for (int b = 0; b < Count; ++b) Block<false>(7, _mm_setzero_si128());
+    }
+  }
 
   // Draws the next block: a whole one (Partial false, last 7), or one whose lanes past `last`
-  // are set in skip and left as they were.
-  template <bool Partial>
+  // are set in skip and left as they were. OneLevel: the caller knows that all its pixels lie
+  // at one light level.
+  template <bool Partial, bool OneLevel = false>
   void Block(std::int32_t last, __m128i skip) {
     const LaneWords index(lanes_.Address(position_.low), lanes_.Address(position_.high));
     const std::uint32_t level = shade_ >> 20;
@@ -223,7 +233,7 @@ class TexturedBlockWriter {
     };
     const auto keyedTexels = [&] { return _mm_cmpeq_epi16(texelLanes, lanes_.key); };
     __m128i colour;
-    if (level == lastShade >> 20) {
+    if (OneLevel || level == lastShade >> 20) {
       const std::uint16_t* const row = shadeTable_ + level;
       if constexpr (Key == KeyTest::Texel) {
         colour = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
