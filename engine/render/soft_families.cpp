@@ -193,6 +193,7 @@ struct PerspectiveTriangle {
     });
   }
 
+  // Draws the span from spanFirst on, its blocks finding keyed texels by K.
   template <KeyTest K>
   void DrawSpan(std::int32_t row, std::int32_t xl, std::int32_t xr, const Columns& columns,
                 const std::uint32_t* values, std::int32_t spanFirst, std::int32_t spanCount, bool shadeInRange) const {
