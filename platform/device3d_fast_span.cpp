@@ -152,65 +152,65 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
 
   // The per-span switches become constants of the loop, so each case gets a loop of its own.
   const auto loop = [&](auto perspectiveLoop, auto alphaTestLoop, auto lessEqualLoop, auto depthWriteLoop) {
-  for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, zrgb += zrgbStep, a.next(), u += du, v += dv) {
-    const Lanes whole = zrgb >> 16;
-    const std::uint32_t depth = whole[0];
-    if constexpr (Depth) {
-      const std::uint32_t stored = readRaw<2>(depthAt);
-      if (lessEqualLoop() ? depth > stored : !passes(depthFunction, depth, stored)) continue;
-    }
-    if (alphaTestLoop() && !passes(alphaFunction, a.whole(), alphaReference)) continue;
-    // Texel coordinates (less half a texel when filtering) and the position between texels.
-    int tx, ty;
-    std::uint32_t wx = 0, wy = 0;
-    const float half = Linear ? 0.5f : 0.0f;
-    if (perspectiveLoop()) {
-      const auto offset = static_cast<float>(x - x0);
-      const float w = 1.0f / (prhw + drhw * offset);
-      const float fx = std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width - half;
-      const float fy = std::min(1.0e6f, std::max(-1.0e6f, (pv + dv0 * offset) * w)) * height - half;
-      tx = floorToInt(fx);
-      ty = floorToInt(fy);
-      if constexpr (Linear) {
-        wx = static_cast<std::uint32_t>((fx - static_cast<float>(tx)) * 256.0f);
-        wy = static_cast<std::uint32_t>((fy - static_cast<float>(ty)) * 256.0f);
+    for (int x = x0; x <= x1; ++x, pixel += 2, depthAt += Depth ? 2 : 0, zrgb += zrgbStep, a.next(), u += du, v += dv) {
+      const Lanes whole = zrgb >> 16;
+      const std::uint32_t depth = whole[0];
+      if constexpr (Depth) {
+        const std::uint32_t stored = readRaw<2>(depthAt);
+        if (lessEqualLoop() ? depth > stored : !passes(depthFunction, depth, stored)) continue;
       }
-    } else {
-      const std::int64_t su = Linear ? u - 32768 : u, sv = Linear ? v - 32768 : v;
-      tx = static_cast<int>(su >> 16);
-      ty = static_cast<int>(sv >> 16);
-      if constexpr (Linear) {
-        wx = static_cast<std::uint32_t>(su >> 8) & 0xFF;
-        wy = static_cast<std::uint32_t>(sv >> 8) & 0xFF;
+      if (alphaTestLoop() && !passes(alphaFunction, a.whole(), alphaReference)) continue;
+      // Texel coordinates (less half a texel when filtering) and the position between texels.
+      int tx, ty;
+      std::uint32_t wx = 0, wy = 0;
+      const float half = Linear ? 0.5f : 0.0f;
+      if (perspectiveLoop()) {
+        const auto offset = static_cast<float>(x - x0);
+        const float w = 1.0f / (prhw + drhw * offset);
+        const float fx = std::min(1.0e6f, std::max(-1.0e6f, (pu + du0 * offset) * w)) * width - half;
+        const float fy = std::min(1.0e6f, std::max(-1.0e6f, (pv + dv0 * offset) * w)) * height - half;
+        tx = floorToInt(fx);
+        ty = floorToInt(fy);
+        if constexpr (Linear) {
+          wx = static_cast<std::uint32_t>((fx - static_cast<float>(tx)) * 256.0f);
+          wy = static_cast<std::uint32_t>((fy - static_cast<float>(ty)) * 256.0f);
+        }
+      } else {
+        const std::int64_t su = Linear ? u - 32768 : u, sv = Linear ? v - 32768 : v;
+        tx = static_cast<int>(su >> 16);
+        ty = static_cast<int>(sv >> 16);
+        if constexpr (Linear) {
+          wx = static_cast<std::uint32_t>(su >> 8) & 0xFF;
+          wy = static_cast<std::uint32_t>(sv >> 8) & 0xFF;
+        }
       }
+      const std::uint8_t* row = texels + static_cast<std::size_t>(ty & heightMask) * texelPitch;
+      const std::uint32_t texel = readRaw<2>(row + static_cast<std::size_t>(tx & widthMask) * 2);
+      std::uint32_t out;
+      if constexpr (Linear) {
+        const std::uint8_t* below = texels + static_cast<std::size_t>((ty + 1) & heightMask) * texelPitch;
+        const std::size_t right = static_cast<std::size_t>((tx + 1) & widthMask) * 2;
+        const std::uint32_t quad[4] = {texel, readRaw<2>(row + right),
+                                       readRaw<2>(below + static_cast<std::size_t>(tx & widthMask) * 2),
+                                       readRaw<2>(below + right)};
+        const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+        const auto filtered = [&](const ModulateTables::Channel& c, int shift, std::uint32_t mask) {
+          std::uint32_t sum = 32768;
+          for (int k = 0; k < 4; ++k) sum += c.widened[(quad[k] >> shift) & mask] * weights[k];
+          return sum >> 16;
+        };
+        out = t.red.encoded[mul255(filtered(t.red, redShift, redMask), whole[1])] |
+              t.green.encoded[mul255(filtered(t.green, greenShift, greenMask), whole[2])] |
+              t.blue.encoded[mul255(filtered(t.blue, blueShift, blueMask), whole[3])];
+      } else {
+        out = reds[((texel >> redShift) & redMask) << 8 | whole[1]] |
+              greens[((texel >> greenShift) & greenMask) << 8 | whole[2]] |
+              blues[((texel >> blueShift) & blueMask) << 8 | whole[3]];
+      }
+      writeRaw<2>(pixel, out);
+      if constexpr (Depth)
+        if (depthWriteLoop()) writeRaw<2>(depthAt, depth);
     }
-    const std::uint8_t* row = texels + static_cast<std::size_t>(ty & heightMask) * texelPitch;
-    const std::uint32_t texel = readRaw<2>(row + static_cast<std::size_t>(tx & widthMask) * 2);
-    std::uint32_t out;
-    if constexpr (Linear) {
-      const std::uint8_t* below = texels + static_cast<std::size_t>((ty + 1) & heightMask) * texelPitch;
-      const std::size_t right = static_cast<std::size_t>((tx + 1) & widthMask) * 2;
-      const std::uint32_t quad[4] = {texel, readRaw<2>(row + right),
-                                     readRaw<2>(below + static_cast<std::size_t>(tx & widthMask) * 2),
-                                     readRaw<2>(below + right)};
-      const std::uint32_t weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-      const auto filtered = [&](const ModulateTables::Channel& c, int shift, std::uint32_t mask) {
-        std::uint32_t sum = 32768;
-        for (int k = 0; k < 4; ++k) sum += c.widened[(quad[k] >> shift) & mask] * weights[k];
-        return sum >> 16;
-      };
-      out = t.red.encoded[mul255(filtered(t.red, redShift, redMask), whole[1])] |
-            t.green.encoded[mul255(filtered(t.green, greenShift, greenMask), whole[2])] |
-            t.blue.encoded[mul255(filtered(t.blue, blueShift, blueMask), whole[3])];
-    } else {
-      out = reds[((texel >> redShift) & redMask) << 8 | whole[1]] |
-            greens[((texel >> greenShift) & greenMask) << 8 | whole[2]] |
-            blues[((texel >> blueShift) & blueMask) << 8 | whole[3]];
-    }
-    writeRaw<2>(pixel, out);
-    if constexpr (Depth)
-      if (depthWriteLoop()) writeRaw<2>(depthAt, depth);
-  }
   };
   using Yes = std::true_type;
   using No = std::false_type;
