@@ -1,13 +1,13 @@
 // The sixteen span families: one template over texturing, colour key, stipple and depth test,
 // instantiated once per family. What stays the same over a triangle is prepared once for it;
-// each row is drawn by one function of its own (flatten, not inlined into the row walk), so
-// that the pixel loops keep their state in registers.
+// each row is drawn by one function of its own for each instruction set (soft_row_dispatch.h).
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
 #include "engine/render/qx_soft_raster.h"
 #include "engine/render/soft_fixed.h"
+#include "engine/render/soft_row_dispatch.h"
 #include "engine/render/soft_span.h"
 #include "engine/render/soft_span_blocks.h"
 #include "engine/render/soft_triangle.h"
@@ -125,8 +125,8 @@ struct AffineTriangle {
         tStep((gradient[kV] << 16) | (gradient[kU] & 0xFFFF)),
         positionLanes(tStep * kStride) {}
 
-  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
-                                               const Columns& columns, const std::uint32_t* values) const {
+  void Draw(std::int32_t row, std::int32_t xl, std::int32_t xr, const Columns& columns,
+            const std::uint32_t* values) const {
     std::int32_t first = 0;
     const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, columns, first);
     if (count <= 0) return;
@@ -149,7 +149,7 @@ void Affine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c)
   const TexelSource tex = SourceOf(*g_qxSoft.texture);
   const TextureLanes lanes(tex);
   DrawTriangle<Texturing::Affine, Depth>(a, b, c, [&](const std::uint32_t* gradient) {
-    return AffineTriangle<Key, Stipple, Depth>(tex, lanes, gradient);
+    return RowsFor(AffineTriangle<Key, Stipple, Depth>(tex, lanes, gradient));
   });
 }
 
@@ -181,8 +181,8 @@ struct PerspectiveTriangle {
   PerspectiveTriangle(const TexelSource& tex, const TextureLanes& lanes, const std::uint32_t* gradient)
       : tex(tex), lanes(lanes), gradient(gradient), steps(gradient) {}
 
-  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
-                                               const Columns& columns, const std::uint32_t* values) const {
+  void Draw(std::int32_t row, std::int32_t xl, std::int32_t xr, const Columns& columns,
+            const std::uint32_t* values) const {
     std::int32_t spanFirst = 0;
     const std::int32_t spanCount = DrawnPixels<Stipple>(row, xl, xr, columns, spanFirst);
     if (spanCount <= 0) return;
@@ -278,7 +278,7 @@ struct PerspectiveTriangle {
         const PixelRun run =
             target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
         DrawTexturedRun<K, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
-                                            LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
+                                          LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
       }
       nextRun(length);
     }
@@ -291,8 +291,9 @@ void Perspective(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVerte
   if (!TargetReady(true) || !TextureReady(g_qxSoft.texture)) return;
   const TexelSource tex = SourceOf(*g_qxSoft.texture);
   const TextureLanes lanes(tex);
-  DrawTriangle<Texturing::Perspective, true>(
-      a, b, c, [&](const std::uint32_t* gradient) { return PerspectiveTriangle<Key, Stipple>(tex, lanes, gradient); });
+  DrawTriangle<Texturing::Perspective, true>(a, b, c, [&](const std::uint32_t* gradient) {
+    return RowsFor(PerspectiveTriangle<Key, Stipple>(tex, lanes, gradient));
+  });
 }
 
 // One triangle of a ramp family.
@@ -307,8 +308,8 @@ struct RampTriangle {
   RampTriangle(const std::uint16_t* ramp, const std::uint32_t* gradient)
       : ramp(ramp), gradient(gradient), steps(gradient), shadeLanes(steps.shade) {}
 
-  [[gnu::flatten, gnu::noinline]] void DrawRow(std::int32_t row, std::int32_t xl, std::int32_t xr,
-                                               const Columns& columns, const std::uint32_t* values) const {
+  void Draw(std::int32_t row, std::int32_t xl, std::int32_t xr, const Columns& columns,
+            const std::uint32_t* values) const {
     std::int32_t first = 0;
     const std::int32_t count = DrawnPixels<Stipple>(row, xl, xr, columns, first);
     if (count <= 0) return;
@@ -330,7 +331,7 @@ void Ramp(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c) {
   if (!TargetReady(Depth) || !g_qxSoft.ramp) return;
   const std::uint16_t* ramp = g_qxSoft.ramp;
   DrawTriangle<Texturing::Ramp, Depth>(
-      a, b, c, [&](const std::uint32_t* gradient) { return RampTriangle<Stipple, Depth>(ramp, gradient); });
+      a, b, c, [&](const std::uint32_t* gradient) { return RowsFor(RampTriangle<Stipple, Depth>(ramp, gradient)); });
 }
 
 }  // namespace

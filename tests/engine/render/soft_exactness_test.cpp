@@ -1,16 +1,19 @@
 // Every family against a plain per-pixel model of the set-up and span rules that evaluates
 // each pixel's values in closed form (edge start + rows x step, span start + pixels x gradient)
 // instead of stepping them; random triangles in several drawing areas must come out identical,
-// pixel and depth entry alike.
+// pixel and depth entry alike, from the row drawers of every instruction set the processor has.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/render/qx_soft_raster.h"
+#include "engine/render/soft_row_dispatch.h"
 #include "platform/random.h"
 #include "soft_fixture.h"
 
@@ -201,13 +204,32 @@ struct Area {
   int x, y, width, height;
 };
 
-class SoftExactness : public testing::TestWithParam<Family> {};
+using qxsoft::InstructionSet;
+
+struct InstructionSetName {
+  InstructionSet set;
+  const char* name;
+};
+const InstructionSetName kInstructionSets[] = {
+    {InstructionSet::Baseline, "Baseline"}, {InstructionSet::Avx2, "Avx2"}, {InstructionSet::Avx512, "Avx512"}};
+void PrintTo(const InstructionSetName& set, std::ostream* out) { *out << set.name; }
+
+class SoftExactness : public testing::TestWithParam<std::tuple<Family, InstructionSetName>> {
+ protected:
+  void SetUp() override {
+    const InstructionSet set = std::get<1>(GetParam()).set;
+    if (set > qxsoft::ProcessorInstructionSet()) GTEST_SKIP() << "this processor lacks the instruction set";
+    qxsoft::UseInstructionSet(set);
+    ASSERT_EQ(qxsoft::RowInstructionSet(), set);
+  }
+  void TearDown() override { qxsoft::UseInstructionSet(qxsoft::ProcessorInstructionSet()); }
+};
 
 constexpr int kKey = 77;
 constexpr int kClashingLevels = 6;
 
 TEST_P(SoftExactness, MatchesThePerPixelModel) {
-  const Family& family = GetParam();
+  const Family& family = std::get<0>(GetParam());
   const Area areas[] = {{0, 0, kWidth, kHeight}, {37, 21, 301, 203}, {400, 300, 240, 180}};
   platform::srand(1234);
   for (const Area& area : areas) {
@@ -262,7 +284,10 @@ TEST_P(SoftExactness, MatchesThePerPixelModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, SoftExactness, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<Family>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Families, SoftExactness, testing::Combine(testing::ValuesIn(kFamilies),
+                                                                   testing::ValuesIn(kInstructionSets)),
+                         [](const testing::TestParamInfo<SoftExactness::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
