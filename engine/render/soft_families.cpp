@@ -214,15 +214,16 @@ struct PerspectiveTriangle {
     std::int32_t u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     runEnd(xl, u1, v1);
     std::int32_t x = xl;
-    std::uint32_t z = values[kDepth], shade = values[kShade];  // at x
+    // Depth and shade at pixel px of the row.
+    const auto valueAt = [&](int value, std::int32_t px) {
+      return values[value] + gradient[value] * static_cast<std::uint32_t>(px - xl);
+    };
     // Before a run is drawn: the end of the run after it.
     const auto divideAhead = [&](std::int32_t length) {
       if (x + length < xr) runEnd(x + length, u2, v2);
     };
     // After a run is drawn: on to the next.
     const auto nextRun = [&](std::int32_t length) {
-      z += gradient[kDepth] * static_cast<std::uint32_t>(length);
-      shade += gradient[kShade] * static_cast<std::uint32_t>(length);
       x += length;
       u0 = u1;
       v0 = v1;
@@ -242,8 +243,7 @@ struct PerspectiveTriangle {
     if constexpr (kBlockLoops) {
       if (shadeInRange && offset < kStride && wholeRunFits()) {
         TexturedBlockWriter<K, true, kStride> writer(
-            target.Run(spanFirst, spanCount, z + gradient[kDepth] * static_cast<std::uint32_t>(offset),
-                       shade + gradient[kShade] * static_cast<std::uint32_t>(offset), steps),
+            target.Run(spanFirst, spanCount, valueAt(kDepth, spanFirst), valueAt(kShade, spanFirst), steps),
             steps.zLanes, lanes, tex);
         // A batch of runs at a time: first every run's texture positions, then the blocks, so
         // that the divisions and the pixel loop do not compete for registers.
@@ -275,8 +275,7 @@ struct PerspectiveTriangle {
       if (count > 0) {
         const auto skip = static_cast<std::uint32_t>(first - x);
         const std::uint32_t tStep = RunStep(u0, v0, u1, v1, length);
-        const PixelRun run =
-            target.Run(first, count, z + gradient[kDepth] * skip, shade + gradient[kShade] * skip, steps);
+        const PixelRun run = target.Run(first, count, valueAt(kDepth, first), valueAt(kShade, first), steps);
         DrawTexturedRun<K, true, kStride>(run, shadeInRange, runStart() + tStep * skip, tStep * kStride,
                                           LaneSteps(tStep * kStride), steps.zLanes, lanes, tex);
       }
