@@ -153,10 +153,12 @@ void Affine(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c)
   });
 }
 
-// u x 256 (or v x 256) from the perspective values of a point: (-u/z) x 256 / (-1/z).
-std::int32_t Unproject(std::uint32_t over, std::uint32_t inverse) {
-  return DivOrZero(static_cast<std::int64_t>(static_cast<std::int32_t>(over)) * 256,
-                   static_cast<std::int32_t>(inverse));
+// u x 256 and v x 256 from the perspective values of a point: (-u/z) x 256 / (-1/z) and
+// (-v/z) x 256 / (-1/z).
+void Unproject(std::uint32_t overU, std::uint32_t overV, std::uint32_t inverse, std::int32_t& u, std::int32_t& v) {
+  DivBothOrZero(static_cast<std::int64_t>(static_cast<std::int32_t>(overU)) * 256,
+                static_cast<std::int64_t>(static_cast<std::int32_t>(overV)) * 256, static_cast<std::int32_t>(inverse),
+                u, v);
 }
 
 // The per-pixel step of a run of `length` pixels from (u0, v0) to (u1, v1) (each x 256).
@@ -167,6 +169,11 @@ std::uint32_t RunStep(std::int32_t u0, std::int32_t v0, std::int32_t u1, std::in
     return (static_cast<std::uint32_t>(Wrap32(dv >> 5)) << 16) + static_cast<std::uint32_t>(Wrap32(du >> 5));
   }
   return (static_cast<std::uint32_t>(Wrap32(dv / length)) << 16) + static_cast<std::uint32_t>(Wrap32(du / length));
+}
+
+// The packed texture position (see TexturedPixels) of (u, v) x 256.
+std::uint32_t Packed(std::int32_t u, std::int32_t v) {
+  return (static_cast<std::uint32_t>(v) << 24) + (static_cast<std::uint32_t>(u) << 8);
 }
 
 // One triangle of a perspective family: each span in runs of 32 pixels, exact at their ends.
@@ -200,16 +207,17 @@ struct PerspectiveTriangle {
     const RowTarget target(row, columns.end);
     // The coordinates at each run's end are divided out one run ahead, so that the divisions
     // overlap the drawing of the run before.
+    // Their steps are copied: the stores of the coordinates could alias the gradients.
     std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
-    std::int32_t u0 = Unproject(overU, inverse);
-    std::int32_t v0 = Unproject(overV, inverse);
+    const std::uint32_t overUStep = gradient[kU], overVStep = gradient[kV], inverseStep = gradient[kW];
+    std::int32_t u0 = 0, v0 = 0;
+    Unproject(overU, overV, inverse, u0, v0);
     const auto runEnd = [&](std::int32_t x, std::int32_t& u, std::int32_t& v) {
       const auto pixels = static_cast<std::uint32_t>(std::min(kRunLength, xr - x));
-      overU += gradient[kU] * pixels;
-      overV += gradient[kV] * pixels;
-      inverse += gradient[kW] * pixels;
-      u = Unproject(overU, inverse);
-      v = Unproject(overV, inverse);
+      overU += overUStep * pixels;
+      overV += overVStep * pixels;
+      inverse += inverseStep * pixels;
+      Unproject(overU, overV, inverse, u, v);
     };
     std::int32_t u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     runEnd(xl, u1, v1);
@@ -231,9 +239,7 @@ struct PerspectiveTriangle {
       v1 = v2;
     };
     // The packed texture position at the run's first pixel.
-    const auto runStart = [&] {
-      return (static_cast<std::uint32_t>(v0) << 24) + (static_cast<std::uint32_t>(u0) << 8);
-    };
+    const auto runStart = [&] { return Packed(u0, v0); };
     // Whole runs whose drawn pixels start at the run's first pixel (or, with stipple, the one
     // after) are drawn as whole blocks by one writer, which carries depth and shade on from run
     // to run; only the texture positions restart. The blocks of such a run cover the 32 screen
@@ -245,21 +251,35 @@ struct PerspectiveTriangle {
         TexturedBlockWriter<K, true, kStride> writer(
             target.Run(spanFirst, spanCount, valueAt(kDepth, spanFirst), valueAt(kShade, spanFirst), steps),
             steps.zLanes, lanes, tex);
-        // A batch of runs at a time: first every run's texture positions, then the blocks, so
-        // that the divisions and the pixel loop do not compete for registers.
+        // A batch of runs at a time: first the coordinates at every run's end (and at the end
+        // of the run after), then every run's texture positions, then the blocks, so that the
+        // divisions, the positions and the pixel loop do not compete for registers.
         constexpr int kBatch = 8;
         struct RunPositions {
           Lanes8 first;  // the run's first block
           __m128i eightSteps;
         } batch[kBatch];
+        std::int32_t us[kBatch + 2], vs[kBatch + 2];  // at the runs' starts
         while (wholeRunFits()) {
-          int runs = 0;
-          for (; runs < kBatch && wholeRunFits(); ++runs, nextRun(kRunLength)) {
-            divideAhead(kRunLength);
-            const std::uint32_t tStep = RunStep(u0, v0, u1, v1, kRunLength);
-            const LaneSteps lanes(tStep * kStride);
-            batch[runs] = {Lanes8(runStart() + tStep * static_cast<std::uint32_t>(offset), lanes), lanes.eight};
+          const int runs = std::min(kBatch, (xr - x - offset) / kRunLength);
+          us[0] = u0;
+          vs[0] = v0;
+          us[1] = u1;
+          vs[1] = v1;
+          for (int r = 1; r <= runs; ++r) {
+            if (x + kRunLength * r < xr) runEnd(x + kRunLength * r, us[r + 1], vs[r + 1]);
           }
+          for (int r = 0; r < runs; ++r) {
+            const std::uint32_t tStep = RunStep(us[r], vs[r], us[r + 1], vs[r + 1], kRunLength);
+            const LaneSteps lanes(tStep * kStride);
+            batch[r] = {Lanes8(Packed(us[r], vs[r]) + tStep * static_cast<std::uint32_t>(offset), lanes),
+                        lanes.eight};
+          }
+          x += kRunLength * runs;
+          u0 = us[runs];
+          v0 = vs[runs];
+          u1 = us[runs + 1];
+          v1 = vs[runs + 1];
           for (int r = 0; r < runs; ++r) {
             writer.StartPosition(batch[r].first, batch[r].eightSteps);
             writer.template WholeBlocks<kRunLength / (8 * kStride)>();
