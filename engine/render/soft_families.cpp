@@ -206,8 +206,8 @@ struct PerspectiveTriangle {
                 const std::uint32_t* values, std::int32_t spanFirst, std::int32_t spanCount, bool shadeInRange) const {
     const RowTarget target(row, columns.end);
     // The coordinates at each run's end are divided out one run ahead, so that the divisions
-    // overlap the drawing of the run before.
-    // Their steps are copied: the stores of the coordinates could alias the gradients.
+    // overlap the drawing of the run before. Their steps are copied: the stores of the
+    // coordinates could alias the gradients.
     std::uint32_t overU = values[kU], overV = values[kV], inverse = values[kW];
     const std::uint32_t overUStep = gradient[kU], overVStep = gradient[kV], inverseStep = gradient[kW];
     std::int32_t u0 = 0, v0 = 0;
@@ -259,7 +259,7 @@ struct PerspectiveTriangle {
           Lanes8 first;  // the run's first block
           __m128i eightSteps;
         } batch[kBatch];
-        std::int32_t us[kBatch + 2], vs[kBatch + 2];  // at the runs' starts
+        std::int32_t us[kBatch + 2] = {}, vs[kBatch + 2] = {};  // at the runs' starts
         while (wholeRunFits()) {
           const int runs = std::min(kBatch, (xr - x - offset) / kRunLength);
           us[0] = u0;
