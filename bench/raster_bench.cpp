@@ -28,6 +28,7 @@ struct Scene {
   std::vector<std::uint16_t> depth = std::vector<std::uint16_t>(kPixels, 0xFFFF);
   std::vector<std::uint8_t> texels = std::vector<std::uint8_t>(kTextureSide * kTextureSide);
   std::vector<std::uint16_t> shades = std::vector<std::uint16_t>(256 * 16);
+  std::vector<std::uint16_t> shadesByLevel = std::vector<std::uint16_t>(kQxShadeByLevelSize);
   std::vector<std::uint16_t> ramp = std::vector<std::uint16_t>(256);
   std::vector<std::uint16_t> texture16 = std::vector<std::uint16_t>(kTextureSide * kTextureSide);
   QxSoftTexture texture;
@@ -48,6 +49,7 @@ struct Scene {
     QxSoftTextureSetShifts(texture);
     texture.texels = texels.data();
     texture.shadeTable = shades.data();
+    QxSoftTextureOrderShades(texture, shadesByLevel.data());
 
     g_qxSoft = QxSoftDrawState{};
     QxSoftDrawState& s = g_qxSoft;

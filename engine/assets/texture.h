@@ -41,9 +41,10 @@ struct QxTextureRecord {
   std::int32_t mipLevels = 0;   // levels loaded; 0 for a single-level texture
   std::int32_t renderTarget = 0;
 
-  // Software path: the rasteriser's view over `texels` and `shades`.
+  // Software path: the rasteriser's view over `texels`, `shades` and `shadesByLevel`.
   std::vector<std::uint8_t> texels;
   std::vector<std::uint16_t> shades;
+  std::vector<std::uint16_t> shadesByLevel;
   QxSoftTexture soft;
 
   QxTextureRecord* next = nullptr;  // the next frame of a material's chain

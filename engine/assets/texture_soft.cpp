@@ -66,4 +66,6 @@ void QxSoftTextureView(QxTextureRecord& record) {
   record.soft.paletteSize = record.paletteCount;
   record.soft.keyIndex = record.colourKey;
   QxSoftTextureFindKeyLevels(record.soft);
+  record.shadesByLevel.resize(kQxShadeByLevelSize);
+  QxSoftTextureOrderShades(record.soft, record.shadesByLevel.data());
 }

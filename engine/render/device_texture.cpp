@@ -120,6 +120,8 @@ void QxTextureFreeSoftware(QxTextureRecord* texture) {
   if (!texture) return;
   texture->texels.clear();
   texture->shades.clear();
+  texture->shadesByLevel.clear();
   texture->soft.texels = nullptr;
   texture->soft.shadeTable = nullptr;
+  texture->soft.shadeByLevel = nullptr;
 }

@@ -23,6 +23,9 @@ struct QxSoftPlane {
   float d = 0, nx = 0, ny = 0, nz = 0;
 };
 
+// Entries of a shade table ordered by light level (QxSoftTexture::shadeByLevel): 16 levels of 256.
+inline constexpr int kQxShadeByLevelSize = 16 * 256;
+
 // The software form of a texture, filled by the texture loader. Texel (column c, row r) is
 // texels[(r << widthShift) + c]; shadeTable[p * 16 + level] is palette entry p at light level
 // 0..15 (15 brightest) as a display pixel.
@@ -35,6 +38,10 @@ struct QxSoftTexture {
   std::int32_t vShift = 0;      // 32 - log2(height)
   std::int32_t widthShift = 0;  // log2(width)
   const std::uint16_t* shadeTable = nullptr;
+  // The shade table ordered by light level, shadeByLevel[level * 256 + p] being shadeTable[p * 16
+  // + level] (see QxSoftTextureOrderShades): the span loops find a level's shades in one row,
+  // addressed by the texel alone. Without it the families draw pixel by pixel.
+  const std::uint16_t* shadeByLevel = nullptr;
   // Bit L is set when the key's shade at light level L is no other palette entry's, so that a
   // pixel of that shade is a keyed texel; valid while keyIndex equals keyLevelsFor (see
   // QxSoftTextureFindKeyLevels). The keyed families then test the shade instead of the texel.
@@ -138,6 +145,10 @@ void QxSoftTextureSetKey(QxSoftTexture& texture, int on, std::uint16_t keyPixel)
 // the current key. Whoever changes the key or the shade table's contents calls it again; until
 // then a key set by hand has no such levels, and its texels are compared one by one.
 void QxSoftTextureFindKeyLevels(QxSoftTexture& texture);
+// Fills `out` (kQxShadeByLevelSize entries) with the shade table ordered by light level, 0 past
+// the palette, and points shadeByLevel at it; without a usable shade table shadeByLevel points at
+// nothing. Whoever changes the shade table's contents calls it again.
+void QxSoftTextureOrderShades(QxSoftTexture& texture, std::uint16_t* out);
 
 // ---- Fixed point ----
 // (a x 65536) / b, (a x 256) / b and (a x 8388608) / b with a 64-bit intermediate, truncated

@@ -38,6 +38,7 @@ bool TextureReady(const QxSoftTexture* texture) { return texture && texture->tex
 TexelSource SourceOf(const QxSoftTexture& texture) {
   return TexelSource{texture.texels,
                      texture.shadeTable,
+                     texture.shadeByLevel,
                      static_cast<std::uint32_t>(texture.uShift),
                      static_cast<std::uint32_t>(texture.vShift),
                      static_cast<std::uint32_t>(texture.widthShift),
@@ -92,7 +93,8 @@ void WithKeyTest(bool byShade, Draw&& draw) {
 }
 
 // Draws a textured run: whole blocks where they fit, the rest pixel by pixel; when the span's
-// shade leaves 0..255, pixel by pixel with the level clamped.
+// shade leaves 0..255, pixel by pixel with the level clamped; without the shades by level, pixel
+// by pixel.
 template <KeyTest Key, bool Depth, int Stride>
 void DrawTexturedRun(PixelRun run, bool shadeInRange, std::uint32_t t, std::uint32_t tStep,
                      const LaneSteps& positionLanes, const LaneSteps& zLanes, const TextureLanes& lanes,
@@ -102,7 +104,7 @@ void DrawTexturedRun(PixelRun run, bool shadeInRange, std::uint32_t t, std::uint
     TexturedPixels<kKeyed, Depth, Stride, true>(run, t, tStep, tex);
     return;
   }
-  TexturedBlocks<Key, Depth, Stride>(run, t, tStep, positionLanes, zLanes, lanes, tex);
+  if (tex.shadeByLevel) TexturedBlocks<Key, Depth, Stride>(run, t, tStep, positionLanes, zLanes, lanes, tex);
   TexturedPixels<kKeyed, Depth, Stride, false>(run, t, tStep, tex);
 }
 
@@ -247,7 +249,7 @@ struct PerspectiveTriangle {
     const std::int32_t offset = spanFirst - xl;
     const auto wholeRunFits = [&] { return x + offset + kRunLength <= xr; };
     if constexpr (kBlockLoops) {
-      if (shadeInRange && offset < kStride && wholeRunFits()) {
+      if (shadeInRange && tex.shadeByLevel && offset < kStride && wholeRunFits()) {
         TexturedBlockWriter<K, true, kStride> writer(
             target.Run(spanFirst, spanCount, valueAt(kDepth, spanFirst), valueAt(kShade, spanFirst), steps),
             steps.zLanes, lanes, tex);

@@ -58,6 +58,7 @@ struct PixelRun {
 struct TexelSource {
   const std::uint8_t* texels;
   const std::uint16_t* shade;
+  const std::uint16_t* shadeByLevel;  // for the block loops (QxSoftTexture::shadeByLevel)
   std::uint32_t uShift, vShift, widthShift;
   std::uint32_t key;  // compared only by the keyed families
   // Bit L: at light level L only the key has the key's shade (the blocks may compare shades).

@@ -177,7 +177,7 @@ inline std::int32_t ForEachBlock(PixelRun& run, DrawBlock&& draw) {
 
 // Draws textured blocks one after another from a start pixel on, eight drawn pixels each,
 // stepping every value by itself. Within a block the light level usually stays the same, so
-// its look-ups use one level of the shade table; a block where it changes looks each pixel's
+// its look-ups use one row of the shades by level; a block where it changes looks each pixel's
 // level up. Lanes past a partial block take its last pixel's light level, which the caller's
 // shade check has kept in range. Keyed texels are found as the key test says (see KeyTest).
 template <KeyTest Key, bool Depth, int Stride>
@@ -185,8 +185,8 @@ class TexturedBlockWriter {
  public:
   TexturedBlockWriter(const PixelRun& run, const LaneSteps& zSteps, const TextureLanes& lanes, const TexelSource& tex)
       : texels_(tex.texels),
-        shadeTable_(tex.shade),
-        keyRow_(tex.key * 16),
+        shadeByLevel_(tex.shadeByLevel),
+        key_(tex.key),
         lanes_(lanes),
         zEight_(zSteps.eight),
         pixels_(run.pixels),
@@ -234,20 +234,20 @@ class TexturedBlockWriter {
     const auto keyedTexels = [&] { return _mm_cmpeq_epi16(texelLanes, lanes_.key); };
     __m128i colour;
     if (OneLevel || level == lastShade >> 20) {
-      const std::uint16_t* const row = shadeTable_ + level;
+      const std::uint16_t* const row = shadeByLevel_ + (level << 8);
       if constexpr (Key == KeyTest::Texel) {
-        colour = Pack8([&](auto k) { return row[texelAt(k) * 16]; });
+        colour = Pack8([&](auto k) { return row[texelAt(k)]; });
         skip = _mm_or_si128(skip, keyedTexels());
       } else {
-        colour = Pack8([&](auto k) { return row[std::uint32_t{texels_[index.Get<k>()]} * 16]; });
+        colour = Pack8([&](auto k) { return row[texels_[index.Get<k>()]]; });
         if constexpr (Key == KeyTest::Shade) {
-          skip = _mm_or_si128(skip, _mm_cmpeq_epi16(colour, _mm_set1_epi16(static_cast<short>(row[keyRow_]))));
+          skip = _mm_or_si128(skip, _mm_cmpeq_epi16(colour, _mm_set1_epi16(static_cast<short>(row[key_]))));
         }
       }
     } else {
       colour = Pack8([&](auto k) {
         const std::uint32_t lane = Partial ? std::min<std::uint32_t>(k, static_cast<std::uint32_t>(last)) : k;
-        return shadeTable_[texelAt(k) * 16 + ((shade_ + shadeStep_ * lane) >> 20)];
+        return shadeByLevel_[((shade_ + shadeStep_ * lane) >> 20 << 8) + texelAt(k)];
       });
       if constexpr (Key != KeyTest::None) skip = _mm_or_si128(skip, keyedTexels());
     }
@@ -261,8 +261,8 @@ class TexturedBlockWriter {
 
  private:
   const std::uint8_t* const texels_;
-  const std::uint16_t* const shadeTable_;
-  const std::uint32_t keyRow_;
+  const std::uint16_t* const shadeByLevel_;
+  const std::uint32_t key_;
   // Copies, not references: the blocks' stores could alias what a reference points to, which
   // would make every block load them again.
   const TextureLanes lanes_;

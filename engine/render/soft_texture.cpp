@@ -1,4 +1,5 @@
-// Software texture records: the addressing shifts and the colour key.
+// Software texture records: the addressing shifts, the colour key and the shades by level.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -65,4 +66,13 @@ void QxSoftTextureFindKeyLevels(QxSoftTexture& texture) {
       if (texture.shadeTable[entry * 16 + level] == keyShades[level]) shared |= 1u << level;
   }
   texture.keyLevels = static_cast<std::uint16_t>(~shared);
+}
+
+void QxSoftTextureOrderShades(QxSoftTexture& texture, std::uint16_t* out) {
+  texture.shadeByLevel = nullptr;
+  if (!texture.shadeTable || texture.paletteSize < 1 || texture.paletteSize > 256) return;
+  std::fill(out, out + kQxShadeByLevelSize, std::uint16_t{0});
+  for (std::int32_t entry = 0; entry < texture.paletteSize; ++entry)
+    for (int level = 0; level < 16; ++level) out[level * 256 + entry] = texture.shadeTable[entry * 16 + level];
+  texture.shadeByLevel = out;
 }

@@ -27,6 +27,8 @@ TEST_F(SoftwareTextures, ShadeTablesHoldSixteenLevelsOfEachEntry) {
   EXPECT_EQ(shades[15], QxColorMake(100, 55, 200));
   EXPECT_EQ(shades[0], 0);
   EXPECT_EQ(shades[7], QxColorMake(100 * 7 / 15, 55 * 7 / 15, 200 * 7 / 15));
+  ASSERT_NE(view.shadeByLevel, nullptr) << "the loader orders the shades by level for the span loops";
+  EXPECT_EQ(view.shadeByLevel[7 * 256 + 200], shades[7]);
   EXPECT_EQ(view.texels[1], 8) << "texel 1 is 7 x 1 + 1";
 }
 

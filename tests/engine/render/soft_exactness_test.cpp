@@ -230,21 +230,25 @@ constexpr int kClashingLevels = 6;
 
 TEST_P(SoftExactness, MatchesThePerPixelModel) {
   const Family& family = std::get<0>(GetParam());
-  const Area areas[] = {{0, 0, kWidth, kHeight}, {37, 21, 301, 203}, {400, 300, 240, 180}};
+  const Area areas[] = {{0, 0, kWidth, kHeight}, {37, 21, 301, 203}, {400, 300, 240, 180}, {0, 0, kWidth, kHeight}};
   platform::srand(1234);
   for (const Area& area : areas) {
     for (int depthSwitch = 1; depthSwitch >= 0; --depthSwitch) {
       Canvas drawn;
       Canvas expected;
       // A texture that is neither square nor 16 wide, with random texels and one key entry,
-      // whose shade a quarter of the palette shares at the dark levels. The key's levels are found in the
-      // first area; in the second they were found for another key that clashes nowhere, and
-      // the key was then set by hand, so they no longer hold; in the third none were found.
+      // whose shade a quarter of the palette shares at the dark levels. The key's levels are
+      // found in the first area; in the second they were found for another key that clashes
+      // nowhere, and the key was then set by hand, so they no longer hold; in the third none were
+      // found. In the fourth the shades were not ordered by level, so the families draw pixel by
+      // pixel.
       TestTexture texture(64, 32);
       for (std::uint8_t& texel : texture.texels) texel = static_cast<std::uint8_t>(platform::rand() % 256);
       for (int entry = 192; entry < 256; ++entry)
         for (int level = 0; level < kClashingLevels; ++level)
           texture.shades[entry * 16 + level] = texture.shades[kKey * 16 + level];
+      texture.OrderShades();
+      if (&area == &areas[3]) texture.record.shadeByLevel = nullptr;
       texture.record.keyIndex = &area == &areas[1] ? 5 : kKey;
       if (&area != &areas[2]) QxSoftTextureFindKeyLevels(texture.record);
       texture.record.keyIndex = kKey;

@@ -25,9 +25,11 @@ constexpr int TexelOf(std::uint16_t p) { return (p >> 4) & 0xFF; }
 constexpr int LevelOf(std::uint16_t p) { return p & 15; }
 
 // The software texture of a canvas: width x height texels, a palette of `palette` entries.
+// Whoever changes `shades` afterwards calls OrderShades.
 struct TestTexture {
   std::vector<std::uint8_t> texels;
   std::vector<std::uint16_t> shades;
+  std::vector<std::uint16_t> shadesByLevel = std::vector<std::uint16_t>(kQxShadeByLevelSize);
   QxSoftTexture record;
 
   TestTexture(int width, int height, int palette = 256) : texels(width * height), shades(palette * 16) {
@@ -39,7 +41,9 @@ struct TestTexture {
     QxSoftTextureSetShifts(record);
     record.texels = texels.data();
     record.shadeTable = shades.data();
+    OrderShades();
   }
+  void OrderShades() { QxSoftTextureOrderShades(record, shadesByLevel.data()); }
   std::uint8_t& At(int column, int row) { return texels[(row << record.widthShift) + column]; }
 };
 

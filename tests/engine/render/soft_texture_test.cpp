@@ -53,6 +53,28 @@ TEST(SoftTexture, UsableOnlyWithMatchingShiftsTablesAndTexelsInThePalette) {
   EXPECT_EQ(QxSoftTextureUsable(texture.record), 0);
 }
 
+TEST(SoftTexture, ShadesByLevelAreTheTableOrderedByLightLevel) {
+  TestTexture texture(4, 4, 16);
+  texture.shades[3 * 16 + 7] = 0x1234;
+  texture.shadesByLevel.assign(kQxShadeByLevelSize, 0xFFFF);
+  texture.OrderShades();
+  ASSERT_EQ(texture.record.shadeByLevel, texture.shadesByLevel.data());
+  EXPECT_EQ(texture.shadesByLevel[7 * 256 + 3], 0x1234);
+  for (int level = 0; level < 16; ++level)
+    for (int entry = 0; entry < 256; ++entry) {
+      const std::uint16_t expected = entry < 16 ? texture.shades[entry * 16 + level] : 0;
+      ASSERT_EQ(texture.shadesByLevel[level * 256 + entry], expected) << "level " << level << " entry " << entry;
+    }
+  // Without a shade table, or with a palette the table cannot hold, there is nothing to order.
+  texture.record.paletteSize = 257;
+  texture.OrderShades();
+  EXPECT_EQ(texture.record.shadeByLevel, nullptr);
+  texture.record.paletteSize = 16;
+  texture.record.shadeTable = nullptr;
+  texture.OrderShades();
+  EXPECT_EQ(texture.record.shadeByLevel, nullptr);
+}
+
 TEST(SoftTexture, KeyIsTheFirstEntryWhoseBrightestShadeMatches) {
   TestTexture texture(4, 4, 16);
   const std::uint16_t black = 0;
