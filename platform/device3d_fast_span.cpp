@@ -1,10 +1,10 @@
 // The span of the usual case with whole-number steps: a 16-bit target without alpha, no depth
 // or 16-bit depth, one 16-bit texture of power-of-two sides repeated and sampled nearest or
 // bilinear, modulated by the Gouraud colour, alpha from the colour (alpha test allowed), no
-// colour key, specular, fog or blending. Values step in 16.16 fixed point from the same span starts as the
-// general loop, so pixels agree with it to within rounding of the last step. Where texels are
-// nearest and affine and there is no alpha test, device3d_fast_span_blocks.cpp draws eight
-// pixels at a time, bit for bit as this loop does; this loop draws the rest.
+// colour key, specular, fog or blending. Values step in 16.16 fixed point from the same span
+// starts as the general loop, so pixels agree with it to within rounding of the last step. Where
+// texels are nearest and affine and there is no alpha test, device3d_fast_span_blocks.cpp draws
+// eight pixels at a time, bit for bit as this loop does; this loop draws the rest.
 #include <algorithm>
 #include <bit>
 #include <memory>
