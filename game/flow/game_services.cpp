@@ -1,0 +1,7 @@
+#include "game/flow/game_services.h"
+
+namespace game {
+
+int Hardware3DValue = 0;
+
+}  // namespace game
