@@ -29,11 +29,14 @@ MsoulKeep KeepOfType(int type) {
 bool ReadMsoulSection(const QxFileSpan& file, const ResSectionEntry& entry, MsoulKeep keep,
                       CMsoulResource::Section& section) {
   const auto whole = file.part(entry.offset, entry.size);
-  if (!whole || entry.count < 0) return false;
+  if (!whole) return false;
+  // The count matters where it counts index entries or records; data-only and int sections
+  // leave it unread.
+  if (entry.count < 0 && (entry.Indexed() || keep == MsoulKeep::CountAndData)) return false;
   std::size_t indexBytes = 0;
   std::vector<ResSectionEntry> index;
   if (entry.Indexed()) {
-    indexBytes = kResEntryBytes * entry.count;
+    indexBytes = kResEntryBytes * static_cast<std::size_t>(entry.count);
     if (indexBytes > entry.size) return false;
     std::vector<std::uint8_t> indexData(indexBytes);
     if (!whole->read(0, indexData.data(), indexBytes)) return false;

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> SampleFile() {
       .indexed(8, {ResSubTable{3, Bytes("abcdefghij")}, ResSubTable{0, {}}, ResSubTable{2, Bytes("klmnop")}})
       .integer(28, -5)
       .integer(29, 0x12345678)
-      .plain(26, 9, Bytes("data only"))
+      .plain(26, -1, Bytes("data only"))  // a data-only section's count is never read
       .texts({"face", "unused", "second", "third"});
   return writer.build();
 }
