@@ -2,6 +2,9 @@
 // may reach of the game flow. They include this header and nothing else of game/flow.
 #pragma once
 
+// The music player, whose two volumes the settings set.
+#include "game/flow/cd_music.h"
+
 namespace game {
 
 // The 3D-hardware value: 0 on the software rasteriser; on the hardware path the engine's free
