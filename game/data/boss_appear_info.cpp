@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/data/decimal_text.h"
+#include "game/data/ascii_text.h"
 #include "platform/files.h"
 
 namespace game {
@@ -37,9 +37,7 @@ void AppendBossIds(std::string_view field, std::vector<std::int32_t>& ids) {
 }
 
 void ReadBossWords(std::string_view text, BossAppearEntry& entry) {
-  std::string words(text);
-  std::transform(words.begin(), words.end(), words.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; });
+  const std::string words = AsciiUpper(text);
   for (std::string_view word : BossLineFields(words)) {
     if (word == "ENDGAME") entry.endOfGame = 1;
     const std::size_t autoAt = word.find("AUTO");

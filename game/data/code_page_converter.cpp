@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/data/ascii_text.h"
 #include "platform/files.h"
 
 namespace game {

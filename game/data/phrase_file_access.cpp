@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/data/decimal_text.h"
+#include "game/data/ascii_text.h"
 #include "game/data/little_endian.h"
 #include "platform/files.h"
 
@@ -130,14 +130,6 @@ std::optional<PhrasePair> ReadTextPhrase(std::FILE* file, int n) {
 }
 
 }  // namespace
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 void CPhraseFileAccess::SetFiles(std::string baseName, bool binary) {
   baseName_ = std::move(baseName);

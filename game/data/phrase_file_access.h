@@ -53,7 +53,4 @@ class CPhraseFileAccess {
   std::string baseName_;
 };
 
-// True when the texts are equal ignoring the case of ASCII letters.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 }  // namespace game
