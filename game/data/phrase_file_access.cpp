@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/data/ascii_text.h"
-#include "game/data/little_endian.h"
+#include "game/data/byte_cursor.h"
 #include "platform/files.h"
 
 namespace game {
@@ -98,7 +98,9 @@ std::optional<PhraseIndexRecord> NextBinaryIndexRecord(std::FILE* file) {
   PhraseIndexRecord record;
   record.keys[kGb2312Column] = FieldText(bytes, kIndexKeyWidth);
   record.keys[kBig5Column] = FieldText(bytes + kIndexKeyWidth, kIndexKeyWidth);
-  record.range = {le::I32At(bytes + 12), le::I32At(bytes + 16)};
+  ByteCursor numbers(std::span<const std::uint8_t>(bytes).subspan(12));
+  record.range.first = numbers.I32();
+  record.range.last = numbers.I32();
   return record;
 }
 

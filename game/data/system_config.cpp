@@ -1,10 +1,12 @@
 #include "game/data/system_config.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "game/data/byte_cursor.h"
 #include "game/data/little_endian.h"
 #include "game/flow/game_services.h"
 #include "platform/files.h"
@@ -67,27 +69,32 @@ std::vector<std::uint8_t> CSystemConfig::Pack() const {
 }
 
 bool CSystemConfig::Unpack(const std::vector<std::uint8_t>& block) {
-  if (block.size() != kBlockSize || std::memcmp(block.data(), kSettingsMagic, 4) != 0 ||
-      le::I32At(&block[4]) != kSettingsVersion)
-    return false;
-  std::memcpy(keys.data(), &block[8], keys.size());
-  musicVolume_ = le::I16At(&block[12]);
-  soundVolume_ = le::I16At(&block[14]);
-  levelA_ = le::I16At(&block[16]);
-  switchA = block[18];
-  switchB = block[19];
-  levelB_ = le::F32At(&block[20]);
-  valueC = block[24];
-  valueD = block[25];
+  if (block.size() != kBlockSize) return false;
+  ByteCursor cursor(block);
+  std::array<std::uint8_t, 4> magic;
+  cursor.Bytes(magic);
+  if (std::memcmp(magic.data(), kSettingsMagic, 4) != 0 || cursor.I32() != kSettingsVersion) return false;
+  cursor.Bytes(keys);
+  musicVolume_ = cursor.I16();
+  soundVolume_ = cursor.I16();
+  levelA_ = cursor.I16();
+  std::array<std::uint8_t, 2> switches, values;
+  cursor.Bytes(switches);
+  levelB_ = std::bit_cast<float>(cursor.U32());
+  cursor.Bytes(values);
+  switchA = switches[0];
+  switchB = switches[1];
+  valueC = values[0];
+  valueD = values[1];
   return true;
 }
 
 std::optional<std::vector<std::uint8_t>> CSystemConfig::ReadBlock() {
   std::FILE* file = platform::openFile(kFileName, "rb");
   if (!file) return std::nullopt;
-  std::uint8_t length[4];
+  std::vector<std::uint8_t> length(4);
   std::vector<std::uint8_t> block(kBlockSize);
-  const bool complete = std::fread(length, 1, 4, file) == 4 && le::I32At(length) == kBlockSize &&
+  const bool complete = std::fread(length.data(), 1, 4, file) == 4 && ByteCursor(length).I32() == kBlockSize &&
                         std::fread(block.data(), 1, block.size(), file) == block.size();
   std::fclose(file);
   if (!complete) return std::nullopt;
