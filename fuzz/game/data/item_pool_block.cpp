@@ -1,6 +1,7 @@
 // The item pool's "IPOS" block parsed over a party whose categories hold as many items as the
 // first five input bytes say (each modulo 120); the rest is the block, parsed directly and
-// through a save file. Afterwards every held item must have its own slot of the table.
+// through a save file. Afterwards every held item must have its own slot of the table (only
+// items beyond the table's size may have none).
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -12,10 +13,13 @@ namespace {
 
 void CheckSlotsUnique(game::CGDItemPool& pool) {
   std::set<int> seen;
+  int held = 0;
   int slot = -1;
-  for (const game::PartyItem* item = pool.FirstItem(&slot); item; item = pool.NextItem(&slot))
+  for (const game::PartyItem* item = pool.FirstItem(&slot); item; item = pool.NextItem(&slot)) {
+    if (++held > game::CGDItemPool::kSlotCount && slot == -1) continue;
     if (slot < 0 || slot >= game::CGDItemPool::kSlotCount || pool.IsSlotFree(slot) || !seen.insert(slot).second)
       __builtin_trap();
+  }
 }
 
 }  // namespace
