@@ -7,6 +7,7 @@
 
 #include "data_fixtures.h"
 #include "game/data/item_pool.h"
+#include "temp_folder.h"
 #include "tools/formats/binary_writer.h"
 
 using game::CGDItemPool;
@@ -77,6 +78,15 @@ TEST_F(ItemPool, AnEmptyPoolWritesTheThirtyTwoByteBlock) {
   const std::vector<std::uint8_t> expected = {0x1C, 0, 0, 0, 'I', 'P', 'O', 'S', 0x64, 0, 0, 0, 0, 0, 0, 0,
                                               0,    0, 0, 0, 0,   0,   0,   0,   0,    0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(fileContents(file.get()), expected);
+}
+
+TEST_F(ItemPool, AWriteThatFailsIsNotReportedAsWritten) {
+  testing_support::TempFolder folder;
+  folder.write("save.sav", {1, 2, 3});
+  TemporaryFile readOnly(std::fopen((folder.path / "save.sav").string().c_str(), "rb"));
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(pool->WriteSave(readOnly.get()), 0);
+  EXPECT_EQ(pool->WriteSave(nullptr), 0);
 }
 
 TEST_F(ItemPool, CountsStopAtNinetyNineAndNewItemsTakeTheLowestFreeSlot) {
