@@ -81,4 +81,16 @@ struct McbModelTables {
   std::int16_t keptValue = 0;
 };
 
+// 1 with the speeds (each output optional) when the scroll table names the part (kind 0
+// rigid, 1 morph), else 0.
+inline int FindMcbScroll(const McbModelTables& model, int kind, int index, float* u, float* v) {
+  for (const McbTextureScroll& scroll : model.scrolls) {
+    if (scroll.kind != kind || scroll.index != index) continue;
+    if (u) *u = scroll.u;
+    if (v) *v = scroll.v;
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace game
