@@ -5,6 +5,7 @@
 
 #include "engine/render/qx_render.h"
 #include "game/components/mcb_binary_reader.h"
+#include "game/components/mcb_text_reader.h"
 #include "platform/debug_trace.h"
 #include "platform/files.h"
 
@@ -41,9 +42,10 @@ void McbModelData::Load() {
   Free();
   if (!platform::resolvePath(path_)) return;
   std::optional<McbDescription> description;
-  if (endsInMcb(path_)) {
-    if (const auto bytes = readMcbFileBytes(path_)) description = ReadMcbBinary(*bytes);
-  }
+  if (!endsInMcb(path_))
+    description = ReadMcbText(path_);
+  else if (const auto bytes = readMcbFileBytes(path_))
+    description = ReadMcbBinary(*bytes);
   if (!description || !Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);
 }
 

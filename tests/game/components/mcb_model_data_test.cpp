@@ -156,3 +156,75 @@ TEST_F(McbModels, SetPartBlendKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+class McbTextModels : public creature_test::CreatureTest {};
+
+TEST_F(McbTextModels, TextTwinBuildsTheNodesOfItsBinaryForm) {
+  formats::McbModel source = mcb_sample::ogre();
+  source.rigid[1].parent = 1;  // the hand hangs under the body
+  McbModelData binary(write("creature/ogre.MCB", formats::mcbBinary(source)));
+  McbModelData text(writeText("creature/ogre.txt", formats::mcbText(source)));
+  ASSERT_FALSE(text.Empty());
+  const game::McbModelTables& a = binary.Tables();
+  const game::McbModelTables& b = text.Tables();
+  ASSERT_EQ(b.rigid.size(), 2u);
+  ASSERT_EQ(b.morph.size(), 1u);
+  EXPECT_EQ(QxNodeGetParent(b.rigid[0].node), text.BaseNode());
+  EXPECT_EQ(QxNodeGetParent(b.morph[0].node), text.BaseNode());
+  EXPECT_EQ(QxNodeGetParent(b.rigid[1].node), b.rigid[0].node);
+  EXPECT_EQ(b.rigid[1].parent, b.rigid[0].node);
+  EXPECT_EQ(QxNodeGetParent(a.rigid[1].node), binary.BaseNode());  // the binary form has no links
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(materialsOf(a.rigid[i].node).size(), materialsOf(b.rigid[i].node).size());
+    EXPECT_EQ(verticesOf(a.rigid[i].node).size(), verticesOf(b.rigid[i].node).size());
+  }
+  EXPECT_EQ(verticesOf(b.morph[0].node).size(), 32u);
+  // The text form takes its part settings from the material of the last face.
+  EXPECT_EQ(text.PartAlphas()[0], 1.0f);
+  EXPECT_EQ(binary.PartAlphas()[0], 0.5f);
+}
+
+TEST_F(McbTextModels, KeyNormalsAreComputedFromTheFaces) {
+  formats::McbModel source = mcb_sample::ogre();
+  source.morph[0].keys[1][2].position[2] = 2.0f;  // key 1 lifts one corner
+  McbModelData model(writeText("creature/ogre.txt", formats::mcbText(source)));
+  const game::VAPart& face = model.Tables().morph[0];
+  ASSERT_EQ(face.keyCount, 3);
+  // Key 0 is the built mesh, its normals along +z.
+  EXPECT_EQ(std::vector<float>(face.keyFloats.begin(), face.keyFloats.begin() + 32), verticesOf(face.node));
+  EXPECT_FLOAT_EQ(face.keyFloats[5], 1.0f);
+  // Key 1's corner 0 lies on two tilted faces.
+  const float* corner = &face.keyFloats[32 + 0];
+  EXPECT_LT(corner[5], 0.99f);
+  EXPECT_GT(corner[5], 0.0f);
+  // Key 2 is flat again.
+  EXPECT_FLOAT_EQ(face.keyFloats[64 + 5], 1.0f);
+  // The mesh keeps key 0.
+  EXPECT_FLOAT_EQ(verticesOf(face.node)[2 * 8 + 2], 0.0f);
+}
+
+TEST_F(McbTextModels, EmissiveLevelOnHardware) {
+  formats::McbModel source = mcb_sample::ogre();
+  source.morph[0].materials[0].emissiveGrey = 0.25f;
+  game::Hardware3DValue = 1;
+  McbModelData model(writeText("creature/ogre.txt", formats::mcbText(source)));
+  float emissive[3];
+  QxMaterialGetInfo(materialsOf(model.Tables().morph[0].node)[0], nullptr, nullptr, nullptr, emissive);
+  EXPECT_EQ(std::vector<float>(emissive, emissive + 3), std::vector<float>(3, 0.25f));
+}
+
+TEST_F(McbTextModels, RefusedTextLeavesNothingBehind) {
+  std::string text = formats::mcbText(mcb_sample::ogre());
+  text.replace(text.find("BeginFrame 2"), 12, "BeginFrame 9");
+  {
+    McbModelData model(writeText("creature/ogre.txt", text));
+    EXPECT_TRUE(model.Empty());
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("ogre.txt"), std::string::npos);
+  }
+  expectNothingLeft();
+}
+
+}  // namespace
