@@ -60,33 +60,57 @@ void McbModelData::Free() {
   partAlphas_.clear();
 }
 
+McbNodeSet McbModelData::Nodes() const {
+  McbNodeSet nodes;
+  nodes.base = baseNode_;
+  for (const SPart& part : tables_.rigid) nodes.rigid.push_back(part.node);
+  for (const VAPart& part : tables_.morph) nodes.morph.push_back(part.node);
+  return nodes;
+}
+
+McbNodeSet McbModelData::CopyNodes(const McbNodeSet& from) const {
+  McbNodeSet copy;
+  copy.base = QxNodeCopy(from.base);
+  auto copyParts = [&](const std::vector<QxNodeHandle>& parts, std::vector<QxNodeHandle>& out, int kind) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      out.push_back(QxNodeCopy(parts[i]));
+      if (!FindMcbScroll(tables_, kind, static_cast<int>(i), nullptr, nullptr)) QxNodeSetRenderOption(out.back(), 10, 2);
+    }
+  };
+  copyParts(from.rigid, copy.rigid, 0);
+  copyParts(from.morph, copy.morph, 1);
+  // A parent names one of the model's part nodes: its copy is the copy of the same part.
+  auto copyOfParent = [&](QxNodeHandle parent) {
+    for (std::size_t i = 0; i < tables_.rigid.size() && i < copy.rigid.size(); ++i)
+      if (parent != 0 && tables_.rigid[i].node == parent) return copy.rigid[i];
+    for (std::size_t i = 0; i < tables_.morph.size() && i < copy.morph.size(); ++i)
+      if (parent != 0 && tables_.morph[i].node == parent) return copy.morph[i];
+    return copy.base;
+  };
+  for (std::size_t i = 0; i < copy.rigid.size() && i < tables_.rigid.size(); ++i)
+    QxNodeSetParent(copy.rigid[i], copyOfParent(tables_.rigid[i].parent));
+  for (std::size_t i = 0; i < copy.morph.size() && i < tables_.morph.size(); ++i)
+    QxNodeSetParent(copy.morph[i], copyOfParent(tables_.morph[i].parent));
+  return copy;
+}
+
 std::unique_ptr<McbModelData> McbModelData::Clone() const {
   auto copy = std::make_unique<McbModelData>();
   copy->path_ = path_;
   copy->tables_ = tables_;
   copy->partAlphas_ = partAlphas_;
-  copy->baseNode_ = QxNodeCopy(baseNode_);
-  std::vector<std::pair<QxNodeHandle, QxNodeHandle>> copies;  // original, copy
-  auto copyPart = [&](QxNodeHandle& node, int kind, std::size_t index) {
-    const QxNodeHandle original = node;
-    node = QxNodeCopy(original);
-    copies.emplace_back(original, node);
-    if (!FindMcbScroll(tables_, kind, static_cast<int>(index), nullptr, nullptr)) QxNodeSetRenderOption(node, 10, 2);
-  };
-  for (std::size_t i = 0; i < copy->tables_.rigid.size(); ++i) copyPart(copy->tables_.rigid[i].node, 0, i);
-  for (std::size_t i = 0; i < copy->tables_.morph.size(); ++i) copyPart(copy->tables_.morph[i].node, 1, i);
-  auto hang = [&](QxNodeHandle node, QxNodeHandle& parent) {
-    for (const auto& [original, made] : copies)
-      if (parent != 0 && original == parent) {
-        parent = made;
-        QxNodeSetParent(node, parent);
-        return;
-      }
-    parent = 0;
-    QxNodeSetParent(node, copy->baseNode_);
-  };
-  for (SPart& part : copy->tables_.rigid) hang(part.node, part.parent);
-  for (VAPart& part : copy->tables_.morph) hang(part.node, part.parent);
+  const McbNodeSet nodes = CopyNodes(Nodes());
+  copy->baseNode_ = nodes.base;
+  McbModelTables& tables = copy->tables_;
+  // A part hung under another part names its parent's copy.
+  for (std::size_t i = 0; i < tables.rigid.size(); ++i) {
+    tables.rigid[i].node = nodes.rigid[i];
+    if (tables.rigid[i].parent != 0) tables.rigid[i].parent = QxNodeGetParent(nodes.rigid[i]);
+  }
+  for (std::size_t i = 0; i < tables.morph.size(); ++i) {
+    tables.morph[i].node = nodes.morph[i];
+    if (tables.morph[i].parent != 0) tables.morph[i].parent = QxNodeGetParent(nodes.morph[i]);
+  }
   return copy;
 }
 

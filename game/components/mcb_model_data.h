@@ -14,6 +14,13 @@
 
 namespace game {
 
+// The engine nodes of a model, or of a creature's copy of them.
+struct McbNodeSet {
+  QxNodeHandle base = 0;
+  std::vector<QxNodeHandle> rigid;
+  std::vector<QxNodeHandle> morph;
+};
+
 class McbModelData {
  public:
   McbModelData() = default;
@@ -33,6 +40,11 @@ class McbModelData {
   // A model with the same tables and copies of the base node and of every part node (with
   // its own materials), hung as the originals are.
   std::unique_ptr<McbModelData> Clone() const;
+  McbNodeSet Nodes() const;
+  // Copies of a set of this model's nodes (each with materials of its own), the parts hung
+  // under the copied base node or the copies of their parent parts; parts without a texture
+  // scroll get clamped texture addressing again.
+  McbNodeSet CopyNodes(const McbNodeSet& from) const;
 
   // 1 with the part's scroll speeds when the scroll table names the part (kind 0 rigid, 1 morph).
   int FindMoveUV(int kind, int index, float* u, float* v) const { return FindMcbScroll(tables_, kind, index, u, v); }

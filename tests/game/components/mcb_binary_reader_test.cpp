@@ -108,8 +108,8 @@ TEST(McbBinaryReader, EveryPackingGivesTheSameTables) {
     EXPECT_FLOAT_EQ(key[2 * 8 + 0], 1.0f);
     EXPECT_FLOAT_EQ(key[2 * 8 + 2], 2.0f);
     EXPECT_EQ(key[2 * 8 + 6], -7.0f);
-    if (form.keyNormalDivisor) EXPECT_FLOAT_EQ(key[2 * 8 + 5], 1.0f);
-    else EXPECT_EQ(key[2 * 8 + 5], -7.0f);  // positions alone: the mesh keeps its colours
+    // Keys without normals write positions alone: the mesh keeps its colours.
+    EXPECT_FLOAT_EQ(key[2 * 8 + 5], form.keyNormalDivisor ? 1.0f : -7.0f);
     // The first key places the mesh; the attributes give colours and texture coordinates.
     const std::vector<float>& mesh = model->morphGeometry[0].vertices;
     EXPECT_FLOAT_EQ(mesh[2 * 8 + 0], 1.0f);

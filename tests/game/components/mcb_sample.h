@@ -90,4 +90,47 @@ inline formats::McbModel ogre(std::int32_t keyNormalDivisor = 0) {
   return model;
 }
 
+// "walker": 30 frames for the creature tests. The body is moved to x = frame; the face
+// (keys k at height k, even keys with normals along +z and odd ones along +y when the keys
+// carry normals) shows key frame / 2; the root walks 2 along -y per frame.
+// Actions: 0 frames 0-9 (loop 2-5), 1 frames 10-20 (loop 12-15), 2 frames 21-29, 3 frames
+// 10-20 with its loop section 5-30 outside them.
+inline formats::McbModel walker(std::int32_t keyNormalDivisor = 0) {
+  constexpr int kFrames = 30;
+  formats::McbModel model;
+  model.name = "walker";
+  model.frames = kFrames;
+  model.actions = {{0, 9, 0, 2, 5}, {10, 20, 0, 12, 15}, {21, 29, 0, 21, 29}, {10, 20, 0, 5, 30}};
+  formats::McbRigidPart body;
+  body.name = "body";
+  body.materials = {material("skin")};
+  square(body.vertices, body.faces, 1);
+  formats::McbRigidPart hand;
+  hand.name = "hand";
+  hand.dummy = true;
+  formats::McbMorphPart face;
+  face.name = "mface";
+  face.keyNormalDivisor = keyNormalDivisor;
+  face.materials = {material("face")};
+  square(face.vertices, face.faces, 1);
+  for (int k = 0; k <= kFrames / 2; ++k) {
+    std::vector<formats::McbKeyVertex> key = squareKey(static_cast<float>(k));
+    if (k % 2)
+      for (formats::McbKeyVertex& v : key) {
+        v.normal[1] = 1.0f;
+        v.normal[2] = 0.0f;
+      }
+    face.keys.push_back(key);
+  }
+  for (int f = 0; f < kFrames; ++f) {
+    body.frames.push_back(moved(static_cast<float>(f), 0, 0));
+    hand.frames.push_back(moved(0, 0, 5));
+    face.frameWeights.push_back(static_cast<float>(f) * 0.5f);
+    model.rootMovement.push_back({0.0f, -2.0f * static_cast<float>(f), 0.0f});
+  }
+  model.rigid = {body, hand};
+  model.morph = {face};
+  return model;
+}
+
 }  // namespace mcb_sample
