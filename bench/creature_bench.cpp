@@ -3,32 +3,15 @@
 // blends them. Time per frame, and the heap allocations per frame, which must stay 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
+#include "allocation_count.h"
 #include "engine/core/app_frame.h"
 #include "engine/core/qx_core.h"
 #include "game/components/mix_creature.h"
 #include "platform/headless/headless.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/save_bytes.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Every allocation of the program passes here while the benchmark counts them.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -109,10 +92,10 @@ void BM_PackedMorphCreatureFrameByFrame(benchmark::State& state) {
       return;
     }
     creature.Update(1);  // the first frame settles anything made on first use
-    const long long before = allocations.load();
+    const long long before = bench_support::AllocationCount();
     for (auto _ : state) creature.Update(1);
     state.counters["allocations per frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["vertices"] = kColumns * kRows;
   }
   std::filesystem::remove_all(folder);

@@ -196,6 +196,12 @@ class McbBinaryReader {
     const std::optional<McbHeader> header = readMcbHeader(in_);
     if (!header) return std::nullopt;
     header_ = *header;
+    // Every part, action and frame takes bytes of its own in the file.
+    const auto parts = static_cast<std::uint64_t>(header_.rigid) + static_cast<std::uint64_t>(header_.morph);
+    if (!in_.fits(parts, kMcbPartHeaderBytes + kMcbPartRecordBytes) ||
+        !in_.fits(static_cast<std::uint64_t>(header_.actions), kMcbActionBytes) ||
+        !in_.fits(static_cast<std::uint64_t>(header_.frames), kMcbRootStepBytes))
+      return std::nullopt;
     McbModelTables& tables = model_.tables;
     tables.binary = true;
     tables.keyForm = header_.packedMorph() ? McbKeyForm::Packed : McbKeyForm::PositionNormal;

@@ -156,7 +156,6 @@ class McbTextReader {
       part.vertexCount = static_cast<int>(geometry.vertices.size() / kQxVertexFloats);
       part.keyCount = 1;
       part.keyFloats = geometry.vertices;
-      for (std::size_t f = 0; f < frameCount(); ++f) part.frameWeights.push_back(static_cast<float>(f));
       tables.morph.push_back(std::move(part));
       model_.morphGeometry.push_back(std::move(geometry));
     }
@@ -324,7 +323,8 @@ class McbTextReader {
     const std::int32_t keys = in_.integer();
     if (WordMatchesKeyword(in_.peek().c_str(), "FrameWeight")) {
       in_.label();
-      in_.reals(part.frameWeights.data(), static_cast<int>(part.frameWeights.size()));
+      part.frameWeights.clear();
+      for (std::size_t f = 0; f < frameCount() && in_.ok(); ++f) part.frameWeights.push_back(in_.real());
     }
     const std::int32_t vertices = in_.integer();
     const bool textured = in_.word()[0] == 'T';
@@ -364,9 +364,15 @@ class McbTextReader {
       for (int at = parent; at != 0; at = parents_.count(at) ? parents_.at(at) : 0)
         if (at == part || ++steps > parts) return false;
     }
-    for (const VAPart& part : tables.morph)
+    for (VAPart& part : tables.morph) {
+      // Without "FrameWeight" frame i shows key i.
+      if (part.frameWeights.empty()) {
+        if (static_cast<std::size_t>(part.keyCount) < frameCount()) return false;
+        for (std::size_t f = 0; f < frameCount(); ++f) part.frameWeights.push_back(static_cast<float>(f));
+      }
       for (float weight : part.frameWeights)
         if (!(weight >= 0.0f && weight < static_cast<float>(part.keyCount))) return false;
+    }
     return true;
   }
 
