@@ -9,4 +9,8 @@ int main(int argumentCount, char** arguments);
 // The window title: "Grenholt Ver 1.00.04".
 const char* windowTitle();
 
+// The 3D-hardware value once the engine runs on the hardware path: the free texture memory in
+// bytes, 1 when there is none, at most the largest int.
+int HardwareValueFromTextureMemory(long long freeBytes);
+
 }  // namespace game
