@@ -374,6 +374,7 @@ class SceneBinaryReader {
   bool ReadCameras(const SbSection& section) {
     if (section.count > kSceneCameraLimit) return false;
     ByteCursor part = in_.take(static_cast<std::size_t>(section.dataBytes));
+    if (!sbFits(part, section.count, kSbCameraBytes)) return false;
     for (int i = 0; i < section.count; ++i) {
       SceneCamera camera;
       camera.name = part.text(16, kSceneNameMax);
