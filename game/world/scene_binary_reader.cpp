@@ -432,8 +432,10 @@ class SceneBinaryReader {
       morph.texCoordFlag = headerSize == 24 ? in_.i32() : 0;
       in_.skip(4);
       if (morph.frameCount < 1 || morph.vertexCount < 0 || morph.frameInterval < 0) return false;
-      dataFloats += static_cast<std::uint64_t>(morph.frameCount) * static_cast<std::uint64_t>(morph.vertexCount) *
-                    (morph.texCoordFlag ? 5u : 3u);
+      const std::uint64_t vertices =
+          static_cast<std::uint64_t>(morph.frameCount) * static_cast<std::uint64_t>(morph.vertexCount);
+      if (vertices > static_cast<std::uint64_t>(section.dataBytes)) return false;
+      dataFloats += vertices * (morph.texCoordFlag ? 5u : 3u);
     }
     if (!in_.ok() || dataFloats * 4 > static_cast<std::uint64_t>(section.dataBytes) ||
         dataFloats * 4 > in_.remaining())

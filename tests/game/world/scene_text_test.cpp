@@ -315,8 +315,9 @@ TEST_F(SceneText, AnAtSignObjectWithoutEndObjectEndsTheFile) {
 }
 
 TEST_F(SceneText, AMissingFileLeavesAnEmptyScene) {
-  const game::SceneData scene(".\\scenes\\", "missing.sbs");
+  const game::SceneData scene(".\\scenes\\", "a_missing_scene_name.sbs");
   EXPECT_TRUE(scene.objects.empty());
+  EXPECT_EQ(scene.name, "a_missing_scene_name.sbs");  // kept whole
   EXPECT_EQ(QxDirGetTexture(), ".\\texture\\");
 }
 
