@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
-#include "game/world/byte_cursor.h"
+#include "game/data/byte_cursor.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_geometry.h"
 #include "game/world/scene_names.h"
@@ -54,48 +54,52 @@ std::vector<std::uint8_t> readWholeSceneFile(std::FILE* file) {
 
 // True when `count` records of `size` bytes can lie in what the cursor has left.
 bool sbFits(const ByteCursor& in, std::int64_t count, std::size_t size) {
-  return count >= 0 && static_cast<std::uint64_t>(count) * size <= in.remaining();
+  return !in.Failed() && count >= 0 && static_cast<std::uint64_t>(count) * size <= in.Left();
 }
 
-void readVector(ByteCursor& in, std::array<float, 3>& out) { in.floats(out.data(), 3); }
+void sceneFloats(ByteCursor& in, float* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = in.F32();
+}
+
+void readVector(ByteCursor& in, std::array<float, 3>& out) { sceneFloats(in, out.data(), 3); }
 
 void readRegion(ByteCursor& in, QuadRegion& region) {
-  in.floats(region.corners.data(), region.corners.size());
-  region.zMin = in.f32();
-  region.zMax = in.f32();
+  sceneFloats(in, region.corners.data(), region.corners.size());
+  region.zMin = in.F32();
+  region.zMax = in.F32();
 }
 
 template <typename Key>
 void readKeyListHeader(ByteCursor& in, SceneKeyList<Key>& list, std::int32_t& count) {
-  list.first = in.i32();
-  list.last = in.i32();
-  count = in.i32();
+  list.first = in.I32();
+  list.last = in.I32();
+  count = in.I32();
 }
 
 void readVectorKeys(ByteCursor& in, SceneKeyList<SceneVectorKey>& list, std::int32_t count) {
-  if (!sbFits(in, count, 16)) return in.fail();
+  if (!sbFits(in, count, 16)) return in.Fail();
   list.keys.resize(static_cast<std::size_t>(count));
   for (SceneVectorKey& key : list.keys) {
-    key.frame = in.i32();
+    key.frame = in.I32();
     readVector(in, key.value);
   }
 }
 
 void readScalarKeys(ByteCursor& in, SceneKeyList<SceneScalarKey>& list, std::int32_t count) {
-  if (!sbFits(in, count, 8)) return in.fail();
+  if (!sbFits(in, count, 8)) return in.Fail();
   list.keys.resize(static_cast<std::size_t>(count));
   for (SceneScalarKey& key : list.keys) {
-    key.frame = in.i32();
-    key.value = in.f32();
+    key.frame = in.I32();
+    key.value = in.F32();
   }
 }
 
 void readRotationKeys(ByteCursor& in, SceneKeyList<SceneRotationKey>& list, std::int32_t count) {
-  if (!sbFits(in, count, 20)) return in.fail();
+  if (!sbFits(in, count, 20)) return in.Fail();
   list.keys.resize(static_cast<std::size_t>(count));
   for (SceneRotationKey& key : list.keys) {
-    key.frame = in.i32();
-    in.floats(key.quaternion.data(), 4);
+    key.frame = in.I32();
+    sceneFloats(in, key.quaternion.data(), 4);
   }
 }
 
@@ -103,15 +107,15 @@ void readRotationKeys(ByteCursor& in, SceneKeyList<SceneRotationKey>& list, std:
 // rotations, visibility: not the order of the record's lists).
 std::unique_ptr<SceneAnimation> readAnimation(ByteCursor& in) {
   auto animation = std::make_unique<SceneAnimation>();
-  animation->playMode = in.u8();
-  animation->repeatKind = in.u8();
-  animation->randomValue = in.u16();
-  animation->onceBounceValue = in.u16();
-  animation->keyNumber = in.u8();
-  animation->links = in.u8();
-  in.skip(4);
-  animation->firstFrame = in.i16();
-  animation->lastFrame = in.i16();
+  animation->playMode = in.U8();
+  animation->repeatKind = in.U8();
+  animation->randomValue = in.U16();
+  animation->onceBounceValue = in.U16();
+  animation->keyNumber = in.U8();
+  animation->links = in.U8();
+  in.Skip(4);
+  animation->firstFrame = in.I16();
+  animation->lastFrame = in.I16();
   std::int32_t positions, rotations, scales, visibility;
   readKeyListHeader(in, animation->positions, positions);
   readKeyListHeader(in, animation->rotations, rotations);
@@ -119,9 +123,9 @@ std::unique_ptr<SceneAnimation> readAnimation(ByteCursor& in) {
   readKeyListHeader(in, animation->visibility, visibility);
   for (int i = 0; i < (animation->links & kSceneLinkItemMask); ++i) {
     SceneAnimationItem& item = animation->items[static_cast<std::size_t>(i)];
-    item.id = in.u16();
-    item.first = in.u8();
-    item.second = in.u8();
+    item.id = in.U16();
+    item.first = in.U8();
+    item.second = in.U8();
   }
   readVectorKeys(in, animation->positions, positions);
   readVectorKeys(in, animation->scales, scales);
@@ -132,24 +136,24 @@ std::unique_ptr<SceneAnimation> readAnimation(ByteCursor& in) {
 
 SceneMaterial readMaterial(ByteCursor& in, std::int16_t version) {
   SceneMaterial material;
-  material.texture = in.text(16, kSceneNameMax);
-  for (std::uint8_t& component : material.key) component = in.u8();
-  in.skip(1);
-  material.extendedFlag = in.u8();
-  material.frameCount = in.u8();
-  material.frameInterval = in.u8();
-  in.skip(1);  // the exporter's used mark
-  material.specularPower = in.f32();
-  material.floatOption = in.f32();
-  material.opacity = in.f32();
-  material.blendType = in.i32();
-  material.secondFloatOption = in.f32();
-  material.faceOption = in.u16();
-  in.skip(2);
+  material.texture = BoundedName(in, 16, kSceneNameMax);
+  for (std::uint8_t& component : material.key) component = in.U8();
+  in.Skip(1);
+  material.extendedFlag = in.U8();
+  material.frameCount = in.U8();
+  material.frameInterval = in.U8();
+  in.Skip(1);  // the exporter's used mark
+  material.specularPower = in.F32();
+  material.floatOption = in.F32();
+  material.opacity = in.F32();
+  material.blendType = in.I32();
+  material.secondFloatOption = in.F32();
+  material.faceOption = in.U16();
+  in.Skip(2);
   readVector(in, material.ambient);
   readVector(in, material.diffuse);
   readVector(in, material.specular);
-  in.skip(4);  // the exporter's material handle
+  in.Skip(4);  // the exporter's material handle
   if (version <= kSbOldestVersion) material.frameCount = material.frameInterval = 0;
   if (material.frameCount == 0 && IsKeyedTexture(material.texture))
     for (std::uint8_t& component : material.key) component &= 0xFC;
@@ -163,21 +167,21 @@ class SceneBinaryReader {
   SceneBinaryReader(SceneData& scene, ByteCursor& in) : scene_(scene), in_(in) {}
 
   bool Read() {
-    in_.skip(16);
-    version_ = in_.i16();
-    const std::int16_t sectionCount = in_.i16();
+    in_.Skip(16);
+    version_ = in_.I16();
+    const std::int16_t sectionCount = in_.I16();
     if (sectionCount < kSbSectionCount || !sbFits(in_, sectionCount, 16)) return false;
     for (int i = 0; i < sectionCount; ++i) {
       SbSection section;
-      in_.skip(2);
-      section.count = in_.i16();
-      in_.skip(4);
-      section.headerBytes = in_.i32();
-      section.dataBytes = in_.i32();
+      in_.Skip(2);
+      section.count = in_.I16();
+      in_.Skip(4);
+      section.headerBytes = in_.I32();
+      section.dataBytes = in_.I32();
       if (section.count < 0 || section.headerBytes < 0 || section.dataBytes < 0) return false;
       if (i < kSbSectionCount) sections_[i] = section;
     }
-    return in_.ok() && ReadPoints(sections_[0]) && ReadPortals(sections_[1]) && ReadTriggers(sections_[2]) &&
+    return !in_.Failed() && ReadPoints(sections_[0]) && ReadPortals(sections_[1]) && ReadTriggers(sections_[2]) &&
            ReadStart(sections_[3]) && ReadDummies(sections_[4]) && ReadObjects(sections_[5]) &&
            ReadCameras(sections_[6]) && ReadLights(sections_[7]) && ReadMorphs(sections_[8]) &&
            ReadAreas(sections_[9]) && ReadShadowChains(sections_[10]);
@@ -191,11 +195,11 @@ class SceneBinaryReader {
     if (!sbFits(in_, section.count, kSbPointBytes)) return false;
     scene_.points.resize(static_cast<std::size_t>(section.count));
     for (ScenePoint& point : scene_.points) {
-      point.id = in_.i32();
+      point.id = in_.I32();
       readVector(in_, point.position);
       readVector(in_, point.direction);
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadPortals(const SbSection& section) {
@@ -203,12 +207,12 @@ class SceneBinaryReader {
     if (!sbFits(in_, section.count, kSbPortalBytes)) return false;
     scene_.portals.resize(static_cast<std::size_t>(section.count));
     for (ScenePortal& portal : scene_.portals) {
-      portal.name = in_.text(16, kSceneNameMax);
-      portal.target = in_.i16();
-      in_.skip(2);
+      portal.name = BoundedName(in_, 16, kSceneNameMax);
+      portal.target = in_.I16();
+      in_.Skip(2);
       readRegion(in_, portal.region);
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadTriggers(const SbSection& section) {
@@ -217,30 +221,30 @@ class SceneBinaryReader {
       return false;
     std::vector<std::int16_t> nameCounts;
     for (int i = 0; i < section.count; ++i) {
-      ByteCursor record = in_.take(kSbTriggerBytes);
+      ByteCursor record = in_.Part(kSbTriggerBytes);
       SceneTrigger trigger;
-      trigger.name = record.text(16, kSceneNameMax);
-      trigger.kind = record.i16();
-      nameCounts.push_back(record.i16());
-      record.skip(8);  // a pointer of the exporter and the world's animated-object indices
-      ByteCursor value = record.take(16);
+      trigger.name = BoundedName(record, 16, kSceneNameMax);
+      trigger.kind = record.I16();
+      nameCounts.push_back(record.I16());
+      record.Skip(8);  // a pointer of the exporter and the world's animated-object indices
+      ByteCursor value = record.Part(16);
       if (trigger.kind == kSceneTriggerSound) {
-        trigger.wave = value.text(16, kSceneNameMax);
+        trigger.wave = BoundedName(value, 16, kSceneNameMax);
       } else {
-        trigger.value = value.i32();
-        trigger.level = value.i32();
+        trigger.value = value.I32();
+        trigger.level = value.I32();
       }
       readRegion(record, trigger.region);
-      if (!record.ok() || nameCounts.back() < 0) return false;
+      if (record.Failed() || nameCounts.back() < 0) return false;
       scene_.triggers.push_back(std::move(trigger));
     }
-    ByteCursor names = in_.take(static_cast<std::size_t>(section.dataBytes) - records);
+    ByteCursor names = in_.Part(static_cast<std::size_t>(section.dataBytes) - records);
     for (std::size_t i = 0; i < scene_.triggers.size(); ++i) {
       if (!sbFits(names, nameCounts[i], kSbTriggerNameBytes)) return false;
       for (int n = 0; n < nameCounts[i]; ++n)
-        scene_.triggers[i].objectNames.push_back(names.text(kSbTriggerNameBytes, kSceneTriggerObjectNameMax));
+        scene_.triggers[i].objectNames.push_back(BoundedName(names, kSbTriggerNameBytes, kSceneTriggerObjectNameMax));
     }
-    return in_.ok() && names.ok();
+    return !in_.Failed() && !names.Failed();
   }
 
   bool ReadStart(const SbSection& section) {
@@ -248,10 +252,10 @@ class SceneBinaryReader {
     if (bytes > kSbStartAndScaleBytes) return false;
     readVector(in_, scene_.startPosition);
     if (bytes > kSbStartBytes) {
-      ByteCursor scale = in_.take(bytes - kSbStartBytes);
-      scale.floats(scene_.scaleBox.data(), (bytes - kSbStartBytes) / 4);
+      ByteCursor scale = in_.Part(bytes - kSbStartBytes);
+      sceneFloats(scale, scene_.scaleBox.data(), (bytes - kSbStartBytes) / 4);
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadDummies(const SbSection& section) {
@@ -261,50 +265,50 @@ class SceneBinaryReader {
     std::vector<bool> animated;
     scene_.dummies.resize(static_cast<std::size_t>(section.count));
     for (SceneDummy& dummy : scene_.dummies) {
-      dummy.name = in_.text(8, kSceneDummyNameMax);
-      in_.skip(8);
-      dummy.npcMarker = in_.u16();
-      in_.skip(2);  // the NPC number, filled when the world is built
-      dummy.flags = in_.i32();
+      dummy.name = BoundedName(in_, 8, kSceneDummyNameMax);
+      in_.Skip(8);
+      dummy.npcMarker = in_.U16();
+      in_.Skip(2);  // the NPC number, filled when the world is built
+      dummy.flags = in_.I32();
       readVector(in_, dummy.position);
       readVector(in_, dummy.direction);
-      animated.push_back(in_.i32() != 0);
+      animated.push_back(in_.I32() != 0);
     }
-    ByteCursor blocks = in_.take(static_cast<std::size_t>(section.dataBytes) - records);
+    ByteCursor blocks = in_.Part(static_cast<std::size_t>(section.dataBytes) - records);
     for (std::size_t i = 0; i < scene_.dummies.size(); ++i)
       if (animated[i]) scene_.dummies[i].animation = readAnimation(blocks);
-    return in_.ok() && blocks.ok();
+    return !in_.Failed() && !blocks.Failed();
   }
 
   bool ReadObjects(const SbSection& section) {
     if (section.count > kSceneObjectLimit || !sbFits(in_, section.count, 4)) return false;
     std::vector<std::size_t> sizes;
     for (int i = 0; i < section.count; ++i) {
-      const std::int32_t size = in_.i32();
+      const std::int32_t size = in_.I32();
       if (size < static_cast<std::int32_t>(kSbObjectBytes) || size > static_cast<std::int32_t>(kSbBlockLimit))
         return false;
       sizes.push_back(static_cast<std::size_t>(size));
     }
     for (std::size_t size : sizes) {
-      ByteCursor block = in_.take(size);
-      if (!block.ok() || !ReadObject(block)) return false;
+      ByteCursor block = in_.Part(size);
+      if (block.Failed() || !ReadObject(block)) return false;
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadObject(ByteCursor& block) {
     SceneObject object;
-    object.name = block.text(16, kSceneNameMax);
-    object.kind = block.u8();
-    object.objectFlags = block.u8();
-    object.meshFlags = block.u16();
-    object.scrollU = block.f32();
-    object.scrollV = block.f32();
-    object.parameter = block.f32();
-    block.skip(4);
-    const std::int32_t materialCount = block.i32();
-    block.skip(4);
-    const bool animated = block.i32() != 0;
+    object.name = BoundedName(block, 16, kSceneNameMax);
+    object.kind = block.U8();
+    object.objectFlags = block.U8();
+    object.meshFlags = block.U16();
+    object.scrollU = block.F32();
+    object.scrollV = block.F32();
+    object.parameter = block.F32();
+    block.Skip(4);
+    const std::int32_t materialCount = block.I32();
+    block.Skip(4);
+    const bool animated = block.I32() != 0;
     if (!sbFits(block, materialCount, kSbMaterialBytes)) return false;
     for (int i = 0; i < materialCount; ++i) object.materials.push_back(readMaterial(block, version_));
 
@@ -312,11 +316,11 @@ class SceneBinaryReader {
     const bool clone = object.objectFlags & kSceneObjectClone;
     if (clone || (object.meshFlags & kSceneMeshMatrix)) {
       geometry.hasMatrix = true;
-      block.floats(geometry.matrix.data(), geometry.matrix.size());
+      sceneFloats(block, geometry.matrix.data(), geometry.matrix.size());
     }
     if (!clone && !ReadGeometry(block, object, geometry)) return false;
     if (animated) object.animation = readAnimation(block);
-    if (!block.ok()) return false;
+    if (block.Failed()) return false;
 
     object.node = clone ? BuildClone(object, geometry) : scene_.BuildObjectMesh(object, geometry);
     scene_.objects.push_back(std::move(object));
@@ -325,16 +329,16 @@ class SceneBinaryReader {
 
   static bool ReadGeometry(ByteCursor& block, const SceneObject& object, SceneObjectGeometry& geometry) {
     if (object.kind == kSceneKindBillboard) {
-      block.skip(20);
-      return block.ok();
+      block.Skip(20);
+      return !block.Failed();
     }
-    const std::int16_t vertexCount = block.i16();
-    const std::int16_t faceCount = block.i16();
+    const std::int16_t vertexCount = block.I16();
+    const std::int16_t faceCount = block.I16();
     if (!sbFits(block, faceCount, 8) || vertexCount < 0) return false;
     geometry.faces.resize(static_cast<std::size_t>(faceCount));
     for (SceneObjectGeometry::Face& face : geometry.faces) {
-      face.material = block.i16();
-      for (std::int32_t& corner : face.corners) corner = block.i16();
+      face.material = block.I16();
+      for (std::int32_t& corner : face.corners) corner = block.I16();
     }
     const bool colours = object.meshFlags & kSceneMeshColours;
     const bool texCoords = object.meshFlags & kSceneMeshTexCoords;
@@ -343,20 +347,20 @@ class SceneBinaryReader {
     geometry.vertices.assign(static_cast<std::size_t>(vertexCount) * kSceneVertexFloats, 0.0f);
     for (int i = 0; i < vertexCount; ++i) {
       float* vertex = geometry.vertices.data() + static_cast<std::size_t>(i) * kSceneVertexFloats;
-      block.floats(vertex, 3);
+      sceneFloats(block, vertex, 3);
       if (colours) {
-        const std::uint8_t third = block.u8(), second = block.u8(), first = block.u8();
-        block.skip(1);
+        const std::uint8_t third = block.U8(), second = block.U8(), first = block.U8();
+        block.Skip(1);
         vertex[3] = first / 255.0f;
         vertex[4] = second / 255.0f;
         vertex[5] = third / 255.0f;
       }
       if (texCoords) {
-        vertex[6] = block.i16() / 256.0f;
-        vertex[7] = block.i16() / 256.0f;
+        vertex[6] = block.I16() / 256.0f;
+        vertex[7] = block.I16() / 256.0f;
       }
     }
-    return block.ok();
+    return !block.Failed();
   }
 
   // A clone takes the node of an earlier object that has one: a copy for an animated source,
@@ -373,16 +377,16 @@ class SceneBinaryReader {
 
   bool ReadCameras(const SbSection& section) {
     if (section.count > kSceneCameraLimit) return false;
-    ByteCursor part = in_.take(static_cast<std::size_t>(section.dataBytes));
+    ByteCursor part = in_.Part(static_cast<std::size_t>(section.dataBytes));
     if (!sbFits(part, section.count, kSbCameraBytes)) return false;
     for (int i = 0; i < section.count; ++i) {
       SceneCamera camera;
-      camera.name = part.text(16, kSceneNameMax);
+      camera.name = BoundedName(part, 16, kSceneNameMax);
       readVector(part, camera.position);
       readVector(part, camera.target);
-      camera.fieldOfView = part.f32();
-      camera.initialRoll = part.f32();
-      part.skip(12);  // near and far planes (always 10 and 12,500) and the position count
+      camera.fieldOfView = part.F32();
+      camera.initialRoll = part.F32();
+      part.Skip(12);  // near and far planes (always 10 and 12,500) and the position count
       std::int32_t positions, fieldOfViews, rolls, targets;
       readKeyListHeader(part, camera.positions, positions);
       readKeyListHeader(part, camera.fieldOfViewKeys, fieldOfViews);
@@ -392,27 +396,27 @@ class SceneBinaryReader {
       readVectorKeys(part, camera.targets, targets);
       readScalarKeys(part, camera.fieldOfViewKeys, fieldOfViews);
       readScalarKeys(part, camera.rollKeys, rolls);
-      if (!part.ok()) return false;
+      if (part.Failed()) return false;
       scene_.cameras.push_back(std::move(camera));
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadLights(const SbSection& section) {
     if (section.count > kSceneLightLimit || !sbFits(in_, section.count, kSbLightBytes)) return false;
     scene_.lights.resize(static_cast<std::size_t>(section.count));
     for (SceneLight& light : scene_.lights) {
-      light.name = in_.text(16, kSceneNameMax);
-      light.type = in_.i32();
+      light.name = BoundedName(in_, 16, kSceneNameMax);
+      light.type = in_.I32();
       readVector(in_, light.position);
       readVector(in_, light.direction);
       readVector(in_, light.colour);
-      light.intensity = in_.f32();
-      light.range = in_.f32();
-      light.innerCone = in_.f32();
-      light.outerCone = in_.f32();
+      light.intensity = in_.F32();
+      light.range = in_.F32();
+      light.innerCone = in_.F32();
+      light.outerCone = in_.F32();
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   // Morph headers, then each morph's frames; a morph without frames or with a negative
@@ -425,41 +429,41 @@ class SceneBinaryReader {
     scene_.morphs.resize(static_cast<std::size_t>(section.count));
     std::uint64_t dataFloats = 0;
     for (SceneMorph& morph : scene_.morphs) {
-      morph.id = in_.i32();
-      morph.frameCount = in_.i32();
-      morph.vertexCount = in_.i32();
-      morph.frameInterval = in_.i32();
-      morph.texCoordFlag = headerSize == 24 ? in_.i32() : 0;
-      in_.skip(4);
+      morph.id = in_.I32();
+      morph.frameCount = in_.I32();
+      morph.vertexCount = in_.I32();
+      morph.frameInterval = in_.I32();
+      morph.texCoordFlag = headerSize == 24 ? in_.I32() : 0;
+      in_.Skip(4);
       if (morph.frameCount < 1 || morph.vertexCount < 0 || morph.frameInterval < 0) return false;
       const std::uint64_t vertices =
           static_cast<std::uint64_t>(morph.frameCount) * static_cast<std::uint64_t>(morph.vertexCount);
       if (vertices > static_cast<std::uint64_t>(section.dataBytes)) return false;
       dataFloats += vertices * (morph.texCoordFlag ? 5u : 3u);
     }
-    if (!in_.ok() || dataFloats * 4 > static_cast<std::uint64_t>(section.dataBytes) ||
-        dataFloats * 4 > in_.remaining())
+    if (in_.Failed() || dataFloats * 4 > static_cast<std::uint64_t>(section.dataBytes) ||
+        dataFloats * 4 > in_.Left())
       return false;
     for (SceneMorph& morph : scene_.morphs) {
       morph.frames.resize(static_cast<std::size_t>(morph.frameCount) * static_cast<std::size_t>(morph.vertexCount) *
                           (morph.texCoordFlag ? 5u : 3u));
-      in_.floats(morph.frames.data(), morph.frames.size());
+      sceneFloats(in_, morph.frames.data(), morph.frames.size());
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadAreas(const SbSection& section) {
     if (!sbFits(in_, section.count, kSbAreaBytes)) return false;
     scene_.areas.resize(static_cast<std::size_t>(section.count));
     for (SceneArea& area : scene_.areas) {
-      area.name = in_.text(16, kSceneNameMax);
-      area.kind = in_.i32();
-      area.count = in_.i32();
-      in_.skip(4);  // the object index, filled when the world is built
-      area.objectName = in_.text(16, kSceneNameMax);
+      area.name = BoundedName(in_, 16, kSceneNameMax);
+      area.kind = in_.I32();
+      area.count = in_.I32();
+      in_.Skip(4);  // the object index, filled when the world is built
+      area.objectName = BoundedName(in_, 16, kSceneNameMax);
       readRegion(in_, area.region);
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool ReadShadowChains(const SbSection& section) {
@@ -467,17 +471,17 @@ class SceneBinaryReader {
     OutlineList& list = scene_.shadowChains;
     std::uint64_t vertices = 0;
     for (int i = 0; i < section.count; ++i) {
-      const std::int32_t count = in_.i32();
-      in_.skip(4);
+      const std::int32_t count = in_.I32();
+      in_.Skip(4);
       if (count < 0) return false;
       list.chains.push_back({count, static_cast<int>(vertices)});
       vertices += static_cast<std::uint64_t>(count);
     }
     if (vertices * 12 > static_cast<std::uint64_t>(section.dataBytes)) return false;
-    ByteCursor data = in_.take(static_cast<std::size_t>(section.dataBytes));
+    ByteCursor data = in_.Part(static_cast<std::size_t>(section.dataBytes));
     list.vertices.resize(static_cast<std::size_t>(vertices) * 3);
-    data.floats(list.vertices.data(), list.vertices.size());
-    return in_.ok() && data.ok();
+    sceneFloats(data, list.vertices.data(), list.vertices.size());
+    return !in_.Failed() && !data.Failed();
   }
 
   SceneData& scene_;

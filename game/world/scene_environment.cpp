@@ -6,7 +6,8 @@
 
 #include "engine/scene/qx_scene.h"
 #include "game/flow/game_services.h"
-#include "game/world/byte_cursor.h"
+#include "game/data/ascii_text.h"
+#include "game/data/byte_cursor.h"
 #include "game/world/scene_names.h"
 #include "platform/files.h"
 
@@ -46,18 +47,18 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   const std::vector<std::uint8_t> bytes = readEnvironmentFile();
   if (bytes.size() < kEnvironmentHeaderBytes) return;
   ByteCursor header(bytes);
-  header.skip(kEnvironmentCountOffset);
+  header.Skip(kEnvironmentCountOffset);
   const std::size_t fitting = (bytes.size() - kEnvironmentHeaderBytes) / kEnvironmentEntryBytes;
-  const std::size_t count = std::min<std::size_t>(header.u32(), fitting);
-  header.skip(4);
+  const std::size_t count = std::min<std::size_t>(header.U32(), fitting);
+  header.Skip(4);
 
   const std::string_view stem = sceneName.substr(0, std::min(sceneName.find('.'), sceneName.size()));
   std::uint32_t offset = 0, size = 0;
   bool found = false;
   for (std::size_t i = 0; i < count && !found; ++i) {
-    found = EqualsNoCase(header.text(kEnvironmentNameBytes, kEnvironmentNameBytes), stem);
-    offset = header.u32();
-    size = header.u32();
+    found = EqualIgnoringAsciiCase(BoundedName(header, kEnvironmentNameBytes, kEnvironmentNameBytes), stem);
+    offset = header.U32();
+    size = header.U32();
   }
   if (!found || offset > bytes.size()) return;
   const std::size_t available = std::min<std::size_t>(size, bytes.size() - offset);
@@ -67,13 +68,13 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   std::copy_n(bytes.begin() + offset, used, record.begin());
 
   ByteCursor in(record);
-  ambient_ = {in.u8(), in.u8(), in.u8()};
-  in.skip(1);
-  const std::uint32_t effects = in.u32();
-  const std::uint8_t fogIntensity = in.u8();
-  const std::uint8_t fogRed = in.u8(), fogGreen = in.u8(), fogBlue = in.u8();
-  const float fogStart = in.f32();
-  const float fogEnd = in.f32();
+  ambient_ = {in.U8(), in.U8(), in.U8()};
+  in.Skip(1);
+  const std::uint32_t effects = in.U32();
+  const std::uint8_t fogIntensity = in.U8();
+  const std::uint8_t fogRed = in.U8(), fogGreen = in.U8(), fogBlue = in.U8();
+  const float fogStart = in.F32();
+  const float fogEnd = in.F32();
   if (used > kEnvironmentRecordMin) {
     const float direction[3] = {environmentSigned(record[20]) * 0.01f, environmentSigned(record[21]) * 0.01f,
                                 environmentSigned(record[22]) * 0.01f};

@@ -1,15 +1,14 @@
-// Names of scene data: kept within the fields they come from, compared letter case aside
-// (prefix tests use WordMatchesKeyword of the token reader).
+// Names of scene data, kept within the fields they come from (comparisons are case-blind:
+// WordMatchesKeyword of the token reader for prefixes, EqualIgnoringAsciiCase for names).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace game {
+#include "game/data/byte_cursor.h"
 
-// True when both texts are equal, ASCII letters compared without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+namespace game {
 
 // A texture whose name begins "k" or "K" is colour-keyed.
 inline bool IsKeyedTexture(std::string_view texture) {
@@ -18,5 +17,7 @@ inline bool IsKeyedTexture(std::string_view texture) {
 
 // The text up to its first zero byte, at most max bytes of it.
 std::string BoundedName(std::string_view text, std::size_t max);
+// A name field of `width` bytes (at most 16) read from the cursor, kept as BoundedName keeps it.
+std::string BoundedName(ByteCursor& in, std::size_t width, std::size_t max);
 
 }  // namespace game

@@ -2,8 +2,6 @@
 // token. Counts outside what the binary form can hold (0 to 32,767) and data that end early
 // drop the item being read; the rest of its lines are then passed over as unknown words.
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "engine/math/qx_math.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/geometry.h"
+#include "game/data/ascii_text.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_geometry.h"
 #include "game/world/scene_names.h"
@@ -31,12 +30,6 @@ constexpr std::size_t kScenePointNumberAt = 5;  // "Point12": the number begins 
 using SceneWord = char[TextTokenReader::kWordSize];
 
 bool sceneCountValid(std::int32_t count) { return count >= 0 && count <= kSceneTextCountMax; }
-
-// The decimal number at the start of text, as the C runtime's atoi reads it, kept within int.
-std::int32_t sceneWordNumber(const char* text) {
-  const long value = std::strtol(text, nullptr, 10);
-  return static_cast<std::int32_t>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
 
 }  // namespace
 
@@ -558,7 +551,7 @@ class SceneTextReader {
     for (int i = 0; i < count && !in_.AtEnd(); ++i) {
       ScenePoint point;
       const std::string word = Word(kSkipToNextToken);
-      point.id = word.size() > kScenePointNumberAt ? sceneWordNumber(word.c_str() + kScenePointNumberAt) : 0;
+      point.id = word.size() > kScenePointNumberAt ? LeadingDecimal(word.c_str() + kScenePointNumberAt) : 0;
       in_.ReadFloats(point.position.data(), kSkipToNextToken, 3);
       in_.ReadFloats(point.direction.data(), kSkipToNextLine, 3);
       scene_.points.push_back(point);
@@ -639,7 +632,7 @@ class SceneTextReader {
     if (WordMatchesKeyword(word, "Jump")) {
       trigger.kind = kSceneTriggerJump;
       const std::string target = Word(kSkipToNextLine);
-      trigger.value = target.empty() ? 0 : sceneWordNumber(target.c_str() + 1);
+      trigger.value = target.empty() ? 0 : LeadingDecimal(target.c_str() + 1);
     } else if (WordMatchesKeyword(word, "Level") && trigger.kind != kSceneTriggerSound) {
       trigger.level = Int(kSkipToNextLine);
     } else if (WordMatchesKeyword(word, "Sound")) {
