@@ -1,5 +1,6 @@
 // Device materials: the 3D device's material object or the software path's ramp.
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/display_format.h"
 #include "engine/core/world.h"
@@ -11,9 +12,14 @@ constexpr float kRampStep = 0.003921569f;  // 1 / 255
 
 platform::ColourValue opaque(const float* colour) { return {colour[0], colour[1], colour[2], 255.0f}; }
 
-std::uint32_t byteOf(float component) {
-  return static_cast<std::uint32_t>(static_cast<int>(component * 255.0f)) & 0xFF;
+// The integer part as the processor's conversion gives it: a value beyond the int range, or
+// not a number, gives INT_MIN (colours come from data files and may be anything).
+int truncated(float value) {
+  if (!(value > -2147483904.0f && value < 2147483648.0f)) return INT_MIN;
+  return static_cast<int>(value);
 }
+
+std::uint32_t byteOf(float component) { return static_cast<std::uint32_t>(truncated(component * 255.0f)) & 0xFF; }
 
 void fillDescription(QxMaterial& material) {
   platform::MaterialDesc& desc = material.device.desc;
@@ -30,7 +36,7 @@ void fillDescription(QxMaterial& material) {
 
 float peak(const float* colour) { return std::max({colour[0], colour[1], colour[2]}); }
 
-int scaled(float component, float factor) { return static_cast<int>(std::min(component * factor, 1.0f) * 255.0f); }
+int scaled(float component, float factor) { return truncated(std::min(component * factor, 1.0f) * 255.0f); }
 
 }  // namespace
 

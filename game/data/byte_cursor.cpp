@@ -14,6 +14,11 @@ const std::uint8_t* ByteCursor::Take(std::size_t count) {
   return at;
 }
 
+std::uint8_t ByteCursor::U8() {
+  const std::uint8_t* at = Take(1);
+  return at ? at[0] : 0;
+}
+
 std::uint16_t ByteCursor::U16() {
   const std::uint8_t* at = Take(2);
   return at ? static_cast<std::uint16_t>(at[0] | at[1] << 8) : 0;
@@ -35,6 +40,13 @@ void ByteCursor::Bytes(std::span<std::byte> out) {
 }
 
 void ByteCursor::Bytes(std::span<std::uint8_t> out) { Bytes(std::as_writable_bytes(out)); }
+
+ByteCursor ByteCursor::Part(std::size_t count) {
+  const std::uint8_t* at = Take(count);
+  ByteCursor part(at ? std::span<const std::uint8_t>(at, count) : std::span<const std::uint8_t>());
+  part.failed_ = at == nullptr;
+  return part;
+}
 
 std::int32_t ByteCursor::Count(std::size_t entryBytes) {
   const std::int32_t count = I32();

@@ -4,6 +4,7 @@
 // test Failed() once at its end.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,10 +15,16 @@ class ByteCursor {
  public:
   explicit ByteCursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
+  std::uint8_t U8();
   std::uint16_t U16();
   std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
   std::uint32_t U32();
   std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  float F32() { return std::bit_cast<float>(U32()); }
+  void Skip(std::size_t count) { Take(count); }
+  // The next `count` bytes as a cursor of their own (failed when they do not fit); this one
+  // moves past them.
+  ByteCursor Part(std::size_t count);
   // Copies `out.size()` bytes.
   void Bytes(std::span<std::uint8_t> out);
   void Bytes(std::span<char> out) { Bytes(std::as_writable_bytes(out)); }
@@ -26,6 +33,8 @@ class ByteCursor {
   std::int32_t Count(std::size_t entryBytes);
 
   bool Failed() const { return failed_; }
+  // Marks the data as damaged (a count or size that cannot be right).
+  void Fail() { failed_ = true; }
   std::size_t Position() const { return position_; }
   std::size_t Left() const { return bytes_.size() - position_; }
 

@@ -1,4 +1,5 @@
 // Materials: colours, texture frames, cloning and destruction, and the materials of meshes.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -182,6 +183,19 @@ TEST_F(SoftwareMaterials, TheRampRunsFromBlackToTheDiffuseColour) {
   EXPECT_EQ(m.soft.diffusePeak, 1.0f);
   EXPECT_EQ(m.soft.ambientPeak, 0.5f);
   EXPECT_FALSE(m.device.material);
+}
+
+// Colours read from data files may be far outside 0..1 or not numbers at all.
+TEST_F(Materials, ColoursBeyondTheIntRangePackAsZero) {
+  const float wild[3] = {3e36f, -3e36f, std::nanf("")};
+  const QxHandle material = QxMaterialCreate(kGrey, wild, kGrey, kGrey, 10.0f, nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(record(material).device.packedColour, 0xFF000000u);
+}
+
+TEST_F(SoftwareMaterials, ColoursBeyondTheIntRangeMakeARamp) {
+  const float wild[3] = {3e36f, -3e36f, std::nanf("")};
+  const QxHandle material = QxMaterialCreate(kGrey, wild, kGrey, kGrey, 10.0f, nullptr, 0, 0, 0, 0, 0);
+  EXPECT_EQ(record(material).soft.diffusePixel, QxColorMake(255, 0, 0));
 }
 
 // A mesh node under construction with one triangle per material slot given.

@@ -1,0 +1,22 @@
+#include "game/world/scene_names.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace game {
+
+std::string BoundedName(std::string_view text, std::size_t max) {
+  const std::size_t end = std::min({text.find('\0'), text.size(), max});
+  return std::string(text.substr(0, end));
+}
+
+std::string BoundedName(ByteCursor& in, std::size_t width, std::size_t max) {
+  std::array<char, 16> field{};
+  const std::size_t used = std::min(width, field.size());
+  in.Bytes(std::span<char>(field.data(), used));
+  in.Skip(width - used);
+  return BoundedName(std::string_view(field.data(), used), max);
+}
+
+}  // namespace game
