@@ -264,6 +264,10 @@ int QxTerrainDestroy(QxTerrainHandle terrain, int destroyMesh);
 // The boundary edges (vertex a, vertex b, edge value per edge; the values may be written) and
 // their number; null with count 0 for an unknown terrain or one without boundary edges.
 std::int32_t* QxTerrainGetEdges(QxTerrainHandle terrain, int* count);
+// Appends the corners (9 floats each, mesh coordinates) of the terrain face the node stands on,
+// then of that face's neighbours in list order; the number of triangles appended, 0 when the
+// node has no terrain or no face (a neighbour no longer readable is left out).
+int QxNodeGetGroundTriangles(QxNodeHandle node, std::vector<float>& out);
 
 // ---- Model objects (kind 0x05; kind 0x11 carries attached nodes) ----
 // Destroy the root node and every part's node, and free the blocks the object holds alone.

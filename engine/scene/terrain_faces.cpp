@@ -119,3 +119,22 @@ int QxTerrainFindExitEdge(const QxTerrain& terrain, int face, const float* posit
       return terrain.edges[e + 2];
   return 0;
 }
+
+int QxNodeGetGroundTriangles(QxNodeHandle handle, std::vector<float>& out) {
+  const QxNode* node = QxNodeResolve(handle);
+  if (!node || !node->terrain || node->face < 0) return 0;
+  const QxTerrain& terrain = *node->terrain;
+  int appended = 0;
+  const auto append = [&](int face) {
+    const float* corners[3];
+    if (!QxTerrainFaceCorners(terrain, face, corners)) return false;
+    for (const float* corner : corners) out.insert(out.end(), corner, corner + 3);
+    ++appended;
+    return true;
+  };
+  if (!append(node->face)) return 0;
+  if (const std::int32_t* neighbours = QxTerrainNeighbours(terrain, node->face)) {
+    for (std::int32_t k = 1; k <= neighbours[0]; ++k) append(neighbours[k]);
+  }
+  return appended;
+}

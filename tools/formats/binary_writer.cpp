@@ -47,7 +47,8 @@ BinaryWriter& BinaryWriter::patchU32(std::size_t offset, std::uint32_t value) {
 bool BinaryWriter::save(const std::string& path) const {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  const bool written = std::fwrite(data_.data(), 1, data_.size(), file) == data_.size();
+  // An empty writer makes an empty file (its data pointer may be null then).
+  const bool written = data_.empty() || std::fwrite(data_.data(), 1, data_.size(), file) == data_.size();
   return std::fclose(file) == 0 && written;
 }
 

@@ -1,0 +1,45 @@
+#include "game/components/engine_helpers.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/qx_display.h"
+#include "engine/render/qx_render.h"
+
+namespace game {
+
+namespace {
+int g_localeFontLanguage = kTraditionalChineseLanguageId;
+}  // namespace
+
+QxNodeHandle GetCurrentViewportCameraNode() { return QxViewportGetCurrentCamera(); }
+
+void SetLocaleFontLanguage(int languageId) { g_localeFontLanguage = languageId; }
+
+int LocaleFontLanguage() { return g_localeFontLanguage; }
+
+std::string SelectLocaleFont(const char* face, int width, int height) {
+  // A Big5 face name means nothing to a simplified-Chinese system.
+  const bool big5Name = face && static_cast<unsigned char>(face[0]) >= 0x80;
+  const char* used = big5Name && g_localeFontLanguage == kSimplifiedChineseLanguageId ? "Arial" : face;
+  QxFontCreate(used, width, height);
+  return used ? used : "";
+}
+
+void GetMaterialColours(QxHandle material, float* ambient, float* diffuse, float* specular, float* emissive) {
+  QxMaterialGetInfo(material, ambient, diffuse, specular, emissive);
+}
+
+int CollectGroundTriangles(QxNodeHandle node, std::vector<float>& out) { return QxNodeGetGroundTriangles(node, out); }
+
+int ShowMessageBox(const char* text) { return QxMessageBox("", text); }
+
+int IsEmptyString(const char* text) { return !text || text[0] == '\0' ? 1 : 0; }
+
+std::string CopyCurrentDirectory() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string() : current.string();
+}
+
+}  // namespace game
