@@ -32,6 +32,8 @@ class Backend {
   virtual bool translatesPrintableKeys() const { return true; }
   // Shows a message box for a player; the default writes nothing more.
   virtual void showMessageBox(const std::string& /*caption*/, const std::string& /*text*/) {}
+  // The current keyboard layout's input-method description (window.h); none by default.
+  virtual std::string inputMethodDescription() const { return {}; }
 
   // ---- Graphics ----
   // The display drivers and 3D devices of this machine (display.h serves them).

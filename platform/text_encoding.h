@@ -24,4 +24,11 @@ std::uint32_t nextCharacterCode(std::string_view text, TextEncoding encoding, st
 // The code points of a whole text; characters without a code point become U+FFFD.
 std::u32string textToUnicode(std::string_view text, TextEncoding encoding);
 
+// The other way, for typed text: one code point in the stored encoding (one byte, or the lead
+// byte then the trail byte); empty when the encoding has no such character.
+std::string unicodeToText(char32_t codePoint, TextEncoding encoding);
+
+// The code points of UTF-8 text; a malformed or cut-off sequence becomes U+FFFD.
+std::u32string utf8ToUnicode(std::string_view utf8);
+
 }  // namespace platform

@@ -221,4 +221,6 @@ void releaseInstanceLock() {
   instanceLockFd = -1;
 }
 
+std::string inputMethodDescription() { return backend().inputMethodDescription(); }
+
 }  // namespace platform

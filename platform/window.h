@@ -119,4 +119,8 @@ std::string instanceLockPath(const std::string& title);
 // Gives the lock back (tests, and a second engine run in the same process).
 void releaseInstanceLock();
 
+// The description of the input method of the current keyboard layout in the stored encoding
+// (Big5), as an input-method bar shows it; empty when the backend knows none.
+std::string inputMethodDescription();
+
 }  // namespace platform

@@ -38,6 +38,7 @@ void QxSpriteDestroy(QxSpriteHandle sprite);
 
 // ---- Placement and order ----
 void QxSpriteSetPosition(QxSpriteHandle sprite, int x, int y);  // relative to the parent
+void QxSpriteGetPosition(QxSpriteHandle sprite, int* x, int* y);  // as set; each out may be null
 // The offset added to the absolute position to give the sort point, and the depth.
 void QxSpriteSetAnchor(QxSpriteHandle sprite, int sortOffsetX, int sortOffsetY, int depth);
 // Moves a sprite to the end of a parent's children (0: to the screen); refused (nothing
@@ -66,6 +67,13 @@ int QxSpriteStepColumn(QxSpriteHandle sprite, int step, int wrap);
 int QxSpriteStepRow(QxSpriteHandle sprite, int step, int wrap);
 // Image, column and row counts (each out may be null); nothing without images.
 void QxSpriteGetFrameCounts(QxSpriteHandle sprite, int* images, int* columns, int* rows);
+// Read-backs of what the setters above chose (each out may be null): the shown flag (0 for
+// no sprite), the opacity (0 for no sprite), the current image, column and row, and the drawn
+// part of the cell as x, y, width, height (nothing without images).
+int QxSpriteIsShown(QxSpriteHandle sprite);
+float QxSpriteGetAlpha(QxSpriteHandle sprite);
+void QxSpriteGetFrame(QxSpriteHandle sprite, int* image, int* column, int* row);
+void QxSpriteGetSourceRect(QxSpriteHandle sprite, int* x, int* y, int* width, int* height);
 
 // ---- Drawing and pixels ----
 // 1 when (x, y) lies in the sprite's scaled rectangle and, with pixelTest, on a pixel of the

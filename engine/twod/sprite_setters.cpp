@@ -32,6 +32,13 @@ void QxSpriteSetPosition(QxSpriteHandle handle, int x, int y) {
   });
 }
 
+void QxSpriteGetPosition(QxSpriteHandle handle, int* x, int* y) {
+  withSprite(handle, [&](QxSpriteDesc& sprite) {
+    if (x) *x = sprite.x;
+    if (y) *y = sprite.y;
+  });
+}
+
 void QxSpriteSetAnchor(QxSpriteHandle handle, int sortOffsetX, int sortOffsetY, int depth) {
   withSprite(handle, [&](QxSpriteDesc& sprite) {
     sprite.sortOffsetX = sortOffsetX;
@@ -146,5 +153,35 @@ void QxSpriteGetFrameCounts(QxSpriteHandle handle, int* images, int* columns, in
     if (images) *images = sprite.frameSet->imageCount();
     if (columns) *columns = sprite.frameSet->columns;
     if (rows) *rows = sprite.frameSet->rows;
+  });
+}
+
+int QxSpriteIsShown(QxSpriteHandle handle) {
+  return withSpriteResult(handle, 0, [](QxSpriteDesc& sprite) { return sprite.visible; });
+}
+
+float QxSpriteGetAlpha(QxSpriteHandle handle) {
+  float alpha = 0.0f;
+  withSprite(handle, [&](QxSpriteDesc& sprite) { alpha = sprite.alpha; });
+  return alpha;
+}
+
+void QxSpriteGetFrame(QxSpriteHandle handle, int* image, int* column, int* row) {
+  withSprite(handle, [&](QxSpriteDesc& sprite) {
+    if (!sprite.frameSet) return;
+    if (image) *image = sprite.frameSet->currentImage;
+    if (column) *column = sprite.frameSet->currentColumn;
+    if (row) *row = sprite.frameSet->currentRow;
+  });
+}
+
+void QxSpriteGetSourceRect(QxSpriteHandle handle, int* x, int* y, int* width, int* height) {
+  withSprite(handle, [&](QxSpriteDesc& sprite) {
+    if (!sprite.frameSet) return;
+    const platform::Rect& cell = sprite.frameSet->cell;
+    if (x) *x = cell.left;
+    if (y) *y = cell.top;
+    if (width) *width = cell.right - cell.left;
+    if (height) *height = cell.bottom - cell.top;
   });
 }

@@ -2,6 +2,8 @@
 // the frames it was shown and the window-creation refusal.
 #pragma once
 
+#include <string>
+
 #include "platform/display_hardware.h"
 #include "platform/presentation.h"
 #include "platform/window.h"
@@ -23,5 +25,7 @@ WindowHandle lastFrameWindow();
 void refuseWindows(bool refuse);
 // The last pointer position set through platform::setCursorPosition.
 void lastCursorPosition(int& x, int& y);
+// The input-method description the backend reports (empty at install).
+void setInputMethodDescription(const std::string& description);
 
 }  // namespace platform::headless

@@ -55,6 +55,7 @@ class HeadlessBackend final : public Backend {
     cursorX_ = x;
     cursorY_ = y;
   }
+  std::string inputMethodDescription() const override { return inputMethod_; }
 
   DisplayHardware machine_;
   bool refuseWindows_ = false;
@@ -62,6 +63,7 @@ class HeadlessBackend final : public Backend {
   Image lastFrame_;
   WindowHandle lastWindow_ = 0;
   int cursorX_ = 0, cursorY_ = 0;
+  std::string inputMethod_;
 };
 
 HeadlessBackend& current() {
@@ -102,6 +104,8 @@ void lastCursorPosition(int& x, int& y) {
   x = current().cursorX_;
   y = current().cursorY_;
 }
+
+void setInputMethodDescription(const std::string& description) { current().inputMethod_ = description; }
 
 }  // namespace headless
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/run_options.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
@@ -242,11 +243,14 @@ class SdlBackend final : public Backend {
         break;
       }
       case SDL_TEXTINPUT:
-        // Only single-byte text reaches the game here; wider text needs the font layer's
-        // conversion to the stored encoding.
-        for (const char* c = event.text.text; *c; ++c)
-          if (static_cast<unsigned char>(*c) >= 0x20 && static_cast<unsigned char>(*c) < 0x80)
-            postMessage(handleOf(event.text.windowID), msg::Char, static_cast<unsigned char>(*c), 0);
+        // Typed text reaches the game in its stored encoding, one character message a byte:
+        // a double-byte character as its lead byte, then its trail byte. Characters Big5 lacks
+        // and control characters are left out.
+        for (const char32_t code : utf8ToUnicode(event.text.text)) {
+          if (code < 0x20 || code == 0x7F) continue;
+          for (const char byte : unicodeToText(code, TextEncoding::Big5))
+            postMessage(handleOf(event.text.windowID), msg::Char, static_cast<unsigned char>(byte), 0);
+        }
         break;
       case SDL_MOUSEMOTION: {
         const WindowHandle handle = handleOf(event.motion.windowID);

@@ -67,6 +67,14 @@ TEST_F(Windows, RegisteredMessagesAreStablePerName) {
   EXPECT_NE(platform::registerWindowMessage("Second"), a);
 }
 
+TEST_F(Windows, TheInputMethodDescriptionIsEmptyUntilTheBackendKnowsOne) {
+  EXPECT_EQ(platform::inputMethodDescription(), "");
+  platform::headless::setInputMethodDescription("\xAA\x60\xAD\xB5");
+  EXPECT_EQ(platform::inputMethodDescription(), "\xAA\x60\xAD\xB5");
+  platform::headless::install();  // a fresh backend knows none
+  EXPECT_EQ(platform::inputMethodDescription(), "");
+}
+
 TEST(InstanceLock, SecondHolderIsRefused) {
   const std::string title = "Calvadrine lock test " + std::to_string(::getpid());
   ASSERT_TRUE(platform::acquireInstanceLock(title));

@@ -112,6 +112,37 @@ TEST_F(SpriteBuilding, GridsAndSourceRectangles) {
   EXPECT_EQ(QxSpriteLookup(sprite)->frameSet->cell, (platform::Rect{2, 0, 3, 2}));
 }
 
+TEST_F(SpriteBuilding, ReadBacksAnswerWhatTheSettersChose) {
+  const QxSpriteHandle sprite = blankSprite(4, 2, kBlack, 3, 2);
+  const int image = 0, column = 2, row = 1;
+  QxSpriteSetFrame(sprite, &image, &column, &row);
+  QxSpriteSetSourceRect(sprite, 1, 0, 2, 5);  // clamped to the cell
+  QxSpriteSetAlpha(sprite, 0.25f);
+  QxSpriteShow(sprite, 0);
+  QxSpriteSetPosition(sprite, -3, 7);
+  int x = 0, y = 0;
+  QxSpriteGetPosition(sprite, &x, &y);
+  EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({-3, 7}));
+  int frame[3] = {-1, -1, -1}, rect[4] = {-1, -1, -1, -1};
+  QxSpriteGetFrame(sprite, &frame[0], &frame[1], &frame[2]);
+  QxSpriteGetSourceRect(sprite, &rect[0], &rect[1], &rect[2], &rect[3]);
+  EXPECT_EQ(std::vector<int>(frame, frame + 3), std::vector<int>({0, 2, 1}));
+  EXPECT_EQ(std::vector<int>(rect, rect + 4), std::vector<int>({1, 0, 2, 2}));
+  EXPECT_EQ(QxSpriteGetAlpha(sprite), 0.25f);
+  EXPECT_EQ(QxSpriteIsShown(sprite), 0);
+  QxSpriteShow(sprite, 1);
+  EXPECT_EQ(QxSpriteIsShown(sprite), 1);
+
+  // A sprite without images has no frame to report; a handle that names none answers 0.
+  QxSpriteCreateBegin(0);
+  const QxSpriteHandle bare = QxSpriteCreateEnd(0);
+  QxSpriteGetFrame(bare, &frame[0], nullptr, nullptr);
+  EXPECT_EQ(frame[0], 0);
+  EXPECT_EQ(QxSpriteIsShown(bare), 0);  // hidden without images
+  EXPECT_EQ(QxSpriteIsShown(0x100007FF), 0);
+  EXPECT_EQ(QxSpriteGetAlpha(0x100007FF), 0.0f);
+}
+
 TEST_F(SpriteBuilding, RenderToSpriteDrawsIntoTheTarget) {
   const QxSpriteHandle canvas = blankSprite(8, 8, kBlack);
   const QxSpriteHandle stamp = blankSprite(2, 2, kRed);
