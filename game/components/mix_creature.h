@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/components/bs_creature.h"
+#include "game/components/creature_shadow.h"
 #include "game/components/mcb_model_data.h"
 #include "game/components/society.h"
 
@@ -140,7 +141,9 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
   virtual void ReleaseFaceMaterials();
   virtual void ReleaseFaceTextures() { ReleaseFaceMaterials(); }
 
-  // ---- Shadows: the state the creature keeps; the shadows are drawn by the shadow code ----
+  // ---- Shadows (creature_shadow.h): blobs per light or a projected shadow texture ----
+  // Draws the shadow for the lights of the society that reach the creature; nothing unless
+  // the shadow is on and the creature visible.
   virtual int UpdateShadow();
   virtual int EnableShadow(int on);
   virtual int CallEnableShadow(int on) { return EnableShadow(on); }
@@ -183,6 +186,7 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
   int ShadowKind() const { return shadowKind_; }
   int ShadowLightLimit() const { return shadowLightLimit_; }
   bool ShadowDirty() const { return shadowDirty_; }
+  const CreatureShadow& Shadow() const { return shadow_; }
   const std::vector<QxHandle>& FaceMaterials() const { return faceMaterials_; }
   const std::string& ModelName() const { return modelName_; }
 
@@ -256,6 +260,8 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
   int shadowKind_ = 0;
   int shadowLightLimit_ = 3;  // while the creature has no society
   bool shadowDirty_ = false;
+  CreatureShadow shadow_;
+  std::vector<QxNodeHandle> shadowParts_;  // drawn into the shadow texture
 
   std::vector<QxHandle> faceMaterials_;
   std::map<QxNodeHandle, FacePart> faceParts_;

@@ -7,6 +7,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/render/qx_render.h"
 #include "game/components/mix_creature.h"
+#include "game/components/society_ext.h"
 #include "platform/files.h"
 
 namespace game {
@@ -41,6 +42,7 @@ void CGCBMixCreature::Show(int visible) {
   for (std::size_t i = 0; i < rigidNodes_.size(); ++i)
     if (!tables().rigid[i].marked() || !visible) QxNodeSetVisible(rigidNodes_[i], visible);
   if (shadowOn_ && visible) EnableShadow(1);
+  if (!visible) shadow_.Hide();
 }
 
 void CGCBMixCreature::ShowMarkedParts(int visible) {
@@ -258,15 +260,35 @@ void CGCBMixCreature::ReleaseFaceMaterials() {
 
 // ---- Shadow state ----
 
-int CGCBMixCreature::UpdateShadow() { return 0; }
+int CGCBMixCreature::UpdateShadow() {
+  if (!shadowOn_ || !visible_ || !baseNode_) return 0;
+  CreatureShadow::Frame frame;
+  frame.baseNode = baseNode_;
+  QxNodeGetWorldFrame(baseNode_, frame.position.data(), nullptr, nullptr);
+  frame.lightLimit = shadowLightLimit_;
+  if (const auto* field = dynamic_cast<const CSocietyExt*>(Society())) {
+    frame.lights = field->CollectLights(frame.position.data());
+    frame.lightLimit = field->GetIntValue();
+  }
+  frame.mode = shadowMode_;
+  frame.kind = shadowKind_;
+  frame.moved = shadowDirty_;
+  if ((shadowMode_ & 0xF0) == 0x10 && shadowParts_.empty()) CollectPartNodes(shadowParts_, 1);
+  frame.parts = &shadowParts_;
+  shadowDirty_ = false;
+  return shadow_.Update(frame);
+}
 
 int CGCBMixCreature::EnableShadow(int on) {
+  shadow_.Enable(on != 0, shadowMode_);
   shadowOn_ = on;
   return 1;
 }
 
 int CGCBMixCreature::SetShadowMode(int mode) {
   if (mode == shadowMode_) return 0;
+  if ((mode & 0xF0) == 0x10 && shadowParts_.empty()) CollectPartNodes(shadowParts_, 1);
+  shadow_.ModeChanged(mode, shadowOn_ != 0);
   shadowMode_ = mode;
   shadowDirty_ = true;
   return 1;

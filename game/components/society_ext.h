@@ -1,0 +1,97 @@
+// The field's society: besides its members it holds the view camera node, a 3D-sound
+// listener node that follows that camera, the scene cameras (read from "camera\fcamera.sc")
+// and the set of scene lights from which creatures take the lights that cast their shadows.
+//
+// The scene cameras and lights are field-world components; this layer knows them only
+// through the small interfaces below, and the field world hands the society a loader that
+// makes its camera component from a camera path file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/qx_scene.h"
+#include "game/components/society.h"
+
+namespace game {
+
+// A set of scripted cameras played on the society's camera node.
+class CSceneCamerasBase : public CGCBase {
+ public:
+  virtual bool IsPlaying() const = 0;
+  // Ends the camera being played; 1.
+  virtual int Stop() = 0;
+};
+
+// A scene light as the society ranks it.
+class CSceneLightBase : public CGCBase {
+ public:
+  // -1 when this light does not reach the point, 1 when it outranks other there (or there is
+  // no other), 0 otherwise. A null point compares intensities alone.
+  virtual int CompareAt(const CSceneLightBase* other, const float* point) const = 0;
+  // The light node's world position, forward and up directions (each optional); 0 without
+  // a light node.
+  virtual int GetPlacement(float* position, float* direction, float* up) = 0;
+};
+
+class CSocietyExt : public CSociety {
+ public:
+  static constexpr const char* kFieldCameraFile = "camera\\fcamera.sc";
+  static constexpr int kDefaultShadowLightLimit = 3;
+  using CamerasLoader = std::function<std::unique_ptr<CSceneCamerasBase>(const char* path)>;
+
+  // Stores the camera node and, with a loader, loads the scene cameras from the field's
+  // camera file and attaches them as a member.
+  explicit CSocietyExt(QxNodeHandle cameraNode, CamerasLoader loader = {});
+  // Deletes the cameras (they detach themselves), forgets the lights and lets every other
+  // member go.
+  ~CSocietyExt() override;
+
+  // 1 exactly when the base removal succeeded.
+  int RemoveMember(CGCBase* component) override;
+  // Moves the 3D-sound listener to its node and commits it before the members' updates,
+  // when the listener follows and has a node.
+  int UpdateMembers(int ticks) override;
+
+  // Replaces the scene cameras by a set read from path (none without a loader); 1.
+  virtual int LoadCameras(const char* path);
+  // Makes cameras the scene cameras and hands the previous set back to the caller, after
+  // stopping the camera it was playing and detaching it. Null, with nothing changed, when
+  // cameras is the set in use already (ownership then stays with the society).
+  virtual std::unique_ptr<CSceneCamerasBase> SetCameras(std::unique_ptr<CSceneCamerasBase> cameras);
+  // Makes node the camera of the current viewport and hangs the listener under it; the
+  // previous node, or 0 when node is the one in force.
+  virtual QxNodeHandle SetCameraNode(QxNodeHandle node);
+  // 1 when the light joined the set, 0 when it was there already (or null).
+  virtual int AddLight(CSceneLightBase* light);
+  // The number of entries removed (0 or 1).
+  virtual int RemoveLight(CSceneLightBase* light);
+  // The lights that reach the position, strongest first, equal ranks in the order they were
+  // added.
+  virtual std::vector<CSceneLightBase*> CollectLights(const float* position) const;
+  // The number of lights that cast creature shadows.
+  virtual int GetIntValue() const { return shadowLightLimit_; }
+  // Stores a limit of at least 0 and returns 1; 0 for a negative one.
+  virtual int SetIntValue(int limit);
+
+  QxNodeHandle CameraNode() const { return cameraNode_; }
+  // The listener node (a group node) is set by the owner together with the follow flag.
+  void SetListenerNode(QxNodeHandle node) { listenerNode_ = node; }
+  QxNodeHandle ListenerNode() const { return listenerNode_; }
+  CSceneCamerasBase* Cameras() const { return cameras_.get(); }
+  const std::vector<CSceneLightBase*>& Lights() const { return lights_; }
+
+ private:
+  void AdoptCameras(std::unique_ptr<CSceneCamerasBase> cameras);
+
+  CamerasLoader loader_;
+  std::unique_ptr<CSceneCamerasBase> cameras_;
+  // Kept in the order the lights joined, so that equal ranks come out the same on every run.
+  std::vector<CSceneLightBase*> lights_;
+  QxNodeHandle cameraNode_ = 0;
+  QxNodeHandle listenerNode_ = 0;
+  int shadowLightLimit_ = kDefaultShadowLightLimit;
+};
+
+}  // namespace game

@@ -1,0 +1,244 @@
+#include "game/components/creature_shadow.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/texture.h"
+#include "engine/core/pools.h"
+#include "engine/render/material.h"
+#include "game/components/engine_helpers.h"
+#include "game/components/society_ext.h"
+#include "mix_fixture.h"
+
+namespace {
+
+using game::CGCBMixCreature;
+using game::CreatureShadow;
+using game::CSceneLightBase;
+
+constexpr int kTextureMode = 0x12;
+
+// A light at a fixed point that reaches everything and ranks by its strength.
+class PointLight : public CSceneLightBase {
+ public:
+  PointLight(float x, float y, float z, float strength) : position_{x, y, z}, strength_(strength) {}
+  int Update(int) override { return 1; }
+  int CompareAt(const CSceneLightBase* other, const float*) const override {
+    return !other || strength_ > static_cast<const PointLight*>(other)->strength_ ? 1 : 0;
+  }
+  int GetPlacement(float* position, float*, float*) override {
+    if (position) std::copy(position_.begin(), position_.end(), position);
+    return 1;
+  }
+
+ private:
+  std::array<float, 3> position_;
+  float strength_;
+};
+
+struct Colours {
+  float ambient[3], diffuse[3], specular[3], emissive[3];
+};
+Colours coloursOf(QxNodeHandle node) {
+  Colours c{};
+  game::GetMaterialColours(creature_test::materialsOf(node).at(0), c.ambient, c.diffuse, c.specular, c.emissive);
+  return c;
+}
+const QxTextureRecord& textureOf(QxHandle material) { return *QxMaterialLookup(material)->first; }
+
+class CreatureShadows : public mix_test::MixCreatures {
+ protected:
+  // A 40 x 40 terrain of eight triangles around the origin at height 0.
+  void SetUp() override {
+    MixCreatures::SetUp();
+    ground = game::CreateGridMesh(3, 3, 40.0f, 40.0f, nullptr, 0, 0);
+    terrain = QxTerrainCreate(ground, 20.0f, 30.0f);
+    ASSERT_NE(terrain, 0u);
+  }
+  void TearDown() override {
+    creatures.clear();
+    QxTerrainDestroy(terrain, 1);
+    MixCreatures::TearDown();
+  }
+  // A creature of the field society standing at (x, y) on the terrain (off it with onGround false).
+  CGCBMixCreature& creatureAt(float x, float y, bool onGround = true) {
+    creatures.push_back(make());
+    CGCBMixCreature& creature = *creatures.back();
+    EXPECT_EQ(creature.AttachToSociety(&society), 1);
+    QxNodeTranslate(creature.BaseNode(), x, y, 0, 0);
+    if (onGround) {
+      EXPECT_EQ(QxNodeSnapToTerrain(creature.BaseNode(), terrain, 0.0f, 0), kQxMoveDone);
+    }
+    creature.Show(1);
+    return creature;
+  }
+  void addLight(float x, float y, float z, float strength) {
+    lights.push_back(std::make_unique<PointLight>(x, y, z, strength));
+    society.AddLight(lights.back().get());
+  }
+  static int visible(QxNodeHandle node) { return creature_test::nodeOf(node)->visible; }
+
+  QxNodeHandle ground = 0;
+  QxTerrainHandle terrain = 0;
+  game::CSocietyExt society{0};
+  std::vector<std::unique_ptr<PointLight>> lights;
+  std::vector<std::unique_ptr<CGCBMixCreature>> creatures;
+};
+
+TEST_F(CreatureShadows, ALightStraightAboveGivesACentredUnstretchedBlob) {
+  CGCBMixCreature& creature = creatureAt(3, -4);
+  addLight(3, -4, 200, 1);
+  creature.EnableShadow(1);
+  ASSERT_EQ(creature.Shadow().Blobs().size(), 1u);
+  EXPECT_EQ(creature.UpdateShadow(), 1);
+  const QxNodeHandle blob = creature.Shadow().Blobs()[0];
+  EXPECT_EQ(visible(blob), 1);
+  std::vector<float> triangles;
+  const int count = game::CollectGroundTriangles(creature.BaseNode(), triangles);
+  ASSERT_GT(count, 0);
+  const std::vector<float> vertices = creature_test::verticesOf(blob);
+  ASSERT_EQ(vertices.size(), 96u * kQxVertexFloats);
+  for (int corner = 0; corner < 3 * count; ++corner) {
+    const float* v = &vertices[static_cast<std::size_t>(corner) * kQxVertexFloats];
+    const float* g = &triangles[static_cast<std::size_t>(corner) * 3];
+    EXPECT_FLOAT_EQ(v[2], g[2] + 0.8f);
+    EXPECT_NEAR(v[6], 0.5f + (-4.0f - g[1]) / 30.0f, 1e-5f) << corner;
+    EXPECT_NEAR(v[7], 0.5f - (3.0f - g[0]) / 30.0f, 1e-5f) << corner;
+  }
+  const float* past = &vertices[static_cast<std::size_t>(3 * count) * kQxVertexFloats];
+  EXPECT_EQ(past[6], 0.0f);
+  EXPECT_EQ(past[7], 0.0f);
+  const Colours colours = coloursOf(blob);
+  EXPECT_NEAR(colours.ambient[0], 0.2f, 1e-5f) << "0.4 / (2 x 1 x 1)";
+  EXPECT_NEAR(colours.emissive[0], 0.4f, 1e-5f);
+}
+
+TEST_F(CreatureShadows, FurtherLightsGetDimmerStretchedBlobsUpToTheLimit) {
+  CGCBMixCreature& creature = creatureAt(0, 0);
+  addLight(0, 0, 100, 2);
+  addLight(50, 0, 100, 1);
+  creature.EnableShadow(1);
+  creature.UpdateShadow();
+  ASSERT_EQ(creature.Shadow().Blobs().size(), 2u);
+  const QxNodeHandle second = creature.Shadow().Blobs()[1];
+  EXPECT_EQ(visible(second), 1);
+  const float stretch = 50.0f / (100.0f - 32.0f) + 1.0f;
+  const Colours colours = coloursOf(second);
+  EXPECT_NEAR(colours.emissive[0], 0.24f, 1e-5f);
+  EXPECT_NEAR(colours.ambient[0], 0.24f / (2.0f * stretch * stretch), 1e-5f);
+  EXPECT_NEAR(colours.diffuse[1], 0.24f / (2.0f * stretch * stretch), 1e-5f);
+  EXPECT_NEAR(coloursOf(creature.Shadow().Blobs()[0]).emissive[0], 0.4f, 1e-5f) << "each blob its own material";
+
+  society.SetIntValue(1);
+  creature.UpdateShadow();
+  EXPECT_EQ(visible(second), 0) << "beyond the limit";
+  creature.EnableShadow(0);
+  EXPECT_EQ(visible(creature.Shadow().Blobs()[0]), 0);
+}
+
+TEST_F(CreatureShadows, NoGroundHidesTheBlob) {
+  CGCBMixCreature& creature = creatureAt(0, 0, false);
+  addLight(0, 0, 100, 1);
+  creature.EnableShadow(1);
+  creature.UpdateShadow();
+  EXPECT_EQ(visible(creature.Shadow().Blobs()[0]), 0);
+}
+
+TEST_F(CreatureShadows, TexturePoolEntriesRenderByTheirIndexAndAreReused) {
+  CGCBMixCreature& first = creatureAt(0, 0);
+  CGCBMixCreature& second = creatureAt(5, 5);
+  addLight(0, 0, 300, 1);
+  for (CGCBMixCreature* creature : {&first, &second}) {
+    creature->EnableShadow(1);
+    ASSERT_EQ(creature->SetShadowMode(kTextureMode), 1);
+    EXPECT_EQ(visible(creature->Shadow().Blobs()[0]), 0);
+  }
+  for (int update = 0; update < 4; ++update) {
+    EXPECT_EQ(first.UpdateShadow(), 1);
+    EXPECT_EQ(second.UpdateShadow(), 1);
+  }
+  const game::ShadowTextureEntry* large = first.Shadow().Entry();
+  const game::ShadowTextureEntry* small = second.Shadow().Entry();
+  ASSERT_NE(large, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(large->index, 0);
+  EXPECT_EQ(textureOf(large->material).width, 256);
+  EXPECT_STREQ(textureOf(large->material).name, "_ShadowRT000");
+  EXPECT_EQ(first.Shadow().Renders(), 4) << "entry 0 renders on every update";
+  EXPECT_EQ(small->index, 1);
+  EXPECT_EQ(textureOf(small->material).width, 128);
+  EXPECT_STREQ(textureOf(small->material).name, "_ShadowRT001");
+  EXPECT_EQ(second.Shadow().Renders(), 2) << "the others on every second update";
+  EXPECT_EQ(visible(large->node), 1);
+  const std::vector<float> patch = creature_test::verticesOf(large->node);
+  EXPECT_FLOAT_EQ(patch[2], 0.8f) << "laid on the ground";
+
+  const QxNodeHandle largeNode = large->node;
+  first.EnableShadow(0);
+  EXPECT_EQ(first.Shadow().Entry(), nullptr);
+  EXPECT_EQ(visible(largeNode), 0);
+  CGCBMixCreature& third = creatureAt(-5, 5);
+  third.EnableShadow(1);
+  third.SetShadowMode(kTextureMode);
+  third.UpdateShadow();
+  ASSERT_EQ(third.Shadow().Entry(), large) << "the released entry, handed out again";
+  EXPECT_EQ(large->node, largeNode);
+  EXPECT_STREQ(textureOf(large->material).name, "_ShadowRT000");
+  EXPECT_EQ(game::ShadowShared::Current()->pool.Size(), 2);
+}
+
+TEST_F(CreatureShadows, NoGroundGivesTheTextureBackAndStopsTrying) {
+  CGCBMixCreature& creature = creatureAt(0, 0, false);
+  creature.EnableShadow(1);
+  creature.SetShadowMode(kTextureMode);
+  EXPECT_EQ(creature.UpdateShadow(), 0);
+  EXPECT_TRUE(creature.Shadow().Failed());
+  EXPECT_EQ(creature.Shadow().Entry(), nullptr);
+  EXPECT_EQ(creature.UpdateShadow(), 0);
+  creature.SetShadowMode(2);
+  EXPECT_FALSE(creature.Shadow().Failed());
+}
+
+TEST_F(CreatureShadows, TheLastCreatureFreesWhatTheyShared) {
+  CGCBMixCreature& creature = creatureAt(0, 0);
+  creature.EnableShadow(1);
+  creature.SetShadowMode(kTextureMode);
+  creature.UpdateShadow();
+  ASSERT_NE(game::ShadowShared::Current(), nullptr);
+  creatures.clear();
+  EXPECT_EQ(game::ShadowShared::Current(), nullptr);
+}
+
+// On the software rasteriser there are no render textures: no texture shadow and no patch.
+TEST(CreatureShadowsOnSoftware, NoTextureShadowAndNoPatch) {
+  struct Software {
+    Software() { QxEngineSelectRenderer(0); }
+    ~Software() { QxEngineSelectRenderer(1); }
+  } software;
+  testing_support::EngineSession engine;
+  ASSERT_TRUE(engine.started);
+  testing_support::TempFolder folder(true);
+  const std::vector<std::uint8_t> model = formats::mcbBinary(mcb_sample::walker(), {});
+  folder.write("creature/walker.MCB", model);
+  const QxNodeHandle ground = game::CreateGridMesh(3, 3, 40.0f, 40.0f, nullptr, 0, 0);
+  const QxTerrainHandle terrain = QxTerrainCreate(ground, 20.0f, 30.0f);
+  {
+    CGCBMixCreature creature("walker.MCB", 1, "creature");
+    ASSERT_EQ(QxNodeSnapToTerrain(creature.BaseNode(), terrain, 0.0f, 0), kQxMoveDone);
+    creature.Show(1);
+    creature.EnableShadow(1);
+    creature.SetShadowMode(kTextureMode);
+    EXPECT_EQ(creature.UpdateShadow(), 0);
+    EXPECT_TRUE(creature.Shadow().Failed());
+    EXPECT_EQ(creature.Shadow().Entry(), nullptr);
+    const game::ShadowShared* shared = game::ShadowShared::Current();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(shared->pool.Size(), 1);
+    EXPECT_EQ(shared->pool.At(0)->material, 0u);
+    EXPECT_EQ(creature_test::nodeOf(shared->pool.At(0)->node)->visible, 0) << "no untextured patch";
+    EXPECT_EQ(creature.Shadow().Renders(), 0);
+  }
+  QxTerrainDestroy(terrain, 1);
+}
+
+}  // namespace
