@@ -1,0 +1,19 @@
+#include "game/data/msoul_resource.h"
+#include "game/data/soul_res_reader.h"
+#include "game/flow/game_services.h"
+
+namespace game {
+
+CGameMain* g_gameMain = nullptr;
+
+CGameMain::CGameMain()
+    : msoulResource(std::make_unique<CMsoulResource>("msoul.res")),
+      soulResReader_(std::make_unique<CSoulResReader>(0)) {
+  g_gameMain = this;
+}
+
+CGameMain::~CGameMain() {
+  if (g_gameMain == this) g_gameMain = nullptr;
+}
+
+}  // namespace game
