@@ -1,0 +1,80 @@
+// The fighter's life, its move file, placements and combo tracking.
+#include "game/components/pelthorn.h"
+
+namespace game {
+
+CMPelthorn::CMPelthorn() = default;
+
+CMPelthorn::CMPelthorn(const char* name, int flags, const char* directory) : CGCBMixCreature(name, flags, directory) {
+  loadMoves(name, directory);
+}
+
+// A running move is ended first, so that what it put in place is undone.
+CMPelthorn::~CMPelthorn() { EndMove(); }
+
+int CMPelthorn::Load(const char* name, const char* directory) {
+  if (!CGCBMixCreature::Load(name, directory)) return 0;
+  return loadMoves(name, directory) ? 1 : 0;
+}
+
+bool CMPelthorn::loadMoves(const char* name, const char* directory) {
+  EndMove();
+  ClearCombo();
+  table_ = 0;
+  auto set = LoadFenceMoves(directory ? directory : "", name ? name : "");
+  moves_ = set ? std::make_shared<FenceMoveSet>(std::move(*set)) : nullptr;
+  return moves_ != nullptr;
+}
+
+CMPelthorn::MovePlacement CMPelthorn::rootPlacement() const {
+  MovePlacement placement;
+  QxNodeGetWorldFrame(BaseNode(), placement.position, placement.direction, placement.up);
+  return placement;
+}
+
+void CMPelthorn::placeRoot(const MovePlacement& placement) {
+  QxNodeMatrixFromPlacement(BaseNode(), placement.position, placement.direction, placement.up);
+}
+
+int CMPelthorn::SetMoveOrigin(const float* position, const float* direction) {
+  if (!position) return 0;
+  std::copy(position, position + 3, origin_.position);
+  if (direction) std::copy(direction, direction + 3, origin_.direction);
+  return 1;
+}
+
+void CMPelthorn::ResetMoveOrigin() { origin_ = rootPlacement(); }
+
+void CMPelthorn::ReturnToHome() { placeRoot(home_); }
+
+int CMPelthorn::FindMoveIndex(std::int32_t id) const { return moves_ ? FindFenceMove(currentTable(), id) : -1; }
+
+CFenceTree* CMPelthorn::NextComboStep() {
+  comboFollow_ = false;
+  if (!moves_) return nextComboNode_ = nullptr;
+  CFenceTree* root = moves_->trees[static_cast<std::size_t>(queuedIndex_)].get();
+  if (comboNode_)
+    for (int i = 0; i < comboNode_->ChildCount(); ++i)
+      if (comboNode_->Child(i)->MoveKey() == root->MoveKey()) {
+        comboFollow_ = true;
+        return nextComboNode_ = comboNode_->Child(i);
+      }
+  return nextComboNode_ = root;
+}
+
+int CMPelthorn::IsComboInput(int index) const {
+  if (!comboNode_ || !moves_ || index < 0 || index >= MoveCount()) return 0;
+  const std::int32_t key = moves_->trees[static_cast<std::size_t>(index)]->MoveKey();
+  for (int i = 0; i < comboNode_->ChildCount(); ++i)
+    if (comboNode_->Child(i)->MoveKey() == key) return 1;
+  return 0;
+}
+
+std::int32_t CMPelthorn::GetComboId() const { return running_ && comboNode_ ? comboNode_->ComboId() : -1; }
+
+void CMPelthorn::ClearCombo() {
+  comboNode_ = nullptr;
+  comboFollow_ = false;
+}
+
+}  // namespace game

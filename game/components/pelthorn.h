@@ -1,0 +1,119 @@
+// The creature that fights: a mixed creature with a move set read from the move file beside
+// its model. A move is a run of steps, each playing one action of the model for a number of
+// frames while the creature is turned and moved; moves report hit events at given frames and
+// chain into combos along the move trees, a follow-up queued inside the hit window starting
+// where the running move ends.
+#pragma once
+
+#include <memory>
+
+#include "game/components/fence_moves.h"
+#include "game/components/mix_creature.h"
+
+namespace game {
+
+class CMPelthorn : public CGCBMixCreature {
+ public:
+  // The value PollMoveEvent sets on the move's final hit event.
+  static constexpr std::int32_t kFinalMoveEvent = 1 << 28;
+
+  // An empty creature without moves.
+  CMPelthorn();
+  // The model "<directory>\<name>" and its move file "<directory>\<name up to '.'>.fn"; a move
+  // file that is missing or refused leaves the creature without moves.
+  CMPelthorn(const char* name, int flags, const char* directory);
+  ~CMPelthorn() override;
+
+  int Update(int ticks) override;
+  int Load(const char* name, const char* directory) override;
+  int PlayActionRestart(int action, int /*mode*/) override { return PlayMove(action, nullptr, 0); }
+
+  // ---- Moves ----
+  // Starts move `index` of the current table from rest, or queues it as the follow-up of the
+  // running move while inside its hit window; 1 when started or queued.
+  virtual int PlayMove(int index, IBsCreature* target, int suppressCamera);
+  // PlayMove of the first move with that id; an unknown id is reported to the debug trace.
+  virtual int PlayMoveById(std::int32_t id, IBsCreature* target, int suppressCamera);
+  virtual void StartMove(int index);
+  // Advances the running move by ticks, stopping at the end of the current step; 0 when the
+  // move ended.
+  virtual int AdvanceMove(int ticks);
+  // Starts step `step` of the running move: its action, turns, end point, frame and motion.
+  virtual void HandleMoveEvent(int step);
+  // One frame of step `step`.
+  virtual void ApplyMoveStep(int step);
+  virtual int EndMove();
+  // Starts a queued follow-up where the previous move ended.
+  virtual int PrepareMove(int index);
+  // The next hit event due (the event word with its low 16 bits cleared, kFinalMoveEvent
+  // set on the final one); -1 when none.
+  virtual std::int32_t PollMoveEvent();
+  virtual int IsInHitWindow() const;
+  virtual int FindMoveIndex(std::int32_t id) const;
+
+  // ---- Combos along the move trees ----
+  virtual CFenceTree* NextComboStep();
+  virtual int IsComboInput(int index) const;
+  virtual std::int32_t GetComboId() const;
+  virtual void ClearCombo();
+
+  // ---- Placements ----
+  // 0 for a null position; the direction is stored only when given.
+  virtual int SetMoveOrigin(const float* position, const float* direction);
+  virtual void ResetMoveOrigin();
+  virtual void ReturnToHome();
+
+  // ---- State read by the game ----
+  bool HasMoves() const { return moves_ != nullptr; }
+  int MoveCount() const { return moves_ ? moves_->MoveCount() : 0; }
+  bool IsMoveRunning() const { return running_; }
+  int CurrentMove() const { return moveIndex_; }
+  int CurrentStep() const { return step_; }
+  int MoveElapsed() const { return elapsed_; }
+  int MoveLength() const { return moveLength_; }
+  bool IsFollowUpQueued() const { return queued_; }
+  bool IsComboFollow() const { return comboFollow_; }
+  const CFenceTree* CurrentComboNode() const { return comboNode_; }
+
+ protected:
+  struct MovePlacement {
+    float position[3] = {};
+    float direction[3] = {0.0f, -1.0f, 0.0f};
+    float up[3] = {0.0f, 0.0f, 1.0f};
+  };
+  const std::vector<FenceMove>& currentTable() const { return moves_->tables[static_cast<std::size_t>(table_)]; }
+  bool movePlayable(int index) const;
+  const McbAction* actionOf(const FenceStep& step) const;
+  MovePlacement rootPlacement() const;
+  void placeRoot(const MovePlacement& placement);
+  bool loadMoves(const char* name, const char* directory);
+
+  std::shared_ptr<FenceMoveSet> moves_;
+  int table_ = 0;
+
+  bool running_ = false;
+  int moveIndex_ = 0;
+  int step_ = 0;
+  int elapsed_ = 0;
+  int stepEnd_ = 0;
+  int moveLength_ = 0;
+  int stepStart_ = 0;
+  bool queued_ = false;
+  int queuedIndex_ = 0;
+  bool prepared_ = false;
+  int lastEventFrame_ = -1;
+  bool newStep_ = false;
+  IBsCreature* target_ = nullptr;
+  IBsCreature* nextTarget_ = nullptr;
+
+  MovePlacement home_;
+  MovePlacement origin_;
+  MovePlacement stepFrom_;
+  float stepEndPoint_[3] = {};
+
+  CFenceTree* comboNode_ = nullptr;
+  CFenceTree* nextComboNode_ = nullptr;
+  bool comboFollow_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,207 @@
+// The fighter on the real engine: the walker model with a move file from the writer.
+#include "game/components/pelthorn.h"
+
+#include <memory>
+
+#include "creature_fixture.h"
+#include "mcb_sample.h"
+#include "tools/formats/fn_writer.h"
+
+namespace {
+
+using formats::FnMove;
+using formats::FnStep;
+using formats::FnTree;
+using game::CMPelthorn;
+
+// Walker actions, with action 1 given a hit window (third frame 13) and its loop end at its
+// last frame, and action 3 a loop start of 15 inside it.
+formats::McbModel fighterModel() {
+  formats::McbModel model = mcb_sample::walker();
+  model.actions = {{0, 9, 0, 2, 5}, {10, 20, 13, 12, 20}, {21, 29, 0, 21, 29}, {10, 20, 0, 15, 20}};
+  return model;
+}
+
+FnStep fighterStep(int action, int length, std::uint32_t flags = 0) {
+  FnStep step;
+  step.action = action;
+  step.length = length;
+  step.flags = flags;
+  return step;
+}
+
+FnMove fighterMove(std::int32_t id, std::vector<FnStep> steps, std::vector<std::uint32_t> events = {}) {
+  FnMove move;
+  move.id = id;
+  move.steps = std::move(steps);
+  move.events = std::move(events);
+  return move;
+}
+
+class Fighter : public creature_test::CreatureTest {
+ protected:
+  // Moves: 0 one step of action 1 over 8 frames; 1 the follow-up (action 3, side 1);
+  // 2 a one-frame move; 3 two steps (3 and 2 frames), the second travelling straight;
+  // 4 no steps; 5 an action past the table; 6 a step of length 0; 7 hit events at 5 and 9.
+  // Trees: move 0 (key 100) may be followed by move 1 (key 200) with combo id 5.
+  std::unique_ptr<CMPelthorn> make() {
+    write("creature/walker.MCB", formats::mcbBinary(fighterModel()));
+    FnMove followUp = fighterMove(21, {fighterStep(3, 4)});
+    followUp.flags = 0x00100000u;
+    FnStep travel = fighterStep(0, 2, 0x02000000u);
+    travel.end[0] = 4.0f;
+    travel.end[1] = 10.0f;
+    const std::vector<FnMove> table = {
+        fighterMove(20, {fighterStep(1, 8)}),
+        followUp,
+        fighterMove(22, {fighterStep(0, 1)}),
+        fighterMove(23, {fighterStep(2, 3, 0x03000000u), travel}),
+        fighterMove(24, {}),
+        fighterMove(25, {fighterStep(4, 2)}),
+        fighterMove(26, {fighterStep(0, 0)}),
+        fighterMove(27, {fighterStep(0, 12)}, {0x00010005u, 0x00020009u}),
+    };
+    formats::FnFile file;
+    file.tables = {table};
+    file.trees = {FnTree{100, -1, {FnTree{200, 5, {}}}}, FnTree{200, -1, {}}};
+    for (std::size_t i = 2; i < table.size(); ++i) file.trees.push_back(FnTree{static_cast<std::int32_t>(300 + i), -1, {}});
+    write("creature/walker.fn", formats::fnFile(file));
+    return std::make_unique<CMPelthorn>("walker.MCB", 1, "creature");
+  }
+  static void tick(CMPelthorn& fighter, int times) {
+    for (int i = 0; i < times; ++i) fighter.Update(1);
+  }
+  static std::array<float, 3> rootPosition(CMPelthorn& fighter) {
+    std::array<float, 3> position{};
+    QxNodeGetWorldFrame(fighter.BaseNode(), position.data(), nullptr, nullptr);
+    return position;
+  }
+};
+
+TEST_F(Fighter, LoadsTheMoveFileBesideTheModel) {
+  auto fighter = make();
+  ASSERT_TRUE(fighter->HasMoves());
+  EXPECT_EQ(fighter->MoveCount(), 8);
+  EXPECT_EQ(fighter->FindMoveIndex(23), 3);
+
+  write("creature/bare.MCB", formats::mcbBinary(fighterModel()));
+  CMPelthorn bare("bare.MCB", 1, "creature");
+  EXPECT_FALSE(bare.HasMoves());
+  EXPECT_EQ(bare.PlayMove(0, nullptr, 0), 0);
+}
+
+TEST_F(Fighter, OneFrameMoveEndsAfterOneTickAndGoesBackToActionZeroAtHome) {
+  auto fighter = make();
+  const auto home = rootPosition(*fighter);
+  ASSERT_EQ(fighter->PlayMove(2, nullptr, 0), 1);
+  EXPECT_TRUE(fighter->IsMoveRunning());
+  EXPECT_EQ(fighter->Update(1), 0);
+  EXPECT_FALSE(fighter->IsMoveRunning());
+  EXPECT_EQ(fighter->CurrentAction(), 0);
+  EXPECT_EQ(rootPosition(*fighter), home);
+  EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
+}
+
+TEST_F(Fighter, UnplayableMovesAreFoundButRefused) {
+  auto fighter = make();
+  for (const int id : {24, 25, 26}) {
+    const int index = fighter->FindMoveIndex(id);
+    EXPECT_EQ(index, id - 20);
+    EXPECT_EQ(fighter->PlayMove(index, nullptr, 0), 0) << id;
+    EXPECT_FALSE(fighter->IsMoveRunning());
+  }
+  EXPECT_EQ(fighter->PlayMove(8, nullptr, 0), 0);
+  EXPECT_EQ(fighter->PlayMove(-1, nullptr, 0), 0);
+  EXPECT_EQ(fighter->PlayMoveById(77, nullptr, 0), 0);
+  EXPECT_EQ(traces.back(), "Error Fence ID : 77");
+  EXPECT_EQ(fighter->PlayMoveById(22, nullptr, 0), 1);
+}
+
+TEST_F(Fighter, StepsStopAtTheirBoundaryThenTurnOverAndTravelStraight) {
+  auto fighter = make();
+  const auto start = rootPosition(*fighter);
+  ASSERT_EQ(fighter->PlayMove(3, nullptr, 0), 1);
+  EXPECT_EQ(fighter->CurrentAction(), 2);
+  EXPECT_EQ(fighter->GetFrame(), 21);
+  EXPECT_EQ(fighter->Update(5), 1);  // stops at the end of the first step
+  EXPECT_EQ(fighter->MoveElapsed(), 2);
+  EXPECT_EQ(fighter->CurrentStep(), 0);
+  EXPECT_EQ(fighter->GetFrame(), 23);
+  EXPECT_EQ(fighter->Update(5), 1);  // turns over to the second step, no frame played
+  EXPECT_EQ(fighter->CurrentStep(), 1);
+  EXPECT_EQ(fighter->MoveElapsed(), 3);
+  EXPECT_EQ(fighter->CurrentAction(), 0);
+  EXPECT_EQ(fighter->GetFrame(), 0);
+  fighter->Update(1);
+  const auto reached = rootPosition(*fighter);
+  EXPECT_FLOAT_EQ(reached[0], start[0] + 4.0f);
+  EXPECT_FLOAT_EQ(reached[1], start[1] + 10.0f);
+  EXPECT_EQ(fighter->Update(1), 0);
+  EXPECT_FALSE(fighter->IsMoveRunning());
+}
+
+TEST_F(Fighter, PlayMoveOutsideTheHitWindowChangesNothing) {
+  auto fighter = make();
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  tick(*fighter, 2);
+  EXPECT_FALSE(fighter->IsInHitWindow());
+  EXPECT_EQ(fighter->PlayMove(1, nullptr, 0), 0);
+  EXPECT_FALSE(fighter->IsFollowUpQueued());
+  EXPECT_EQ(fighter->MoveLength(), 8);
+  EXPECT_EQ(fighter->MoveElapsed(), 2);
+  EXPECT_FALSE(fighter->IsComboFollow());
+  tick(*fighter, 1);
+  EXPECT_TRUE(fighter->IsInHitWindow());
+  EXPECT_TRUE(fighter->IsComboInput(1));
+  EXPECT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
+  EXPECT_EQ(fighter->PlayMove(2, nullptr, 0), 0);  // one follow-up at a time
+}
+
+TEST_F(Fighter, QueuedFollowUpStartsTheFrameAfterTheLastStepThroughPrepareMove) {
+  auto fighter = make();
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  EXPECT_EQ(fighter->GetComboId(), -1);
+  tick(*fighter, 3);
+  ASSERT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
+  EXPECT_TRUE(fighter->IsComboFollow());
+  tick(*fighter, 4);
+  EXPECT_EQ(fighter->CurrentMove(), 0);
+  EXPECT_EQ(fighter->MoveElapsed(), 7);
+  EXPECT_EQ(fighter->Update(1), 0);
+  ASSERT_TRUE(fighter->IsMoveRunning());
+  EXPECT_EQ(fighter->CurrentMove(), 1);
+  EXPECT_EQ(fighter->MoveElapsed(), 0);
+  EXPECT_FALSE(fighter->IsFollowUpQueued());
+  EXPECT_EQ(fighter->GetComboId(), 5);
+  // First-frame rule 0 after PrepareMove: from the action's first frame, pre-rolled to its
+  // loop start.
+  EXPECT_EQ(fighter->CurrentAction(), 3);
+  EXPECT_EQ(fighter->GetFrame(), 15);
+  tick(*fighter, 4);
+  EXPECT_FALSE(fighter->IsMoveRunning());
+  EXPECT_EQ(fighter->GetComboId(), -1);
+}
+
+TEST_F(Fighter, HitEventsPollInOrderThenMinusOne) {
+  auto fighter = make();
+  EXPECT_EQ(fighter->PollMoveEvent(), -1);
+  ASSERT_EQ(fighter->PlayMove(7, nullptr, 0), 1);
+  EXPECT_EQ(fighter->PollMoveEvent(), -1);
+  tick(*fighter, 5);
+  EXPECT_EQ(fighter->PollMoveEvent(), 0x00010000);
+  EXPECT_EQ(fighter->PollMoveEvent(), -1);
+  tick(*fighter, 4);
+  EXPECT_EQ(fighter->PollMoveEvent(), 0x00020000 | CMPelthorn::kFinalMoveEvent);
+  EXPECT_EQ(fighter->PollMoveEvent(), -1);
+}
+
+TEST_F(Fighter, DestroyingTheCreatureDuringAMoveLeavesNothing) {
+  {
+    auto fighter = make();
+    ASSERT_EQ(fighter->PlayMove(3, nullptr, 0), 1);
+    tick(*fighter, 3);
+  }
+  expectNothingLeft();
+}
+
+}  // namespace
