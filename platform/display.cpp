@@ -119,8 +119,9 @@ Result Display::createSurface(const SurfaceDesc& desc, std::shared_ptr<Surface>&
       break;
     case SurfaceKind::Offscreen: break;
   }
-  if (width <= 0 || height <= 0 || format.bitsPerPixel <= 0) return Result::InvalidArgument;
   const int padding = core_->driver.rowPadding;
+  if (format.bitsPerPixel <= 0 || !surfacePitch(width, height, bytesPerPixel(format), padding))
+    return Result::InvalidArgument;
   auto surface = std::make_shared<Surface>(core_, desc, format, width, height, padding);
   if (desc.kind == SurfaceKind::Primary && desc.withBackBuffer) {
     SurfaceDesc backDesc = desc;

@@ -46,7 +46,8 @@ class Display : public DisplayObject {
   Result restoreDisplayMode();
 
   // Primary: at most one exists at a time. Video-memory surfaces draw on the driver's
-  // video memory (OutOfVideoMemory when it is used up).
+  // video memory (OutOfVideoMemory when it is used up). A size whose pitch or whole size
+  // does not fit a signed 32-bit int (surfacePitch) is refused as InvalidArgument.
   Result createSurface(const SurfaceDesc& desc, std::shared_ptr<Surface>& out);
   Result createClipper(WindowHandle window, std::shared_ptr<Clipper>& out);
 

@@ -1,5 +1,7 @@
 #include "platform/ffmpeg_media.h"
 
+#include "platform/sound.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -73,27 +75,29 @@ bool Decoder::receive(AVFrame* frame) { return avcodec_receive_frame(context_, f
 
 // ---- Audio ----
 
+namespace {
+// The channel layout of a frame or codec: its own, or the default one for its channel count.
+void layoutOf(const AVChannelLayout& given, AVChannelLayout& out) {
+  if (given.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&out, given.nb_channels);
+  else
+    av_channel_layout_copy(&out, &given);
+}
+}  // namespace
+
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream* stream, std::string* error) {
   std::unique_ptr<AudioDecoder> audio(new AudioDecoder);
   audio->decoder_ = Decoder::open(stream, error);
   if (!audio->decoder_) return nullptr;
   AVCodecContext* codec = audio->decoder_->context();
   audio->rate_ = codec->sample_rate;
-  if (audio->rate_ <= 0 || codec->ch_layout.nb_channels <= 0) return failWith<AudioDecoder>(error, "no sound format");
-  AVChannelLayout input;
-  if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&input, codec->ch_layout.nb_channels);
-  else
-    av_channel_layout_copy(&input, &codec->ch_layout);
+  if (audio->rate_ < kMinSampleRate || audio->rate_ > kMaxSampleRate || codec->ch_layout.nb_channels <= 0)
+    return failWith<AudioDecoder>(error, "no sound format");
   // Mono stays mono here and is copied to both sides afterwards: a converter would lower it
   // by 3 dB on its way to stereo.
   audio->mono_ = codec->ch_layout.nb_channels == 1;
-  AVChannelLayout output;
-  av_channel_layout_default(&output, audio->mono_ ? 1 : 2);
-  const int result = swr_alloc_set_opts2(&audio->resampler_, &output, AV_SAMPLE_FMT_FLT, audio->rate_, &input,
-                                         codec->sample_fmt, audio->rate_, 0, nullptr);
-  av_channel_layout_uninit(&input);
-  if (result < 0 || swr_init(audio->resampler_) < 0) return failWith<AudioDecoder>(error, "no sound conversion");
+  if (!audio->setUpResampler(codec->sample_fmt, audio->rate_, codec->ch_layout))
+    return failWith<AudioDecoder>(error, "no sound conversion");
   audio->frame_ = av_frame_alloc();
   if (!audio->frame_) return failWith<AudioDecoder>(error, "out of memory");
   return audio;
@@ -102,26 +106,60 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const AVStream* stream, std::st
 AudioDecoder::~AudioDecoder() {
   av_frame_free(&frame_);
   swr_free(&resampler_);
+  av_channel_layout_uninit(&inputLayout_);
+}
+
+bool AudioDecoder::setUpResampler(int format, int rate, const AVChannelLayout& layout) {
+  swr_free(&resampler_);
+  av_channel_layout_uninit(&inputLayout_);
+  inputFormat_ = -1;  // matches no frame until a converter is made
+  if (rate < kMinSampleRate || rate > kMaxSampleRate || layout.nb_channels <= 0 || format < 0) return false;
+  layoutOf(layout, inputLayout_);
+  AVChannelLayout output;
+  av_channel_layout_default(&output, mono_ ? 1 : 2);
+  const int result = swr_alloc_set_opts2(&resampler_, &output, AV_SAMPLE_FMT_FLT, rate_, &inputLayout_,
+                                         static_cast<AVSampleFormat>(format), rate, 0, nullptr);
+  if (result < 0 || swr_init(resampler_) < 0) {
+    swr_free(&resampler_);
+    return false;
+  }
+  inputFormat_ = format;
+  inputRate_ = rate;
+  return true;
+}
+
+bool AudioDecoder::convert(const AVFrame* frame, std::vector<float>& stereo) {
+  // A frame that says nothing of its rate has the stream's.
+  const int rate = frame->sample_rate > 0 ? frame->sample_rate : inputRate_;
+  AVChannelLayout layout;
+  layoutOf(frame->ch_layout, layout);
+  const bool same = frame->format == inputFormat_ && rate == inputRate_ &&
+                    av_channel_layout_compare(&layout, &inputLayout_) == 0;
+  const bool ready = same || setUpResampler(frame->format, rate, layout);
+  av_channel_layout_uninit(&layout);
+  if (!ready) return false;
+  const int room = swr_get_out_samples(resampler_, frame->nb_samples);
+  if (room <= 0) return true;
+  const std::size_t at = stereo.size();
+  stereo.resize(at + static_cast<std::size_t>(room) * 2);
+  auto* out = reinterpret_cast<std::uint8_t*>(stereo.data() + at);
+  const int got = swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
+                              frame->nb_samples);
+  const auto frames = static_cast<std::size_t>(got > 0 ? got : 0);
+  if (mono_)  // spread in place from the back: frame i moves from at + i to at + 2i
+    for (std::size_t i = frames; i-- > 0;) stereo[at + 2 * i] = stereo[at + 2 * i + 1] = stereo[at + i];
+  stereo.resize(at + frames * 2);
+  return true;
 }
 
 bool AudioDecoder::decode(const AVPacket* packet, std::vector<float>& stereo) {
   if (!decoder_->send(packet)) return false;
+  bool good = true;
   while (decoder_->receive(frame_)) {
-    const int room = swr_get_out_samples(resampler_, frame_->nb_samples);
-    if (room > 0) {
-      const std::size_t at = stereo.size();
-      stereo.resize(at + static_cast<std::size_t>(room) * 2);
-      auto* out = reinterpret_cast<std::uint8_t*>(stereo.data() + at);
-      const int got = swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame_->extended_data),
-                                  frame_->nb_samples);
-      const auto frames = static_cast<std::size_t>(got > 0 ? got : 0);
-      if (mono_)  // spread in place from the back: frame i moves from at + i to at + 2i
-        for (std::size_t i = frames; i-- > 0;) stereo[at + 2 * i] = stereo[at + 2 * i + 1] = stereo[at + i];
-      stereo.resize(at + frames * 2);
-    }
+    good = good && convert(frame_, stereo);
     av_frame_unref(frame_);
   }
-  return true;
+  return good;
 }
 
 // ---- Packets ----

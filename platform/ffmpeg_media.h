@@ -7,6 +7,8 @@
 #include <vector>
 
 extern "C" {
+#include <libavutil/channel_layout.h>
+
 struct AVFormatContext;
 struct AVCodecContext;
 struct AVStream;
@@ -66,16 +68,26 @@ class AudioDecoder {
 
   int rate() const { return rate_; }
   // Decodes a packet (null flushes) and appends the frames it yields to `stereo`; false on
-  // a decoding error.
+  // a decoding error or a frame that cannot be converted.
   bool decode(const AVPacket* packet, std::vector<float>& stereo);
+  // Appends one decoded frame, converted to the stream's rate. Decoders may change sample
+  // format, rate or channel layout between frames: the converter is made anew for a frame
+  // that differs from the last. False, appending nothing, for a frame no converter takes.
+  bool convert(const AVFrame* frame, std::vector<float>& stereo);
 
  private:
   AudioDecoder() = default;
+  bool setUpResampler(int format, int rate, const AVChannelLayout& layout);
+
   std::unique_ptr<Decoder> decoder_;
   SwrContext* resampler_ = nullptr;
   AVFrame* frame_ = nullptr;
   int rate_ = 0;
   bool mono_ = false;
+  // What the converter takes: sample format (AVSampleFormat), rate and channel layout.
+  int inputFormat_ = -1;
+  int inputRate_ = 0;
+  AVChannelLayout inputLayout_{};
 };
 
 // An owned packet.

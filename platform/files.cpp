@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -174,5 +175,18 @@ std::vector<DirectoryEntry> listDirectory(std::string_view name) {
 }
 
 void forgetDirectoryListings() { cache().clear(); }
+
+bool dataNameInside(std::string_view folder, std::string_view name) {
+  const auto resolvedFolder = resolvePath(folder);
+  const auto resolvedName = resolvePath(name);
+  if (!resolvedFolder || !resolvedName) return false;
+  std::error_code error;
+  const std::filesystem::path home = std::filesystem::canonical(*resolvedFolder, error);
+  if (error) return false;
+  const std::filesystem::path path = std::filesystem::canonical(*resolvedName, error);
+  if (error) return false;
+  const std::filesystem::path relative = path.lexically_relative(home);
+  return !relative.empty() && *relative.begin() != "..";
+}
 
 }  // namespace platform

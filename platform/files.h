@@ -39,6 +39,10 @@ struct DirectoryEntry {
 // The entries of a directory (without "." and ".."), sorted by name; empty when missing.
 std::vector<DirectoryEntry> listDirectory(std::string_view name);
 
+// True when the existing file or directory `name` denotes lies inside (or is) the one
+// `folder` denotes, symbolic links followed: a name climbing out with ".." is outside.
+bool dataNameInside(std::string_view folder, std::string_view name);
+
 // Drops every cached directory listing (the cache also notices changed directories itself).
 void forgetDirectoryListings();
 

@@ -11,7 +11,7 @@ namespace platform {
 
 bool isPlayablePcm(const PcmFormat& format) {
   return (format.channels == 1 || format.channels == 2) && (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-         format.samplesPerSecond >= 100 && format.samplesPerSecond <= 200000;
+         format.samplesPerSecond >= kMinSampleRate && format.samplesPerSecond <= kMaxSampleRate;
 }
 
 // Samples as floats, interleaved in the buffer's own channel count; shared by duplicates.
@@ -386,7 +386,7 @@ void SoundMixer::setLineValue(MixerLine line, int value) {
 }
 
 SoundStreamId SoundMixer::addStream(std::shared_ptr<SoundStream> stream, MixerLine line) {
-  if (!stream || stream->rate() <= 0) return 0;
+  if (!stream || stream->rate() < kMinSampleRate || stream->rate() > kMaxSampleRate) return 0;
   pump();
   std::lock_guard lock(mutex_);
   auto slot = std::make_unique<StreamSlot>();

@@ -21,6 +21,10 @@ struct PcmFormat {
   int bytesPerFrame() const { return channels * bitsPerSample / 8; }
   bool operator==(const PcmFormat&) const = default;
 };
+// The sample rates the mixer plays, buffers and streams alike: converting from a rate far
+// beyond them would take the mixer more memory than any sound needs.
+constexpr int kMinSampleRate = 100;
+constexpr int kMaxSampleRate = 200000;
 // Whether the mixer can play buffers of this format and send its mix out in it.
 bool isPlayablePcm(const PcmFormat& format);
 
@@ -163,6 +167,7 @@ class SoundMixer {
   void setLineValue(MixerLine line, int value);  // clamped to the line's range
 
   // ---- Streams ----
+  // 0 (not added) for a stream whose rate is outside kMinSampleRate..kMaxSampleRate.
   SoundStreamId addStream(std::shared_ptr<SoundStream> stream, MixerLine line);
   void removeStream(SoundStreamId stream);
   // The lock streams are read under; hold it to change a stream's state.

@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/display_core.h"
@@ -9,18 +10,20 @@
 namespace platform {
 namespace {
 
-// Rows start on 8-byte boundaries, plus the driver's padding.
-int pitchOf(int width, int bytes, int rowPadding) {
-  const int row = width * bytes;
-  return (row + 7) / 8 * 8 + std::max(rowPadding, 0);
-}
-
 Rect intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
 }
 
 }  // namespace
+
+std::optional<int> surfacePitch(int width, int height, int bytesPerPixel, int rowPadding) {
+  if (width <= 0 || height <= 0 || bytesPerPixel <= 0) return std::nullopt;
+  const std::int64_t row = std::int64_t{width} * bytesPerPixel;
+  const std::int64_t pitch = (row + 7) / 8 * 8 + std::max(rowPadding, 0);
+  if (pitch > INT_MAX || pitch * height > INT_MAX) return std::nullopt;
+  return static_cast<int>(pitch);
+}
 
 GammaRamp GammaRamp::identity() {
   GammaRamp ramp;
@@ -54,7 +57,7 @@ Surface::Surface(std::shared_ptr<detail::DisplayCore> core, const SurfaceDesc& d
       width_(width),
       height_(height),
       bytes_(bytesPerPixel(format)),
-      pitch_(pitchOf(width, bytesPerPixel(format), rowPadding)),
+      pitch_(surfacePitch(width, height, bytesPerPixel(format), rowPadding).value()),
       pixels_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height)),
       palette_(defaultPalette()) {
   std::lock_guard lock(core_->mutex);

@@ -85,6 +85,11 @@ class Clipper : public DisplayObject {
   WindowHandle window_;
 };
 
+// The row pitch of a surface: rows start on 8-byte boundaries, plus the driver's padding.
+// Nullopt for an empty size, or one whose pitch or whole size (pitch x height bytes) does not
+// fit a signed 32-bit int: such a surface is never made.
+std::optional<int> surfacePitch(int width, int height, int bytesPerPixel, int rowPadding);
+
 class Surface : public DisplayObject {
  public:
   struct Locked {

@@ -57,3 +57,10 @@ void QxDirScanExtra() {
 }
 
 int QxExtraHasFiles() { return extraHasFiles; }
+
+bool QxInsideDataFolders(std::string_view name) {
+  if (platform::dataNameInside(".", name)) return true;
+  for (std::size_t which = 0; which < directories.size(); ++which)
+    if (platform::dataNameInside(setting(static_cast<QxDirectory>(which)), name)) return true;
+  return false;
+}

@@ -25,7 +25,11 @@ std::optional<std::string_view> frameStem(std::string_view base) {
   return base.substr(0, base.size() - 2);
 }
 
-bool existing(const std::string& path) { return path.size() <= kQxPathMax && QxFileExists(path); }
+// A name found on disk must lie inside the data folders: a name read from a model or a list
+// that is absolute or climbs out with "..\" finds nothing.
+bool existing(const std::string& path) {
+  return path.size() <= kQxPathMax && QxFileExists(path) && QxInsideDataFolders(path);
+}
 
 // Tries the probe order in one directory.
 bool probeIn(std::string& out, const std::string& directory, const QxPathParts& parts, const ProbeOrder& order) {
@@ -49,7 +53,7 @@ bool probeIn(std::string& out, const std::string& directory, const QxPathParts& 
 
 int find(std::string& out, std::string_view name, const ProbeOrder& order) {
   if (name.empty() || name.size() > kQxPathMax) return 0;
-  if (QxFileExists(name)) {
+  if (existing(std::string(name))) {
     out = name;
     return 1;
   }

@@ -7,11 +7,14 @@ constexpr std::uint64_t kTableOffset = 8;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
+// Only what the number needs is checked against the file: its entry of the offset table and
+// the start of its image. A count larger than the table is no reason to refuse the images
+// the list does hold.
 std::optional<QxFileSpan> QxListImageAt(const QxFileSpan& list, int number) {
   std::int32_t count = 0, offset = 0;
   if (!list.readI32(4, count) || number < 0 || number >= count ||
-      std::uint64_t(count) > (list.size() - kTableOffset) / 4 ||
-      !list.readI32(kTableOffset + 4 * std::uint64_t(number), offset) || offset < 0)
+      !list.readI32(kTableOffset + 4 * std::uint64_t(number), offset) || offset < 0 ||
+      std::uint64_t(offset) >= list.size())
     return std::nullopt;
   return list.from(static_cast<std::uint64_t>(offset));
 }

@@ -71,13 +71,13 @@ bool readMaterial(FieldReader& in, QxModelMaterial& material) {
   return in.ok();
 }
 
-// One primitive record appended to the list; its material number must name one of the file's
-// materials (negative: none) and its vertex indices vertices of a frame.
+// One primitive record appended to the list (a negative material number: none); its vertex
+// indices must name vertices of a frame.
 bool readPrimitive(FieldReader& in, QxModelMesh& mesh, std::size_t listWords) {
   std::vector<std::int32_t>& list = mesh.primitives;
   const std::int32_t kind = in.i32();
   const std::int32_t material = in.i32();
-  if (!in.ok() || material >= static_cast<std::int32_t>(mesh.materials.size())) return false;
+  if (!in.ok()) return false;
   list.insert(list.end(), {kind, material < 0 ? -1 : material});
   std::uint64_t corners = 0;
   if (kind == kQxPrimitiveTriangle) {
@@ -110,6 +110,7 @@ std::optional<QxModelMesh> QxLb3Read(const QxFileSpan& file) {
   QxModelMesh mesh;
   mesh.reserved = static_cast<std::uint32_t>(in.i32());
   const std::int32_t materials = in.i32();
+  // The rule of QxModelMaterialsValid, checked before anything is made for the materials.
   if (!in.ok() || materials < 0 || materials > kQxModelMaterials) return std::nullopt;
   mesh.materials.resize(static_cast<std::size_t>(materials));
   for (QxModelMaterial& material : mesh.materials)
@@ -138,6 +139,7 @@ std::optional<QxModelMesh> QxLb3Read(const QxFileSpan& file) {
     if (!readPrimitive(in, mesh, static_cast<std::size_t>(words))) return std::nullopt;
   if (mesh.primitives.size() != static_cast<std::size_t>(words)) return std::nullopt;
 
+  if (!QxModelMaterialsValid(mesh)) return std::nullopt;
   // The flag word of the second texture coordinates may be missing.
   if (in.left() < 4) return mesh;
   if (in.i32() != 0) {

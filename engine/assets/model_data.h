@@ -69,6 +69,10 @@ struct QxModelDescription {
   bool fromPackage = false;  // mip-mapped textures start at level 0 (package) or 1 (loose file)
 };
 
+// The material rule both model readers keep: a mesh has at most kQxModelMaterials materials,
+// and every primitive and lightmap quad names one of them, or none (-1).
+bool QxModelMaterialsValid(const QxModelMesh& mesh);
+
 // The slot of a new material for a model's mesh, or -1 when none could be made.
 std::int32_t QxModelMaterialCreate(const QxModelMaterial& material, bool fromPackage);
 struct QxMeshPayload;

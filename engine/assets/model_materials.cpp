@@ -2,6 +2,22 @@
 // .LBM's second level for a loose model and from its first for a package member.
 #include "engine/assets/model_data.h"
 #include "engine/render/qx_render.h"
+#include "engine/scene/node.h"
+
+bool QxModelMaterialsValid(const QxModelMesh& mesh) {
+  const auto count = static_cast<std::int32_t>(mesh.materials.size());
+  if (mesh.materials.size() > static_cast<std::size_t>(kQxModelMaterials)) return false;
+  bool valid = true;
+  // The walk only reads the records.
+  auto* words = const_cast<std::int32_t*>(mesh.primitives.data());
+  QxForEachPrimitiveRecord(words, static_cast<int>(mesh.primitives.size()), mesh.primitiveCount,
+                           [&](const QxPrimitiveRecord& record) {
+                             if (record.words[1] < -1 || record.words[1] >= count) valid = false;
+                           });
+  for (const QxModelLightMapQuad& quad : mesh.lightMapQuads)
+    if (quad.material < -1 || quad.material >= count) valid = false;
+  return valid;
+}
 
 std::int32_t QxModelMaterialCreate(const QxModelMaterial& material, bool fromPackage) {
   const char* texture = material.textured ? material.texture.c_str() : nullptr;

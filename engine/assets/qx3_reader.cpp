@@ -207,8 +207,14 @@ bool Qx3Reader::material(Fields& in) {
         for (int& channel : made.key) channel = in.integer();
     }
   }
-  table_[static_cast<std::size_t>(number)] = static_cast<int>(definitions_.size());
-  definitions_.push_back(std::move(made));
+  // A number defined again names the new definition from then on, for the lines before it too.
+  int& entry = table_[static_cast<std::size_t>(number)];
+  if (entry >= 0) {
+    definitions_[static_cast<std::size_t>(entry)] = std::move(made);
+  } else {
+    entry = static_cast<int>(definitions_.size());
+    definitions_.push_back(std::move(made));
+  }
   return true;
 }
 
@@ -325,6 +331,7 @@ bool Qx3Reader::finishMesh(int object) {
   if (mesh_.lightMap.empty()) mesh_.lightMapQuads.clear();
   for (QxModelLightMapQuad& quad : mesh_.lightMapQuads)
     if (quad.material >= 0) quad.material = kept[static_cast<std::size_t>(quad.material)];
+  if (!QxModelMaterialsValid(mesh_)) return false;
 
   mesh_.frames = frames_;
   mesh_.vertexCount = perFrame;

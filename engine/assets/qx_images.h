@@ -75,7 +75,7 @@ std::optional<std::vector<QxLightMapPage>> QxLmpRead(const QxFileSpan& file);
 // ---- Image lists (.LST, .LSI) ----
 
 // The image `number` of a list file, from its offset to the end of the list; nullopt for a
-// number outside the list or an offset outside the file.
+// number outside the list's count, or whose offset entry or image start lies outside the file.
 std::optional<QxFileSpan> QxListImageAt(const QxFileSpan& list, int number);
 
 // A list image opened from its name: the list file stays open as long as this lives.

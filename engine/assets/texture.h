@@ -19,6 +19,12 @@
 #include "platform/texture3d.h"
 
 constexpr int kQxTextureTableSize = 1024;
+// Textures measure at most 4096 texels a side: a file or caller asking for more is refused
+// before any surface is made for it.
+constexpr int kQxTextureMaxSide = 4096;
+inline bool QxTextureSizeUsable(int width, int height) {
+  return width > 0 && height > 0 && width <= kQxTextureMaxSide && height <= kQxTextureMaxSide;
+}
 // Texture names are base names of at most 23 characters; a longer one is refused.
 constexpr std::size_t kQxTextureNameField = 24;
 
@@ -73,7 +79,8 @@ int QxTextureCount();
 QxTextureRecord* QxTextureLoad(std::string_view name, int keyFlag, int keyRed, int keyGreen, int keyBlue);
 // The same for .LBM files (package kind 7, the .LBM probe; a package member that fails falls
 // back to the loose file), loading levels first..first+count-1 (count 0: all that remain;
-// first is clamped to the last level). Device path only.
+// first is clamped to the last level). Device path only. Every level's pixels must be in the
+// file, and the first level within kQxTextureMaxSide, before any surface is made.
 QxTextureRecord* QxTextureLoadMipmapped(std::string_view name, int firstLevel, int levelCount, int keyFlag,
                                         int keyRed, int keyGreen, int keyBlue);
 // Loads every page of a loose .LMP lightmap (".LMP" appended to a name without extension, in

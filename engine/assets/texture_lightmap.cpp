@@ -26,7 +26,8 @@ int QxLightMapLoad(std::string& name, std::vector<QxTextureRecord*>& pages) {
   const int code = QxTextureCode();
   std::vector<QxTextureRecord*> made;
   for (const QxLightMapPage& page : *read) {
-    auto surface = code == 0 ? nullptr : QxSurfaceCreate(page.size, page.size, 0, 0, 0);
+    auto surface =
+        code == 0 || !QxTextureSizeUsable(page.size, page.size) ? nullptr : QxSurfaceCreate(page.size, page.size, 0, 0, 0);
     auto texture = QxTextureInterface(surface);
     if (!texture || !QxTextureWriteRows(*surface, code, page.pixels.data(), page.size, page.size, false, {})) {
       releaseAll(made);

@@ -24,7 +24,7 @@ RecordPtr newRecord(int keyFlag, int keyRed, int keyGreen, int keyBlue) {
 RecordPtr readDevice(const QxTextureImage& image, int keyFlag, int keyRed, int keyGreen, int keyBlue) {
   const int code = QxTextureCode();
   const bool indices = image.bitsPerPixel == 8;
-  if (!indices && code == 0) return nullptr;
+  if ((!indices && code == 0) || !QxTextureSizeUsable(image.width, image.height)) return nullptr;
   auto surface = QxSurfaceCreate(image.width, image.height, 0, 0, 0);
   auto texture = QxTextureInterface(surface);
   if (!texture) return nullptr;
@@ -90,7 +90,14 @@ RecordPtr readMipmapped(const QxTextureSource& source, int firstLevel, int level
   const int code = QxTextureCode();
   const bool indices = header->bitsPerPixel == 8;
   const int width = header->levelWidth(first), height = header->levelHeight(first);
-  if (QxTexelBytes(code) == 0 || (!indices && code == 0) || width <= 0 || height <= 0) return nullptr;
+  if (QxTexelBytes(code) == 0 || (!indices && code == 0) || !QxTextureSizeUsable(width, height)) return nullptr;
+  // Every level's pixels are read, and so known to be in the file, before a surface is made.
+  std::vector<std::vector<std::uint8_t>> levelRows;
+  for (int level = first; level < first + count; ++level) {
+    auto rows = QxLbmReadLevel(source.image, *header, level);
+    if (!rows) return nullptr;
+    levelRows.push_back(std::move(*rows));
+  }
   auto surfaces = count == 1 ? std::vector<std::shared_ptr<platform::Surface>>{QxSurfaceCreate(width, height, 0, 0, 0)}
                              : QxSurfaceCreateMipmapped(width, height, 0, 0, 0, count);
   std::vector<std::shared_ptr<platform::Texture3D>> textures;
@@ -98,14 +105,10 @@ RecordPtr readMipmapped(const QxTextureSource& source, int firstLevel, int level
     if (auto texture = QxTextureInterface(surface)) textures.push_back(std::move(texture));
   if (textures.empty() || textures.size() != surfaces.size()) return nullptr;
   const auto values = QxTexturePaletteValues(code, header->palette.data(), indices ? 256 : 0);
-  const std::size_t pixelBytes = indices ? 1 : 3;
-  for (int k = 0; k < count; ++k) {
-    const int level = first + k;
-    const int levelWidth = header->levelWidth(level), levelHeight = header->levelHeight(level);
-    const auto rows = QxLbmReadLevel(source.image, *header, level);
-    if (!rows || rows->size() < static_cast<std::size_t>(levelWidth) * static_cast<std::size_t>(levelHeight) * pixelBytes ||
-        !QxTextureWriteRows(*surfaces[static_cast<std::size_t>(k)], code, rows->data(), levelWidth, levelHeight,
-                            indices, values))
+  for (std::size_t k = 0; k < levelRows.size(); ++k) {
+    const int level = first + static_cast<int>(k);
+    if (!QxTextureWriteRows(*surfaces[k], code, levelRows[k].data(), header->levelWidth(level),
+                            header->levelHeight(level), indices, values))
       return nullptr;
   }
   RecordPtr record = newRecord(keyFlag, keyRed, keyGreen, keyBlue);

@@ -20,8 +20,6 @@ RecordPtr newRecord(int width, int height, int keyFlag, int keyRed, int keyGreen
   return record;
 }
 
-bool validSize(int width, int height) { return width > 0 && height > 0; }
-
 // r, g, b entries as blue, green, red, reserved ones.
 std::array<std::uint8_t, 1024> bgrxOf(const std::uint8_t* rgb, int count) {
   std::array<std::uint8_t, 1024> bgrx{};
@@ -47,7 +45,7 @@ QxTextureRecord* finish(RecordPtr record, std::shared_ptr<platform::Surface> sur
 }
 
 bool devicePathReady(int width, int height) {
-  return QxEngineHasWorld() && g_qx.hardwareRendering && validSize(width, height);
+  return QxEngineHasWorld() && g_qx.hardwareRendering && QxTextureSizeUsable(width, height);
 }
 
 }  // namespace

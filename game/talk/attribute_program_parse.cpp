@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "game/talk/generated_parsers.h"
 #include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_player_base.h"
 
@@ -37,12 +38,20 @@ CBaseExpr* AttributeProgramParse::Not(CBaseExpr* operand) {
   return Hold(std::make_unique<CNOTExpr>(Link(operand)), depth);
 }
 
-void AttributeProgramParse::StoreCondition(CBaseExpr* condition) { node_.SetCondition(Link(condition)); }
+void AttributeProgramParse::StoreCondition(CBaseExpr* condition) { condition_ = Link(condition); }
 
 void AttributeProgramParse::BeginScript() {
-  auto script = std::make_unique<CScriptExpr>();
-  script_ = script.get();
-  node_.SetScript(std::move(script));
+  ownedScript_ = std::make_unique<CScriptExpr>();
+  script_ = ownedScript_.get();
+}
+
+void AttributeProgramParse::FinishCondition(int result) {
+  node_.SetCondition(result == kParsed ? std::move(condition_) : ExprLink());
+}
+
+void AttributeProgramParse::FinishStatements(int result) {
+  script_ = nullptr;
+  node_.SetScript(result == kParsed ? std::move(ownedScript_) : nullptr);
 }
 
 CBaseExpr* AttributeProgramParse::Assignment(CBaseExpr* variable, CBaseExpr* value) {

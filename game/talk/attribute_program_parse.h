@@ -41,14 +41,21 @@ class AttributeProgramParse {
   // True once an expression nests deeper than evaluation may recurse: the parse must stop.
   bool TooDeep() const { return tooDeep_; }
 
-  // Conditions: the tree becomes the node's condition, replacing (and freeing) the old one.
+  // Conditions: the parsed tree, kept by the parse until the whole text has parsed. A
+  // reduction may run before the token after it is refused, so nothing reaches the node here.
   void StoreCondition(CBaseExpr* condition);
 
-  // Statements: a new, empty script replaces the node's script; assignments and system calls
-  // are appended to it as they are recognised.
+  // Statements: a new, empty script that assignments and system calls are appended to as
+  // they are recognised; like the condition, it stays with the parse until the end.
   void BeginScript();
   CBaseExpr* Assignment(CBaseExpr* variable, CBaseExpr* value);
   void AppendStatement(CBaseExpr* statement);
+
+  // After the parser's result: on success the condition or the script replaces the node's
+  // (the old one freed); on a failure the node is left with none, so that it always passes
+  // or does nothing rather than keep what the refused text began.
+  void FinishCondition(int result);
+  void FinishStatements(int result);
 
   // The statement scanner's flag: a `sys` was read and its command text is still to come.
   bool afterSys = false;
@@ -61,6 +68,8 @@ class AttributeProgramParse {
 
   CBaseTalkPlayer& player_;
   CBaseListContainer& node_;
+  ExprLink condition_;
+  std::unique_ptr<CScriptExpr> ownedScript_;
   CScriptExpr* script_ = nullptr;
   std::unordered_map<CBaseExpr*, std::unique_ptr<CBaseExpr>> unclaimed_;
   std::unordered_map<const CBaseExpr*, int> depths_;

@@ -7,12 +7,16 @@ namespace game {
 
 int ParseCondition(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node) {
   AttributeProgramParse parse(player, node);
-  return RunConditionParser(parse, text.data(), text.size());
+  const int result = RunConditionParser(parse, text.data(), text.size());
+  parse.FinishCondition(result);
+  return result;
 }
 
 int ParseStatements(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node) {
   AttributeProgramParse parse(player, node);
-  return RunStatementParser(parse, text.data(), text.size());
+  const int result = RunStatementParser(parse, text.data(), text.size());
+  parse.FinishStatements(result);
+  return result;
 }
 
 }  // namespace game

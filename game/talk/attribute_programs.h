@@ -10,13 +10,14 @@ namespace game {
 class CBaseListContainer;
 class CBaseTalkPlayer;
 
-// Compiles a condition; on success it replaces the node's condition. Returns 0 on success,
-// 1 on a syntax error, 2 when the expression nests too deep.
+// Compiles a condition; on success it replaces the node's condition, on a failure the node
+// is left without one (it always passes). Returns 0 on success, 1 on a syntax error, 2 when
+// the expression nests too deep.
 int ParseCondition(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node);
 
-// Gives the node a new script and appends to it the assignments and system calls of the
-// text as they are recognised (a syntax error keeps those appended before it). Returns as
-// ParseCondition does.
+// Compiles statements into a script of the assignments and system calls, in the order they
+// are recognised; on success it replaces the node's script, on a failure the node is left
+// without one (nothing of a refused text runs). Returns as ParseCondition does.
 int ParseStatements(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node);
 
 }  // namespace game

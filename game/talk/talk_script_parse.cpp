@@ -80,11 +80,6 @@ void LowerCase(char* text) {
     if (*text >= 'A' && *text <= 'Z') *text = static_cast<char>(*text - 'A' + 'a');
 }
 
-bool Inside(const fs::path& folder, const fs::path& path) {
-  const fs::path relative = path.lexically_relative(folder);
-  return !relative.empty() && *relative.begin() != "..";
-}
-
 // Reads numbers separated by single commas as "%f,%f,%f" does, stopping at the first that
 // is not there; values out of range become infinities instead of undefined results.
 void ReadNumbers(const char* text, float* values, int count) {
@@ -137,7 +132,8 @@ std::FILE* TalkScriptParse::OpenInclude(const std::string& name) {
   const auto resolved = platform::resolvePath(folder.string() + "/" + name);
   std::error_code error;
   const fs::path path = resolved ? fs::canonical(*resolved, error) : fs::path();
-  if (!resolved || error || !Inside(folder_, path) || !fs::is_regular_file(path, error)) {
+  if (!resolved || error || !platform::dataNameInside(folder_.string(), path.string()) ||
+      !fs::is_regular_file(path, error)) {
     ReportScriptDiagnostic("Can't find include file %s", name.c_str());
     return nullptr;
   }

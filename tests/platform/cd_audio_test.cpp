@@ -59,6 +59,18 @@ TEST_F(Cd, TrackFilesAreFoundByTheEmulatorNamesInOrder) {
   EXPECT_FALSE(cd.play(4, 0, 3));
 }
 
+
+// A track whose file states a sample rate the mixer does not play (the fuzzing campaign's
+// 1.17 GHz wave) is refused before anything is decoded or mixed for it.
+TEST_F(Cd, ATrackAtARateTheMixerDoesNotPlayIsRefused) {
+  for (int rate : {1174415121, 250000, 50}) {
+    folder.write("MUSIC/track02.wav", formats::writeWave({2, rate, 8}, std::vector<std::uint8_t>(600, 0x80)));
+    CdAudio cd(mixer, music());
+    EXPECT_FALSE(cd.play(2, 0, 10)) << rate;
+    EXPECT_EQ(cd.mode(), CdMode::Stopped) << rate;
+    EXPECT_EQ(mixed(4096), std::vector<int>(4096, 0)) << rate;
+  }
+}
 TEST_F(Cd, PlaysFromToThroughTheCdLineAndStopsAtTheEnd) {
   writeTrack("track02.wav", 4);
   CdAudio cd(mixer, music());

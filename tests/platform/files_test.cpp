@@ -35,6 +35,17 @@ TEST_F(Files, EveryComponentMatchesCaseBlind) {
   EXPECT_EQ(platform::resolvePath(name("texture\\sub\\stone.lbi\\more")), std::nullopt);
 }
 
+TEST_F(Files, InsideAFolderMeansAfterResolvingDotsAndLinks) {
+  const std::string folder = name("TEXTURE");
+  EXPECT_TRUE(platform::dataNameInside(folder, name("texture\\sub\\stone.lbi")));
+  EXPECT_TRUE(platform::dataNameInside(folder, folder));
+  EXPECT_FALSE(platform::dataNameInside(folder, name("readme.txt")));
+  EXPECT_FALSE(platform::dataNameInside(folder, name("texture\\..\\readme.txt")));
+  EXPECT_FALSE(platform::dataNameInside(folder, name("texture\\missing.lbi")));
+  fs::create_symlink(root / "readme.txt", root / "Texture" / "link.txt");
+  EXPECT_FALSE(platform::dataNameInside(folder, name("texture\\link.txt")));
+}
+
 TEST_F(Files, OpenReadsThroughTheResolverAndWritesKeepNewNames) {
   std::FILE* file = platform::openFile(name("README.TXT"), "rb");
   ASSERT_NE(file, nullptr);

@@ -16,6 +16,25 @@ std::vector<std::uint32_t> picture(std::uint32_t top, std::uint32_t bottom) {
   return pixels;
 }
 
+// Sound at a rate the mixer does not play leaves the movie silent; its pictures still decode.
+TEST(MovieDecoder, SoundAtARateTheMixerDoesNotPlayIsLeftOut) {
+  testing_support::TempFolder folder;
+  formats::AviMovie movie;
+  movie.width = 8;
+  movie.height = 4;
+  movie.frames = {picture(kRed, kBlue), picture(kGreen, kGreen)};
+  movie.sound = {1, 1000000, 16};
+  movie.soundSamples = formats::pcm16(std::vector<std::int16_t>(400, 5));
+  folder.write("loud.avi", formats::writeAvi(movie));
+  auto decoder = platform::MovieDecoder::open(folder.path.string() + "/loud.avi");
+  ASSERT_TRUE(decoder);
+  EXPECT_EQ(decoder->sound(), nullptr);
+  std::vector<std::uint16_t> pixels;
+  double seconds = 0;
+  EXPECT_TRUE(decoder->nextFrame(pixels, seconds));
+  EXPECT_EQ(pixels.front(), 0xF800);
+}
+
 TEST(MovieDecoder, DecodesEveryPictureTopRowFirstWithItsSound) {
   testing_support::TempFolder folder;
   formats::AviMovie movie;

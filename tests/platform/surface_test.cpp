@@ -173,6 +173,38 @@ TEST_F(Surfaces, VideoMemoryRunsOut) {
   EXPECT_EQ(display->freeVideoMemory(), 4096);
 }
 
+// A size whose row pitch or whole size leaves a signed 32-bit int is refused before any
+// memory is taken for it; the largest sizes that fit are still described.
+TEST_F(Surfaces, SizesWhosePitchOrTotalOverflowAreRefused) {
+  struct Case {
+    int width, height;
+    platform::PixelFormat format;
+  };
+  const Case refusedSizes[] = {
+      {0x40000000, 1, platform::formats::Rgb565},        // width x 2 bytes leaves the int
+      {0x7FFFFFFF, 1, platform::formats::Palette8},      // rounding the row up to 8 bytes leaves it
+      {16384, 65536, platform::formats::Xrgb8888},       // a 64 KB pitch, 4 GB in all
+      {0x40000000, 2, platform::formats::Palette8},      // a 1 GB pitch, 2 GB in all
+      {-1, 4, platform::formats::Rgb565},
+  };
+  const std::int64_t free = display->freeVideoMemory();
+  for (const Case& c : refusedSizes) {
+    platform::SurfaceDesc desc;
+    desc.width = c.width;
+    desc.height = c.height;
+    desc.format = c.format;
+    std::shared_ptr<Surface> surface;
+    EXPECT_EQ(display->createSurface(desc, surface), Result::InvalidArgument) << c.width << " x " << c.height;
+    EXPECT_EQ(surface, nullptr);
+    EXPECT_FALSE(platform::surfacePitch(c.width, c.height, platform::bytesPerPixel(c.format), 0));
+  }
+  EXPECT_EQ(display->freeVideoMemory(), free);
+  EXPECT_EQ(platform::surfacePitch(3, 5, 2, 0), 8);
+  EXPECT_EQ(platform::surfacePitch(3, 5, 2, 4), 12);
+  EXPECT_EQ(platform::surfacePitch(0x7FFFFFF0, 1, 1, 0), 0x7FFFFFF0);
+  EXPECT_FALSE(platform::surfacePitch(0x7FFFFFF0, 1, 1, 16));
+}
+
 TEST_F(Surfaces, InjectedFaultsAnswerOnceAndAreCounted) {
   auto surface = make(2, 2);
   platform::injectDisplayFault(platform::DisplayCall::Lock, Result::StillDrawing, 2);

@@ -64,7 +64,7 @@ std::vector<std::uint8_t> bmpImage(const Picture& picture, BmpLayout layout) {
   return out.data();
 }
 
-std::vector<std::uint8_t> lbmImage(const std::vector<Picture>& levels) {
+std::vector<std::uint8_t> lbmImage(const std::vector<Picture>& levels, LbmLayout layout) {
   const Picture& first = levels.front();
   const std::size_t tableEnd = 28 + 8 * levels.size();
   const std::size_t pixelOffset = headersSize(first);
@@ -77,7 +77,8 @@ std::vector<std::uint8_t> lbmImage(const std::vector<Picture>& levels) {
     offset += level.pixels.size();
   }
   out.bytes("BM").u32(static_cast<std::uint32_t>(offset - tableEnd)).u32(0).u32(static_cast<std::uint32_t>(pixelOffset));
-  infoHeader(out, first, first.height, static_cast<std::uint32_t>(first.pixels.size()));
+  const Picture stated{layout.statedWidth.value_or(first.width), 0, first.bitsPerPixel, {}, {}};
+  infoHeader(out, stated, layout.statedHeight.value_or(first.height), static_cast<std::uint32_t>(first.pixels.size()));
   if (first.bitsPerPixel == 8) palette(out, first);
   for (const Picture& level : levels) append(out, level.pixels);
   return out.data();
@@ -93,9 +94,10 @@ std::vector<std::uint8_t> lmpFile(const std::vector<LightMapPage>& pages) {
   return out.data();
 }
 
-std::vector<std::uint8_t> imageList(const std::vector<std::vector<std::uint8_t>>& images) {
+std::vector<std::uint8_t> imageList(const std::vector<std::vector<std::uint8_t>>& images,
+                                    std::optional<std::int32_t> statedCount) {
   BinaryWriter out;
-  out.fixedText("LST", 4).i32(static_cast<std::int32_t>(images.size()));
+  out.fixedText("LST", 4).i32(statedCount.value_or(static_cast<std::int32_t>(images.size())));
   std::size_t offset = 8 + 4 * images.size();
   for (const auto& image : images) {
     out.u32(static_cast<std::uint32_t>(offset));

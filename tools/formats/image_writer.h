@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace formats {
@@ -28,8 +29,12 @@ struct BmpLayout {
 // A Windows bitmap with rows padded to 4 bytes and, at 8 bits, a 256-entry palette.
 std::vector<std::uint8_t> bmpImage(const Picture& picture, BmpLayout layout = {});
 
+struct LbmLayout {
+  // Stored in the bitmap header in place of level 0's size (a damaged or hostile file).
+  std::optional<int> statedWidth, statedHeight;
+};
 // A mip-mapped texture from its levels, level 0 first; bit count and palette come from level 0.
-std::vector<std::uint8_t> lbmImage(const std::vector<Picture>& levels);
+std::vector<std::uint8_t> lbmImage(const std::vector<Picture>& levels, LbmLayout layout = {});
 
 struct LightMapPage {
   int size = 0;  // size x size pixels
@@ -37,7 +42,9 @@ struct LightMapPage {
 };
 std::vector<std::uint8_t> lmpFile(const std::vector<LightMapPage>& pages);
 
-// An image list: images back to back behind their count and offset table.
-std::vector<std::uint8_t> imageList(const std::vector<std::vector<std::uint8_t>>& images);
+// An image list: images back to back behind their count and offset table. A stated count
+// is stored in place of the number of images (the table still holds one entry per image).
+std::vector<std::uint8_t> imageList(const std::vector<std::vector<std::uint8_t>>& images,
+                                    std::optional<std::int32_t> statedCount = std::nullopt);
 
 }  // namespace formats

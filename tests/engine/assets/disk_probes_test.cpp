@@ -91,4 +91,29 @@ TEST_F(DiskProbes, NamesAndJoinedPathsBeyondTheLimitAreNotFound) {
   EXPECT_EQ(found(QxFindTextureFile, base), "") << "directory and name together exceed the limit";
 }
 
+// Names read from data files are found only inside the working folder and the data
+// directories: an absolute name, one climbing out with "..\" or a link leading out finds nothing.
+TEST_F(DiskProbes, NamesLeavingTheDataFoldersAreNotFound) {
+  const auto outside = std::filesystem::current_path().parent_path() / ("calvadrine-outside-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(outside);
+  ASSERT_TRUE(formats::saveBytes((outside / "stone.lbt").string(), {1}));
+  ASSERT_TRUE(formats::saveBytes((outside / "rock.qx3").string(), {1}));
+  makeFolder("texture");
+  std::filesystem::create_symlink(outside / "stone.lbt", "texture/linked.lbt");
+  const std::string climbing = "..\\" + outside.filename().string() + "\\";
+  for (const std::string& name : {climbing + "stone.lbt", climbing + "stone", (outside / "stone.lbt").string(),
+                                  std::string("..\\texture\\..\\") + climbing + "stone.lbt", std::string("linked")}) {
+    EXPECT_EQ(found(QxFindTextureFile, name), "") << name;
+    EXPECT_EQ(found(QxFindLbmFile, name), "") << name;
+    EXPECT_EQ(found(QxFindImageFile, name), "") << name;
+  }
+  EXPECT_EQ(found(QxFindModelFile, climbing + "rock.qx3"), "");
+  EXPECT_EQ(found(QxFindModelFile, climbing + "rock"), "");
+
+  // A data directory set outside the working folder is one of the data folders.
+  QxDirSetTexture(outside.string().c_str());
+  EXPECT_EQ(found(QxFindTextureFile, "stone"), outside.string() + "\\stone.lbt");
+  std::filesystem::remove_all(outside);
+}
+
 }  // namespace

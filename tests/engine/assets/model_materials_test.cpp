@@ -1,5 +1,6 @@
 #include "engine/assets/texture.h"
 #include "engine/render/material.h"
+#include "platform/display_result.h"
 #include "image_test_pictures.h"
 #include "model_fixture.h"
 #include "tools/formats/image_writer.h"
@@ -115,5 +116,20 @@ TEST_F(ModelMaterials, MipMappedTexturesStartOneLevelLaterForLooseModels) {
   EXPECT_EQ(firstMaterial(packed)->first->width, 16);
 }
 
-}  // namespace
+// A model naming a mip-mapped texture whose file states a size its bytes do not hold: the
+// model loads, its material without the texture, and no surface is made from the stated size.
+TEST_F(ModelMaterials, AMipmappedTextureStatingAHugeSizeLeavesTheMaterialUntextured) {
+  std::vector<formats::Picture> levels;
+  for (int k = 0; k < 3; ++k) levels.push_back(assets_test::picture(8 >> k, 8 >> k, 8));
+  write("texture/water.lbm", formats::lbmImage(levels, {16384, 16384}));
+  const int surfaces = platform::displayCallCount(platform::DisplayCall::CreateOffscreen);
+  const QxNodeHandle node = loadText("Material 0 water MipMap 2\nv 0 0 0\nf 3 0 0 0 0\n");
+  ASSERT_NE(node, 0u);
+  QxMaterial* material = firstMaterial(node);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->frameCount, 0);
+  EXPECT_EQ(QxTextureCount(), 0);
+  EXPECT_EQ(platform::displayCallCount(platform::DisplayCall::CreateOffscreen), surfaces);
+}
 
+}  // namespace

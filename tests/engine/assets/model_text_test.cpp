@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/assets/model_readers.h"
+#include "engine/render/qx_render.h"
 #include "model_fixture.h"
 #include "tools/formats/model_writer.h"
 
@@ -211,6 +212,25 @@ TEST_F(TextModels, MalformedModelsAreRefusedWhole) {
   }
   remember();
   expectRefusedCleanly(QxModelLoadText(0, "missing.qx3"), "missing.qx3", "missing file");
+}
+
+// A material number defined again replaces its definition: however many times a file
+// defines it, a mesh holds at most one material per number, 256 in all, as a binary model does.
+TEST_F(TextModels, AMaterialDefinedAgainReplacesTheEarlierDefinition) {
+  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (int i = 0; i < 300; ++i)
+    text += "Material 0 NULL DIFFUSE " + std::to_string(i % 2) + " 0.5 0\nf 3 0 0 1 2\n";
+  remember();
+  const QxNodeHandle node = loadText(text);
+  ASSERT_NE(node, 0u);
+  EXPECT_EQ(g_materials.live, materialsBefore + 1);
+  const Records records = recordsOf(node);
+  ASSERT_EQ(records.size(), 300u);
+  for (const auto& record : records) EXPECT_EQ(record[1], records[0][1]);
+  float diffuse[3] = {};
+  QxMaterialGetInfo(static_cast<QxHandle>(records[0][1]) | kQxKindMaterial, nullptr, diffuse, nullptr, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(diffuse[0], 1.0f) << "the last definition";
+  EXPECT_FLOAT_EQ(diffuse[1], 0.5f);
 }
 
 TEST_F(TextModels, LinesBeforeBeginObjectBelongToThatObject) {

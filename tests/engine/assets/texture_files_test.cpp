@@ -167,6 +167,21 @@ TEST_F(ImageLists, TwoDigitsAtTheEndOfTheBaseNameAddressTheImage) {
   EXPECT_FALSE(QxListImageOpen(".\\texture\\fire07.lst")) << "a number not below the count";
 }
 
+// A count larger than the offset table: each number is checked only for its own entry and image.
+TEST_F(ImageLists, ACountLargerThanTheTableStillServesTheImagesTheListHolds) {
+  const std::vector<std::vector<std::uint8_t>> images = {formats::lbtImage(picture(4, 1, 24)),
+                                                         formats::bmpImage(picture(4, 2, 24))};
+  write("Texture/Fire.LST", formats::imageList(images, 0x7FFFFFFF));
+  const auto first = QxListImageOpen(".\\texture\\fire00.lst");
+  const auto second = QxListImageOpen(".\\texture\\fire01.lst");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(QxImageFormatAt(first->image), QxImageFormat::Lbt);
+  EXPECT_EQ(QxImageFormatAt(second->image), QxImageFormat::Bmp);
+  EXPECT_EQ(QxBmpRead(second->image)->height, 2);
+  // Number 99's table entry would lie past the end of the file (122 bytes).
+  EXPECT_FALSE(QxListImageOpen(".\\texture\\fire99.lst"));
+}
+
 TEST_F(ImageLists, NamesWithoutTwoDigitsOrListsWithoutThemFail) {
   write("7.lsi", list(8));
   write(".lsi", list(8));
@@ -187,9 +202,10 @@ TEST(ImageListFrames, CountsAndOffsetsAreCheckedAgainstTheFile) {
   EXPECT_TRUE(QxListImageAt(MemoryFile(good).span(), 1));
   EXPECT_FALSE(QxListImageAt(MemoryFile(good).span(), 2));
   EXPECT_FALSE(QxListImageAt(MemoryFile(good).span(), -1));
-  EXPECT_FALSE(QxListImageAt(MemoryFile(with(4, 0x40000000)).span(), 1)) << "count beyond the table";
   EXPECT_FALSE(QxListImageAt(MemoryFile(with(4, 0xFFFFFFFF)).span(), 0)) << "negative count";
   EXPECT_FALSE(QxListImageAt(MemoryFile(with(12, 0x7FFFFFFF)).span(), 1)) << "offset past the end";
+  EXPECT_FALSE(QxListImageAt(MemoryFile(with(12, static_cast<std::uint32_t>(good.size()))).span(), 1))
+      << "an image starting at the end";
   EXPECT_FALSE(QxListImageAt(MemoryFile(with(12, 0xFFFFFFF0)).span(), 1)) << "negative offset";
   const MemoryFile wrongOffset(with(12, 9));
   const auto inside = QxListImageAt(wrongOffset.span(), 1);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/debug_trace.h"
+#include "platform/display_result.h"
 #include "texture_fixture.h"
 #include "tools/formats/qxo_writer.h"
 
@@ -68,6 +69,26 @@ TEST_F(TextureTable, MipmappedLoadsTakeTheLevelsAsked) {
     QxTextureRelease(texture);
   }
   EXPECT_EQ(QxTextureLoadMipmapped("stone", 0, 0, 0, 0, 0, 0), nullptr) << "no such .LBM";
+}
+
+// The header's size is checked against the levels in the file, and against the largest
+// texture side, before any surface is made: nothing is allocated from the stated size.
+TEST_F(TextureTable, MipmappedFilesStatingSizesTheirBytesDoNotHoldAreRefusedBeforeAnySurface) {
+  std::vector<formats::Picture> levels;
+  for (int k = 0; k < 3; ++k) levels.push_back(picture8(8 >> k, 8 >> k));
+  write("texture/huge.lbm", formats::lbmImage(levels, {16384, 16384}));
+  write("texture/wide.lbm", formats::lbmImage(levels, {0x40000000, 8}));
+  write("texture/thin.lbm", formats::lbmImage({picture8(8192, 1)}));  // its pixels are there, its width too large
+  const int made = platform::displayCallCount(platform::DisplayCall::CreateOffscreen);
+  for (const char* name : {"huge", "wide", "thin"}) {
+    for (int first : {0, 1})
+      EXPECT_EQ(QxTextureLoadMipmapped(name, first, 0, 0, 0, 0, 0), nullptr) << name << " from level " << first;
+    EXPECT_EQ(QxTextureLoad(name, 0, 0, 0, 0), nullptr) << name;
+  }
+  EXPECT_EQ(platform::displayCallCount(platform::DisplayCall::CreateOffscreen), made);
+  EXPECT_EQ(QxTextureCount(), 0);
+  write("texture/fine.lbm", formats::lbmImage(levels));
+  EXPECT_NE(QxTextureLoadMipmapped("fine", 0, 0, 0, 0, 0, 0), nullptr);
 }
 
 TEST_F(TextureTable, The1025thTextureIsRefused) {

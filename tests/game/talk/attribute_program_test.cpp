@@ -171,19 +171,35 @@ TEST_F(AttributePrograms, UnknownCharactersAreSkippedWithADiagnostic) {
   EXPECT_EQ(diagnostics.messages, (std::vector<std::string>{"Unknown token @", "Unknown token #"}));
 }
 
-TEST_F(AttributePrograms, SyntaxErrorsPrintAndKeepWhatWasBuiltBefore) {
-  ASSERT_EQ(ParseCondition("x == 1", player, node), 0);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ParseCondition("x == == 1", player, node), 1);
-  EXPECT_EQ(ParseCondition("(x == 1", player, node), 1);
-  EXPECT_EQ(ParseCondition("", player, node), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\nif error\nif error\n");
-  EXPECT_EQ(ExpressionText(node.Condition()), "(== x 1)");
+// A refused text leaves the node with no condition (it always passes) or no script (nothing
+// runs), whatever the parser had built, or the node held, before the error.
+TEST_F(AttributePrograms, SyntaxErrorsPrintAndLeaveNoConditionOrScript) {
+  const char* const conditions[] = {
+      "x = 1",       // the lone '=' is skipped: "x 1", a whole condition and then a stray number
+      "x == 1 )",    "x == 1 2",  "sys(q MONEY) x", "!x y", "x == == 1", "(x == 1", "", "x ||",
+  };
+  for (const char* text : conditions) {
+    ASSERT_EQ(ParseCondition("x == 0", player, node), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ParseCondition(text, player, node), 1) << text;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\n") << text;
+    EXPECT_EQ(node.Condition(), nullptr) << text;
+  }
 
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ParseStatements("a = 1 b = sys(q X) c = = 2 d = 4", player, node), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "script error\n");
-  EXPECT_EQ(ExpressionText(node.Script()), "[(= a 1) ; sys0:X ; (= b sys0:X)]");
+  SystemCallRecorder recorder;
+  const char* const statements[] = {
+      "a = 1 )",  // the assignment is reduced before the ')' is refused
+      "a = sys(q X) +", "a = 1 b = sys(q X) c = = 2 d = 4", "a = 1 3 = 2", "y = -1", "sys(q X) )", "",
+  };
+  for (const char* text : statements) {
+    ASSERT_EQ(ParseStatements("b = 5", player, node), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ParseStatements(text, player, node), 1) << text;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "script error\n") << text;
+    EXPECT_EQ(node.Script(), nullptr) << text;
+  }
+  EXPECT_TRUE(recorder.calls.empty());
+  EXPECT_EQ(Var("a"), 0);
 }
 
 TEST_F(AttributePrograms, ANewConditionOrScriptReplacesTheOldOne) {

@@ -1,0 +1,209 @@
+// Writes the seed corpus of every fuzz target, made with the project's format writers:
+//   fuzz_seeds <folder>   writes <folder>/<target>/<seed> for each target (fuzz_<target>).
+// Targets whose input starts with choice bytes (see each target's comment) get them in front.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/formats/avi_writer.h"
+#include "tools/formats/image_writer.h"
+#include "tools/formats/lsi_writer.h"
+#include "tools/formats/model_writer.h"
+#include "tools/formats/qxo_writer.h"
+#include "tools/formats/save_bytes.h"
+#include "tools/formats/wave_writer.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Seeds = std::map<std::string, Bytes>;
+
+Bytes textBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes prefixed(std::initializer_list<std::uint8_t> choice, const Bytes& file) {
+  Bytes bytes(choice);
+  bytes.insert(bytes.end(), file.begin(), file.end());
+  return bytes;
+}
+
+formats::Picture picture(int width, int height, int bits) {
+  formats::Picture p{width, height, bits, {}, {}};
+  if (bits == 8)
+    for (int i = 0; i < 256; ++i) p.palette.insert(p.palette.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 3), 0});
+  for (int i = 0; i < width * height * bits / 8; ++i) p.pixels.push_back(static_cast<std::uint8_t>(5 * i + 1));
+  return p;
+}
+
+std::vector<formats::Picture> mipLevels(int width, int height, int bits, int count) {
+  std::vector<formats::Picture> levels;
+  for (int k = 0; k < count; ++k) levels.push_back(picture(width >> k, height >> k, bits));
+  return levels;
+}
+
+formats::LightMapPage page(int size) {
+  formats::LightMapPage p{size, {}};
+  for (int i = 0; i < size * size * 3; ++i) p.pixels.push_back(static_cast<std::uint8_t>(3 * i));
+  return p;
+}
+
+Bytes wave(int channels, int rate, int bits, int frames) {
+  Bytes samples(static_cast<std::size_t>(channels * frames * bits / 8));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37);
+  return formats::writeWave({channels, rate, bits, 1, bits == 8 ? 16 : 18}, samples);
+}
+
+Bytes movie(bool withSound) {
+  formats::AviMovie avi;
+  avi.width = 8;
+  avi.height = 4;
+  avi.framesPerSecond = 10;
+  for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) avi.frames.push_back(std::vector<std::uint32_t>(32, colour));
+  if (withSound) {
+    avi.sound = {1, 8000, 16};
+    avi.soundSamples = formats::pcm16(std::vector<std::int16_t>(2400, 1000));
+  }
+  return formats::writeAvi(avi);
+}
+
+formats::Qx3Object cube(int number, const std::string& material) {
+  formats::Qx3Object object;
+  object.number = number;
+  object.name = "box";
+  object.materials = {material};
+  for (int i = 0; i < 4; ++i) {
+    formats::Qx3Vertex v;
+    v.position[0] = float(i & 1);
+    v.position[1] = float(i >> 1);
+    v.texture = std::vector<float>{float(i & 1), float(i >> 1)};
+    object.vertices.push_back(v);
+  }
+  object.faces = {{{0, 1, 3, 2}, 0, true, -1}};
+  return object;
+}
+
+std::string qx3Cube() { return formats::qx3Model({cube(1, "0 NULL DIFFUSE 1 0 0")}); }
+
+Bytes lb3Triangle() {
+  formats::Lb3Model model;
+  model.materials.resize(1);
+  model.perFrame = 3;
+  model.vertices.assign(3 * 8, 0.5f);
+  model.primitives = {{1, 0, 0, 0, 1, 2}, {2, -1, 1, 0, 1}};
+  return formats::lb3Model(model);
+}
+
+// Texture load inputs: [path][format] then the file; see fuzz/engine/assets/texture_load.cpp.
+Seeds textureLoadSeeds() {
+  const Bytes lbt = formats::lbtImage(picture(8, 4, 8));
+  const Bytes bmp24 = formats::bmpImage(picture(6, 3, 24));
+  const Bytes lbm = formats::lbmImage(mipLevels(16, 8, 8, 4));
+  const Bytes lbm24 = formats::lbmImage(mipLevels(8, 8, 24, 3));
+  return {{"plain-lbt", prefixed({0, 1}, lbt)},
+          {"plain-bmp", prefixed({3, 6}, bmp24)},
+          {"plain-lbm", prefixed({6, 0}, lbm)},
+          {"plain-list", prefixed({9, 1}, formats::imageList({bmp24, lbt}))},
+          {"mipmapped-lbm", prefixed({1, 0x21}, lbm)},
+          {"mipmapped-lbm24", prefixed({1, 0x13}, lbm24)},
+          {"mipmapped-list", prefixed({4, 0x40}, formats::imageList({lbt, lbm}))},
+          {"lightmap", prefixed({2, 7}, formats::lmpFile({page(4), page(2)}))}};
+}
+
+// Sprite image inputs: [kind][frame set] then the file; see fuzz/engine/twod/sprite_images.cpp.
+Seeds spriteImageSeeds() {
+  return {{"bmp8", prefixed({0, 0}, formats::bmpImage(picture(8, 4, 8)))},
+          {"bmp24-top-down", prefixed({0, 0x12}, formats::bmpImage(picture(4, 4, 24), {true, false}))},
+          {"lbi", prefixed({1, 0x21}, formats::lbiImage(picture(8, 8, 8)))},
+          {"lsi", prefixed({2, 0x33}, formats::lsiFile({picture(4, 2, 8), picture(8, 8, 24), picture(2, 2, 8)}))}};
+}
+
+const char* const kCamcon = R"(# two controllers
+BeginCamera
+1 0 0 0 10 0 0 1 1 1
+BeginKeyCamera 0 0 0
+0 0 0 0
+10 10 0 0 // along x
+EndKeyCamera
+BeginKeyTarget 0 0 0
+0 10 10 0
+EndKeyTarget
+EndCamera
+BeginCamera
+2 0 0 0 0 0 0 0 0 0
+EndCamera
+)";
+
+const char* const kInputScript = R"(# a short session
+0 key_down 0x0D
+16 key_up 13
+20 char 65
+40 mouse_move 320 240
+50 mouse_down left 10 20
+60 mouse_up right 0x10 4
+70 double_click left 1 1
+100 close
+200 quit
+)";
+
+const char* const kTalkScript = R"talk(<define><int>gold</int></define>
+<talk aname="greeting" if="gold > 0 && sys(q MONEY)">
+<sl script="gold = gold - 1 sys(s ITEM_3_1 1)"><li speaker="A">Hello</li>
+<ol><li if="!gold" link="greeting">Again</li><li>Bye</li></ol></sl>
+</talk>
+)talk";
+
+std::map<std::string, Seeds> allSeeds() {
+  const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
+  const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
+  const Bytes bmp8 = formats::bmpImage(picture(8, 2, 8));
+  const Bytes lbm = formats::lbmImage(mipLevels(8, 8, 8, 3));
+  const Bytes lmp = formats::lmpFile({page(4), page(1)});
+  return {
+      {"bmp_image", {{"bmp8", bmp8}, {"bmp24-top-down", formats::bmpImage(picture(5, 3, 24), {true, false})}}},
+      {"lbi_image", {{"lbi8", lbi8}, {"lbt24", lbt24}}},
+      {"lbm_texture", {{"lbm8", lbm}, {"lbm24", formats::lbmImage(mipLevels(4, 2, 24, 2))}}},
+      {"lmp_lightmap", {{"two-pages", lmp}}},
+      {"image_list", {{"mixed", formats::imageList({bmp8, lbi8, lbm, lbt24})}}},
+      {"model_lb3", {{"triangle", lb3Triangle()}}},
+      {"model_qx3", {{"cube", textBytes(qx3Cube())}}},
+      {"qxo_package", {{"members", formats::qxoPackage({{"stone.lbt", lbi8}, {"a.bmp", bmp8}, {"e.lbm", lbm}})}}},
+      {"talk_script", {{"talk", textBytes(kTalkScript)}}},
+      {"condition_evaluator", {{"sum", textBytes("(1 + 2) * 3 > 4 && !0")}}},
+      {"file_loader", {{"blocks", prefixed({16, 4}, textBytes(kCamcon))}}},
+      {"wave_file",
+       {{"mono8", wave(1, 11025, 8, 40)}, {"stereo16", wave(2, 22050, 16, 30)}, {"mono16-odd", wave(1, 8000, 16, 7)}}},
+      {"input_script", {{"session", textBytes(kInputScript)}}},
+      {"camera_controller", {{"camcon", textBytes(kCamcon)}}},
+      {"movie_file", {{"with-sound", movie(true)}, {"silent", movie(false)}}},
+      {"cd_track", {{"mono16", wave(1, 7500, 16, 600)}, {"stereo8", wave(2, 11025, 8, 300)}}},
+      {"model_build",
+       {{"qx3-cube", prefixed({0}, textBytes(qx3Cube()))},
+        {"qx3-two", prefixed({2}, textBytes(formats::qx3Model({cube(1, "0 NULL"), cube(2, "0 stone MipMap 2")},
+                                                               {{2, 1}, {1, 0}})))},
+        {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
+      {"texture_load", textureLoadSeeds()},
+      {"sprite_images", spriteImageSeeds()},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  for (const auto& [target, seeds] : allSeeds()) {
+    std::filesystem::create_directories(root / target);
+    for (const auto& [name, bytes] : seeds)
+      if (!formats::saveBytes((root / target / name).string(), bytes)) {
+        std::fprintf(stderr, "cannot write %s/%s\n", target.c_str(), name.c_str());
+        return 1;
+      }
+  }
+  return 0;
+}
