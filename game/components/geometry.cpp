@@ -64,7 +64,7 @@ float Vec3Distance(const float* a, const float* b) {
 
 namespace {
 
-void CrossProduct(float* out, const float* u, const float* v) {
+void GeometryCross(float* out, const float* u, const float* v) {
   const float x = u[1] * v[2] - u[2] * v[1];
   const float y = u[2] * v[0] - u[0] * v[2];
   const float z = u[0] * v[1] - u[1] * v[0];
@@ -73,9 +73,9 @@ void CrossProduct(float* out, const float* u, const float* v) {
   out[2] = z;
 }
 
-float DotProduct(const float* u, const float* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+float GeometryDot(const float* u, const float* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
-void Difference(float* out, const float* a, const float* b) {
+void GeometryDifference(float* out, const float* a, const float* b) {
   out[0] = a[0] - b[0];
   out[1] = a[1] - b[1];
   out[2] = a[2] - b[2];
@@ -85,12 +85,12 @@ void Difference(float* out, const float* a, const float* b) {
 
 void TriangleNormal(float* out, const float* a, const float* b, const float* c) {
   float ab[3], ac[3];
-  Difference(ab, b, a);
-  Difference(ac, c, a);
-  CrossProduct(out, ab, ac);
+  GeometryDifference(ab, b, a);
+  GeometryDifference(ac, c, a);
+  GeometryCross(out, ab, ac);
 }
 
-bool IsSameDirection(const float* u, const float* v) { return DotProduct(u, v) > 0.0f; }
+bool IsSameDirection(const float* u, const float* v) { return GeometryDot(u, v) > 0.0f; }
 
 bool PointInQuadPrism(const float* p, const float* quad) {
   struct Corner {
@@ -138,23 +138,23 @@ bool SegmentHitsBoxSides(const float* start, const float* end, const float* cent
       {{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}},
   };
   float d[3];
-  Difference(d, end, start);
+  GeometryDifference(d, end, start);
   for (const auto& face : faces) {
     float normal[3];
     TriangleNormal(normal, face[0], face[1], face[2]);
-    const float k = DotProduct(normal, d);
+    const float k = GeometryDot(normal, d);
     if (std::abs(k) <= 0.00001f) continue;
     float toFace[3];
-    Difference(toFace, face[0], start);
-    const float u = DotProduct(normal, toFace) / k;
+    GeometryDifference(toFace, face[0], start);
+    const float u = GeometryDot(normal, toFace) / k;
     if (!(u >= 0.0001f && u <= 0.9999f)) continue;
     const float hit[3] = {start[0] + u * d[0], start[1] + u * d[1], start[2] + u * d[2]};
     bool onFace = true;
     for (int j = 0; j < 4 && onFace; ++j) {
       float edge[3], toHit[3], turn[3];
-      Difference(edge, face[(j + 1) % 4], face[j]);
-      Difference(toHit, hit, face[j]);
-      CrossProduct(turn, edge, toHit);
+      GeometryDifference(edge, face[(j + 1) % 4], face[j]);
+      GeometryDifference(toHit, hit, face[j]);
+      GeometryCross(turn, edge, toHit);
       onFace = IsSameDirection(normal, turn);
     }
     if (onFace) return true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/system_call_result.h"
+
 namespace game {
 
 // Kind codes of the expression classes (no class has 10).
@@ -215,14 +217,6 @@ class CLEExpr final : public CBaseOpExpr {
  public:
   CLEExpr(ExprLink left, ExprLink right) : CBaseOpExpr(kLessEqualExpr, std::move(left), std::move(right)) {}
   int Evaluate() override;
-};
-
-// What the bound game-command procedure answers: the value is `first` when `selector` is 0,
-// else `second`.
-struct SystemCallResult {
-  int selector = 0;
-  int first = 0;
-  int second = 0;
 };
 
 // The game-command procedure every `sys` calls: (record to fill, mode, command text, which

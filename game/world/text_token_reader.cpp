@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <locale.h>
 
 #include "platform/files.h"
@@ -13,13 +12,13 @@ namespace game {
 
 namespace {
 
-constexpr unsigned char kSpace = 32;
+constexpr unsigned char kTokenSpaceByte = 32;
 
 bool IsCommentStart(unsigned char c) { return c == '#' || c == ';'; }
 bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 // The blanks that the C runtime's number conversions pass over before a number.
 bool IsNumberLeadBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char KeywordAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 const char* SkipNumberLeadBlanks(const char* text, const char* end) {
   while (text < end && IsNumberLeadBlank(static_cast<unsigned char>(*text))) ++text;
@@ -32,7 +31,7 @@ double ConvertWithCLocale(const char* text, const char* end) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   char copy[128];
   std::size_t n = 0;
-  while (n + 1 < sizeof copy && text + n < end && static_cast<unsigned char>(text[n]) > kSpace) {
+  while (n + 1 < sizeof copy && text + n < end && static_cast<unsigned char>(text[n]) > kTokenSpaceByte) {
     copy[n] = text[n];
     ++n;
   }
@@ -44,7 +43,7 @@ double ConvertWithCLocale(const char* text, const char* end) {
 
 bool WordMatchesKeyword(const char* word, const char* keyword) {
   for (; *keyword; ++word, ++keyword) {
-    if (AsciiLower(*word) != AsciiLower(*keyword)) return false;  // also at the word's end
+    if (KeywordAsciiLower(*word) != KeywordAsciiLower(*keyword)) return false;  // also at the word's end
   }
   return true;
 }
@@ -110,7 +109,7 @@ int TextTokenReader::SkipBlanks(int startState) {
       if (IsLineEnd(c)) inComment = false;
     } else if (IsCommentStart(c)) {
       inComment = true;
-    } else if (c > kSpace) {
+    } else if (c > kTokenSpaceByte) {
       break;
     }
     ++consumed_;
@@ -122,7 +121,7 @@ int TextTokenReader::SkipBlanks(int startState) {
 
 int TextTokenReader::SkipControls() {
   int skipped = 0;
-  while (RefillAtEnd() && buffer_[consumed_] < kSpace) {
+  while (RefillAtEnd() && buffer_[consumed_] < kTokenSpaceByte) {
     ++consumed_;
     ++skipped;
   }
@@ -134,7 +133,7 @@ int TextTokenReader::SkipToken() {
   bool blankSeen = false;
   while (RefillAtEnd()) {
     const unsigned char c = buffer_[consumed_];
-    if (c <= kSpace) {
+    if (c <= kTokenSpaceByte) {
       blankSeen = true;
     } else if (blankSeen) {
       break;
@@ -162,7 +161,7 @@ int TextTokenReader::Skip(int mode) {
 int TextTokenReader::ReadWord(char (&word)[kWordSize], int mode) {
   Refill();
   int copied = 0;
-  while (copied < kMaxWordLength && consumed_ + copied < length_ && buffer_[consumed_ + copied] > kSpace) {
+  while (copied < kMaxWordLength && consumed_ + copied < length_ && buffer_[consumed_ + copied] > kTokenSpaceByte) {
     word[copied] = static_cast<char>(buffer_[consumed_ + copied]);
     ++copied;
   }

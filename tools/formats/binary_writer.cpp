@@ -1,7 +1,8 @@
 #include "tools/formats/binary_writer.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "tools/formats/save_bytes.h"
 
 namespace formats {
 
@@ -44,12 +45,6 @@ BinaryWriter& BinaryWriter::patchU32(std::size_t offset, std::uint32_t value) {
   return *this;
 }
 
-bool BinaryWriter::save(const std::string& path) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  // An empty writer makes an empty file (its data pointer may be null then).
-  const bool written = data_.empty() || std::fwrite(data_.data(), 1, data_.size(), file) == data_.size();
-  return std::fclose(file) == 0 && written;
-}
+bool BinaryWriter::save(const std::string& path) const { return saveBytes(path, data_); }
 
 }  // namespace formats

@@ -1,0 +1,69 @@
+// The typed tables of the game flow, read from "msoul.res": the scene table, the event
+// tables, the numbered interface texts and the rest, kept by section type 1..37 as the game
+// flow interprets them. The tables' contents belong to their users; this holds the bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace game {
+
+// A table's record count and bytes (a view into the resource, valid while it lives).
+struct MsoulTable {
+  int count = 0;
+  std::span<const std::uint8_t> bytes;
+};
+
+class CMsoulResource {
+ public:
+  static constexpr int kLastType = 37;
+  static constexpr int kMaxSubTables = 11;  // of an indexed type (8, 9, 21)
+
+  // Reads ".\Resource\" plus the name (null: "Msoul.res") and publishes itself. A file that
+  // does not open or is damaged is refused with an error box naming it; every table stays empty.
+  explicit CMsoulResource(const char* fileName = nullptr);
+  // Withdraws itself when it is the published resource.
+  ~CMsoulResource();
+  CMsoulResource(const CMsoulResource&) = delete;
+  CMsoulResource& operator=(const CMsoulResource&) = delete;
+
+  // Types 1-7, 10-20, 22-25, 30, 31, 35, 37: count and bytes; data-only types 26, 27, 32, 33,
+  // 34, 36: bytes with count 0; other types an empty table.
+  MsoulTable Table(int type) const;
+  // Indexed types 8, 9, 21: their sub-tables, back to back in the section's data.
+  int SubTableCount(int type) const;
+  MsoulTable SubTable(int type, int index) const;
+  // Types 28 and 29 (29 counts the records of type 32): the section's int32; 0 otherwise.
+  std::int32_t Value(int type) const;
+  // Text n of the text block (type 34) by its offsets (type 33): texts 0 and 1 start the block,
+  // text n >= 2 lies at offset entry n - 1. Null without offsets, or unless the offset lies
+  // inside the block and a terminator follows there.
+  const char* Text(int n) const;
+
+  struct SubTableSpan {
+    int count = 0;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  struct Section {
+    int count = 0;
+    std::vector<std::uint8_t> data;
+    std::vector<SubTableSpan> subTables;
+    std::int32_t value = 0;
+  };
+  using Sections = std::array<Section, kLastType + 1>;
+
+ private:
+  Sections sections_{};
+};
+
+// The resource that was built last and still lives, or null; the game flow and the
+// interface reach the tables through it.
+CMsoulResource* PublishedMsoulResource();
+
+// Text n of the published resource (CMsoulResource::Text); null without one.
+const char* GetMsoulText(int n);
+
+}  // namespace game

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/assets/qx_assets.h"
+#include "engine/audio/qx_sound.h"
+#include "engine_session.h"
+#include "game/data/game_commands.h"
+#include "game/data/item_pool.h"
+#include "game/flow/game_sounds.h"
+#include "game_object_fixture.h"
+#include "tools/formats/wave_writer.h"
+
+using game::g_gameDataBase;
+
+namespace {
+
+// Runs a command as the talk scripts do: on a writable copy of the text.
+int run(int mode, const std::string& command, int value = 0) {
+  std::vector<char> text(command.begin(), command.end());
+  text.push_back('\0');
+  game::SystemCallResult record{7, 7, 7};
+  const game::SystemCallResult answer = game::ExecuteGameCommand(&record, mode, text.data(), value);
+  EXPECT_EQ(answer.selector, 0);
+  EXPECT_EQ(answer.second, 0);
+  EXPECT_EQ(record.first, answer.first);
+  EXPECT_STREQ(text.data(), command.c_str());  // the caller's text is left as it was
+  return answer.first;
+}
+
+// A leader (soul 4) with values 6 and 8 below their maximums 5 and 7, a money of 1000, and
+// hooks that log what they were asked.
+class GameCommands : public data_test::GameObjectTest {
+ protected:
+  void SetUp() override {
+    GameObjectTest::SetUp();
+    game::CGDMainManSoul leader = data_test::SoulWith({{5, 100, 0}, {6, 50, 0}, {7, 40, 0}, {8, 10, 0}, {12, 20, 0}});
+    leader.id = 4;
+    g_gameDataBase.heroSouls.push_back(leader);
+    g_gameDataBase.party.members = {4, 9};
+    g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 1000;
+    game->firstEvent = 300;
+    auto& hooks = game->hooks;
+    hooks.eventRunCount = [](int n) { return n * 10; };
+    hooks.itemNotice = [this](int type, int id, int count) { log("item notice " + numbers({type, id, count})); };
+    hooks.moneyNotice = [this](int amount) { log("money notice " + numbers({amount})); };
+    hooks.newHintNotice = [this] { log("hint notice"); };
+    hooks.givenItemTaken = [this] { log("item taken"); };
+    hooks.openShop = [this](int shop) { log("shop " + numbers({shop})); };
+    hooks.sceneObjects = [this](bool on) { log(on ? "objects on" : "objects off"); };
+    hooks.startMiniGame = [this](int n) { log("mini-game " + numbers({n})); };
+  }
+  static std::string numbers(std::initializer_list<int> values) {
+    std::string text;
+    for (int value : values) text += (text.empty() ? "" : " ") + std::to_string(value);
+    return text;
+  }
+  void log(const std::string& entry) { calls.push_back(entry); }
+  int leader(int attribute) { return g_gameDataBase.FindMainManSoul(4)->GetAttribute(attribute); }
+  int money() { return g_gameDataBase.party.Money(); }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(GameCommands, QueriesAnswerFromTheGameState) {
+  EXPECT_EQ(run(0, "ATTR6"), 50);
+  EXPECT_EQ(run(0, "attr12"), 20);  // upper-cased before parsing
+  EXPECT_EQ(run(0, "ATTR"), 0);     // attribute 0 is absent
+  EXPECT_EQ(run(0, "AUTOPT3"), 30);
+  EXPECT_EQ(run(0, "MONEY"), 1000);
+  EXPECT_EQ(run(0, "+MONEY5"), 1000);
+  for (const char* nothing : {"FLAG5", "SHOP1", "REST", "FIGHT2", "GAME1", "WHAT", ""}) EXPECT_EQ(run(0, nothing), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(game->mode, 13);
+}
+
+TEST_F(GameCommands, TheHandedOverItemMatchesItsTypeAndIdAndIsTaken) {
+  EXPECT_EQ(run(0, "ITEM3_5"), 0);  // nothing handed over
+  game->givenItem = {true, 3, 5, false};
+  EXPECT_EQ(run(0, "ITEM3_6"), 0);
+  EXPECT_EQ(run(0, "ITEM5_3"), 0);
+  EXPECT_FALSE(game->givenItem.taken);
+  EXPECT_EQ(run(0, "item3_5"), 1);
+  EXPECT_TRUE(game->givenItem.taken);
+  EXPECT_EQ(calls, std::vector<std::string>{"item taken"});
+}
+
+TEST_F(GameCommands, AttributeChangesSetOrMoveTheLeadersValue) {
+  const struct {
+    const char* text;
+    int value;
+    int total;
+  } cases[] = {
+      {"ATTR6", 70, 70},      // set
+      {"+ATTR6", 10, 80},     // add
+      {"-ATTR6", 30, 50},     // subtract
+      {"+ATTR6", 1000, 100},  // no higher than its maximum
+      {"-ATTR6", -2147483647 - 1, 100},
+      {"ATTR6_9", 5, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run(1, c.text, c.value), 0) << c.text;
+    EXPECT_EQ(leader(6), c.total) << c.text;
+  }
+  g_gameDataBase.party.members.clear();
+  EXPECT_EQ(run(0, "ATTR6"), 0);  // no leader
+  run(1, "ATTR6", 7);
+  EXPECT_EQ(g_gameDataBase.FindMainManSoul(4)->GetAttribute(6), 5);
+}
+
+TEST_F(GameCommands, ItemChangesGoThroughThePool) {
+  run(1, "ITEM3_5", 4);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 4);
+  EXPECT_EQ(game->itemPool->GetItemSlot(3, 5), 0);
+  run(1, "+ITEM3_5", 2);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 6);
+  run(1, "+ITEM8_1", 1);
+  EXPECT_EQ(game->itemPool->GetItemSlot(8, 1), 1);
+  run(1, "-ITEM3_5", 6);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 0);
+  EXPECT_EQ(game->itemPool->GetItemSlot(3, 5), -1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item notice 3 5 2", "item notice 8 1 1"}));
+}
+
+TEST_F(GameCommands, MoneyStaysWithinItsRange) {
+  const struct {
+    const char* text;
+    int value;
+    int money;
+  } cases[] = {
+      {"MONEY", 500, 500},       {"+MONEY100", 30, 530},  // the value counts, not the number
+      {"-MONEY", 1000, 0},       {"+MONEY", 2000000, 999999},
+      {"+MONEY", 2147483647, 999999}, {"MONEY", -5, 0},
+      {"-MONEY", -2147483647 - 1, 999999},
+  };
+  for (const auto& c : cases) {
+    run(1, c.text, c.value);
+    EXPECT_EQ(money(), c.money) << c.text << " " << c.value;
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"money notice 30", "money notice 2000000", "money notice 2147483647"}));
+}
+
+TEST_F(GameCommands, StoryFlagsAboveOneHundredAndOddShowTheNewHint) {
+  const struct {
+    const char* text;
+    int value;
+    int flag;
+    bool set;
+    bool notice;
+  } cases[] = {
+      {"FLAG101", 1, 101, true, true},    {"FLAG101", 0, 101, false, false}, {"FLAG102", 5, 102, true, false},
+      {"FLAG99", 1, 99, true, false},     {"FLAG100", 1, 100, true, false},  {"FLAG511", -1, 511, true, true},
+      {"+FLAG0", 1, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    calls.clear();
+    run(1, c.text, c.value);
+    EXPECT_EQ(game->TestFlag(c.flag), c.set) << c.text;
+    EXPECT_EQ(calls.size(), c.notice ? 1u : 0u) << c.text;
+  }
+  run(1, "FLAG512", 1);
+  run(1, "FLAG-1", 1);
+  EXPECT_FALSE(game->TestFlag(512));
+  EXPECT_FALSE(game->TestFlag(-1));
+}
+
+TEST_F(GameCommands, ActionsRunTheirGameOperations) {
+  run(2, "AUTOPT7");
+  run(2, "AUTOPTX");
+  EXPECT_EQ(events, (std::vector<data_test::TriggeredEvent>{{6, 307}, {6, 300}}));
+  run(2, "SHOP4");
+  EXPECT_EQ(game->mode, 5);
+  run(2, "REST");
+  EXPECT_EQ(leader(6), 100);
+  EXPECT_EQ(leader(8), 40);
+  run(2, "GAME2");
+  EXPECT_EQ(game->mode, 2);
+  run(2, "FIGHT9");
+  EXPECT_EQ(calls, (std::vector<std::string>{"shop 4", "objects off", "objects on", "mini-game 2"}));
+}
+
+TEST_F(GameCommands, CommandsOutsideTheirModesDoNothing) {
+  for (int mode : {2, 3, -1}) {
+    run(mode, "ATTR6", 1);
+    run(mode, "MONEY", 1);
+    run(mode, "ITEM3_5", 1);
+    run(mode, "FLAG101", 1);
+  }
+  EXPECT_EQ(leader(6), 50);
+  EXPECT_EQ(money(), 1000);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 0);
+  EXPECT_FALSE(game->TestFlag(101));
+  for (int mode : {1, 3}) {
+    run(mode, "AUTOPT2");
+    run(mode, "SHOP2");
+    run(mode, "REST");
+    run(mode, "GAME2");
+  }
+  EXPECT_EQ(leader(6), 50);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(game->mode, 13);
+}
+
+TEST(GameCommandsWithoutGame, AnswerZeroAndAcceptNoRecord) {
+  char text[] = "money";
+  EXPECT_EQ(game::ExecuteGameCommand(nullptr, 0, text, 0).first, 0);
+  EXPECT_EQ(game::ExecuteGameCommand(nullptr, 0, nullptr, 0).first, 0);
+}
+
+// The find and hint sounds play through the engine's waves.
+TEST(GameCommandSounds, FindAndHintSoundsPlay) {
+  testing_support::TempFolder folder(true);
+  for (const char* name : {"waves/findbox.wav", "waves/info.wav"})
+    folder.write(name, formats::writeWave({1, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 100))));
+  testing_support::EngineSession engine;
+  ASSERT_TRUE(engine.started);
+  QxDirSetWaves((folder.path / "waves").string().c_str());
+  data_test::MessageBoxes boxes;
+  data_test::ClearGameDataBase();
+  game::CGameMain game;
+  game.ChangeMoney(2, 1);
+  game.ChangeItem(3, 5, 0, 0);
+  EXPECT_EQ(game.sounds->Handle("findbox.wav"), 0);  // neither plays a sound
+  game.ChangeMoney(1, 1);
+  const QxHandle find = game.sounds->Handle("findbox.wav");
+  ASSERT_NE(find, 0);
+  EXPECT_EQ(QxWaveIsPlaying(find), 1);
+  game.ChangeItem(3, 5, 0, 1);
+  EXPECT_EQ(game.sounds->Handle("findbox.wav"), find);  // loaded once
+  EXPECT_EQ(game.sounds->Handle("info.wav"), 0);
+  game.SetFlag(103, 1);
+  EXPECT_EQ(QxWaveIsPlaying(game.sounds->Handle("info.wav")), 1);
+  data_test::ClearGameDataBase();
+}
+
+}  // namespace
