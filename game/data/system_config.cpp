@@ -102,14 +102,14 @@ std::optional<std::vector<std::uint8_t>> CSystemConfig::ReadBlock() {
 }
 
 bool CSystemConfig::WriteFile() const {
-  std::vector<std::uint8_t> bytes;
-  le::PutI32(bytes, kBlockSize);
+  std::vector<std::uint8_t> length;
+  le::PutI32(length, kBlockSize);
   const auto block = Pack();
-  bytes.insert(bytes.end(), block.begin(), block.end());
 
   std::FILE* file = platform::openFile(kTemporaryFileName, "wb");
   if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool written = std::fwrite(length.data(), 1, length.size(), file) == length.size() &&
+                       std::fwrite(block.data(), 1, block.size(), file) == block.size();
   const bool closed = std::fclose(file) == 0;
   const std::string temporary = platform::resolvePathForWrite(kTemporaryFileName);
   std::error_code error;
