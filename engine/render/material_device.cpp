@@ -11,9 +11,13 @@ constexpr float kRampStep = 0.003921569f;  // 1 / 255
 
 platform::ColourValue opaque(const float* colour) { return {colour[0], colour[1], colour[2], 255.0f}; }
 
-std::uint32_t byteOf(float component) {
-  return static_cast<std::uint32_t>(static_cast<int>(component * 255.0f)) & 0xFF;
+// A float truncated to an int; a value beyond the int range, an infinity or NaN (a model file
+// may give any) becomes 0 where the plain conversion would be undefined.
+int truncated(float value) {
+  return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : 0;
 }
+
+std::uint32_t byteOf(float component) { return static_cast<std::uint32_t>(truncated(component * 255.0f)) & 0xFF; }
 
 void fillDescription(QxMaterial& material) {
   platform::MaterialDesc& desc = material.device.desc;
@@ -30,7 +34,7 @@ void fillDescription(QxMaterial& material) {
 
 float peak(const float* colour) { return std::max({colour[0], colour[1], colour[2]}); }
 
-int scaled(float component, float factor) { return static_cast<int>(std::min(component * factor, 1.0f) * 255.0f); }
+int scaled(float component, float factor) { return truncated(std::min(component * factor, 1.0f) * 255.0f); }
 
 }  // namespace
 
