@@ -62,7 +62,17 @@ QxNodeHandle QxModelBuildMesh(const QxModelMesh& mesh, QxNodeHandle parent, bool
     return 0;
   }
   const QxNodeHandle handle = QxNodeCreate(parent);
-  if (handle == 0) destroyMaterials(slots);
+  if (handle == 0) {
+    destroyMaterials(slots);
+    return 0;
+  }
+  // The node frees the materials its primitives name; one they all leave out (a binary
+  // model may define it) would outlive the node, so it goes now, as a text model's do.
+  std::vector<std::int32_t> unused = slots;
+  QxMeshForEachPrimitive(*payload, [&](const QxPrimitiveRecord& record) {
+    std::replace(unused.begin(), unused.end(), record.words[1], std::int32_t{-1});
+  });
+  destroyMaterials(unused);
   return handle;
 }
 

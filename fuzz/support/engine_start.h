@@ -1,5 +1,5 @@
-// The engine started once per fuzzing process on the headless backend, in a folder of its own
-// that is the working folder (the data root), with the game's data directories inside it.
+// The engine started once per fuzzing process on the headless backend, its data directories
+// in a folder of its own (the working folder stays where libFuzzer reads its corpus from).
 #pragma once
 
 #include <unistd.h>
@@ -21,9 +21,7 @@ class FuzzEngine {
   // hardware: 1 the 3D device, 0 the software rasteriser.
   explicit FuzzEngine(int hardware = 1)
       : root_(std::filesystem::temp_directory_path() / ("calvadrine-fuzz-engine-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(root_ / "texture");
-    std::filesystem::create_directories(root_ / "image");
-    std::filesystem::current_path(root_);
+    for (const char* folder : {"texture", "image", "model", "extra"}) std::filesystem::create_directories(root_ / folder);
     platform::setMessageBoxSink([](const std::string&, const std::string&) {});
     platform::setDebugTraceSink([](const std::string&) {});
     platform::headless::install();
@@ -31,8 +29,10 @@ class FuzzEngine {
     QxEngineSelectRenderer(hardware);
     QxAppRegisterWindowClass();
     if (QxEngineInit(1, "Fuzz", 640, 480, 16) != 1) __builtin_trap();
-    QxDirSetTexture(".\\texture");
-    QxDirSetImage(".\\image");
+    QxDirSetTexture((root_ / "texture").c_str());
+    QxDirSetImage((root_ / "image").c_str());
+    QxDirSetModel((root_ / "model").c_str());
+    QxDirSetExtra((root_ / "extra").c_str());
   }
   ~FuzzEngine() {
     QxEngineShutdown(1);
@@ -42,13 +42,16 @@ class FuzzEngine {
   FuzzEngine(const FuzzEngine&) = delete;
   FuzzEngine& operator=(const FuzzEngine&) = delete;
 
-  // Writes a data file under the working folder ("/" separated); returns nothing, a missing
-  // file is what the loaders then find.
+  // Writes a data file into one of the data directories ("texture/t.lbt", "model/m.qx3" ...).
   void write(const std::string& relative, const std::uint8_t* data, std::size_t size) const {
     if (std::FILE* out = std::fopen((root_ / relative).c_str(), "wb")) {
       if (size) std::fwrite(data, 1, size, out);
       std::fclose(out);
     }
+  }
+  void remove(const std::string& relative) const {
+    std::error_code ignored;
+    std::filesystem::remove(root_ / relative, ignored);
   }
 
  private:

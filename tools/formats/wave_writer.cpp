@@ -12,7 +12,7 @@ std::vector<std::uint8_t> writeWave(const WaveLayout& layout, const std::vector<
       .u16(static_cast<std::uint16_t>(layout.formatTag))
       .u16(static_cast<std::uint16_t>(layout.channels))
       .u32(static_cast<std::uint32_t>(layout.samplesPerSecond))
-      .u32(static_cast<std::uint32_t>(layout.samplesPerSecond * blockAlign))
+      .u32(static_cast<std::uint32_t>(layout.samplesPerSecond) * static_cast<std::uint32_t>(blockAlign))
       .u16(static_cast<std::uint16_t>(blockAlign))
       .u16(static_cast<std::uint16_t>(layout.bitsPerSample));
   for (int extra = 16; extra < layout.fmtChunkSize; ++extra) riff.out().u8(0);

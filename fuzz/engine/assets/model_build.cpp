@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const bool binary = data[0] & 1;
   const char* name = binary ? "model.lb3" : "model.qx3";
-  engine.write(name, data + 1, size - 1);
+  engine.write(std::string("model/") + name, data + 1, size - 1);
 
   std::bitset<5120> before;
   for (std::size_t slot = 0; slot < before.size(); ++slot) before[slot] = g_nodes.slots[slot] != nullptr;
@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t slot = 0; slot < before.size(); ++slot)
     if (!before[slot] && g_nodes.slots[slot]) QxNodeDestroy(QxNodeHandleOf(g_nodes.slots[slot]));
   if (g_materials.live != materials) __builtin_trap();  // the nodes took their materials with them
-  std::filesystem::remove(name);
+  engine.remove(std::string("model/") + name);
   return 0;
 }

@@ -48,19 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QxSoftTextureBuild(soft, image->rows.data(), image->width, image->height, image->palette.data(),
                            image->paletteCount, true);
       }
-    std::filesystem::remove(kFiles[kind % 4]);
+    engine.remove(kFiles[kind % 4]);
   } else if (path == 1) {
     const bool listed = kind % 2;
     engine.write(listed ? "texture/m.lst" : "texture/m.lbm", file, length);
     QxTextureLoadMipmapped(listed ? "m01" : "m", (data[1] >> 4) % 4, (data[1] >> 6), data[1] & 8, 0, 0, 0);
-    std::filesystem::remove(listed ? "texture/m.lst" : "texture/m.lbm");
+    engine.remove(listed ? "texture/m.lst" : "texture/m.lbm");
   } else {
     engine.write("texture/light.lmp", file, length);
     std::string name = "light";
     std::vector<QxTextureRecord*> pages;
     if (QxLightMapLoad(name, pages))
       for (QxTextureRecord* page : pages) QxTextureRelease(page);
-    std::filesystem::remove("texture/light.lmp");
+    engine.remove("texture/light.lmp");
   }
   releaseAll();
   return 0;

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto copy = QxFrameSetDuplicate(*frames);
   }
-  std::filesystem::remove(kFiles[kind]);
+  engine.remove(kFiles[kind]);
   return 0;
 }

@@ -113,6 +113,20 @@ TEST_F(BinaryModels, CountsAndIndicesAreCheckedAgainstTheFile) {
   }
 }
 
+// Found by fuzzing: a material no primitive names was left behind by the node that made it.
+// It goes when the model is built; the node frees the rest when it is destroyed.
+TEST_F(BinaryModels, MaterialsNoPrimitiveNamesAreNotKept) {
+  Lb3Model model = twoFrames();
+  model.materials.resize(3);
+  model.primitives = {{1, 2, 0, 0, 1, 2}, {2, 2, 1, 2, 1}};
+  remember();
+  const QxNodeHandle node = loadBinary(formats::lb3Model(model));
+  ASSERT_NE(node, 0u);
+  EXPECT_EQ(g_materials.live, materialsBefore + 1);
+  QxNodeDestroy(node);
+  EXPECT_EQ(g_materials.live, materialsBefore);
+}
+
 TEST_F(BinaryModels, CallersNodeUnderConstructionIsLeftAlone) {
   write("model.lb3", formats::lb3Model(twoFrames()));
   QxNodeBegin(QX_NODE_GROUP);

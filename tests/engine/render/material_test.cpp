@@ -1,6 +1,7 @@
 // Materials: colours, texture frames, cloning and destruction, and the materials of meshes.
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/assets/texture_fixture.h"
@@ -140,6 +141,17 @@ TEST_F(Materials, ColoursChangeAndReadBack) {
   ASSERT_TRUE(m.device.material);
   EXPECT_EQ(m.device.material->desc().diffuse, (platform::ColourValue{0, 0, 1, 255.0f}));
   EXPECT_EQ(m.device.material->desc().rampSize, 32);
+}
+
+// Found by fuzzing: colours a model file gives as infinities, NaN or huge values pack as 0.
+TEST_F(Materials, ColoursBeyondAnyByteStillPack) {
+  const QxHandle material = create(nullptr, 0);
+  const float wild[3] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e30f};
+  QxMaterialSetColors(material, nullptr, wild, nullptr, nullptr);
+  EXPECT_EQ(record(material).device.packedColour, 0xFF000000u);
+  const float wrapping[3] = {2.0f, -1.0f, 0.5f};  // 510, -255 and 127 keep their low bytes
+  QxMaterialSetColors(material, nullptr, wrapping, nullptr, nullptr);
+  EXPECT_EQ(record(material).device.packedColour, 0xFFFE017Fu);
 }
 
 TEST_F(Materials, FromPixelsGivesARawTexture) {
