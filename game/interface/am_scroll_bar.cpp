@@ -30,7 +30,7 @@ const ScrollBarStyle* FindScrollBarStyle(int index) {
 }
 
 CAmScrollBar::CAmScrollBar(int value, int styleIndex, int length, CAmObject* parent)
-    : CAmObject(nullptr, 8, 8, value, parent, 0), length_(length) {
+    : CAmObject(nullptr, 8, 8, value, parent, 0) {
   if (const ScrollBarStyle* style = FindScrollBarStyle(styleIndex))
     Build(*style, length);
   else

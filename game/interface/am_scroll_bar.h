@@ -80,7 +80,6 @@ class CAmScrollBar : public CAmObject {
   CAmButton* backButton_ = nullptr;     // owned
   CAmButton* forwardButton_ = nullptr;  // owned
   CAmDragObj* thumb_ = nullptr;         // owned
-  int length_ = 0;
   int thumbOriginX_ = 0, thumbOriginY_ = 0;
   int trackLength_ = 0;
   int positions_ = 1;

@@ -13,6 +13,9 @@ using interface_test::RecordingWnd;
 
 class AmObjectTest : public interface_test::ToolkitTest {};
 
+// Messages carry addresses (the drag record, senders) in full.
+static_assert(sizeof(game::AmMessage::p1) == sizeof(void*) && sizeof(game::AmMessage::p2) == sizeof(void*));
+
 // An object that takes keys when asked to and records who was offered one.
 class KeyTaker : public CAmObject {
  public:

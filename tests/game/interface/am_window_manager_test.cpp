@@ -4,6 +4,7 @@
 #include "game/interface/am_button.h"
 #include "game/interface/am_ime_bar.h"
 #include "game/interface/am_mouse.h"
+#include "game/interface/am_page.h"
 #include "interface_fixture.h"
 #include "tools/formats/wave_writer.h"
 
@@ -210,6 +211,37 @@ TEST_F(AmWindowManagerTest, TheInputMethodBarShowsTheDescriptionOnlyWhenThereIsO
   platform::headless::setInputMethodDescription("");
   send(platform::msg::InputLangChangeRequest);
   EXPECT_EQ(QxSpriteIsShown(bar.Sprite()), 0);
+}
+
+// A page that builds one child on its first opening.
+class OnePage : public game::CAmPage {
+ public:
+  explicit OnePage(game::CAmWnd* owner) : CAmPage("plain", 100, 50, owner) {}
+  void OnFirstOpen() override {
+    ++builds;
+    child = new game::CAmObject(nullptr, 10, 10, 0, this, 0);
+  }
+  int builds = 0;
+  game::CAmObject* child = nullptr;
+};
+
+TEST_F(AmWindowManagerTest, APageJoinsItsWindowWhenOpenAndLeavesItWhenClosed) {
+  auto* window = new RecordingWnd(1, nullptr);
+  frame();
+  auto* page = new OnePage(window);
+  EXPECT_EQ(page->Parent(), nullptr);
+  EXPECT_EQ(QxSpriteIsShown(page->Sprite()), 0);
+  page->Open();
+  page->Close();
+  page->Open();
+  EXPECT_EQ(page->builds, 1);
+  EXPECT_EQ(page->Parent(), window);
+  EXPECT_EQ(page->Depth(), 1);
+  EXPECT_EQ(QxSpriteIsShown(page->Sprite()), 1);
+  page->Close();
+  EXPECT_EQ(page->Parent(), nullptr);
+  EXPECT_EQ(QxSpriteIsShown(page->Sprite()), 0);
+  EXPECT_EQ(QxSpriteIsShown(page->child->Sprite()), 0);
 }
 
 }  // namespace
