@@ -170,36 +170,36 @@ TEST_F(AmObjectTest, DestroyingAParentLeavesItsChildrenAsRootsOnTheScreen) {
   delete child;
 }
 
-// Objects that record their destruction; an owner deletes the part it holds.
+// Objects that record their destruction; an owner deletes the piece it holds.
 std::vector<std::string> destroyed;
-class Part : public CAmObject {
+class Piece : public CAmObject {
  public:
-  explicit Part(int value) : CAmObject(nullptr, 4, 4, value, nullptr, 0) {}
-  ~Part() override { destroyed.push_back("part " + std::to_string(Value())); }
+  explicit Piece(int value) : CAmObject(nullptr, 4, 4, value, nullptr, 0) {}
+  ~Piece() override { destroyed.push_back("piece " + std::to_string(Value())); }
 };
 class Owner : public CAmObject {
  public:
   explicit Owner(int value) : CAmObject(nullptr, 4, 4, value, nullptr, 0) {}
   ~Owner() override {
     destroyed.push_back("owner " + std::to_string(Value()));
-    game::AmDelete(part);
+    game::AmDelete(piece);
   }
-  CAmObject* part = nullptr;
+  CAmObject* piece = nullptr;
 };
 
 TEST_F(AmObjectTest, TheExitSweepDestroysEveryObjectOnceWhateverOrderItsOwnerCameIn) {
   game::AmSweepTrackedObjects();  // the manager's own objects go first
   EXPECT_EQ(game::AmTrackedBlockCount(), 0u);
   destroyed.clear();
-  auto* partFirst = new Part(1);  // swept before its owner, which then must not delete it again
-  (new Owner(1))->part = partFirst;
-  auto* ownerFirst = new Owner(2);  // deletes its part itself
-  ownerFirst->part = new Part(2);
-  new Part(3);
+  auto* pieceFirst = new Piece(1);  // swept before its owner, which then must not delete it again
+  (new Owner(1))->piece = pieceFirst;
+  auto* ownerFirst = new Owner(2);  // deletes its piece itself
+  ownerFirst->piece = new Piece(2);
+  new Piece(3);
   EXPECT_EQ(game::AmTrackedBlockCount(), 5u);
   game::AmSweepTrackedObjects();
   EXPECT_EQ(game::AmTrackedBlockCount(), 0u);
-  EXPECT_EQ(destroyed, std::vector<std::string>({"part 1", "owner 1", "owner 2", "part 2", "part 3"}));
+  EXPECT_EQ(destroyed, std::vector<std::string>({"piece 1", "owner 1", "owner 2", "piece 2", "piece 3"}));
 }
 
 TEST_F(AmObjectTest, TheExitSweepAfterTheEngineStoppedMakesNoEngineCalls) {

@@ -43,7 +43,7 @@ inline std::vector<std::uint8_t> bitmap(int width, int height, const std::functi
   return formats::bmpImage(picture);
 }
 
-// One message a window received: "id from value" (the sender's value).
+// One message a window received.
 struct Received {
   int id;
   std::intptr_t p1, p2;
