@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/data/little_endian.h"
 #include "game/data/party_leader.h"
 

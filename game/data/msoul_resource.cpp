@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/data/res_container.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/data/ascii_text.h"
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "platform/files.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/qx_core.h"
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 
 namespace game {
 

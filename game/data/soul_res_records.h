@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/data/enemy_soul.h"
 #include "game/data/game_records.h"
 #include "game/data/main_man_soul.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/data/little_endian.h"
 #include "game/flow/game_services.h"
 #include "platform/files.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_geometry.h"
 #include "game/world/scene_names.h"

@@ -7,7 +7,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/flow/game_services.h"
 #include "game/data/ascii_text.h"
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 #include "game/world/scene_names.h"
 #include "platform/files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/data/byte_cursor.h"
+#include "game/components/byte_cursor.h"
 
 #include <cstring>
 
