@@ -326,6 +326,15 @@ bool SoundMixer::setDistances(SoundBufferId id, float minimum, float maximum) {
   return true;
 }
 
+bool SoundMixer::setMaxDistance(SoundBufferId id, float maximum) {
+  if (!(maximum > 0.0f)) return false;
+  std::lock_guard lock(mutex_);
+  Buffer* buffer = find(id);
+  if (!buffer || !buffer->positional) return false;
+  buffer->pending.maxDistance = maximum;
+  return true;
+}
+
 void SoundMixer::setListenerPosition(SoundVector position) {
   std::lock_guard lock(mutex_);
   pendingListener_.position = position;

@@ -154,6 +154,7 @@ class SoundMixer {
   bool setPosition3D(SoundBufferId buffer, SoundVector position);  // false for a plain buffer
   bool setConeOrientation(SoundBufferId buffer, SoundVector orientation);
   bool setDistances(SoundBufferId buffer, float minimum, float maximum);  // false unless both > 0
+  bool setMaxDistance(SoundBufferId buffer, float maximum);  // keeps the minimum; false unless > 0
   void setListenerPosition(SoundVector position);
   void setListenerOrientation(SoundVector front, SoundVector top);
   // Applies the pending settings: positional buffers are attenuated by distance beyond

@@ -49,7 +49,8 @@ float QxSoundGetWaveVolume();
 int QxSoundNodeLoadWave(QxHandle node, const char* name);
 int QxSoundNodePlay(QxHandle node, int flags);  // as QxWavePlay
 int QxSoundNodeStop(QxHandle node);             // stops and rewinds
-// Scaled by the distance scale; 1 when both were accepted.
+// Scaled by the distance scale; 1 when both were accepted. A minimum of 0 keeps the buffer's
+// current minimum and stores only the maximum.
 int QxSoundNodeSetDistances(QxHandle node, float minimum, float maximum);
 // Places the node's sound at its world position (scaled) facing its forward axis.
 int QxSoundNodeUpdatePosition(QxHandle node);

@@ -48,6 +48,7 @@ int QxSoundNodeStop(QxHandle handle) {
 int QxSoundNodeSetDistances(QxHandle handle, float minimum, float maximum) {
   const QxWave* wave = nodeWave(handle);
   if (!wave) return 0;
+  if (minimum == 0.0f) return mixer().setMaxDistance(wave->buffer, distanceScale * maximum) ? 1 : 0;
   return mixer().setDistances(wave->buffer, distanceScale * minimum, distanceScale * maximum) ? 1 : 0;
 }
 

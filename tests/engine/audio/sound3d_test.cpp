@@ -52,6 +52,12 @@ TEST_F(Sound3D, ANodePositionReachesTheListenerSpaceScaledWithYAndZExchanged) {
   expectVector(placed->coneOrientation, 0.0f, 0.0f, -1.0f);  // forward -y becomes -z
   EXPECT_FLOAT_EQ(placed->minDistance, 0.5f);
   EXPECT_FLOAT_EQ(placed->maxDistance, 10.0f);
+  // A minimum of 0 keeps the minimum and stores the maximum; a negative one is refused.
+  ASSERT_EQ(QxSoundNodeSetDistances(sound, 0.0f, 250.0f), 1);
+  EXPECT_EQ(QxSoundNodeSetDistances(sound, -1.0f, 300.0f), 0);
+  ASSERT_EQ(QxSoundCommit3D(), 1);
+  EXPECT_FLOAT_EQ(platform::systemMixer().placement(buffer(sound))->minDistance, 0.5f);
+  EXPECT_FLOAT_EQ(platform::systemMixer().placement(buffer(sound))->maxDistance, 2.5f);
 }
 
 TEST_F(Sound3D, TheListenerFollowsAGroupNodeOnly) {
