@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/efc_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
@@ -155,6 +156,52 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// Effect sets: one object of each kind with keys, and a file that ends after its cameras.
+Seeds efcSetSeeds() {
+  formats::EfcFile file;
+  file.frameCount = 6;
+  formats::EfcModelKey modelKey;
+  modelKey.blendMode = 2;
+  modelKey.speed = 0.5f;
+  modelKey.stepColours = 1;
+  formats::EfcSection section;
+  section.header.name = "ring";
+  section.block.shape = 1;
+  section.block.sections = 4;
+  section.block.turnAngle = 1.5f;
+  section.keys = {modelKey};
+  file.sections = {section};
+  formats::EfcTrail trail;
+  trail.header.name = "blade";
+  trail.header.attachKind = 2;
+  trail.keys = {modelKey};
+  file.trails = {trail};
+  formats::EfcParticle particle;
+  particle.header.name = "dust";
+  particle.block.spread = 2.0f;
+  formats::EfcParticleKey particleKey;
+  particleKey.emitCount = 3;
+  particleKey.spread = 2;
+  particleKey.motion[0] = 1.0f;
+  particle.keys = {particleKey};
+  file.particles = {particle};
+  formats::EfcLightKey lightKey;
+  lightKey.randomIntensity = 1;
+  lightKey.lowest = 20.0f;
+  lightKey.highest = 80.0f;
+  file.lights = {{{}, {lightKey}}};
+  formats::EfcCameraKey cameraKey;
+  cameraKey.endFrame = 4;
+  cameraKey.place = 1;
+  cameraKey.turnAngle = 1.0f;
+  file.cameras = {{{}, {cameraKey}}};
+  file.creatures = {{{}, {formats::EfcCreatureKey{}}, "ghost"}};
+  file.sounds = {{{{0, 10}, {3, 1}}, "hit"}};
+  const Bytes whole = formats::efcFile(file);
+  file.writeCreatures = false;
+  return {{"every-kind", whole}, {"ends-after-cameras", formats::efcFile(file)}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -186,6 +233,7 @@ std::map<std::string, Seeds> allSeeds() {
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"efc_set", efcSetSeeds()},
   };
 }
 
