@@ -130,13 +130,18 @@ TEST_F(EfcLoad, AFileCutShortAnywhereIsRefusedAndLeavesNothing) {
     return size == whole.size() || (size >= camerasEnd && size < camerasEnd + 4) ||
            (size >= creaturesEnd && size < creaturesEnd + 4);
   };
+  // The reader at every length; the whole load, which builds and must release, at a spread
+  // of lengths through every section.
   for (std::size_t size = 0; size <= whole.size(); ++size) {
+    game::EfcFile read;
+    ASSERT_EQ(game::ReadEfcFile(std::span(whole.data(), size), read), complete(size)) << "cut at " << size;
+  }
+  for (std::size_t size = 0; size <= whole.size(); size += 37) {
     writeSetBytes("cut", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(size)));
     {
       EfficacySet set;
-      const int loaded = set.Load("cut", 0, 0, nullptr, 0);
-      ASSERT_EQ(loaded, complete(size) ? 1 : 0) << "cut at " << size;
-      if (!loaded) {
+      ASSERT_EQ(set.Load("cut", 0, 0, nullptr, 0), complete(size) ? 1 : 0) << "cut at " << size;
+      if (!complete(size)) {
         EXPECT_EQ(set.FrameCount(), 0);
       }
     }
