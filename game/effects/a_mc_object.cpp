@@ -115,18 +115,9 @@ void A_MCObject::Scale(float sx, float sy, float sz, int mode) {
   for (QxNodeHandle node : PartNodes()) QxNodeScale(node, sx, sz, sy, mode);
 }
 
-void A_MCObject::SetParent(QxNodeHandle node) {
-  parent_ = node;
-  if (node_) QxNodeSetParent(node_, node);
-}
-
 void A_MCObject::SetVisible(int flag) {
   if (creature_) creature_->Show(flag);
   visible_ = flag;
-}
-
-void A_MCObject::SetMaterialColor(int kind, float r, float g, float b) {
-  for (QxNodeHandle node : PartNodes()) SetMaterialColorOf(QxMeshGetFaceMaterial(node, 0), kind, r, g, b);
 }
 
 int A_MCObject::AdvanceFrame(int) {

@@ -33,14 +33,10 @@ class A_MCObject : public A_Model {
   QxNodeHandle GetNode(const char* partName) override;
   void GetFrame(QxNodeHandle partNode, float* position, float* direction, float* up) override;
   void Scale(float sx, float sy, float sz, int mode) override;
-  void SetParent(QxNodeHandle node) override;
   void SetVisible(int flag) override;
   int AdvanceFrame(int n) override;
   void StepCreature() override;
   void RestartAction() override;
-  // The bound creature's parts have materials of their own: nothing for the root node.
-  void SetMaterialColor(int kind, float r, float g, float b) override;
-  void SetBlendStates(int, int, int, int, float) override {}
 
   CMPelthorn* Creature() const { return creature_; }
   int IsFinished() const { return finished_; }
