@@ -20,4 +20,9 @@ std::string BoundedName(std::string_view text, std::size_t max);
 // A name field of `width` bytes (at most 16) read from the cursor, kept as BoundedName keeps it.
 std::string BoundedName(ByteCursor& in, std::size_t width, std::size_t max);
 
+// Whether two names agree in their first `length` characters (a shorter name must end where
+// the other does), exactly or ignoring the case of ASCII letters.
+bool NamesMatchWithin(std::string_view a, std::string_view b, std::size_t length);
+bool NamesMatchWithinIgnoringCase(std::string_view a, std::string_view b, std::size_t length);
+
 }  // namespace game
