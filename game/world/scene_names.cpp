@@ -29,4 +29,10 @@ bool NamesMatchWithinIgnoringCase(std::string_view a, std::string_view b, std::s
   return EqualIgnoringAsciiCase(a.substr(0, length), b.substr(0, length));
 }
 
+bool IsContainedDataName(std::string_view name) {
+  if (name.find("..") != std::string_view::npos) return false;
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+  return name.find(':') == std::string_view::npos;
+}
+
 }  // namespace game

@@ -25,4 +25,8 @@ std::string BoundedName(ByteCursor& in, std::size_t width, std::size_t max);
 bool NamesMatchWithin(std::string_view a, std::string_view b, std::size_t length);
 bool NamesMatchWithinIgnoringCase(std::string_view a, std::string_view b, std::size_t length);
 
+// Whether a file name taken from data stays inside the folder it is looked for in: no ".."
+// and no absolute path (a leading slash or backslash, or a drive letter).
+bool IsContainedDataName(std::string_view name);
+
 }  // namespace game

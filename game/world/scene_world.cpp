@@ -37,16 +37,19 @@ int WorldLightKind(std::int32_t type) {
 
 }  // namespace
 
-SceneWorld::SceneWorld(SceneData& scene, const MsoulTable* /*npcTable*/) : scene_(scene) {
+SceneWorld::SceneWorld(SceneData& scene, const MsoulTable* npcTable) : scene_(scene) {
   objects_.reserve(scene.objects.size());
   boxes_.reserve(scene.objects.size());
   morphs_.reserve(scene.morphs.size());
   for (SceneObject& object : scene.objects) AddObject(object);
+  if (npcTable) CreateActors(*npcTable);
   LinkTriggers();
   CreateLights();
 }
 
 SceneWorld::~SceneWorld() {
+  soundPool_.reset();
+  actors_.clear();
   for (QxHandle light : lights_) QxNodeDestroy(light);
   if (terrain_) QxTerrainDestroy(terrain_, 0);
 }
@@ -131,6 +134,15 @@ void SceneWorld::AddMorphPlayer(SceneObject& object, std::uint16_t objectIndex) 
   player.Init(scene_.morphs[morphs_.size() - 1], object.node, objectIndex);
 }
 
+void SceneWorld::CreateActors(const MsoulTable& npcTable) {
+  actors_.reserve(scene_.dummies.size());
+  for (SceneDummy& dummy : scene_.dummies) {
+    auto actor = std::make_unique<NpcActor>();
+    actor->Setup(dummy, npcTable, terrain_, static_cast<int>(actors_.size()), actors_);
+    actors_.push_back(std::move(actor));
+  }
+}
+
 void SceneWorld::LinkTriggers() {
   for (SceneTrigger& trigger : scene_.triggers) {
     const std::size_t names = std::min(trigger.objectNames.size(), kWorldTriggerLinks);
@@ -142,6 +154,18 @@ void SceneWorld::LinkTriggers() {
       // An index the byte cannot hold would switch another object: such a name stays unlinked.
       if (match != animated_.end() && found <= 0xFF) trigger.animatedIndex[n] = static_cast<std::uint8_t>(found);
     }
+  }
+  const auto sounds = std::count_if(scene_.triggers.begin(), scene_.triggers.end(),
+                                    [](const SceneTrigger& trigger) { return trigger.kind == kSceneTriggerSound; });
+  if (sounds == 0) return;
+  soundPool_ = std::make_unique<SceneSoundPool>(static_cast<int>(sounds));
+  for (const SceneTrigger& trigger : scene_.triggers) {
+    if (trigger.kind != kSceneTriggerSound) continue;
+    const QuadRegion& region = trigger.region;
+    const float centre[3] = {(region.corners[0] + region.corners[2] + region.corners[4] + region.corners[6]) / 4.0f,
+                             (region.corners[1] + region.corners[3] + region.corners[5] + region.corners[7]) / 4.0f,
+                             (region.zMin + region.zMax) / 2.0f};
+    soundPool_->AddSound(trigger.wave, centre);
   }
 }
 

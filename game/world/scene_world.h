@@ -12,9 +12,11 @@
 
 #include "engine/core/qx_core.h"
 #include "game/world/morph_player.h"
+#include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_environment.h"
+#include "game/world/scene_sound_pool.h"
 #include "game/world/world_entry_flags.h"
 
 namespace game {
@@ -88,6 +90,12 @@ class SceneWorld {
   // face forward again.
   void ApplyAnimationFrames();
 
+  // Shows or hides the body of every active actor.
+  void ShowNpcActors(bool on);
+  // The actor whose dummy carries the NPC number: on clears its disabled and second present
+  // bits, off disables it; its body is then shown exactly when it is active.
+  void EnableNpcActor(int npcNumber, bool on);
+
   void AttachEnvironment(std::unique_ptr<SceneEnvironment> environment);
   SceneEnvironment* Environment() const { return environment_.get(); }
 
@@ -105,6 +113,10 @@ class SceneWorld {
   const std::vector<SceneOccluderEntry>& Occluders() const { return occluders_; }
   const std::vector<MorphPlayer>& Morphs() const { return morphs_; }
   const std::vector<QxHandle>& Lights() const { return lights_; }
+  int ActorCount() const { return static_cast<int>(actors_.size()); }
+  NpcActor& Actor(int index) const { return *actors_[static_cast<std::size_t>(index)]; }
+  // Null when the scene has no Sound triggers.
+  SceneSoundPool* SoundPool() const { return soundPool_.get(); }
   QxHandle SkyNode() const { return skyNode_; }
   QxHandle MountainNode() const { return mountainNode_; }
   QxHandle Terrain() const { return terrain_; }
@@ -113,6 +125,7 @@ class SceneWorld {
  private:
   void AddObject(SceneObject& object);
   void AddMorphPlayer(SceneObject& object, std::uint16_t objectIndex);
+  void CreateActors(const MsoulTable& npcTable);
   void LinkTriggers();
   void CreateLights();
   // The node of world object `index` when it is active and has one, else 0.
@@ -122,6 +135,7 @@ class SceneWorld {
   void StepSpins();
   void StepBillboards();
   void StepAnimatedObjects();
+  void StepNpcActors(int ticks);
 
   SceneData& scene_;
   QxHandle skyNode_ = 0;
@@ -133,8 +147,10 @@ class SceneWorld {
   std::vector<AnimatedEntry> animated_;
   std::vector<SceneObject*> objects_;
   std::vector<ObjectBox> boxes_;
+  std::vector<std::unique_ptr<NpcActor>> actors_;
   std::vector<MorphPlayer> morphs_;
   std::vector<SceneOccluderEntry> occluders_;
+  std::unique_ptr<SceneSoundPool> soundPool_;
   std::vector<QxHandle> lights_;
   QxHandle terrain_ = 0;
   QxHandle terrainNode_ = 0;

@@ -15,6 +15,27 @@ void SceneWorld::Update(int ticks) {
   StepAnimatedObjects();
   for (MorphPlayer& player : morphs_)
     if (ActiveNode(player.ObjectIndex())) player.Step(ticks);
+  StepNpcActors(ticks);
+}
+
+void SceneWorld::StepNpcActors(int ticks) {
+  for (const auto& actor : actors_)
+    if (IsWorldEntryActive(actor->Flags())) actor->Step(ticks);
+}
+
+void SceneWorld::ShowNpcActors(bool on) {
+  for (const auto& actor : actors_)
+    if (IsWorldEntryActive(actor->Flags())) actor->ShowBody(on);
+}
+
+void SceneWorld::EnableNpcActor(int npcNumber, bool on) {
+  for (const auto& actor : actors_) {
+    if (!actor->Dummy() || actor->Dummy()->npcNumber != npcNumber) continue;
+    if (on) actor->Flags() &= ~(kWorldEntrySkyOrMountain | kWorldEntryDisabled);
+    else actor->Flags() |= kWorldEntryDisabled;
+    actor->ShowBody(IsWorldEntryActive(actor->Flags()));
+    return;
+  }
 }
 
 void SceneWorld::StepScrolls() {
@@ -60,6 +81,8 @@ void SceneWorld::SetVisible(bool on) {
   for (QxHandle node : {skyNode_, mountainNode_})
     if (node) QxNodeSetVisible(node, on);
   for (QxHandle light : lights_) QxNodeSetVisible(light, on);
+  ShowNpcActors(on);
+  if (soundPool_) soundPool_->SetPlaying(on);
 }
 
 void SceneWorld::FaceObjects(const float* point) {

@@ -397,6 +397,8 @@ TEST_F(SceneWorldTest, SceneFileBuildsTheBattleSceneWithItsEnvironmentAndNoActor
     EXPECT_NE(built.Terrain(), 0u);
     EXPECT_EQ(built.ObjectCount(), 1);
     EXPECT_EQ(NodeOf(built.Object(0).node).visible, 1);  // shown
+    EXPECT_EQ(built.ActorCount(), 0);
+    EXPECT_EQ(built.SoundPool(), nullptr);
     EXPECT_EQ(file->Data().dummies.size(), 1u);
     EXPECT_EQ(file->Data().dummies[0].npcNumber, 0);  // no resource: the dummy stays no actor
   }
