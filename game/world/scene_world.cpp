@@ -22,6 +22,8 @@ constexpr std::uint8_t kWorldKindMountainToo = 9;
 // Trigger object names are matched on this many characters.
 constexpr std::size_t kWorldTriggerNameLength = 11;
 constexpr std::size_t kWorldTriggerLinks = 4;
+// Effect areas name their object on this many characters, case-blind.
+constexpr std::size_t kWorldAreaNameLength = 15;
 
 void SwitchOffSkyRenderOptions(QxHandle node) {
   for (int option : {18, 4, 19}) QxNodeSetRenderOption(node, option, 0);
@@ -43,11 +45,14 @@ SceneWorld::SceneWorld(SceneData& scene, const MsoulTable* npcTable) : scene_(sc
   morphs_.reserve(scene.morphs.size());
   for (SceneObject& object : scene.objects) AddObject(object);
   if (npcTable) CreateActors(*npcTable);
+  CreateAreaEffects();
   LinkTriggers();
   CreateLights();
 }
 
 SceneWorld::~SceneWorld() {
+  grass_.clear();
+  leaves_.clear();
   soundPool_.reset();
   actors_.clear();
   for (QxHandle light : lights_) QxNodeDestroy(light);
@@ -140,6 +145,30 @@ void SceneWorld::CreateActors(const MsoulTable& npcTable) {
     auto actor = std::make_unique<NpcActor>();
     actor->Setup(dummy, npcTable, terrain_, static_cast<int>(actors_.size()), actors_);
     actors_.push_back(std::move(actor));
+  }
+}
+
+void SceneWorld::CreateAreaEffects() {
+  for (SceneArea& area : scene_.areas) {
+    const auto named = [&](std::uint16_t objectIndex) {
+      return NamesMatchWithinIgnoringCase(objects_[objectIndex]->name, area.objectName, kWorldAreaNameLength);
+    };
+    if (area.kind == kSceneAreaFallingLeaves) {
+      const auto match = std::find_if(animated_.begin(), animated_.end(),
+                                      [&](const AnimatedEntry& entry) { return named(entry.objectIndex); });
+      if (match == animated_.end()) continue;
+      area.objectIndex = static_cast<std::int32_t>(match - animated_.begin());
+      auto& leaves = leaves_.emplace_back(
+          std::make_unique<CHFallLeaves>(*match->animation, objects_[match->objectIndex]->node));
+      leaves->Init(area.region, area.count);
+    } else if (area.kind == kSceneAreaSwayingGrass) {
+      const auto match = std::find_if(morphs_.begin(), morphs_.end(),
+                                      [&](const MorphPlayer& player) { return named(player.ObjectIndex()); });
+      if (match == morphs_.end()) continue;
+      area.objectIndex = static_cast<std::int32_t>(match - morphs_.begin());
+      auto& grass = grass_.emplace_back(std::make_unique<CQChao>(area.count, area.region, *match->Morph(), match->Node()));
+      grass->SetActive(true);
+    }
   }
 }
 

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
+#include "game/world/falling_leaves.h"
 #include "game/world/morph_player.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_sound_pool.h"
+#include "game/world/swaying_grass.h"
 #include "game/world/world_entry_flags.h"
 
 namespace game {
@@ -115,6 +117,8 @@ class SceneWorld {
   const std::vector<QxHandle>& Lights() const { return lights_; }
   int ActorCount() const { return static_cast<int>(actors_.size()); }
   NpcActor& Actor(int index) const { return *actors_[static_cast<std::size_t>(index)]; }
+  const std::vector<std::unique_ptr<CHFallLeaves>>& FallingLeaves() const { return leaves_; }
+  const std::vector<std::unique_ptr<CQChao>>& Grass() const { return grass_; }
   // Null when the scene has no Sound triggers.
   SceneSoundPool* SoundPool() const { return soundPool_.get(); }
   QxHandle SkyNode() const { return skyNode_; }
@@ -126,6 +130,7 @@ class SceneWorld {
   void AddObject(SceneObject& object);
   void AddMorphPlayer(SceneObject& object, std::uint16_t objectIndex);
   void CreateActors(const MsoulTable& npcTable);
+  void CreateAreaEffects();
   void LinkTriggers();
   void CreateLights();
   // The node of world object `index` when it is active and has one, else 0.
@@ -155,6 +160,8 @@ class SceneWorld {
   QxHandle terrain_ = 0;
   QxHandle terrainNode_ = 0;
   std::unique_ptr<SceneEnvironment> environment_;
+  std::vector<std::unique_ptr<CHFallLeaves>> leaves_;
+  std::vector<std::unique_ptr<CQChao>> grass_;
 };
 
 }  // namespace game

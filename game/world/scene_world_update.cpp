@@ -16,6 +16,8 @@ void SceneWorld::Update(int ticks) {
   for (MorphPlayer& player : morphs_)
     if (ActiveNode(player.ObjectIndex())) player.Step(ticks);
   StepNpcActors(ticks);
+  for (const auto& leaves : leaves_) leaves->Update(ticks);
+  for (const auto& grass : grass_) grass->Update();
 }
 
 void SceneWorld::StepNpcActors(int ticks) {
