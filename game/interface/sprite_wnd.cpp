@@ -8,7 +8,7 @@
 namespace game::vkt {
 namespace {
 
-bool IsRoutedMouseCode(int code) {
+bool SpIsRoutedMouseCode(int code) {
   switch (code) {
     case kMsgMouseMove:
     case kMsgLButtonDown:
@@ -24,7 +24,7 @@ bool IsRoutedMouseCode(int code) {
 }
 
 // A layer shifted to the bits of its depth: bits 24-31 at the top level, then 16-23, 8-15.
-std::uint32_t ShiftedLayer(int layer, int depth) {
+std::uint32_t SpShiftedLayer(int layer, int depth) {
   const int shift = std::max(0, 24 - 8 * depth);
   return static_cast<std::uint32_t>(layer) << shift;
 }
@@ -93,7 +93,7 @@ int CSpriteWnd::AddImage(QxHandle* handle, const char* picture, std::uint32_t fi
 }
 
 int CSpriteWnd::OnMouseMessage(int code, int x, int y, std::intptr_t value, CSpriteWnd* target) {
-  if (!IsRoutedMouseCode(code)) return 0;
+  if (!SpIsRoutedMouseCode(code)) return 0;
   x -= x_;
   y -= y_;
   if (PreTranslateMouse(code, x, y, value)) return 1;
@@ -358,10 +358,10 @@ void CSpriteWnd::SetLayer(int layer) {
 
 int CSpriteWnd::GetDrawKey() const {
   const std::uint32_t parentKey = parent_ ? static_cast<std::uint32_t>(parent_->GetDrawKey()) : 0;
-  return static_cast<int>(ShiftedLayer(layer_, depth_) + parentKey);
+  return static_cast<int>(SpShiftedLayer(layer_, depth_) + parentKey);
 }
 
-int CSpriteWnd::GetTextDrawKey() const { return static_cast<int>(static_cast<std::uint32_t>(GetDrawKey()) + ShiftedLayer(1, depth_ + 1)); }
+int CSpriteWnd::GetTextDrawKey() const { return static_cast<int>(static_cast<std::uint32_t>(GetDrawKey()) + SpShiftedLayer(1, depth_ + 1)); }
 
 void CSpriteWnd::GetScreenOffset(int* x, int* y) const {
   int sumX = 0, sumY = 0;
