@@ -1,19 +1,19 @@
 // An entry of the battle's action table as the player hero reads it: 24 fields of 32 bits,
-// the last a reference to a link record of the table. The table's content and its file belong
-// to the battle; fields 3 and 23 are carried and not read here.
+// the last a reference to a link record of the table (one of its six-word transitions). The
+// table's content and its file belong to the battle; fields 3 and 23 are carried and not read
+// here.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/battle_files.h"
+
 namespace game {
 
-// A link record: its fourth, fifth and sixth fields are a window and a jump frame.
-struct BattleLinkRecord {
-  std::int32_t kept[3] = {};
-  std::int32_t windowStart = 0;
-  std::int32_t windowEnd = 0;
-  std::int32_t jumpFrame = 0;
-};
+// The words of a link record that the hero reads: a window and the frame to jump to.
+constexpr std::size_t kBattleLinkWindowStart = 3;
+constexpr std::size_t kBattleLinkWindowEnd = 4;
+constexpr std::size_t kBattleLinkJumpFrame = 5;
 
 struct BattleAction {
   static constexpr int kMaxKeyFrames = 8;
@@ -36,7 +36,7 @@ struct BattleAction {
   std::int32_t keyFrames[kMaxKeyFrames] = {};
   std::int32_t keyFrameCount = 0;
   std::int32_t field23 = 0;
-  const BattleLinkRecord* link = nullptr;
+  const BattleActionTransition* link = nullptr;
 };
 
 }  // namespace game

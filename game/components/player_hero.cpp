@@ -113,7 +113,7 @@ int CGrenholt::RequestAction(const BattleAction& action) {
       return 1;
     }
     case 4:
-      if (!action.link || GetFrame() >= action.link->windowEnd) return 0;
+      if (!action.link || GetFrame() >= (*action.link)[kBattleLinkWindowEnd]) return 0;
       break;
     default: break;
   }
@@ -243,19 +243,19 @@ int CGrenholt::UpdateFrame(int ticks) {
   if (queued_.kind != 0) {
     int start = -1;
     bool due = false;
-    const BattleLinkRecord* link = queued_.link;
+    const BattleActionTransition* link = queued_.link;
     switch (queued_.kind) {
       case 1:
         due = reached >= current_.travelEnd;
         start = queued_.travelStart;
         break;
       case 4:
-        due = link && reached >= link->windowStart && reached <= link->windowEnd;
-        start = link ? link->jumpFrame : -1;
+        due = link && reached >= (*link)[kBattleLinkWindowStart] && reached <= (*link)[kBattleLinkWindowEnd];
+        start = link ? (*link)[kBattleLinkJumpFrame] : -1;
         break;
       case 3:
         due = reached >= current_.endFrame;
-        start = link ? link->windowStart : -1;
+        start = link ? (*link)[kBattleLinkWindowStart] : -1;
         break;
       default: break;
     }
@@ -311,7 +311,7 @@ bool CGrenholt::ReadHitVertex(const HitVertex& hit, float* world, const float* r
   int count = 0, stride = 0;
   const float* vertices = QxMeshGetVertices(nodes[static_cast<std::size_t>(hit.part)], &count, nullptr, &stride);
   if (!vertices || hit.vertex >= count) return false;
-  vkt::VMultiplyM12(&vertices[hit.vertex * stride], rootMatrix, world);
+  ::vkt::VMultiplyM12(&vertices[hit.vertex * stride], rootMatrix, world);
   return true;
 }
 

@@ -2,15 +2,14 @@
 #include "game/effects/efficacy_set.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/math/qx_math.h"
+#include "game/components/data_file_bytes.h"
 #include "game/effects/effect_math.h"
-#include "platform/files.h"
 #include "platform/random.h"
 
 namespace game {
@@ -39,16 +38,6 @@ class EfcTextureDirectory {
  private:
   std::string saved_;
 };
-
-bool EfcReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (!file) return false;
-  std::uint8_t buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  std::fclose(file);
-  return true;
-}
 
 bool EfcWaveNameAllowed(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -85,10 +74,10 @@ int EfficacySet::Load(const char* name, int, QxNodeHandle cameraNode, A_MCObject
 }
 
 int EfficacySet::LoadFile(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  if (!EfcReadWholeFile(path, bytes)) return 0;
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadDataFileBytes(path);
+  if (!bytes) return 0;
   EfcFile file;
-  if (!ReadEfcFile(bytes, file)) return 0;
+  if (!ReadEfcFile(*bytes, file)) return 0;
   Build(file);
   return 1;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 using game::BattleAction;
-using game::BattleLinkRecord;
+using game::BattleActionTransition;
 using game::CGrenholt;
 
 BattleAction heroAction(std::int32_t id, std::int32_t kind, std::int32_t modelAction, std::int32_t start,
@@ -157,7 +157,7 @@ TEST_F(Hero, TheSameActionAgainIsRefusedWhenItLoopsAndRestartsOtherwise) {
 TEST_F(Hero, LinkedRequestsJumpInsideTheirWindowOrAfterTheAction) {
   auto hero = make();
   hero->RequestAction(swing());
-  const BattleLinkRecord window{{}, 12, 14, 16};
+  const BattleActionTransition window{0, 0, 0, 12, 14, 16};
   BattleAction linked = heroAction(3, 4, 1, 10, 20);
   linked.link = &window;
   hero->SetFrame(14);
@@ -168,7 +168,7 @@ TEST_F(Hero, LinkedRequestsJumpInsideTheirWindowOrAfterTheAction) {
   EXPECT_EQ(hero->CurrentAction().id, 3);
   EXPECT_EQ(hero->GetFrame(), 16);
 
-  const BattleLinkRecord after{{}, 22, 0, 0};
+  const BattleActionTransition after{0, 0, 0, 22, 0, 0};
   BattleAction next = heroAction(4, 3, 2, 21, 29);
   next.link = &after;
   ASSERT_EQ(hero->RequestAction(next), 1);

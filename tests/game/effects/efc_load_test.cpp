@@ -234,6 +234,39 @@ TEST_F(EfcLoad, WavesOfOneNameInAnyCaseShareTheirSoundData) {
   EXPECT_EQ(QxWaveLookup(first), nullptr);
 }
 
+TEST_F(EfcLoad, SectionModelsAreLaidOutTurnedOrStraight) {
+  formats::EfcSection ring = effect_test::section("ring");
+  ring.block.shape = 1;
+  ring.block.sections = 5;
+  ring.block.turnAxis = 1;
+  ring.block.turnAngle = 1.5707964f;
+  ring.block.first[0] = 1.0f;
+  ring.block.second[0] = 2.0f;
+  formats::EfcSection band = effect_test::section("band");
+  band.block.shape = 2;
+  band.block.sections = 3;
+  band.block.first[0] = 1.0f;
+  band.block.stepDirection[1] = 1.0f;
+  band.block.stepLength = 2.0f;
+  formats::EfcFile file;
+  file.sections = {ring, band};
+  writeSet("shapes", file);
+  EfficacySet set;
+  ASSERT_EQ(set.Load("shapes", 0, 0, nullptr, 0), 1);
+  float first[6], turned[6], last[6];
+  set.Sections()[0].object->GetSection(0, first);
+  set.Sections()[0].object->GetSection(1, turned);
+  set.Sections()[0].object->GetSection(4, last);
+  EXPECT_NEAR(turned[0], 0.0f, 1e-5f);
+  EXPECT_NEAR(turned[2], 1.0f, 1e-5f) << "a quarter turn about Y";
+  EXPECT_NEAR(turned[5], 2.0f, 1e-5f);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(last[i], first[i]) << "the ring closes on its first section";
+  float step[6];
+  set.Sections()[1].object->GetSection(2, step);
+  EXPECT_FLOAT_EQ(step[0], 1.0f);
+  EXPECT_FLOAT_EQ(step[1], 4.0f);
+}
+
 TEST_F(EfcLoad, CreatureModelNamesStayInsideTheCreatureFolder) {
   game::A_MCObject object;
   EXPECT_EQ(object.LoadModel("..\\walker.MCB"), 0);

@@ -136,6 +136,25 @@ TEST_F(EfcPlay, AttachedKeysHangTheObjectOnTheOwnersPartAndLetItGoWhereItStands)
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(after[c], before[c], 1e-4f);
 }
 
+TEST_F(EfcPlay, AlignedObjectsArePlacedAtTheComponentsTheyUseOfAPartsPosition) {
+  owner = makeOwner();
+  QxNodeTranslate(owner->BaseNode(), 3.0f, 4.0f, 0.0f, 0);
+  formats::EfcFile file;
+  file.frameCount = 4;
+  formats::EfcSection ring = effect_test::section("ring", {keyAt<EfcModelKey>(0)});
+  ring.header.attachKind = 2;
+  ring.header.partName = "body";
+  ring.header.secondPartName = "hand";  // the hand stands 5 above the root
+  ring.header.useComponent[0] = 1;
+  ring.header.useComponent[2] = 1;
+  file.sections = {ring};
+  load(file);
+  const auto placed = effect_test::worldPosition(firstSection().GetEngineNode());
+  EXPECT_NEAR(placed[0], 3.0f, 1e-4f);
+  EXPECT_NEAR(placed[1], 4.0f, 1e-4f);
+  EXPECT_NEAR(placed[2], 0.0f, 1e-4f) << "the height (effect y) is not used";
+}
+
 TEST_F(EfcPlay, ShowHidesEveryObjectAndShowingAgainRestartsAtFrameZero) {
   formats::EfcFile file;
   file.frameCount = 8;
