@@ -206,6 +206,27 @@ TEST_F(Hero, TravelSpreadsTheDistancesOverTheTravelFramesThenStops) {
   EXPECT_FLOAT_EQ(after[1], before[1]);
 }
 
+TEST_F(Hero, RootMotionWalksTheRootByTheModelsMovementSlowedByTheDivisor) {
+  auto hero = make();  // the walker's root moves 2 per frame
+  BattleAction walk = swing();
+  walk.rootMotion = 1;
+  walk.travelEnd = 20;
+  ASSERT_EQ(hero->RequestAction(walk), 1);
+  const auto walked = [&hero](int ticks) {
+    float before[3], after[3];
+    QxNodeGetWorldFrame(hero->BaseNode(), before, nullptr, nullptr);
+    hero->Update(ticks);
+    QxNodeGetWorldFrame(hero->BaseNode(), after, nullptr, nullptr);
+    return std::hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+  };
+  EXPECT_NEAR(walked(1), 2.0f, 1e-4f);
+  EXPECT_NEAR(walked(2), 4.0f, 1e-4f);
+  hero->SetFrameDivisor(2);
+  EXPECT_NEAR(walked(1), 1.0f, 1e-4f);
+  hero->ClearActionFlags(1);
+  EXPECT_NEAR(walked(1), 0.0f, 1e-6f);
+}
+
 TEST_F(Hero, HitVerticesFollowTheAnimation) {
   auto hero = make();
   hero->SetFrame(2);  // the face shows key 1: its corners at height 1
