@@ -1,6 +1,7 @@
 #include "game/effects/a_particle.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/math/qx_math.h"
@@ -156,9 +157,9 @@ void A_Particle::Emit(Slot& slot, QxNodeHandle node) {
     const float x = d[0], y = d[1], z = d[2];
     const float u[3] = {z, 0.0f, -x};
     const float v[3] = {-x * y, x * x + z * z, -y * z};
-    const int spread = emitter_.spread < 0 ? -emitter_.spread : emitter_.spread;
-    const int r1a = platform::rand() % spread, r1b = platform::rand() % spread;
-    const int r2a = platform::rand() % spread, r2b = platform::rand() % spread;
+    const long long spread = std::llabs(static_cast<long long>(emitter_.spread));
+    const long long r1a = platform::rand() % spread, r1b = platform::rand() % spread;
+    const long long r2a = platform::rand() % spread, r2b = platform::rand() % spread;
     const float r1 = static_cast<float>(r1a - r1b), r2 = static_cast<float>(r2a - r2b);
     for (int i = 0; i < 3; ++i) target[i] = p[i] + r1 * u[i] + r2 * v[i];
   }
