@@ -71,7 +71,6 @@ class A_Particle : public A_Model {
 
   QxNodeHandle billboard_ = 0;
   QxNodeHandle particleTemplate_ = 0;
-  bool ownTemplate_ = false;
   ParticleEmitterRecord emitter_;
   bool hasEmitter_ = false;
   std::vector<Slot> slots_;
