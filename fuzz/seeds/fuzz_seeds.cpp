@@ -15,6 +15,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -155,6 +156,12 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// "Talk Data" save sections: variables of several name lengths, and none.
+Seeds talkDataSeeds() {
+  return {{"three", formats::talkDataSection({{"gold", 7}, {"met", -1}, {std::string(255, 'v'), 1 << 30}})},
+          {"empty", formats::talkDataSection({})}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -185,6 +192,7 @@ std::map<std::string, Seeds> allSeeds() {
                                                                {{2, 1}, {1, 0}})))},
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
+      {"talk_data", talkDataSeeds()},
       {"sprite_images", spriteImageSeeds()},
   };
 }
