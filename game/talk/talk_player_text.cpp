@@ -44,7 +44,7 @@ std::array<int, 3> TalkColour(const StyleColor& colour) {
   return {static_cast<int>(colour[0]), static_cast<int>(colour[1]), static_cast<int>(colour[2])};
 }
 
-bool IsHorizontalText(const TalkStyle& style) { return style.linexstep == 0 || style.fontystep == 0; }
+bool IsHorizontalTalkText(const TalkStyle& style) { return style.linexstep == 0 || style.fontystep == 0; }
 
 }  // namespace
 
@@ -171,7 +171,7 @@ void CTalkPlayer::TypeNext(CBaseListContainer& node, bool pauseHolds) {
   DrawGlyph(glyph, node);
   penX_ += style.fontxstep * scaleX * (pair ? 1.0f : 0.5f);
   penY_ += style.fontystep * scaleY;
-  if (IsHorizontalText(style)) {
+  if (IsHorizontalTalkText(style)) {
     if ((style.size[0] + style.position[0]) * scaleX < penX_ + style.fontsize[0] * scaleX) NewLine(node);
   } else if ((style.size[1] + style.position[1]) * scaleY < penY_ + style.fontsize[1] * scaleY) {
     NewLine(node);
@@ -189,7 +189,7 @@ void CTalkPlayer::DrawGlyph(const std::string& glyph, const CBaseListContainer& 
 
 void CTalkPlayer::NewLine(const CBaseListContainer& node) {
   const TalkStyle& style = node.style;
-  const bool horizontal = IsHorizontalText(style);
+  const bool horizontal = IsHorizontalTalkText(style);
   const float lead = style.headerspace >= 0
                          ? style.headerspace
                          : static_cast<float>(node.speaker.size() + style.header.size()) *

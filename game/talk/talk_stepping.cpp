@@ -10,7 +10,7 @@ namespace {
 // other without ever showing anything would otherwise hold the game forever.
 constexpr long kMaxTalkStepVisits = 1'000'000;
 
-bool IsOptionalList(const CBaseListContainer* node) { return node && node->NodeType() == kOptionalNode; }
+bool IsOptionalTalkList(const CBaseListContainer* node) { return node && node->NodeType() == kOptionalNode; }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void CBaseTalkPlayer::Pop() {
 }
 
 int CBaseTalkPlayer::SelectChoice(int index) {
-  if (index < 0 || !IsOptionalList(currentNode) || index >= currentNode->ChildCount()) return 0;
+  if (index < 0 || !IsOptionalTalkList(currentNode) || index >= currentNode->ChildCount()) return 0;
   currentNode = currentNode->GetChild(index);
   state = kTalkStepping;
   return 1;
@@ -72,7 +72,7 @@ CBaseListContainer* CBaseTalkPlayer::Step() {
         auto& sentence = static_cast<CSentence&>(*node);
         if (firstVisit) {
           Push(node);
-          if (IsOptionalList(node->GetChild(0)) || IsOptionalList(node->Parent())) {
+          if (IsOptionalTalkList(node->GetChild(0)) || IsOptionalTalkList(node->Parent())) {
             ++sentence.chosenCount;
           } else if (!sentence.text.empty()) {
             state = kTalkShowing;

@@ -12,7 +12,7 @@
 namespace game {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using SectionBytes = std::vector<std::uint8_t>;
 using testing_support::ScriptFolder;
 
 class TalkData : public ::testing::Test {
@@ -21,20 +21,20 @@ class TalkData : public ::testing::Test {
     return into.Load(folder.Write("talk.pt", "<define>" + defines + "</define>"));
   }
   // Writes bytes to a file and lets the player read them.
-  int LoadBytes(const Bytes& bytes) {
+  int LoadBytes(const SectionBytes& bytes) {
     const std::string name = folder.Write("data.bin", std::string(bytes.begin(), bytes.end()));
     std::FILE* file = std::fopen(name.c_str(), "rb");
     const int result = player.LoadVariables(file);
     std::fclose(file);
     return result;
   }
-  Bytes SaveBytes(CBaseTalkPlayer& from) {
+  SectionBytes SaveBytes(CBaseTalkPlayer& from) {
     const std::string name = folder.Name("saved.bin");
     std::FILE* file = std::fopen(name.c_str(), "wb+");
     const int written = from.SaveVariables(file);
     std::fclose(file);
     std::FILE* in = std::fopen(name.c_str(), "rb");
-    Bytes bytes(static_cast<std::size_t>(written > 0 ? written : 0));
+    SectionBytes bytes(static_cast<std::size_t>(written > 0 ? written : 0));
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), in), bytes.size());
     EXPECT_EQ(std::fgetc(in), EOF);
     std::fclose(in);
@@ -46,13 +46,13 @@ class TalkData : public ::testing::Test {
   CBaseTalkPlayer player;
 };
 
-const Bytes kTagAndOneVariable = {'T', 'a', 'l', 'k', ' ', 'D', 'a', 't', 'a', 0, 1, 0, 0, 0,
+const SectionBytes kTagAndOneVariable = {'T', 'a', 'l', 'k', ' ', 'D', 'a', 't', 'a', 0, 1, 0, 0, 0,
                                   1,   'a', 5,   0,   0,   0};
 
 TEST_F(TalkData, OneVariableIsTwentyBytesAndRoundTrips) {
   ASSERT_EQ(LoadScript(player, "int a = 5"), 1);
   EXPECT_EQ(player.TalkDataBytes(), kTagAndOneVariable);
-  const Bytes saved = SaveBytes(player);
+  const SectionBytes saved = SaveBytes(player);
   EXPECT_EQ(saved, kTagAndOneVariable);
 
   // Into a freshly reloaded script whose default differs, and with a name it does not know.
@@ -65,12 +65,12 @@ TEST_F(TalkData, OneVariableIsTwentyBytesAndRoundTrips) {
   EXPECT_EQ(Value("b"), -7);  // created with the saved value
 
   CBaseTalkPlayer empty;
-  EXPECT_EQ(SaveBytes(empty), (Bytes{'T', 'a', 'l', 'k', ' ', 'D', 'a', 't', 'a', 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SaveBytes(empty), (SectionBytes{'T', 'a', 'l', 'k', ' ', 'D', 'a', 't', 'a', 0, 0, 0, 0, 0}));
 }
 
 TEST_F(TalkData, VariablesAreWrittenInByteOrderOfTheirNames) {
   ASSERT_EQ(LoadScript(player, "int b = 2 int ab = 3 int a_ = 1"), 1);
-  const Bytes bytes = player.TalkDataBytes();
+  const SectionBytes bytes = player.TalkDataBytes();
   ASSERT_EQ(bytes.size(), 14u + 7 + 7 + 6);
   EXPECT_EQ(bytes[10], 3);
   EXPECT_EQ(std::string(bytes.begin() + 15, bytes.begin() + 17), "a_");
@@ -83,22 +83,22 @@ TEST_F(TalkData, VariablesAreWrittenInByteOrderOfTheirNames) {
 
 TEST_F(TalkData, DamagedSectionsChangeNothing) {
   ASSERT_EQ(LoadScript(player, "int a = 3"), 1);
-  std::vector<Bytes> damaged;
+  std::vector<SectionBytes> damaged;
   for (std::size_t cut = 0; cut < kTagAndOneVariable.size(); ++cut)
     damaged.emplace_back(kTagAndOneVariable.begin(), kTagAndOneVariable.begin() + static_cast<std::ptrdiff_t>(cut));
-  Bytes wrongTag = kTagAndOneVariable;
+  SectionBytes wrongTag = kTagAndOneVariable;
   wrongTag[9] = '!';
   damaged.push_back(wrongTag);
-  Bytes negative = kTagAndOneVariable;
+  SectionBytes negative = kTagAndOneVariable;
   negative[13] = 0x80;
   damaged.push_back(negative);
-  Bytes oversized = kTagAndOneVariable;
+  SectionBytes oversized = kTagAndOneVariable;
   oversized[10] = 2;
   damaged.push_back(oversized);
-  Bytes longName = kTagAndOneVariable;
+  SectionBytes longName = kTagAndOneVariable;
   longName[14] = 200;
   damaged.push_back(longName);
-  for (const Bytes& bytes : damaged) {
+  for (const SectionBytes& bytes : damaged) {
     EXPECT_EQ(LoadBytes(bytes), 0) << bytes.size();
     EXPECT_EQ(Value("a"), 3);
     EXPECT_EQ(player.Variables().size(), 1u);
