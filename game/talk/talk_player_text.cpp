@@ -212,6 +212,7 @@ void CTalkPlayer::NewPage() {
 }
 
 void CTalkPlayer::ShowChoices(int cursor) {
+  if (!currentNode || currentNode->NodeType() != kOptionalNode) return;
   CBaseListContainer& list = *currentNode;
   StartPen(list);
   if (cursor < 0) ClearText();
