@@ -28,9 +28,19 @@ CDialogPlayerEx::~CDialogPlayerEx() { CloseChoices(); }
 
 int CDialogPlayerEx::IsActive() const { return active_ || choiceMode_ ? 1 : 0; }
 
-int CDialogPlayerEx::StartEx(std::string_view name, int kind, int waitMode, int instant, CMenuAgency* /*target*/,
+int CDialogPlayerEx::StartEx(std::string_view name, int kind, int waitMode, int instant, CMenuAgency* target,
                              const char* substitute) {
-  return Start(name, kind, waitMode, instant, substitute);
+  if (!Start(name, kind, waitMode, instant, substitute)) return 0;
+  Register(target);
+  return 1;
+}
+
+void CDialogPlayerEx::Register(CMenuAgency* target) {
+  if (!target || sender_) return;
+  retiredSender_.reset();
+  sender_ = std::make_unique<CGMMsgSender>(kDialogSenderId);
+  sender_->SetTarget(this);
+  sender_->AttachReceiver(target);
 }
 
 int CDialogPlayerEx::StartExDefault(std::string_view name, CMenuAgency* target, const char* substitute) {
@@ -41,7 +51,7 @@ int CDialogPlayerEx::StartChoiceDefault(std::string_view name, CMenuAgency* targ
   return StartChoice(name, kind_, target, substitute);
 }
 
-int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* /*target*/, const char* substitute) {
+int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* target, const char* substitute) {
   SelectFont();
   question_.clear();
   for (std::string& text : choiceTexts_) text.clear();
@@ -56,6 +66,7 @@ int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* /
   choiceMode_ = true;
   choicesShown_ = false;
   typingPosition_ = 0;
+  Register(target);
   LayoutChoices();
   return 1;
 }
@@ -71,6 +82,13 @@ void CDialogPlayerEx::CloseChoices() {
   }
   for (QxHandle border : borders_)
     if (border) QxNodeSetVisible(border, 0);
+  if (sender_) {
+    // A click through the sender closes the choices while the sender is still delivering it:
+    // the sender leaves the agency now and is freed later.
+    sender_->SetTarget(nullptr);
+    sender_->DetachReceiver();
+    retiredSender_ = std::move(sender_);
+  }
   choiceMode_ = choicesShown_ = false;
   choiceCount_ = 0;
 }

@@ -4,6 +4,7 @@
 
 #include "dialog_fixture.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/interface/menu_agency.h"
 
 namespace game {
 namespace {
@@ -130,6 +131,30 @@ TEST_F(DialogChoiceTest, InABubbleTheQuestionStartsAfterTheNameAndTheChoicesFoll
   EXPECT_EQ(ImageY(box->ChoiceImage(1)), (1 + 1 - 2) * 20 + 300 - 20 - 32);
   box->Hide();
   EXPECT_FALSE(box->IsActive());
+}
+
+TEST_F(DialogChoiceTest, TheMenuAgencyHandsTheBoxMovesAndPressesThroughItsSender) {
+  CMenuAgency agency;
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, &agency), 1);
+  ASSERT_NE(box->Sender(), nullptr);
+  EXPECT_EQ(agency.WidgetCount(), 1);
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, &agency), 1);
+  EXPECT_EQ(agency.WidgetCount(), 1);  // registered once
+  agency.OnLButtonDown(0, 0);          // a press continues: the question is typed out
+  EXPECT_TRUE(box->ChoicesShown());
+  agency.OnMouseMove(100, 410);
+  EXPECT_EQ(box->Hovered(), 1);
+  agency.OnLButtonUp(100, 410);  // a release does nothing
+  EXPECT_EQ(box->Chosen(), -1);
+  agency.OnLButtonDown(100, 410);
+  EXPECT_EQ(box->Chosen(), 1);
+  EXPECT_EQ(box->Sender(), nullptr);
+  EXPECT_EQ(agency.WidgetCount(), 0);
+
+  ASSERT_EQ(box->StartEx("single", kDialogBottom, 0, 0, &agency), 1);
+  EXPECT_EQ(agency.WidgetCount(), 1);
+  box->Hide();
+  EXPECT_EQ(agency.WidgetCount(), 0);
 }
 
 }  // namespace
