@@ -8,6 +8,7 @@
 
 #include "game/talk/talk_player_base.h"
 #include "script_folder.h"
+#include "tools/formats/talk_data_writer.h"
 
 namespace game {
 namespace {
@@ -92,9 +93,8 @@ TEST_F(TalkData, DamagedSectionsChangeNothing) {
   SectionBytes negative = kTagAndOneVariable;
   negative[13] = 0x80;
   damaged.push_back(negative);
-  SectionBytes oversized = kTagAndOneVariable;
-  oversized[10] = 2;
-  damaged.push_back(oversized);
+  damaged.push_back(formats::talkDataSection({{"a", 5}}, 2));
+  damaged.push_back(formats::talkDataSection({{"a", 5}}, 0x7FFFFFFF));
   SectionBytes longName = kTagAndOneVariable;
   longName[14] = 200;
   damaged.push_back(longName);

@@ -213,6 +213,16 @@ TEST_F(TalkChoices, WhilePausedNothingChangesAndPollSaysSo) {
   EXPECT_EQ(player.Poll(), kTalkChoosing);
 }
 
+TEST_F(TalkBox, OptionsPastTheBottomStayOnOnePageAndCanBeChosen) {
+  Start(R"(<define>size = 700 30</define>
+<talk aname=t><li>Which?<ol><li>One</li><li>Two</li><li>Three</li></ol></li></talk>)");
+  EXPECT_EQ(player.Poll(), kTalkChoosing);
+  EXPECT_EQ(player.optionRects.size(), 3u);
+  player.OnKey(kTalkKeyUp);
+  player.OnKey(kTalkKeyEnter);
+  EXPECT_EQ(static_cast<CSentence*>(player.currentNode)->text, "Three");
+}
+
 TEST_F(TalkBox, UpAndDownWithoutOptionsDoNothing) {
   Start("<talk aname=t><ol><li if=\"1 == 0\">x</li></ol></talk>");
   ASSERT_EQ(player.Poll(), kTalkChoosing);
