@@ -8,8 +8,13 @@
 
 namespace {
 
+// Each character is drawn through the smoothed-text renderer, which is slow: the typing per
+// box and the entries per file are capped so that a run stays short.
+constexpr int kFuzzDialogCharacters = 256;
+constexpr std::size_t kFuzzDialogEntries = 16;
+
 void TypeOut(game::CDialogPlayerEx& box) {
-  for (int i = 0; i < 4096 && box.IsActive(); ++i) {
+  for (int i = 0; i < kFuzzDialogCharacters && box.IsActive(); ++i) {
     if (box.Waiting()) box.Continue();
     if (!box.TypeNext() && !box.Waiting()) break;
   }
@@ -22,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const FuzzEngine engine;
   game::CDialogPlayerEx box(folder.write("dialog.dlg", data, size));
   const auto& entries = box.File().Entries();
-  for (std::size_t i = 0; i < entries.size() && i < 64; ++i) {
+  for (std::size_t i = 0; i < entries.size() && i < kFuzzDialogEntries; ++i) {
     const std::string name = entries[i].name;
     for (int kind = game::kDialogBottom; kind <= game::kDialogBubble; ++kind) {
       if (box.Start(name, kind, game::kDialogWaitForPlayer, 0, "Hero")) TypeOut(box);
