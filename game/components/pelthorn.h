@@ -57,6 +57,17 @@ class CMPelthorn : public CGCBMixCreature {
   virtual std::int32_t GetComboId() const;
   virtual void ClearCombo();
 
+  // ---- The move trees: a backup set, and pruning by a filter hook ----
+  // Replaces the backup set by a deep copy of every move tree; 0 without moves.
+  virtual int SaveFenceTrees();
+  // Replaces every move tree by a deep copy of its backup; 0 without a backup set.
+  virtual int RestoreFenceTrees();
+  // Prunes the subtree below `tree` (see FilterFenceTree in fence_tree.h); true when kept.
+  virtual bool FilterFenceTree(CFenceTree* tree, int context);
+  // Prunes every move tree; the roots themselves stay. 0 without moves.
+  virtual int FilterFenceTrees(int context);
+  void SetFenceFilterHook(FenceFilterHook hook) { filterHook_ = std::move(hook); }
+
   // ---- Placements ----
   // 0 for a null position; the direction is stored only when given.
   virtual int SetMoveOrigin(const float* position, const float* direction);
@@ -73,7 +84,8 @@ class CMPelthorn : public CGCBMixCreature {
   int MoveLength() const { return moveLength_; }
   bool IsFollowUpQueued() const { return queued_; }
   bool IsComboFollow() const { return comboFollow_; }
-  const CFenceTree* CurrentComboNode() const { return comboNode_; }
+  const CFenceTree* CurrentComboNode() const { return comboCurrent() ? comboNode_ : nullptr; }
+  const FenceMoveSet* Moves() const { return moves_.get(); }
 
  protected:
   struct MovePlacement {
@@ -87,9 +99,16 @@ class CMPelthorn : public CGCBMixCreature {
   MovePlacement rootPlacement() const;
   void placeRoot(const MovePlacement& placement);
   bool loadMoves(const char* name, const char* directory);
+  // The combo nodes belong to the trees as they are now (creatures sharing the move set may
+  // have replaced them since).
+  bool comboCurrent() const { return moves_ && comboGeneration_ == moves_->treeGeneration; }
+  // The trees were replaced or pruned: no combo node may be kept.
+  void treesChanged();
 
   std::shared_ptr<FenceMoveSet> moves_;
   int table_ = 0;
+  FenceTrees backupTrees_;
+  FenceFilterHook filterHook_;
 
   bool running_ = false;
   int moveIndex_ = 0;
@@ -114,6 +133,7 @@ class CMPelthorn : public CGCBMixCreature {
   CFenceTree* comboNode_ = nullptr;
   CFenceTree* nextComboNode_ = nullptr;
   bool comboFollow_ = false;
+  std::uint64_t comboGeneration_ = 0;
 };
 
 }  // namespace game

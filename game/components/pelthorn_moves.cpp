@@ -81,7 +81,7 @@ void CMPelthorn::StartMove(int index) {
   if (stepEnd_ < 0) platform::debugTrace("Fence:" + std::to_string(index) + " Compose Frame Number Error!");
   stepFrom_ = rootPlacement();
   HandleMoveEvent(0);
-  comboNode_ = nextComboNode_;
+  comboNode_ = comboCurrent() ? nextComboNode_ : nullptr;
   nextComboNode_ = nullptr;
 }
 

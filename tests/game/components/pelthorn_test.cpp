@@ -2,6 +2,7 @@
 #include "game/components/pelthorn.h"
 
 #include <memory>
+#include <vector>
 
 #include "creature_fixture.h"
 #include "mcb_sample.h"
@@ -193,6 +194,46 @@ TEST_F(Fighter, HitEventsPollInOrderThenMinusOne) {
   tick(*fighter, 4);
   EXPECT_EQ(fighter->PollMoveEvent(), 0x00020000 | CMPelthorn::kFinalMoveEvent);
   EXPECT_EQ(fighter->PollMoveEvent(), -1);
+}
+
+TEST_F(Fighter, SavedTreesComeBackAfterFilteringAndReplacingThemClearsTheCombo) {
+  auto fighter = make();
+  EXPECT_EQ(fighter->RestoreFenceTrees(), 0);  // nothing saved yet
+  ASSERT_EQ(fighter->SaveFenceTrees(), 1);
+  std::vector<std::int32_t> offered;
+  fighter->SetFenceFilterHook([&](const std::vector<std::int32_t>& ids, int context) {
+    offered.insert(offered.end(), ids.begin(), ids.end());
+    return context != 1;
+  });
+
+  // Inside move 0 with move 1 queued, the combo holds move 0's root and its child.
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  tick(*fighter, 3);
+  ASSERT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
+  ASSERT_NE(fighter->CurrentComboNode(), nullptr);
+  ASSERT_EQ(fighter->FilterFenceTrees(1), 1);
+  EXPECT_EQ(offered, std::vector<std::int32_t>{5});
+  EXPECT_EQ(fighter->Moves()->trees[0]->ChildCount(), 0);
+  EXPECT_EQ(fighter->Moves()->trees.size(), 8u);  // every root stays
+  EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
+  EXPECT_FALSE(fighter->IsComboInput(1));
+  tick(*fighter, 5);  // the follow-up starts without a combo node left from the pruned tree
+  ASSERT_EQ(fighter->CurrentMove(), 1);
+  EXPECT_EQ(fighter->GetComboId(), -1);
+
+  ASSERT_EQ(fighter->RestoreFenceTrees(), 1);
+  EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
+  ASSERT_EQ(fighter->Moves()->trees[0]->ChildCount(), 1);
+  EXPECT_EQ(fighter->Moves()->trees[0]->Child(0)->ComboId(), 5);
+  tick(*fighter, 4);
+  ASSERT_FALSE(fighter->IsMoveRunning());
+
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  EXPECT_TRUE(fighter->IsComboInput(1));  // the restored tree leads on to move 1 again
+
+  CMPelthorn bare;
+  EXPECT_EQ(bare.SaveFenceTrees(), 0);
+  EXPECT_EQ(bare.FilterFenceTrees(0), 0);
 }
 
 TEST_F(Fighter, DestroyingTheCreatureDuringAMoveLeavesNothing) {
