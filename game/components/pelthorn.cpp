@@ -10,7 +10,10 @@ CMPelthorn::CMPelthorn(const char* name, int flags, const char* directory) : CGC
 }
 
 // A running move is ended first, so that what it put in place is undone.
-CMPelthorn::~CMPelthorn() { EndMove(); }
+CMPelthorn::~CMPelthorn() {
+  EndMove();
+  QxNodeDestroy(helperNode_);
+}
 
 int CMPelthorn::Load(const char* name, const char* directory) {
   if (!CGCBMixCreature::Load(name, directory)) return 0;

@@ -9,6 +9,7 @@
 
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
+#include "game/components/society_ext.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ class CMPelthorn : public CGCBMixCreature {
   ~CMPelthorn() override;
 
   int Update(int ticks) override;
+  // The per-frame work: the base's, then the move camera.
+  int UpdateFrame(int ticks) override;
   int Load(const char* name, const char* directory) override;
   int PlayActionRestart(int action, int /*mode*/) override { return PlayMove(action, nullptr, 0); }
 
@@ -56,6 +59,23 @@ class CMPelthorn : public CGCBMixCreature {
   virtual int IsComboInput(int index) const;
   virtual std::int32_t GetComboId() const;
   virtual void ClearCombo();
+
+  // ---- The move camera ----
+  // Sets up the running move's camera kind in the society: kind 15 draws a kind from 5 to
+  // 12 other than the last one; with suppress set only a camera-file kind (4) plays. 0
+  // outside a society.
+  virtual int ChooseMoveCamera(int suppress);
+  // Sets up camera kind `kind` (0 none; 1 and 2 scene cameras; 4 a camera file of the move
+  // in place of the society's cameras until the move ends; 5 to 12 placed view cameras
+  // that follow and turn each frame); 0 outside a society and for kinds without a camera.
+  virtual int PlayMoveCamera(int kind);
+  int LastCameraKind() const { return lastCameraKind_; }
+  // High 4 bits how the view camera moves, low 4 bits how it turns.
+  int FollowMode() const { return followMode_; }
+  float FollowDamping() const { return followDamping_; }
+  float TurnDamping() const { return turnDamping_; }
+  const float* FollowPoint() const { return followPoint_; }
+  bool HasSetAsideCameras() const { return setAsideCameras_ != nullptr; }
 
   // ---- The move trees: a backup set, and pruning by a filter hook ----
   // Replaces the backup set by a deep copy of every move tree; 0 without moves.
@@ -104,6 +124,16 @@ class CMPelthorn : public CGCBMixCreature {
   bool comboCurrent() const { return moves_ && comboGeneration_ == moves_->treeGeneration; }
   // The trees were replaced or pruned: no combo node may be kept.
   void treesChanged();
+  CSocietyExt* fieldSociety() const { return dynamic_cast<CSocietyExt*>(Society()); }
+  CSceneCamerasBase* sceneCameras() const;
+  // The running move's camera file in place of the society's cameras.
+  int playMoveCameraFile();
+  // Puts the society's own cameras back after a camera-file move.
+  void restoreSceneCameras();
+  // Drives the view camera for the frame by the follow mode.
+  void updateMoveCamera();
+  // The target's root node and its part "_top" (0 when it has none).
+  QxNodeHandle targetRoot() const { return target_ ? target_->FindPart(nullptr) : 0; }
 
   std::shared_ptr<FenceMoveSet> moves_;
   int table_ = 0;
@@ -129,6 +159,14 @@ class CMPelthorn : public CGCBMixCreature {
   MovePlacement origin_;
   MovePlacement stepFrom_;
   float stepEndPoint_[3] = {};
+
+  std::unique_ptr<CSceneCamerasBase> setAsideCameras_;
+  QxNodeHandle helperNode_ = 0;
+  int lastCameraKind_ = 0;
+  int followMode_ = 0;
+  float followPoint_[3] = {};
+  float followDamping_ = 0.0f;
+  float turnDamping_ = 0.0f;
 
   CFenceTree* comboNode_ = nullptr;
   CFenceTree* nextComboNode_ = nullptr;

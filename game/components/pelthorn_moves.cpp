@@ -30,7 +30,13 @@ int CMPelthorn::Update(int ticks) {
   return CGCBMixCreature::Update(ticks);
 }
 
-int CMPelthorn::PlayMove(int index, IBsCreature* target, int /*suppressCamera*/) {
+int CMPelthorn::UpdateFrame(int ticks) {
+  CGCBMixCreature::UpdateFrame(ticks);
+  updateMoveCamera();
+  return 1;
+}
+
+int CMPelthorn::PlayMove(int index, IBsCreature* target, int suppressCamera) {
   if (!movePlayable(index)) return 0;
   nextTarget_ = target;
   if (!running_) {
@@ -40,6 +46,7 @@ int CMPelthorn::PlayMove(int index, IBsCreature* target, int /*suppressCamera*/)
     queuedIndex_ = 0;
     NextComboStep();
     StartMove(index);
+    ChooseMoveCamera(suppressCamera);
     return 1;
   }
   if (queued_ || !IsInHitWindow()) return 0;
@@ -101,6 +108,7 @@ int CMPelthorn::AdvanceMove(int ticks) {
         PrepareMove(queuedIndex_);
         queuedIndex_ = 0;
       } else {
+        if (CSceneCamerasBase* cameras = sceneCameras()) cameras->Stop();
         StartAction(0, -1, kStartNow);
         ReturnToHome();
         ClearCombo();
@@ -172,6 +180,7 @@ void CMPelthorn::ApplyMoveStep(int stepIndex) {
 
 int CMPelthorn::EndMove() {
   if (!running_) return 0;
+  restoreSceneCameras();
   Show(1);
   SetActionListener(0, 1);
   elapsed_ = 0;
@@ -180,6 +189,7 @@ int CMPelthorn::EndMove() {
   newStep_ = false;
   prepared_ = false;
   queued_ = false;
+  followMode_ = 0;
   return 1;
 }
 
@@ -190,6 +200,7 @@ int CMPelthorn::PrepareMove(int index) {
   const FenceMove& move = currentTable()[static_cast<std::size_t>(index)];
   if (move.Side() == 0) ReturnToHome();
   StartMove(index);
+  if (move.CameraKind() == 4) ChooseMoveCamera(0);
   const FenceStep& first = move.steps.front();
   const int rule = first.FirstFrameRule();
   if (rule != 0 && rule != 3) return 1;
