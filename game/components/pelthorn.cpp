@@ -3,9 +3,14 @@
 
 namespace game {
 
-CMPelthorn::CMPelthorn() = default;
+namespace {
+constexpr double kPelthornAfterimagesPerSecond = 2.0;
+}  // namespace
+
+CMPelthorn::CMPelthorn() { afterimageTimer_.SetRate(kPelthornAfterimagesPerSecond); }
 
 CMPelthorn::CMPelthorn(const char* name, int flags, const char* directory) : CGCBMixCreature(name, flags, directory) {
+  afterimageTimer_.SetRate(kPelthornAfterimagesPerSecond);
   loadMoves(name, directory);
 }
 

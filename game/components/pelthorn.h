@@ -5,6 +5,8 @@
 // where the running move ends.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 #include "game/components/fence_moves.h"
@@ -26,8 +28,18 @@ class CMPelthorn : public CGCBMixCreature {
   ~CMPelthorn() override;
 
   int Update(int ticks) override;
-  // The per-frame work: the base's, then the move camera.
+  // The per-frame work: the base's and the companion's, the afterimages, then the move camera.
   int UpdateFrame(int ticks) override;
+  // The base's, then every attached creature's.
+  void Show(int visible) override;
+  void SetTransparency(float alpha) override;
+  // The model's part, else the first attached creature's part of that name.
+  QxNodeHandle FindPart(const char* name) override;
+  // Copies sharing this creature's model, moves and trees (CloneShared) or with copies of
+  // them (CloneDeep), with copies of the attached creatures; they join this creature's
+  // society.
+  CMPelthorn* CloneShared() override;
+  CMPelthorn* CloneDeep() override;
   int Load(const char* name, const char* directory) override;
   int PlayActionRestart(int action, int /*mode*/) override { return PlayMove(action, nullptr, 0); }
 
@@ -59,6 +71,35 @@ class CMPelthorn : public CGCBMixCreature {
   virtual int IsComboInput(int index) const;
   virtual std::int32_t GetComboId() const;
   virtual void ClearCombo();
+
+  // ---- Afterimages: frozen copies left behind that fade out ----
+  // 0 switches them off; 1 leaves copies at `rate` per second until switched off, 2 until
+  // the action ends; each fades by `fade` per tick (0 counts as 0.001 for both) and is
+  // deleted by the society when gone. The first copy is left at once. 0 for other modes.
+  virtual int SetAfterimageMode(int mode, float fade, float rate);
+  // Fades out frozen, marked to be deleted by the society once invisible; face textures go.
+  virtual int FadeOutAndStop(float speed);
+  // Creatures of visual effects leave no afterimages.
+  void SetEffectCreature(bool effect) { effectCreature_ = effect; }
+  bool IsEffectCreature() const { return effectCreature_; }
+  int AfterimageMode() const { return afterimageMode_; }
+  float AfterimageFade() const { return afterimageFade_; }
+  float AfterimageRate() const { return afterimageRate_; }
+
+  // ---- Attached creatures (weapons and the like), by key ----
+  // Keys are opaque pointer-sized values, compared and never dereferenced: callers pass the
+  // same key (a name pointer or a number) to attach and to detach.
+  using AttachKey = std::uintptr_t;
+  // Hangs the creature's parts under this creature's parts of the same names and keeps it,
+  // replacing (deleting) what the key held; a null creature only detaches. 0, with the
+  // creature left to the caller, for this creature itself, a creature attached already, or
+  // one of the same model as the one the key holds; on 1 the creature belongs to this one.
+  virtual int AttachByKey(AttachKey key, CGCBMixCreature* creature);
+  virtual void ShowCompanions(int visible);
+  CGCBMixCreature* Attached(AttachKey key) const;
+  int AttachedCount() const { return static_cast<int>(attached_.size()); }
+  // The creature a move with the companion flag brings along, while it runs.
+  CMPelthorn* Companion() const { return companion_.get(); }
 
   // ---- The move camera ----
   // Sets up the running move's camera kind in the society: kind 15 draws a kind from 5 to
@@ -132,6 +173,14 @@ class CMPelthorn : public CGCBMixCreature {
   void restoreSceneCameras();
   // Drives the view camera for the frame by the follow mode.
   void updateMoveCamera();
+  // One afterimage: a frozen shared copy at the current frame, fading out.
+  void spawnAfterimage();
+  void updateAfterimages();
+  // The companion of move `index`: "<model name up to '.'>f<move id><rest of the name>".
+  void startCompanion(int index);
+  // What both copies take over besides the model and the moves: placements, the helper
+  // node, copies of the attached creatures (deep ones shown) and the society.
+  void copyFighterInto(CMPelthorn& copy, bool deep);
   // The target's root node and its part "_top" (0 when it has none).
   QxNodeHandle targetRoot() const { return target_ ? target_->FindPart(nullptr) : 0; }
 
@@ -159,6 +208,15 @@ class CMPelthorn : public CGCBMixCreature {
   MovePlacement origin_;
   MovePlacement stepFrom_;
   float stepEndPoint_[3] = {};
+
+  std::map<AttachKey, std::unique_ptr<CGCBMixCreature>> attached_;
+  std::unique_ptr<CMPelthorn> companion_;
+
+  bool effectCreature_ = false;
+  int afterimageMode_ = 0;
+  float afterimageFade_ = 0.0f;
+  float afterimageRate_ = 0.0f;
+  CTickTimer afterimageTimer_;
 
   std::unique_ptr<CSceneCamerasBase> setAsideCameras_;
   QxNodeHandle helperNode_ = 0;

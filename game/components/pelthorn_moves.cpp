@@ -32,6 +32,8 @@ int CMPelthorn::Update(int ticks) {
 
 int CMPelthorn::UpdateFrame(int ticks) {
   CGCBMixCreature::UpdateFrame(ticks);
+  if (companion_) companion_->UpdateFrame(ticks);
+  updateAfterimages();
   updateMoveCamera();
   return 1;
 }
@@ -84,6 +86,7 @@ void CMPelthorn::StartMove(int index) {
   newStep_ = false;
   stepStart_ = 0;
   moveLength_ = move.Length();
+  if (move.HasCompanion()) startCompanion(index);
   stepEnd_ = move.steps.front().Length() - 1;
   if (stepEnd_ < 0) platform::debugTrace("Fence:" + std::to_string(index) + " Compose Frame Number Error!");
   stepFrom_ = rootPlacement();
@@ -157,6 +160,12 @@ void CMPelthorn::HandleMoveEvent(int stepIndex) {
   }
   if (step.Movement() == 0) SetActionListener(0, 1);
   if (step.Movement() == 1) SetActionListener(1, 1);
+  SetAfterimageMode(0, 0.0f, 0.0f);
+  if (step.TrailKind() == 1) {
+    const int divisor = step.AfterimageFadeDivisor();
+    const float fade = divisor ? 50.0f / static_cast<float>(divisor * 30) : 1000.0f;
+    SetAfterimageMode(1, fade, static_cast<float>(step.AfterimageRate()) * 0.5f);
+  }
   if (step.TrailKind() == 2) Show(0);
 }
 
@@ -181,6 +190,7 @@ void CMPelthorn::ApplyMoveStep(int stepIndex) {
 int CMPelthorn::EndMove() {
   if (!running_) return 0;
   restoreSceneCameras();
+  companion_.reset();
   Show(1);
   SetActionListener(0, 1);
   elapsed_ = 0;
@@ -189,6 +199,7 @@ int CMPelthorn::EndMove() {
   newStep_ = false;
   prepared_ = false;
   queued_ = false;
+  SetAfterimageMode(0, 0.0f, 0.0f);
   followMode_ = 0;
   return 1;
 }
