@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
@@ -42,6 +43,10 @@ class CMPelthorn : public CGCBMixCreature {
   CMPelthorn* CloneDeep() override;
   int Load(const char* name, const char* directory) override;
   int PlayActionRestart(int action, int /*mode*/) override { return PlayMove(action, nullptr, 0); }
+  // While a move runs: the move index, its length and the frame within the first step's
+  // action; zeros otherwise.
+  void GetActionState(int* action, int* length, int* offset) const override;
+  int SeekInAction(int frame) override { return SeekInMove(frame); }
 
   // ---- Moves ----
   // Starts move `index` of the current table from rest, or queues it as the follow-up of the
@@ -65,6 +70,54 @@ class CMPelthorn : public CGCBMixCreature {
   virtual std::int32_t PollMoveEvent();
   virtual int IsInHitWindow() const;
   virtual int FindMoveIndex(std::int32_t id) const;
+  // Moves the running move to `frame` (0 <= frame < length): forward tick by tick, backward
+  // by playing it again from where it started. 0 without a move or for a frame outside it.
+  virtual int SeekInMove(int frame);
+  // Makes another move table current while no move runs.
+  virtual int SelectMoveTable(int table);
+  // The move kind (0, 1 or -1) of the first move with that id; -1 for none.
+  virtual int GetMoveKindById(std::int32_t id) const;
+  // The running move's kind; -1 when none runs.
+  virtual int GetCurrentMoveKind() const;
+  // Where a follow-up of the move starts (0 at home, 1 where the last move left the
+  // fighter, -1 undecided); -1 for a bad index.
+  virtual int GetMoveSide(int index) const;
+  // The hit event count and id of the current move record (move 0 while none runs).
+  virtual int GetMoveEventCount() const;
+  virtual std::int32_t GetMoveId() const;
+  int CurrentTable() const { return table_; }
+
+  // ---- Actions besides moves ----
+  // Plays frames first to last of the model with the play mode in force while the root
+  // travels in a straight line to (x, y, z), one share per frame drawn. 0 for a range
+  // outside the model's frames or of no frames.
+  virtual int StartTravelRange(int first, int last, float x, float y, float z);
+  // Walks to (x, y, z) in three phases of the action: up to its loop start in place, the loop
+  // section travelling, the rest with root motion set to `phase3RootMotion`; then back to
+  // the idle action. With `face` the fighter first turns towards the point. 0 while a travel
+  // range runs or when the action cannot start.
+  virtual int StartApproach(int action, float x, float y, float z, int face, int phase3RootMotion);
+  // The same with action 2, keeping the phase-3 root motion and saved root-motion values.
+  virtual int StartApproachAction2(float x, float y, float z);
+  // Plays the action once, after `delay` ticks, with root motion, then the idle action. With
+  // `restore`, the root is put at the placement stored by SetActionOncePlacement at the
+  // start and at the end, once one has been stored. 0 for a bad action or delay.
+  virtual int PlayActionOnce(int action, int delay, int restore);
+  void SetActionOncePlacement(const float* position, const float* direction);
+  // Stores the idle action; plays it (loop section, else whole) unless it already plays or
+  // a move runs.
+  virtual int SetIdleAction(int action);
+  // Plays the idle action from where the fighter stands, unless a move runs.
+  virtual int PlayIdleAction();
+  virtual int IsNonNegative(float value) const { return value >= 0.0f ? 1 : 0; }
+  // Two points kept for the game.
+  virtual int SetMoveTargetPoints(const float* a, const float* b);
+  int IdleAction() const { return idleAction_; }
+  bool HasMoveTargetPoints() const { return hasTargetPoints_; }
+  const float* MoveTargetPoint(int which) const { return targetPoints_[which == 0 ? 0 : 1]; }
+  bool IsTravelling() const { return travel_.active; }
+  int ApproachState() const { return approach_.state; }
+  bool IsActionOnceActive() const { return once_.active; }
 
   // ---- Combos along the move trees ----
   virtual CFenceTree* NextComboStep();
@@ -173,6 +226,11 @@ class CMPelthorn : public CGCBMixCreature {
   void restoreSceneCameras();
   // Drives the view camera for the frame by the follow mode.
   void updateMoveCamera();
+  // Frames of the travel range for a logic update.
+  int stepTravelFrames(int ticks);
+  void updateTravel(int ticks);
+  void updateApproach(int ticks);
+  void updateActionOnce(int ticks);
   // One afterimage: a frozen shared copy at the current frame, fading out.
   void spawnAfterimage();
   void updateAfterimages();
@@ -205,9 +263,39 @@ class CMPelthorn : public CGCBMixCreature {
   IBsCreature* nextTarget_ = nullptr;
 
   MovePlacement home_;
+  MovePlacement moveStart_;
   MovePlacement origin_;
   MovePlacement stepFrom_;
   float stepEndPoint_[3] = {};
+  float targetPoints_[2][3] = {};
+  bool hasTargetPoints_ = false;
+
+  int idleAction_ = 0;
+  struct TravelRange {
+    bool active = false;
+    int progress = 0;
+    int length = 0;
+    int first = 0;
+    int last = 0;
+    float target[3] = {};
+    float perFrame[3] = {};
+  } travel_;
+  struct Approach {
+    int state = 0;
+    int action = 0;
+    float target[3] = {};
+    int phase3RootMotion = 0;
+    int savedRootMotion = 0;
+  } approach_;
+  struct ActionOnce {
+    bool active = false;
+    int action = 0;
+    int delay = 0;
+    int progress = 0;
+    int length = 0;
+    bool restore = false;
+    std::optional<MovePlacement> placement;
+  } once_;
 
   std::map<AttachKey, std::unique_ptr<CGCBMixCreature>> attached_;
   std::unique_ptr<CMPelthorn> companion_;

@@ -27,15 +27,8 @@ const McbAction* CMPelthorn::actionOf(const FenceStep& step) const {
 
 int CMPelthorn::Update(int ticks) {
   if (running_) return AdvanceMove(ticks);
+  if (travel_.active) return stepTravelFrames(ticks);
   return CGCBMixCreature::Update(ticks);
-}
-
-int CMPelthorn::UpdateFrame(int ticks) {
-  CGCBMixCreature::UpdateFrame(ticks);
-  if (companion_) companion_->UpdateFrame(ticks);
-  updateAfterimages();
-  updateMoveCamera();
-  return 1;
 }
 
 int CMPelthorn::PlayMove(int index, IBsCreature* target, int suppressCamera) {
@@ -89,7 +82,7 @@ void CMPelthorn::StartMove(int index) {
   if (move.HasCompanion()) startCompanion(index);
   stepEnd_ = move.steps.front().Length() - 1;
   if (stepEnd_ < 0) platform::debugTrace("Fence:" + std::to_string(index) + " Compose Frame Number Error!");
-  stepFrom_ = rootPlacement();
+  moveStart_ = rootPlacement();
   HandleMoveEvent(0);
   comboNode_ = comboCurrent() ? nextComboNode_ : nullptr;
   nextComboNode_ = nullptr;
