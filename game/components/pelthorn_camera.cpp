@@ -32,7 +32,7 @@ PelthornRoot pelthornRootOf(IBsCreature& creature) {
   return root;
 }
 
-void placeCameraNode(QxNodeHandle node, float x, float y, float z, const float* direction) {
+void pelthornPlaceCamera(QxNodeHandle node, float x, float y, float z, const float* direction) {
   const float position[3] = {x, y, z};
   if (node) QxNodeMatrixFromPlacement(node, position, direction, nullptr);
 }
@@ -96,20 +96,20 @@ int CMPelthorn::PlayMoveCamera(int kind) {
       const PelthornRoot other = pelthornRootOf(*target_);
       float x = other.position[0] - 80.0f * other.facing[0];
       x += x >= 0.0f ? 50.0f : -50.0f;
-      placeCameraNode(QxViewportGetCamera(0), x, other.position[1] - 80.0f * other.facing[1], 30.0f, other.facing);
+      pelthornPlaceCamera(QxViewportGetCamera(0), x, other.position[1] - 80.0f * other.facing[1], 30.0f, other.facing);
       follow(0x03, followDamping_, 2.0f);
       return 1;
     }
     case 6: {
       if (!target_) return 1;
-      placeCameraNode(view, self.position[0] - 90.0f * self.facing[0] - 20.0f,
+      pelthornPlaceCamera(view, self.position[0] - 90.0f * self.facing[0] - 20.0f,
                       self.position[1] - 90.0f * self.facing[1], 20.0f, self.facing);
       follow(0x21, 3.0f, 2.0f);
       return 1;
     }
     case 7: {
       const float along[3] = {-1.0f, facingAway ? -1.0f : 1.0f, -0.1f};
-      placeCameraNode(QxViewportGetCamera(0), 190.0f, facingAway ? 120.0f : -120.0f, 100.0f, along);
+      pelthornPlaceCamera(QxViewportGetCamera(0), 190.0f, facingAway ? 120.0f : -120.0f, 100.0f, along);
       follow(0x02, followDamping_, 2.0f);
       return 1;
     }
@@ -121,7 +121,7 @@ int CMPelthorn::PlayMoveCamera(int kind) {
       const float eye[3] = {self.position[0] + 20.0f, self.position[1] + (self.facing[1] >= 0.0f ? -40.0f : 40.0f),
                             self.position[2] + 20.0f + far};
       const float look[3] = {other.position[0] - eye[0], other.position[1] - eye[1], other.position[2] + 20.0f - eye[2]};
-      placeCameraNode(view, eye[0], eye[1], eye[2], look);
+      pelthornPlaceCamera(view, eye[0], eye[1], eye[2], look);
       followPoint_[0] = 0.0f;
       followPoint_[1] = 0.0f;
       followPoint_[2] = self.position[2] + 300.0f + 1.5f * far;
@@ -132,7 +132,7 @@ int CMPelthorn::PlayMoveCamera(int kind) {
     case 11: {
       const bool facingNear = self.facing[1] < 0.0f;
       const float along[3] = {0.0f, facingNear ? -1.0f : 1.0f, 0.0f};
-      placeCameraNode(view, 0.0f, facingNear ? 200.0f : -200.0f, 30.0f, along);
+      pelthornPlaceCamera(view, 0.0f, facingNear ? 200.0f : -200.0f, 30.0f, along);
       followPoint_[0] = -100.0f;
       followPoint_[1] = facingNear ? 120.0f : -120.0f;
       followPoint_[2] = 60.0f;
@@ -146,7 +146,7 @@ int CMPelthorn::PlayMoveCamera(int kind) {
       if (!target_) return 1;
       const bool targetRight = pelthornRootOf(*target_).position[0] > 0.0f;
       const float along[3] = {targetRight ? 1.0f : -1.0f, 0.0f, 0.0f};
-      placeCameraNode(view, targetRight ? -160.0f : 160.0f, 140.0f, 30.0f, along);
+      pelthornPlaceCamera(view, targetRight ? -160.0f : 160.0f, 140.0f, 30.0f, along);
       followPoint_[0] = targetRight ? -100.0f : 100.0f;
       followPoint_[1] = self.facing[1] < 0.0f ? -180.0f : 180.0f;
       followPoint_[2] = 60.0f;
@@ -182,7 +182,7 @@ int CMPelthorn::playMoveCameraFile() {
       QxNodeBegin(QX_NODE_BOX);
       helperNode_ = QxNodeCreate(0);
     }
-    placeCameraNode(helperNode_, 0.0f, self.position[1], self.position[2], self.facing);
+    pelthornPlaceCamera(helperNode_, 0.0f, self.position[1], self.position[2], self.facing);
     parent = helperNode_;
   }
   moveCameras->PlayCamera(index, parent, 0, 0, nullptr);
