@@ -29,7 +29,8 @@ class CMPelthorn : public CGCBMixCreature {
   ~CMPelthorn() override;
 
   int Update(int ticks) override;
-  // The per-frame work: the base's and the companion's, the afterimages, then the move camera.
+  // The per-frame work: the base's and the companion's, travel, approach, afterimages, the
+  // timed action, then the move camera.
   int UpdateFrame(int ticks) override;
   // The base's, then every attached creature's.
   void Show(int visible) override;
