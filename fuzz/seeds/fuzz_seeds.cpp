@@ -11,6 +11,7 @@
 
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/dialog_writer.h"
+#include "tools/formats/fn_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
@@ -174,6 +175,25 @@ Seeds dialogFileSeeds() {
   return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
 }
 
+// Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and
+// trees two levels deep.
+Seeds fnMovesSeeds() {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 4;
+  step.flags = 0x15000000u;
+  step.afterimageRate = 4;
+  step.afterimageFade = 2;
+  formats::FnMove strike{10, 0, 0xF0100000u, 0, {0x00010002u, 0x00020003u}, {step, step}};
+  formats::FnMove stepless{11, 0, 0, 0, {}, {}};
+  formats::FnFile file;
+  file.tables = {{strike, stepless}, {stepless, strike}};
+  file.trees = {formats::FnTree{10, -1, {formats::FnTree{11, 4, {formats::FnTree{10, 5, {}}}}}}, formats::FnTree{11, 2, {}}};
+  formats::FnFile cut = file;
+  cut.stepSize = 68;
+  return {{"two-tables", formats::fnFile(file)}, {"short-steps", formats::fnFile(cut)}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -207,6 +227,7 @@ std::map<std::string, Seeds> allSeeds() {
       {"talk_data", talkDataSeeds()},
       {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"fn_moves", fnMovesSeeds()},
   };
 }
 
