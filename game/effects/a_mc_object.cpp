@@ -59,6 +59,7 @@ int A_MCObject::LoadModel(const char* name) {
   if (!EffectCreatureNameAllowed(stem)) return 0;
   auto creature = std::make_unique<CMPelthorn>((stem + ".MCB").c_str(), 1, kEffectCreatureDirectory);
   if (!creature->BaseNode()) return 0;
+  creature->SetEffectCreature(true);
   creature_ = creature.release();
   ownsCreature_ = 1;
   CaptureColours();

@@ -7,6 +7,7 @@
 #include "effect_fixture.h"
 #include "engine/audio/wave.h"
 #include "game/effects/efficacy_set.h"
+#include "tools/formats/fn_writer.h"
 
 namespace {
 
@@ -273,7 +274,35 @@ TEST_F(EfcLoad, CreatureModelNamesStayInsideTheCreatureFolder) {
   EXPECT_EQ(object.LoadModel("sub\\walker.MCB"), 0);
   EXPECT_EQ(object.LoadModel("nowhere.MCB"), 0);
   EXPECT_EQ(object.LoadModel("walker.MCB"), 1);
-  EXPECT_NE(object.Creature(), nullptr);
+  ASSERT_NE(object.Creature(), nullptr);
+  EXPECT_TRUE(object.Creature()->IsEffectCreature()) << "effect creatures leave no afterimages";
+}
+
+TEST_F(EfcLoad, ACreatureObjectPlaysItsMoveOnceAndHoldsTheLastPose) {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 3;
+  formats::FnMove move;
+  move.id = 1;
+  move.steps = {step};
+  formats::FnFile moves;
+  moves.tables = {{move}};
+  moves.trees = {formats::FnTree{100, -1, {}}};
+  write("data/creature/walker.fn", formats::fnFile(moves));
+  game::A_MCObject object;
+  ASSERT_EQ(object.LoadModel("walker"), 1);
+  object.PlayAction(0, -1, -1, 0);
+  EXPECT_TRUE(object.Creature()->IsMoveRunning());
+  int steps = 0;
+  while (!object.IsFinished() && steps < 10) {
+    object.AdvanceFrame(0);
+    ++steps;
+  }
+  ASSERT_EQ(object.IsFinished(), 1);
+  const int held = object.Creature()->GetFrame();
+  object.AdvanceFrame(0);
+  object.AdvanceFrame(0);
+  EXPECT_EQ(object.Creature()->GetFrame(), held) << "a finished move holds its pose";
 }
 
 }  // namespace
