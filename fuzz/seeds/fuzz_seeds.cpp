@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
@@ -155,6 +156,19 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// Automap files: none, one and two explored grids.
+Seeds automapSeeds() {
+  formats::AutomapEntry first;
+  first.name = "a004.SB";
+  first.bits[3] = 0x81;
+  formats::AutomapEntry second = first;
+  second.name = "b001.sb";
+  second.originX = -250.0f;
+  return {{"empty", formats::automapFile({})},
+          {"one", formats::automapFile({3.0f, std::nullopt, {first}})},
+          {"two", formats::automapFile({3.0f, std::nullopt, {first, second}})}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -186,6 +200,7 @@ std::map<std::string, Seeds> allSeeds() {
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"automap_map_file", automapSeeds()},
   };
 }
 
