@@ -16,6 +16,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/scene_state_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -169,6 +170,14 @@ Seeds automapSeeds() {
           {"two", formats::automapFile({3.0f, std::nullopt, {first, second}})}};
 }
 
+// Scene-state sections: the scene count (2 bytes) before the body.
+Seeds sceneStateSeeds() {
+  const formats::SceneStateEntryBytes playing{12, 2, 1, 2};
+  const formats::SceneStateEntryBytes waiting{0, 0, 0, 0};
+  return {{"empty", prefixed({0, 0}, {})},
+          {"three-scenes", prefixed({3, 0}, formats::sceneStateBody({{4, 7, 2}, {2, 2, 3}, {playing, waiting, playing}}))}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -201,6 +210,7 @@ std::map<std::string, Seeds> allSeeds() {
       {"texture_load", textureLoadSeeds()},
       {"sprite_images", spriteImageSeeds()},
       {"automap_map_file", automapSeeds()},
+      {"scene_state_body", sceneStateSeeds()},
   };
 }
 
