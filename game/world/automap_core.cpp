@@ -43,9 +43,9 @@ int TruncateAutomapPixel(float value) {
   return static_cast<int>(value);
 }
 
-int PictureEdgeInside(int pixel) { return pixel == kAutomapPictureSize ? kAutomapPictureSize - 1 : pixel; }
+int AutomapPictureEdgeInside(int pixel) { return pixel == kAutomapPictureSize ? kAutomapPictureSize - 1 : pixel; }
 
-bool MarkerForcedHidden(const AutomapMarker& marker) { return (marker.record.flags & kAutomapMarkerHidden) != 0; }
+bool AutomapMarkerForcedHidden(const AutomapMarker& marker) { return (marker.record.flags & kAutomapMarkerHidden) != 0; }
 
 }  // namespace
 
@@ -149,8 +149,8 @@ void AutomapCore::RedrawFog() {
 }
 
 AutomapPixel AutomapCore::PicturePixel(float x, float y) const {
-  return {PictureEdgeInside(TruncateAutomapPixel((x - left_) * scale_)),
-          PictureEdgeInside(TruncateAutomapPixel((top_ - y) * scale_))};
+  return {AutomapPictureEdgeInside(TruncateAutomapPixel((x - left_) * scale_)),
+          AutomapPictureEdgeInside(TruncateAutomapPixel((top_ - y) * scale_))};
 }
 
 AutomapPixel AutomapCore::WindowPixel(float x, float y) const {
@@ -202,7 +202,7 @@ void AutomapCore::PlaceMarker(AutomapMarker& marker, AutomapPixel pixel, bool sh
   int width = 0, height = 0;
   QxSpriteGetSize(marker.sprite, &width, &height);
   QxSpriteSetPosition(marker.sprite, kPictureOriginX + pixel.x - width / 2, kPictureOriginY + pixel.y - height / 2);
-  QxSpriteShow(marker.sprite, show && !MarkerForcedHidden(marker) ? 1 : 0);
+  QxSpriteShow(marker.sprite, show && !AutomapMarkerForcedHidden(marker) ? 1 : 0);
 }
 
 void AutomapCore::RevealMarkersUnderClearFog() {
@@ -306,7 +306,7 @@ void AutomapCore::ShowMarkers(bool show) {
   QxSpriteShow(arrow_, show ? 1 : 0);
   for (auto* list : {&revealed_, &hidden_})
     for (AutomapMarker& marker : *list)
-      if (marker.sprite) QxSpriteShow(marker.sprite, show && !MarkerForcedHidden(marker) ? 1 : 0);
+      if (marker.sprite) QxSpriteShow(marker.sprite, show && !AutomapMarkerForcedHidden(marker) ? 1 : 0);
 }
 
 void AutomapCore::SetMarkers(const std::vector<MarkerRecord>& records) {
@@ -329,7 +329,7 @@ int AutomapCore::UpdateMarker(const MarkerRecord& record) {
     for (AutomapMarker& marker : *list) {
       if (marker.record.kind != record.kind || marker.record.index != record.index) continue;
       marker.record.flags = record.flags;
-      if (MarkerForcedHidden(marker) && marker.sprite) QxSpriteShow(marker.sprite, 0);
+      if (AutomapMarkerForcedHidden(marker) && marker.sprite) QxSpriteShow(marker.sprite, 0);
       return 0;
     }
   }

@@ -7,17 +7,17 @@
 namespace game {
 namespace {
 
-bool SameOutlinePlace(const AutomapOutlinePoint& a, const AutomapOutlinePoint& b) { return a.x == b.x && a.y == b.y; }
+bool SameAutomapOutlinePlace(const AutomapOutlinePoint& a, const AutomapOutlinePoint& b) { return a.x == b.x && a.y == b.y; }
 
 // Joins chain `from` onto `into` when an end of one meets an end of the other; true when done.
-bool JoinOutlineChains(AutomapOutlineRing& into, AutomapOutlineRing& from) {
-  if (SameOutlinePlace(into.back(), from.front())) {
+bool JoinAutomapOutlineChains(AutomapOutlineRing& into, AutomapOutlineRing& from) {
+  if (SameAutomapOutlinePlace(into.back(), from.front())) {
     into.insert(into.end(), from.begin() + 1, from.end());
-  } else if (SameOutlinePlace(into.back(), from.back())) {
+  } else if (SameAutomapOutlinePlace(into.back(), from.back())) {
     into.insert(into.end(), from.rbegin() + 1, from.rend());
-  } else if (SameOutlinePlace(into.front(), from.back())) {
+  } else if (SameAutomapOutlinePlace(into.front(), from.back())) {
     into.insert(into.begin(), from.begin(), from.end() - 1);
-  } else if (SameOutlinePlace(into.front(), from.front())) {
+  } else if (SameAutomapOutlinePlace(into.front(), from.front())) {
     into.insert(into.begin(), from.rbegin(), from.rend() - 1);
   } else {
     return false;
@@ -66,7 +66,7 @@ AutomapOutline OutlineOfTriangles(const std::vector<int>& triangleIndices, const
     for (std::size_t i = 0; i < chains.size(); ++i) {
       if (dropped[i]) continue;
       for (std::size_t j = i + 1; j < chains.size(); ++j) {
-        if (dropped[j] || !JoinOutlineChains(chains[i], chains[j])) continue;
+        if (dropped[j] || !JoinAutomapOutlineChains(chains[i], chains[j])) continue;
         dropped[j] = true;
         joined = true;
       }
@@ -75,7 +75,7 @@ AutomapOutline OutlineOfTriangles(const std::vector<int>& triangleIndices, const
   for (std::size_t i = 0; i < chains.size(); ++i) {
     if (dropped[i]) continue;
     AutomapOutlineRing& ring = chains[i];
-    if (ring.size() > 2 && SameOutlinePlace(ring.front(), ring.back())) ring.pop_back();
+    if (ring.size() > 2 && SameAutomapOutlinePlace(ring.front(), ring.back())) ring.pop_back();
     outline.rings.push_back(std::move(ring));
   }
   return outline;

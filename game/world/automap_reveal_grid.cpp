@@ -5,22 +5,22 @@
 namespace game {
 namespace {
 
-int CeilDivide(int value, int divisor) { return divisor > 0 ? (value + divisor - 1) / divisor : 0; }
+int RevealGridCeilDivide(int value, int divisor) { return divisor > 0 ? (value + divisor - 1) / divisor : 0; }
 
-unsigned char FoldAsciiLetter(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char FoldAutomapNameLetter(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 }  // namespace
 
 RevealGrid::RevealGrid(int width, int height, float originX, float originY, float scale, int cellSize, int byteCount)
-    : columns(CeilDivide(std::max(width, 0), cellSize)),
-      rows(CeilDivide(std::max(height, 0), cellSize)),
+    : columns(RevealGridCeilDivide(std::max(width, 0), cellSize)),
+      rows(RevealGridCeilDivide(std::max(height, 0), cellSize)),
       width(width),
       height(height),
       scale(scale),
       cellSize(cellSize),
       originX(originX),
       originY(originY),
-      bits(static_cast<std::size_t>(byteCount >= 0 ? byteCount : CeilDivide(columns * rows, 8)), 0) {}
+      bits(static_cast<std::size_t>(byteCount >= 0 ? byteCount : RevealGridCeilDivide(columns * rows, 8)), 0) {}
 
 bool RevealGrid::Locate(int column, int row, std::size_t& byte, std::uint8_t& mask) const {
   if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
@@ -44,7 +44,7 @@ void RevealGrid::MarkExplored(int column, int row) {
 
 bool AutomapNameLess::operator()(const std::string& a, const std::string& b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return FoldAsciiLetter(static_cast<unsigned char>(x)) < FoldAsciiLetter(static_cast<unsigned char>(y));
+    return FoldAutomapNameLetter(static_cast<unsigned char>(x)) < FoldAutomapNameLetter(static_cast<unsigned char>(y));
   });
 }
 

@@ -28,11 +28,11 @@ struct PathTestImage {
   platform::Image16 view;
 };
 
-PathRing square(double left, double top, double right, double bottom) {
+PathRing pathTestSquare(double left, double top, double right, double bottom) {
   return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
 }
 
-platform::PathFillStyle fillOnly(FillRule rule) {
+platform::PathFillStyle pathTestFillOnly(FillRule rule) {
   platform::PathFillStyle style;
   style.rule = rule;
   style.fillColour = kPathTestFill;
@@ -40,11 +40,11 @@ platform::PathFillStyle fillOnly(FillRule rule) {
 }
 
 TEST(PathFill, NestedRingsOfOneDirectionLeaveTheHoleOnlyUnderEvenOdd) {
-  const std::vector<PathRing> rings = {square(5, 5, 35, 35), square(15, 15, 25, 25)};
+  const std::vector<PathRing> rings = {pathTestSquare(5, 5, 35, 35), pathTestSquare(15, 15, 25, 25)};
   const std::uint16_t fill = 0x0008;  // blue 64 in 5-6-5
   for (FillRule rule : {FillRule::EvenOdd, FillRule::Winding}) {
     PathTestImage image(platform::formats::Rgb565);
-    ASSERT_TRUE(platform::fillPath(image.view, rings, fillOnly(rule)));
+    ASSERT_TRUE(platform::fillPath(image.view, rings, pathTestFillOnly(rule)));
     EXPECT_EQ(image.at(10, 10), fill);
     EXPECT_EQ(image.at(5, 5), fill);
     EXPECT_EQ(image.at(34, 34), fill);
@@ -55,8 +55,8 @@ TEST(PathFill, NestedRingsOfOneDirectionLeaveTheHoleOnlyUnderEvenOdd) {
 }
 
 TEST(PathFill, ColoursArePackedForTheImagesLayout) {
-  const std::vector<PathRing> rings = {square(0, 0, 40, 40)};
-  platform::PathFillStyle style = fillOnly(FillRule::EvenOdd);
+  const std::vector<PathRing> rings = {pathTestSquare(0, 0, 40, 40)};
+  platform::PathFillStyle style = pathTestFillOnly(FillRule::EvenOdd);
   style.fillColour = 0x0000FF;  // red
   PathTestImage image565(platform::formats::Rgb565);
   PathTestImage image555(platform::formats::Rgb555);
@@ -67,8 +67,8 @@ TEST(PathFill, ColoursArePackedForTheImagesLayout) {
 }
 
 TEST(PathFill, TheOutlineIsOnePixelInsideTheFilledArea) {
-  const std::vector<PathRing> rings = {square(5, 5, 35, 35), square(15, 15, 25, 25)};
-  platform::PathFillStyle style = fillOnly(FillRule::EvenOdd);
+  const std::vector<PathRing> rings = {pathTestSquare(5, 5, 35, 35), pathTestSquare(15, 15, 25, 25)};
+  platform::PathFillStyle style = pathTestFillOnly(FillRule::EvenOdd);
   style.outline = true;
   style.outlineColour = kPathTestOutline;
   PathTestImage image(platform::formats::Rgb565);
@@ -93,14 +93,14 @@ TEST(PathFill, TheOutlineIsOnePixelInsideTheFilledArea) {
 
 TEST(PathFill, RingsBeyondTheImageAreClippedAndBadImagesRefused) {
   PathTestImage image(platform::formats::Rgb565, 10);
-  ASSERT_TRUE(platform::fillPath(image.view, {square(-50, -50, 5, 500)}, fillOnly(FillRule::Winding)));
+  ASSERT_TRUE(platform::fillPath(image.view, {pathTestSquare(-50, -50, 5, 500)}, pathTestFillOnly(FillRule::Winding)));
   EXPECT_EQ(image.at(0, 0), 0x0008);
   EXPECT_EQ(image.at(4, 9), 0x0008);
   EXPECT_EQ(image.at(5, 9), 0);
 
   platform::Image16 wrongDepth = image.view;
   wrongDepth.format = platform::formats::Xrgb8888;
-  EXPECT_FALSE(platform::fillPath(wrongDepth, {square(0, 0, 10, 10)}, fillOnly(FillRule::Winding)));
+  EXPECT_FALSE(platform::fillPath(wrongDepth, {pathTestSquare(0, 0, 10, 10)}, pathTestFillOnly(FillRule::Winding)));
   EXPECT_EQ(image.at(9, 9), 0);
 }
 

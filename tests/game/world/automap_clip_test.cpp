@@ -11,7 +11,7 @@ namespace {
 using game::AutomapPixel;
 
 // Corners by letter: A top-left, B top-right, C bottom-right, D bottom-left.
-std::string CornerLetters(const std::vector<AutomapPixel>& corners) {
+std::string AutomapCornerLetters(const std::vector<AutomapPixel>& corners) {
   std::string letters;
   for (const AutomapPixel& c : corners) {
     if (c == AutomapPixel{0, 0}) letters += 'A';
@@ -39,13 +39,13 @@ TEST(AutomapClip, EveryRegionPairWalksTheShorterWayOverItsCorners) {
   for (int start = 0; start < 8; ++start)
     for (int end = 0; end < 8; ++end) {
       if (std::string(kExpected[start][end]) == "*") continue;
-      EXPECT_EQ(CornerLetters(game::CornerPath(start, end, {}, {})), kExpected[start][end])
+      EXPECT_EQ(AutomapCornerLetters(game::CornerPath(start, end, {}, {})), kExpected[start][end])
           << start << " -> " << end;
     }
 }
 
 // The distance of a point from the line through a segment.
-double DistanceFromLine(AutomapPixel p, AutomapPixel from, AutomapPixel to) {
+double DistanceFromSegmentLine(AutomapPixel p, AutomapPixel from, AutomapPixel to) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   return std::fabs(dy * (p.x - from.x) - dx * (p.y - from.y)) / std::hypot(dx, dy);
 }
@@ -69,11 +69,11 @@ TEST(AutomapClip, OppositeCornerRegionsPassTheCornerOnTheSegmentsSide) {
     const game::AutomapClip clip = game::ClipSegment(c.from, c.to);
     ASSERT_EQ(clip.outcome, game::kClipMissed) << c.corners;
     const std::vector<AutomapPixel> corners = game::CornerPath(clip.startRegion, clip.endRegion, c.from, c.to);
-    EXPECT_EQ(CornerLetters(corners), c.corners);
+    EXPECT_EQ(AutomapCornerLetters(corners), c.corners);
     ASSERT_EQ(corners.size(), 3u);
     // The middle corner is the one of the two candidates nearer the segment.
     const AutomapPixel other = {120 - corners[1].x, 120 - corners[1].y};
-    EXPECT_LT(DistanceFromLine(corners[1], c.from, c.to), DistanceFromLine(other, c.from, c.to)) << c.corners;
+    EXPECT_LT(DistanceFromSegmentLine(corners[1], c.from, c.to), DistanceFromSegmentLine(other, c.from, c.to)) << c.corners;
   }
 }
 
@@ -112,7 +112,7 @@ TEST(AutomapClip, ARingAroundThePictureBecomesItsBorder) {
   const std::vector<AutomapPixel> ring = {{-50, -50}, {170, -50}, {170, 170}, {-50, 170}};
   std::vector<AutomapPixel> path;
   for (std::size_t i = 0; i < ring.size(); ++i) game::AppendClippedSegment(path, ring[i], ring[(i + 1) % ring.size()]);
-  EXPECT_EQ(CornerLetters(path), "ABBCCDDA");
+  EXPECT_EQ(AutomapCornerLetters(path), "ABBCCDDA");
 
   // A segment leaving through a corner region adds that corner after the exit point.
   path.clear();

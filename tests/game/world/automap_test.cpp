@@ -17,12 +17,12 @@ using automap_test::GroundWithHole;
 using game::CAutomap;
 using game::MarkerRecord;
 
-std::vector<std::uint8_t> FileBytes(const std::string& path) {
+std::vector<std::uint8_t> AutomapFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-MarkerRecord Portal(float x, float y, int index, int flags = 1) {
+MarkerRecord PortalMarkerRecord(float x, float y, int index, int flags = 1) {
   MarkerRecord record;
   record.x = x;
   record.y = y;
@@ -114,7 +114,7 @@ TEST_F(AutomapTest, AMarkerIsRevealedOnceItsFogPixelIsClear) {
   CAutomap automap;
   // 3000 units across: 0.04 pixels per unit, so the reveal brush clears 10 pixels around a cell.
   ASSERT_EQ(automap.Build("a004.SB", GroundWithHole(1000.0f), 1), 0);
-  automap.SetMarkers({Portal(2500, 2500, 0), Portal(2500, 2300, 1, 5), Portal(500, 500, 2)});
+  automap.SetMarkers({PortalMarkerRecord(2500, 2500, 0), PortalMarkerRecord(2500, 2300, 1, 5), PortalMarkerRecord(500, 500, 2)});
   automap.Show(1);
   PassRedrawTime();
   ASSERT_EQ(automap.Redraw(1), 0);
@@ -144,25 +144,25 @@ TEST_F(AutomapTest, AMarkerIsRevealedOnceItsFogPixelIsClear) {
   // Without exploration every marker is drawn in view 0.
   CAutomap open;
   ASSERT_EQ(open.Build("a004.SB", GroundWithHole(1000.0f), 0), 0);
-  open.SetMarkers({Portal(500, 500, 2)});
+  open.SetMarkers({PortalMarkerRecord(500, 500, 2)});
   open.Show(1);
   PassRedrawTime();
   ASSERT_EQ(open.Redraw(1), 0);
   EXPECT_TRUE(QxSpriteIsShown(open.Core().HiddenMarkers()[0].sprite));
 
   // Hiding through an update; an unknown marker is refused.
-  EXPECT_EQ(automap.UpdateMarker(Portal(0, 0, 0, 5)), 0);
+  EXPECT_EQ(automap.UpdateMarker(PortalMarkerRecord(0, 0, 0, 5)), 0);
   EXPECT_FALSE(QxSpriteIsShown(revealed[0].sprite));
-  EXPECT_EQ(automap.UpdateMarker(Portal(0, 0, 7)), -1);
+  EXPECT_EQ(automap.UpdateMarker(PortalMarkerRecord(0, 0, 7)), -1);
 }
 
 TEST_F(AutomapTest, View1ShowsMarkersInsideTheWindowButNotOnItsTopRow) {
   ASSERT_TRUE(session.started);
   CAutomap automap;
   ASSERT_EQ(automap.Build("a004.SB", GroundWithHole(), 1), 0);
-  MarkerRecord noSprite = Portal(150, 150, 3);
+  MarkerRecord noSprite = PortalMarkerRecord(150, 150, 3);
   noSprite.kind = 2;
-  automap.SetMarkers({Portal(-100, 150, 0), Portal(150, 400, 1), noSprite});
+  automap.SetMarkers({PortalMarkerRecord(-100, 150, 0), PortalMarkerRecord(150, 400, 1), noSprite});
   automap.Show(1);
   automap.SetViewMode(1);
   automap.SetPlayerPosition(150, 150, 1, 0);
@@ -212,7 +212,7 @@ TEST_F(AutomapTest, SavingAndLoadingRebuildsTheCurrentScenesFog) {
     ASSERT_EQ(automap.SaveFile("save\\GHSave01.map"), 0);
     EXPECT_FALSE(std::filesystem::exists("save/GHSave01.map.tmp"));
   }
-  const std::vector<std::uint8_t> bytes = FileBytes("save/GHSave01.map");
+  const std::vector<std::uint8_t> bytes = AutomapFileBytes("save/GHSave01.map");
   ASSERT_EQ(bytes.size(), 72u + 2 * 60 + 2 * 29);
   // Entries in name order, case folded: "a004.SB" before "b001.sb".
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[72])), "a004.SB");
@@ -240,7 +240,7 @@ TEST_F(AutomapTest, TheFileHeaderAndEntriesAreLaidOutByteForByte) {
   ASSERT_TRUE(session.started);
   CAutomap automap;
   ASSERT_EQ(automap.SaveFile("empty.map"), 0);
-  const std::vector<std::uint8_t> empty = FileBytes("empty.map");
+  const std::vector<std::uint8_t> empty = AutomapFileBytes("empty.map");
   const std::vector<std::uint8_t> header = {0x00, 0x00, 0x40, 0x40, 0, 0, 0, 0, 0xa5, 0xce, 0xa8, 0xd3, 0xc0, 0x78,
                                             0xa6, 0x73, 0xa6, 0xdb, 0xb0, 0xca, 0xa6, 0x61, 0xb9, 0xcf, 0xaa, 0xba,
                                             0xc0, 0xc9, 0xae, 0xd7};
@@ -252,7 +252,7 @@ TEST_F(AutomapTest, TheFileHeaderAndEntriesAreLaidOutByteForByte) {
   const std::string longName(40, 'n');
   ASSERT_EQ(automap.Build(longName, GroundWithHole(), 1), 0);
   ASSERT_EQ(automap.SaveFile("one.map"), 0);
-  const std::vector<std::uint8_t> one = FileBytes("one.map");
+  const std::vector<std::uint8_t> one = AutomapFileBytes("one.map");
   ASSERT_EQ(one.size(), 161u);
   EXPECT_EQ(one[4], 1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&one[72])), std::string(31, 'n'));

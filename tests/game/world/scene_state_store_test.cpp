@@ -11,7 +11,7 @@ namespace {
 using game::SceneStateEntry;
 using game::SceneStateStore;
 
-std::vector<SceneStateEntry> StateEntries(int count, std::int16_t firstFrame) {
+std::vector<SceneStateEntry> SampleStateEntries(int count, std::int16_t firstFrame) {
   std::vector<SceneStateEntry> entries;
   for (int i = 0; i < count; ++i)
     entries.push_back({static_cast<std::int16_t>(firstFrame + i), static_cast<std::int16_t>(i % 3),
@@ -19,49 +19,49 @@ std::vector<SceneStateEntry> StateEntries(int count, std::int16_t firstFrame) {
   return entries;
 }
 
-std::vector<SceneStateEntry> Stored(const SceneStateStore& store, int scene) {
+std::vector<SceneStateEntry> StoredStateSlice(const SceneStateStore& store, int scene) {
   const auto slice = store.Find(scene);
   if (!slice) return {};
   return {slice->begin(), slice->end()};
 }
 
-std::vector<std::int16_t> Ends(const SceneStateStore& store) {
+std::vector<std::int16_t> StoredSliceEnds(const SceneStateStore& store) {
   return {store.SliceEnds().begin(), store.SliceEnds().end()};
 }
 
 class SceneStateSlices : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(store.Save(4, StateEntries(2, 10)));
-    ASSERT_TRUE(store.Save(7, StateEntries(3, 20)));
-    ASSERT_TRUE(store.Save(2, StateEntries(1, 30)));
+    ASSERT_TRUE(store.Save(4, SampleStateEntries(2, 10)));
+    ASSERT_TRUE(store.Save(7, SampleStateEntries(3, 20)));
+    ASSERT_TRUE(store.Save(2, SampleStateEntries(1, 30)));
   }
   SceneStateStore store;
 };
 
 TEST_F(SceneStateSlices, ScenesAreStoredInSlicesInTheOrderFirstSaved) {
-  EXPECT_EQ(Ends(store), (std::vector<std::int16_t>{2, 5, 6}));
-  EXPECT_EQ(Stored(store, 7), StateEntries(3, 20));
-  EXPECT_EQ(Stored(store, 2), StateEntries(1, 30));
+  EXPECT_EQ(StoredSliceEnds(store), (std::vector<std::int16_t>{2, 5, 6}));
+  EXPECT_EQ(StoredStateSlice(store, 7), SampleStateEntries(3, 20));
+  EXPECT_EQ(StoredStateSlice(store, 2), SampleStateEntries(1, 30));
   EXPECT_FALSE(store.Find(5).has_value());
   // Saving a scene again with as many entries replaces its slice in place.
-  ASSERT_TRUE(store.Save(4, StateEntries(2, 50)));
-  EXPECT_EQ(Ends(store), (std::vector<std::int16_t>{2, 5, 6}));
-  EXPECT_EQ(Stored(store, 4), StateEntries(2, 50));
+  ASSERT_TRUE(store.Save(4, SampleStateEntries(2, 50)));
+  EXPECT_EQ(StoredSliceEnds(store), (std::vector<std::int16_t>{2, 5, 6}));
+  EXPECT_EQ(StoredStateSlice(store, 4), SampleStateEntries(2, 50));
 }
 
 TEST_F(SceneStateSlices, AShrinkingSliceMovesTheLaterOnesDownAndAGrowingOneUp) {
-  ASSERT_TRUE(store.Save(7, StateEntries(1, 40)));
-  EXPECT_EQ(Ends(store), (std::vector<std::int16_t>{2, 3, 4}));
+  ASSERT_TRUE(store.Save(7, SampleStateEntries(1, 40)));
+  EXPECT_EQ(StoredSliceEnds(store), (std::vector<std::int16_t>{2, 3, 4}));
   EXPECT_EQ(store.Entries().size(), 4u);
-  EXPECT_EQ(Stored(store, 2), StateEntries(1, 30));
-  EXPECT_EQ(Stored(store, 4), StateEntries(2, 10));
+  EXPECT_EQ(StoredStateSlice(store, 2), SampleStateEntries(1, 30));
+  EXPECT_EQ(StoredStateSlice(store, 4), SampleStateEntries(2, 10));
 
-  ASSERT_TRUE(store.Save(7, StateEntries(4, 60)));
-  EXPECT_EQ(Ends(store), (std::vector<std::int16_t>{2, 6, 7}));
+  ASSERT_TRUE(store.Save(7, SampleStateEntries(4, 60)));
+  EXPECT_EQ(StoredSliceEnds(store), (std::vector<std::int16_t>{2, 6, 7}));
   EXPECT_EQ(store.Entries().size(), 7u);
-  EXPECT_EQ(Stored(store, 7), StateEntries(4, 60));
-  EXPECT_EQ(Stored(store, 2), StateEntries(1, 30));
+  EXPECT_EQ(StoredStateSlice(store, 7), SampleStateEntries(4, 60));
+  EXPECT_EQ(StoredStateSlice(store, 2), SampleStateEntries(1, 30));
 
   store.Clear();
   EXPECT_EQ(store.SceneCount(), 0);
@@ -79,24 +79,24 @@ TEST_F(SceneStateSlices, TheBodyReadsBackAsWritten) {
   SceneStateStore read;
   ASSERT_TRUE(read.ReadBody(3, body));
   EXPECT_EQ(read.WriteBody(), body);
-  EXPECT_EQ(Stored(read, 7), StateEntries(3, 20));
+  EXPECT_EQ(StoredStateSlice(read, 7), SampleStateEntries(3, 20));
   EXPECT_TRUE(read.ReadBody(0, {}));
   EXPECT_EQ(read.SceneCount(), 0);
 }
 
 TEST_F(SceneStateSlices, LimitsAreRefusedAndLeaveTheStoreAsItWas) {
   const std::vector<std::uint8_t> before = store.WriteBody();
-  EXPECT_FALSE(store.Save(9, StateEntries(32767 - 6 + 1, 0)));
-  EXPECT_FALSE(store.Save(7, StateEntries(32767 - 3 + 1, 0)));
-  EXPECT_FALSE(store.Save(70000, StateEntries(1, 0)));
+  EXPECT_FALSE(store.Save(9, SampleStateEntries(32767 - 6 + 1, 0)));
+  EXPECT_FALSE(store.Save(7, SampleStateEntries(32767 - 3 + 1, 0)));
+  EXPECT_FALSE(store.Save(70000, SampleStateEntries(1, 0)));
   EXPECT_EQ(store.WriteBody(), before);
-  EXPECT_TRUE(store.Save(7, StateEntries(32767 - 3, 0)));  // exactly the limit
+  EXPECT_TRUE(store.Save(7, SampleStateEntries(32767 - 3, 0)));  // exactly the limit
 
   SceneStateStore full;
   for (int scene = 1; scene <= SceneStateStore::kMaxScenes; ++scene) ASSERT_TRUE(full.Save(scene, {}));
-  EXPECT_FALSE(full.Save(601, StateEntries(1, 0)));
+  EXPECT_FALSE(full.Save(601, SampleStateEntries(1, 0)));
   EXPECT_EQ(full.SceneCount(), 600);
-  EXPECT_TRUE(full.Save(600, StateEntries(1, 0)));  // stored scenes may still change
+  EXPECT_TRUE(full.Save(600, SampleStateEntries(1, 0)));  // stored scenes may still change
 }
 
 TEST_F(SceneStateSlices, DamagedBodiesAreRefusedAndLeaveTheStoreAsItWas) {
@@ -123,8 +123,8 @@ TEST_F(SceneStateSlices, DamagedBodiesAreRefusedAndLeaveTheStoreAsItWas) {
     EXPECT_EQ(store.WriteBody(), before) << c.what;
   }
   EXPECT_TRUE(store.ReadBody(2, formats::sceneStateBody({{5, 6}, {1, 1}, {e}})));
-  EXPECT_EQ(Stored(store, 5), (std::vector<SceneStateEntry>{{3, 1, 0, 2}}));
-  EXPECT_TRUE(Stored(store, 6).empty());
+  EXPECT_EQ(StoredStateSlice(store, 5), (std::vector<SceneStateEntry>{{3, 1, 0, 2}}));
+  EXPECT_TRUE(StoredStateSlice(store, 6).empty());
   EXPECT_TRUE(store.Find(6).has_value());
 }
 

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> CaptureFileBytes(const std::string& path) {
 }
 
 // Sets every pixel of the back surface to one 16-bit value.
-void FillScreen(std::uint16_t value) {
+void FillCaptureScreen(std::uint16_t value) {
   int bits = 0, pitch = 0;
   auto* pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
   ASSERT_NE(pixels, nullptr);
@@ -66,7 +66,7 @@ TEST(ScreenCapture, AUniformScreenGivesAUniformThumbnailInEachSupportedFormat) {
       platform::headless::machine().drivers[0].format16 = c.format;
     });
     ASSERT_TRUE(session.started);
-    FillScreen(c.pixel);
+    FillCaptureScreen(c.pixel);
     game::ScreenCapture capture(220, 160);
     capture.Grab(0, 0, 640, 480);
     ASSERT_EQ(capture.SaveBmp("GHSave03.bmp"), 0);
@@ -87,7 +87,7 @@ TEST(ScreenCapture, TheTopScreenRowComesFirst) {
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
   ASSERT_TRUE(session.started);
-  FillScreen(0x0000);
+  FillCaptureScreen(0x0000);
   int bits = 0, pitch = 0;
   auto* pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
   ASSERT_NE(pixels, nullptr);
@@ -111,7 +111,7 @@ TEST(ScreenCapture, AnUnsupportedFormatGivesBlackAndNoPictureNoFile) {
 
   std::vector<std::string> traces;
   platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
-  FillScreen(0xFFFF);
+  FillCaptureScreen(0xFFFF);
   QxDisplaySetFormat(platform::formats::Argb4444);
   capture.Grab(0, 0, 640, 480);
   platform::setDebugTraceSink({});
