@@ -1,7 +1,8 @@
 #include "game/world/automap.h"
 
+#include "game/components/data_file_bytes.h"
 #include "game/world/automap_file.h"
-#include "game/world/data_file_bytes.h"
+#include "game/world/data_file_replace.h"
 
 namespace game {
 namespace {

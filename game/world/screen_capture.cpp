@@ -5,7 +5,7 @@
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "game/data/little_endian.h"
-#include "game/world/data_file_bytes.h"
+#include "game/world/data_file_replace.h"
 #include "platform/debug_trace.h"
 #include "platform/picture_resample.h"
 

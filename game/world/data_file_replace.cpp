@@ -1,4 +1,4 @@
-#include "game/world/data_file_bytes.h"
+#include "game/world/data_file_replace.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,19 +7,6 @@
 #include "platform/files.h"
 
 namespace game {
-
-std::optional<std::vector<std::uint8_t>> ReadDataFileBytes(std::string_view name) {
-  std::FILE* file = platform::openFile(name, "rb");
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
-  return bytes;
-}
 
 bool ReplaceDataFile(std::string_view name, std::span<const std::uint8_t> bytes) {
   const std::string temporaryName = std::string(name) + ".tmp";
