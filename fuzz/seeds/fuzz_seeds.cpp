@@ -11,12 +11,15 @@
 
 #include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/dialog_writer.h"
+#include "tools/formats/fn_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
 #include "tools/formats/scene_state_writer.h"
+#include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -178,6 +181,42 @@ Seeds sceneStateSeeds() {
           {"three-scenes", prefixed({3, 0}, formats::sceneStateBody({{4, 7, 2}, {2, 2, 3}, {playing, waiting, playing}}))}};
 }
 
+// "Talk Data" save sections: variables of several name lengths, and none.
+Seeds talkDataSeeds() {
+  return {{"three", formats::talkDataSection({{"gold", 7}, {"met", -1}, {std::string(255, 'v'), 1 << 30}})},
+          {"empty", formats::talkDataSection({})}};
+}
+
+// Dialogue files: speeches with mark-up, Big5 text and a placeholder name, and a damaged table.
+Seeds dialogFileSeeds() {
+  const std::vector<formats::DialogFileEntry> entries = {
+      {"intro", "Keeper:Welcome\n$to the ^inn^.#*:Thanks\xA4\x40#/"},
+      {"choice", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
+      {"long", "A:" + std::string(300, 'w') + "#/"}};
+  formats::DialogFileFaults faults;
+  faults.offsets = {{1, 5}};
+  return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
+}
+
+// Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and
+// trees two levels deep.
+Seeds fnMovesSeeds() {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 4;
+  step.flags = 0x15000000u;
+  step.afterimageRate = 4;
+  step.afterimageFade = 2;
+  formats::FnMove strike{10, 0, 0xF0100000u, 0, {0x00010002u, 0x00020003u}, {step, step}};
+  formats::FnMove stepless{11, 0, 0, 0, {}, {}};
+  formats::FnFile file;
+  file.tables = {{strike, stepless}, {stepless, strike}};
+  file.trees = {formats::FnTree{10, -1, {formats::FnTree{11, 4, {formats::FnTree{10, 5, {}}}}}}, formats::FnTree{11, 2, {}}};
+  formats::FnFile cut = file;
+  cut.stepSize = 68;
+  return {{"two-tables", formats::fnFile(file)}, {"short-steps", formats::fnFile(cut)}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -208,7 +247,10 @@ std::map<std::string, Seeds> allSeeds() {
                                                                {{2, 1}, {1, 0}})))},
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
+      {"talk_data", talkDataSeeds()},
+      {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"fn_moves", fnMovesSeeds()},
       {"automap_map_file", automapSeeds()},
       {"scene_state_body", sceneStateSeeds()},
   };
