@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/dialog_writer.h"
 #include "tools/formats/fn_writer.h"
@@ -17,6 +18,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/scene_state_writer.h"
 #include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -158,6 +160,27 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// Automap files: none, one and two explored grids.
+Seeds automapSeeds() {
+  formats::AutomapEntry first;
+  first.name = "a004.SB";
+  first.bits[3] = 0x81;
+  formats::AutomapEntry second = first;
+  second.name = "b001.sb";
+  second.originX = -250.0f;
+  return {{"empty", formats::automapFile({})},
+          {"one", formats::automapFile({3.0f, std::nullopt, {first}})},
+          {"two", formats::automapFile({3.0f, std::nullopt, {first, second}})}};
+}
+
+// Scene-state sections: the scene count (2 bytes) before the body.
+Seeds sceneStateSeeds() {
+  const formats::SceneStateEntryBytes playing{12, 2, 1, 2};
+  const formats::SceneStateEntryBytes waiting{0, 0, 0, 0};
+  return {{"empty", prefixed({0, 0}, {})},
+          {"three-scenes", prefixed({3, 0}, formats::sceneStateBody({{4, 7, 2}, {2, 2, 3}, {playing, waiting, playing}}))}};
+}
+
 // "Talk Data" save sections: variables of several name lengths, and none.
 Seeds talkDataSeeds() {
   return {{"three", formats::talkDataSection({{"gold", 7}, {"met", -1}, {std::string(255, 'v'), 1 << 30}})},
@@ -228,6 +251,8 @@ std::map<std::string, Seeds> allSeeds() {
       {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
       {"fn_moves", fnMovesSeeds()},
+      {"automap_map_file", automapSeeds()},
+      {"scene_state_body", sceneStateSeeds()},
   };
 }
 
