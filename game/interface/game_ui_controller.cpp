@@ -12,6 +12,7 @@
 #include "game/interface/am_window.h"
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_dialogs.h"
+#include "game/interface/start_menu.h"
 
 namespace game {
 
@@ -106,6 +107,10 @@ void CGameUIController::CloseMainWindow() {
 
 CAmWnd* CGameUIController::Construct(int kind, const void* record) {
   switch (kind) {
+    case kUIKindStartMenu:
+      startResult = StartMenuResult{};
+      return new CStartMenuWnd(static_cast<const int*>(record), &startResult, data.database, data.resource,
+                               nullptr);
     case kUIKindItemInfo: {
       const auto& items = *static_cast<const ItemReceivedRecord*>(record);
       if (itemInfo) {

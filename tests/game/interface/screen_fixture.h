@@ -12,8 +12,11 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
+#include "game/data/system_config.h"
 #include "game/flow/game_services.h"
+#include "game/interface/am_button.h"
 #include "game/interface/am_text.h"
+#include "game/interface/game_ui_controller.h"
 #include "interface_fixture.h"
 #include "platform/message_box.h"
 #include "tools/formats/binary_writer.h"
@@ -135,10 +138,53 @@ class ScreenTest : public interface_test::ToolkitTest {
     return data;
   }
 
+  // Presses and releases the left button at the centre of an object.
+  void ClickOn(const game::CAmObject* object) {
+    const game::AmRect rect = object->GetScreenRect();
+    click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+  void HoverOn(const game::CAmObject* object) {
+    const game::AmRect rect = object->GetScreenRect();
+    moveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  }
+
   std::vector<NoteSpec> notes;
   std::vector<RecipeSpec> recipes;
   std::vector<std::string> boxes;
   std::optional<game::CGameMain> gameMain;
+};
+
+// With the interface controller built over the game object and settings of their own.
+class ControllerScreenTest : public screen_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    settings.emplace(nullptr);
+    game::GameUICreate(&game::g_gameDataBase, gameMain->msoulResource.get(), gameMain->itemPool.get(), nullptr,
+                       &*settings);
+  }
+  void TearDown() override {
+    game::GameUIDestroy();
+    settings.reset();
+    ScreenTest::TearDown();
+  }
+  // One frame through the controller.
+  int Step() {
+    platform::advanceManualClock(kCountsPerSecond / 30);
+    return game::GameUIUpdate(1);
+  }
+  template <typename Window>
+  Window* Top() {
+    return dynamic_cast<Window*>(game::AmGetTopWindow());
+  }
+  void ConfirmTop() {
+    Step();
+    auto* dialog = Top<game::CAmDlg>();
+    ASSERT_NE(dialog, nullptr);
+    ClickOn(dialog->FirstButton());
+  }
+
+  std::optional<game::CSystemConfig> settings;
 };
 
 }  // namespace screen_test
