@@ -13,6 +13,7 @@
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/start_menu.h"
+#include "game/interface/trade_window.h"
 
 namespace game {
 
@@ -111,6 +112,9 @@ CAmWnd* CGameUIController::Construct(int kind, const void* record) {
       startResult = StartMenuResult{};
       return new CStartMenuWnd(static_cast<const int*>(record), &startResult, data.database, data.resource,
                                nullptr);
+    case kUIKindTrade:
+      return new CTradeWnd(record ? *static_cast<const int*>(record) : 0, data.database, data.resource,
+                           data.itemPool, nullptr);
     case kUIKindItemInfo: {
       const auto& items = *static_cast<const ItemReceivedRecord*>(record);
       if (itemInfo) {
