@@ -12,6 +12,7 @@
 #include "game/interface/am_window.h"
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_dialogs.h"
+#include "game/interface/main_window.h"
 #include "game/interface/start_menu.h"
 #include "game/interface/trade_window.h"
 
@@ -112,6 +113,12 @@ CAmWnd* CGameUIController::Construct(int kind, const void* record) {
       startResult = StartMenuResult{};
       return new CStartMenuWnd(static_cast<const int*>(record), &startResult, data.database, data.resource,
                                nullptr);
+    case kUIKindMainWnd: {
+      mainResult = MainWndResult{};
+      auto* window = new CVunMainWnd(*static_cast<const MainWndOptions*>(record), &mainResult, data.database,
+                                     data.resource, data.eventRunner, data.itemPool, nullptr);
+      return window;
+    }
     case kUIKindTrade:
       return new CTradeWnd(record ? *static_cast<const int*>(record) : 0, data.database, data.resource,
                            data.itemPool, nullptr);

@@ -3,6 +3,7 @@
 #include "game/interface/am_button.h"
 #include "game/interface/am_text.h"
 #include "game/interface/game_dialogs.h"
+#include "game/interface/main_window.h"
 #include "game/interface/record_window.h"
 
 namespace game {
@@ -50,6 +51,8 @@ int CStartMenuWnd::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject*
         }
       } else if (sender == buttons_[1]) {
         new CRecordWnd(0, database_, resource_, 0, this);
+      } else if (sender == buttons_[2]) {
+        new CVunMainWnd(settingsOptions_, &settingsResult_, database_, resource_, nullptr, nullptr, this);
       } else if (sender == buttons_[3]) {
         new CGhConfirmDlg(0, this);
       }

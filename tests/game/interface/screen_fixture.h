@@ -77,13 +77,14 @@ inline void AddRecipes(formats::ResWriter& writer, const std::vector<RecipeSpec>
   writer.plain(37, static_cast<std::int16_t>(recipes.size()), bytes);
 }
 
-inline formats::ResItemRecord Item(int type, int id, int price, const std::string& name) {
+inline formats::ResItemRecord Item(int type, int id, int price, const std::string& name, int kind = 0) {
   formats::ResItemRecord item;
   item.name = name;
   item.character = "item" + std::to_string(type) + "_" + std::to_string(id);
   item.description = name + " description";
   item.values[0] = id;
   item.values[1] = type;
+  item.values[2] = kind;  // a consumable's use, a weapon's kind
   item.values[3] = price;
   return item;
 }
@@ -120,7 +121,7 @@ class ScreenTest : public interface_test::ToolkitTest {
   virtual formats::RiZiriContent content() const {
     formats::RiZiriContent data;
     data.startSets = {{100, {{8, 1, 4}, {1, 1, 1}}}};
-    data.items = {Item(8, 1, 30, "Potion"), Item(8, 2, 15, "Herb"), Item(1, 1, 200, "Sword"),
+    data.items = {Item(8, 1, 30, "Potion", 1), Item(8, 2, 15, "Herb", 2), Item(1, 1, 200, "Sword"),
                   Item(1, 6, 200, "Staff"), Item(3, 5, 50, "Ring"), Item(7, 291, 0, "Seal"),
                   Item(7, 292, 0, "Broken seal"), Item(7, 89, 0, "Oil"), Item(2, 3, 80, "Coat")};
     formats::ResHeroRecord hero;
