@@ -32,6 +32,9 @@ constexpr int kIdleAction = 12;
 constexpr int kIdleRange = 300, kIdleRest = 60;
 constexpr float kFigureFieldOfView = 45.0f, kFigureAspect = 4.0f / 3.0f;
 constexpr float kFigureDistance = 200.0f, kBackdropDistance = 300.0f;
+// The window of the page picture through which the figure shows (the use container's place).
+constexpr float kFigureWindowX = 292.0f, kFigureWindowY = 66.0f, kFigureWindowWidth = 142.0f,
+                kFigureWindowHeight = 219.0f;
 
 struct RoleTextPlace {
   int x, y, width;
@@ -107,8 +110,9 @@ void CRolePage::OnFirstOpen() {
     places_[static_cast<std::size_t>(kind)] = new CAmContainer("ifib05001", 49, 49, kind, 0);
     places_[static_cast<std::size_t>(kind)]->MoveTo(kPlaceX[kind - 1], 297);
   }
-  places_[kFigure] = new CAmContainer(nullptr, 142, 219, kFigure, 0);
-  places_[kFigure]->MoveTo(292, 66);
+  places_[kFigure] = new CAmContainer(nullptr, static_cast<int>(kFigureWindowWidth),
+                                      static_cast<int>(kFigureWindowHeight), kFigure, 0);
+  places_[kFigure]->MoveTo(static_cast<int>(kFigureWindowX), static_cast<int>(kFigureWindowY));
   sortButton_ = new CAmButton("ifib0400", 20, 32, 5, 0, 1, this);
   sortButton_->MoveTo(233, 314);
   FillItems();
@@ -156,11 +160,16 @@ void CRolePage::SetUpFigure() {
   camera_ = QxCameraCreate(0, kFigureAspect, 50.0f, 0.86f, 100.0f, 5000.0f);
   QxCameraSetFieldOfView(camera_, kFigureAspect, kFigureFieldOfView);
   QxNodeRotate(camera_, 1, 180.0f, 0);
-  // The figure stands in front of the camera (which looks along +z once turned), its feet
-  // near the bottom of the view; the backdrop fills the view behind it.
+  // The figure stands in front of the camera (which looks along +z once turned, so that the
+  // screen's right is the world's -x), centred in the figure's window with its feet on the
+  // window's bottom edge; the backdrop fills the view behind it.
   const float halfView = std::tan(kFigureFieldOfView * 0.5f * 3.14159265f / 180.0f);
+  const float halfHeight = kFigureDistance * halfView, halfWidth = halfHeight * kFigureAspect;
+  const float windowCentreX = kFigureWindowX + kFigureWindowWidth * 0.5f;
+  const float windowBottom = kFigureWindowY + kFigureWindowHeight;
   const QxNodeHandle figure = hero_->BaseNode();
-  QxNodeTranslate(figure, 0.0f, -kFigureDistance * halfView * 0.9f, kFigureDistance, 0);
+  QxNodeTranslate(figure, -(windowCentreX - 320.0f) / 320.0f * halfWidth, -(windowBottom - 240.0f) / 240.0f * halfHeight,
+                  kFigureDistance, 0);
   QxNodeRotate(figure, 1, 25.0f, 1);
   const float backdropHeight = 2.0f * kBackdropDistance * halfView;
   backdrop_ = QxBillboardCreate(0, "ifi0100_t", 0, backdropHeight * kFigureAspect, backdropHeight, 0, 0, 0, 0);
@@ -169,17 +178,24 @@ void CRolePage::SetUpFigure() {
   light_ = QxLightCreate(figure, 1, 1.0f, kLightColour);
   QxNodeRotate(light_, 0, -80.0f, 1);
   QxNodeRotate(light_, 1, 60.0f, 1);
+  view_ = QxViewportCreate(0, 0, 640, 480);
+  QxViewportSetCamera(view_, camera_);
   hero_->Show(1);
+}
+
+void CRolePage::RenderFigure() {
+  if (view_ && IsVisible()) QxViewportRender(view_, 0, 1);
 }
 
 void CRolePage::ReleaseFigure() {
   if (!camera_ && !backdrop_ && !light_) return;
   if (AmEngineCallsAllowed()) {
+    if (view_) QxViewportDestroy(view_);
     for (QxNodeHandle node : {light_, backdrop_, camera_})
       if (node) QxNodeDestroy(node);
     if (hero_) hero_->Show(0);
   }
-  camera_ = backdrop_ = light_ = 0;
+  camera_ = backdrop_ = light_ = view_ = 0;
 }
 
 int CRolePage::Attribute(int id) const { return leader_ ? leader_->GetAttribute(id) : 0; }
@@ -244,6 +260,7 @@ void CRolePage::Update(int frames) {
     }
   }
   if (hero_->IsActionDone()) idleCountdown_ = platform::rand() * kIdleRange / 32767 + kIdleRest;
+  RenderFigure();
 }
 
 void CRolePage::Show(int flag) {

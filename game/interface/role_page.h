@@ -67,6 +67,9 @@ class CRolePage : public CAmPage {
   CAmText* Text(int index) const { return texts_[static_cast<std::size_t>(index)]; }
   int HeroNumber() const { return heroNumber_; }
   QxHandle FigureCamera() const { return camera_; }
+  QxHandle FigureView() const { return view_; }
+  // Draws the hero's figure through the engine's render pass (the depth cleared, the screen kept).
+  void RenderFigure();
   // The first recipe holding both items in different entries.
   std::optional<Recipe> FindRecipe(const CGHItem& a, const CGHItem& b);
   bool CanEquipWeapon(int id) const;
@@ -102,6 +105,7 @@ class CRolePage : public CAmPage {
   std::array<CAmContainer*, 5> places_{};  // by kind 1-4; 0 unused (the list)
   CAmButton* sortButton_ = nullptr;
   QxHandle camera_ = 0, backdrop_ = 0, light_ = 0;
+  QxHandle view_ = 0;  // the figure's viewport over the screen, drawn under the page's sprites
   CGHItem* dragged_ = nullptr;
   CAmContainer* dragSource_ = nullptr;
   int idleCountdown_ = 0;
