@@ -22,24 +22,24 @@ constexpr int kSaveTableBytes = 12 * kSaveTableEntries;
 constexpr std::int16_t kSummarySectionType = 1;
 constexpr int kLastMovableSlot = 400;
 
-std::string SlotFileName(int slot, const char* extension) {
+std::string SaveSlotFileName(int slot, const char* extension) {
   char name[48];
   std::snprintf(name, sizeof name, "save\\GhSave%02d.%s", slot, extension);
   return name;
 }
 
-void PutU16(std::uint8_t* at, std::uint32_t value) {
+void PutSaveTableU16(std::uint8_t* at, std::uint32_t value) {
   at[0] = static_cast<std::uint8_t>(value);
   at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  PutU16(at, value);
-  PutU16(at + 2, value >> 16);
+void PutSaveTableU32(std::uint8_t* at, std::uint32_t value) {
+  PutSaveTableU16(at, value);
+  PutSaveTableU16(at + 2, value >> 16);
 }
 
-bool SlotFileExists(int slot, const char* extension) {
-  return platform::resolvePath(SlotFileName(slot, extension)).has_value();
+bool SaveSlotFileExists(int slot, const char* extension) {
+  return platform::resolvePath(SaveSlotFileName(slot, extension)).has_value();
 }
 
 }  // namespace
@@ -47,14 +47,14 @@ bool SlotFileExists(int slot, const char* extension) {
 int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   std::error_code ignored;
   std::filesystem::create_directories(platform::resolvePathForWrite("save"), ignored);
-  std::FILE* file = platform::openFile(SlotFileName(slot, "sav"), "wb");
+  std::FILE* file = platform::openFile(SaveSlotFileName(slot, "sav"), "wb");
   if (!file) return 0;
   std::array<std::uint8_t, kSaveTableBytes> table{};
-  PutU16(&table[0], kSummarySectionType);
-  PutU16(&table[2], kSaveSummaryBytes);
-  PutU16(&table[4], 1);
-  PutU16(&table[6], kSaveSummaryBytes);
-  PutU32(&table[8], kSaveTableBytes);
+  PutSaveTableU16(&table[0], kSummarySectionType);
+  PutSaveTableU16(&table[2], kSaveSummaryBytes);
+  PutSaveTableU16(&table[4], 1);
+  PutSaveTableU16(&table[6], kSaveSummaryBytes);
+  PutSaveTableU32(&table[8], kSaveTableBytes);
   const bool written = std::fwrite(table.data(), 1, table.size(), file) == table.size() &&
                        std::fwrite(summary.data(), 1, summary.size(), file) == summary.size();
   const bool closed = std::fclose(file) == 0;
@@ -64,7 +64,7 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
 
 int CGameMain::ReadSaveSummary(SaveSummary& out, int slot) const {
   out.fill(0);
-  std::FILE* file = platform::openFile(SlotFileName(slot, "sav"), "rb");
+  std::FILE* file = platform::openFile(SaveSlotFileName(slot, "sav"), "rb");
   if (!file) return 0;
   std::array<std::uint8_t, kSaveTableBytes> table{};
   bool read = std::fread(table.data(), 1, table.size(), file) == table.size();
@@ -82,15 +82,15 @@ int CGameMain::ReadSaveSummary(SaveSummary& out, int slot) const {
 }
 
 int CGameMain::DeleteSaveSlot(int slot) {
-  if (!SlotFileExists(slot, "sav")) return -1;
+  if (!SaveSlotFileExists(slot, "sav")) return -1;
   static constexpr const char* kExtensions[] = {"sav", "map", "bmp"};
   std::error_code ignored;
   for (const char* extension : kExtensions)
-    if (auto path = platform::resolvePath(SlotFileName(slot, extension))) std::filesystem::remove(*path, ignored);
-  for (int next = slot + 1; next <= kLastMovableSlot && SlotFileExists(next, "sav"); ++next)
+    if (auto path = platform::resolvePath(SaveSlotFileName(slot, extension))) std::filesystem::remove(*path, ignored);
+  for (int next = slot + 1; next <= kLastMovableSlot && SaveSlotFileExists(next, "sav"); ++next)
     for (const char* extension : kExtensions)
-      if (auto path = platform::resolvePath(SlotFileName(next, extension)))
-        std::filesystem::rename(*path, platform::resolvePathForWrite(SlotFileName(next - 1, extension)), ignored);
+      if (auto path = platform::resolvePath(SaveSlotFileName(next, extension)))
+        std::filesystem::rename(*path, platform::resolvePathForWrite(SaveSlotFileName(next - 1, extension)), ignored);
   platform::forgetDirectoryListings();
   return 0;
 }

@@ -15,18 +15,18 @@ namespace {
 constexpr const char* kConfirmPictures[CGhConfirmDlg::kKinds] = {"ifi5100", "ifi5200", "ifi5300", "ifi5400",
                                                                   "ifi5500"};
 constexpr int kNoticeDepth = 10;
-constexpr int kFadeFrames = 10;
+constexpr int kNoticeFadeFrames = 10;
 constexpr int kItemLineTextMoney = 124, kItemLineTextUnit = 51;
 
 // Opacity of a notice at a counter: rising over the first 10 frames, falling over the last 9
 // before it closes; in between `steady` (negative: left as it is).
 float NoticeOpacity(int counter, int closeAt, int fadeOutFrom, float current, float steady) {
-  if (counter <= kFadeFrames) return static_cast<float>(counter) * 0.1f;
+  if (counter <= kNoticeFadeFrames) return static_cast<float>(counter) * 0.1f;
   if (counter < fadeOutFrom) return steady < 0.0f ? current : steady;
   return static_cast<float>(closeAt - counter) * 0.1f;
 }
 
-std::string MsoulTextOrBlank(int n) {
+std::string DialogTextOrBlank(int n) {
   const char* text = GetMsoulText(n);
   return text ? text : "";
 }
@@ -74,8 +74,8 @@ void GhGetItemInfoDlg::Fill(const ItemReceivedRecord& record) {
     LineAt(index)->SetText(text);
   }
   if (record.money > 0 && index < static_cast<int>(lines_.size())) {
-    const std::string text = MsoulTextOrBlank(kItemLineTextMoney) + " " + std::to_string(record.money) +
-                             MsoulTextOrBlank(kItemLineTextUnit);
+    const std::string text = DialogTextOrBlank(kItemLineTextMoney) + " " + std::to_string(record.money) +
+                             DialogTextOrBlank(kItemLineTextUnit);
     LineAt(index)->SetText(text.c_str());
   }
 }

@@ -55,7 +55,7 @@ void RegisterUiScrollBarStyles() {
   }
 }
 
-void ShowCursor(int flag) {
+void ShowUiCursor(int flag) {
   if (CAmMouse* cursor = AmGetCursor()) cursor->Show(flag);
 }
 
@@ -143,7 +143,7 @@ CAmWnd* CGameUIController::OpenScreen(int kind, const void* record, bool withInp
   QxPackageOpenImage(kUiPackage);
   if (withInput) {
     AmEnableInput(1);
-    ShowCursor(1);
+    ShowUiCursor(1);
   }
   CloseMainWindow();
   chosenSlot = -1;
@@ -189,7 +189,7 @@ int CGameUIController::Update(int frames) {
   const int command = CommandForClosedScreen();
   if (openKind == kUIKindStartMenu || openKind == kUIKindMainWnd || openKind == kUIKindTrade) AmEnableInput(0);
   openKind = kUIKindNone;
-  ShowCursor(0);
+  ShowUiCursor(0);
   return command;
 }
 

@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 constexpr int kRecordNewRowText = 125, kRecordDefaultNameText = 126;
-constexpr int kTicksPerHour = 108000, kTicksPerMinute = 1800, kTicksPerSecond = 30;
+constexpr int kPlayTicksPerHour = 108000, kPlayTicksPerMinute = 1800, kPlayTicksPerSecond = 30;
 
 std::string RecordNumberText(int number) {
   char text[16];
@@ -27,7 +27,7 @@ std::string RecordNumberText(int number) {
   return text;
 }
 
-std::string MsoulTextOrEmpty(int n) {
+std::string RecordTextOrEmpty(int n) {
   const char* text = GetMsoulText(n);
   return text ? text : "";
 }
@@ -42,9 +42,9 @@ CAmButton* RecordButton(const char* picture, int width, int x, int y, CAmObject*
 
 std::string FormatPlayTime(std::int32_t ticks) {
   const long long t = ticks;
-  const long long hours = t / kTicksPerHour;
-  const long long minutes = t % kTicksPerHour / kTicksPerMinute;
-  const long long seconds = t / kTicksPerSecond - hours * 3600 - minutes * 60;
+  const long long hours = t / kPlayTicksPerHour;
+  const long long minutes = t % kPlayTicksPerHour / kPlayTicksPerMinute;
+  const long long seconds = t / kPlayTicksPerSecond - hours * 3600 - minutes * 60;
   char text[48];
   std::snprintf(text, sizeof text, "%2lld:%02lld:%02lld", hours, minutes, seconds);
   return text;
@@ -79,7 +79,7 @@ CRecordWnd::CRecordWnd(int saveMode, CGameDataBase* database, const CMsoulResour
   for (std::size_t i = 0; i < summaries_.size(); ++i)
     AddRecordRow(static_cast<int>(i), ReadSaveSummaryFields(summaries_[i]).name.c_str(), 1);
   if (saveMode_ && list_->RowCount() < kSaveSlotLimit)
-    AddRecordRow(list_->RowCount(), MsoulTextOrEmpty(kRecordNewRowText).c_str(), 0);
+    AddRecordRow(list_->RowCount(), RecordTextOrEmpty(kRecordNewRowText).c_str(), 0);
   Select(list_->GetRow(list_->RowCount() - 1));
   Refresh();
 }
@@ -149,7 +149,7 @@ void CRecordWnd::SaveSelected() {
   if (row->UserValue() == 0) {
     row->SetUserValue(1);
     if (list_->RowCount() < kSaveSlotLimit)
-      AddRecordRow(number + 1, MsoulTextOrEmpty(kRecordNewRowText).c_str(), 0);
+      AddRecordRow(number + 1, RecordTextOrEmpty(kRecordNewRowText).c_str(), 0);
   }
   selected_ = nullptr;
   Select(list_->GetRow(number));
@@ -182,7 +182,7 @@ int CRecordWnd::OnMessage(int id, std::intptr_t, std::intptr_t, CAmObject* sende
           initial = list_->GetCellText(number, 1);
         } else {
           char text[96];
-          std::snprintf(text, sizeof text, "%s %02d", MsoulTextOrEmpty(kRecordDefaultNameText).c_str(), number);
+          std::snprintf(text, sizeof text, "%s %02d", RecordTextOrEmpty(kRecordDefaultNameText).c_str(), number);
           initial = text;
         }
         nameDialog_ = new CSaveInputDlg(kNameLength, initial.c_str(), this);

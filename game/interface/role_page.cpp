@@ -26,7 +26,7 @@ namespace game {
 
 namespace {
 
-constexpr std::size_t kRecipeBytes = 16 * 4;
+constexpr std::size_t kRoleRecipeBytes = 16 * 4;
 constexpr int kOilType = 7, kOilId = 89;
 constexpr int kIdleAction = 12;
 constexpr int kIdleRange = 300, kIdleRest = 60;
@@ -43,9 +43,9 @@ constexpr RoleTextPlace kRoleTexts[CRolePage::kTextCount] = {
     {527, 63, 80},  {527, 84, 80},  {527, 105, 80}, {521, 260, 40}, {586, 260, 40},
     {521, 281, 40}, {586, 281, 40}, {521, 302, 40}, {586, 302, 40}, {527, 135, 80},
     {527, 156, 80}, {527, 177, 80}, {527, 198, 80}, {527, 219, 80}, {515, 323, 90}};
-constexpr int kPlainAttributes[9] = {1, 2, 3, 10, 11, 12, 13, 14, 15};
+constexpr int kRolePlainAttributes[9] = {1, 2, 3, 10, 11, 12, 13, 14, 15};
 
-const std::optional<GDItemDef>& WornItem(const CGDMainManSoul& soul, int type) {
+const std::optional<GDItemDef>& RoleWornItem(const CGDMainManSoul& soul, int type) {
   return soul.equipment[static_cast<std::size_t>(EquipmentSlot(type))];
 }
 
@@ -54,7 +54,7 @@ const std::optional<GDItemDef>& WornItem(const CGDMainManSoul& soul, int type) {
 std::vector<Recipe> ParseRecipes(std::span<const std::uint8_t> table, int count) {
   std::vector<Recipe> recipes;
   ByteCursor cursor(table);
-  for (int n = 0; n < count && cursor.Left() >= kRecipeBytes; ++n) {
+  for (int n = 0; n < count && cursor.Left() >= kRoleRecipeBytes; ++n) {
     Recipe recipe;
     for (std::int32_t& type : recipe.types) type = cursor.I32();
     cursor.Skip(16);
@@ -135,7 +135,7 @@ void CRolePage::FillItems() {
     if (!def || slot < 0) continue;
     auto* icon = new CGHItem(*def, item->count, -1);
     if (item->type >= 1 && item->type <= 3 && leader_) {
-      const auto& worn = WornItem(*leader_, item->type);
+      const auto& worn = RoleWornItem(*leader_, item->type);
       icon->SetEquipped(worn && worn->Id() == item->id);
     }
     ShowCell(list_->PutAt(icon, slot));
@@ -146,7 +146,7 @@ void CRolePage::FillItems() {
 void CRolePage::FillEquipment() {
   if (!leader_ || !database_) return;
   for (int kind = kWeaponPlace; kind <= kAccessoryPlace; ++kind) {
-    const auto& worn = WornItem(*leader_, kind);
+    const auto& worn = RoleWornItem(*leader_, kind);
     const GDItemDef* def = worn ? database_->FindItemDef(kind, worn->Id()) : nullptr;
     if (!def) continue;
     auto* icon = new CGHItem(*def, 1, -1);
@@ -202,7 +202,7 @@ int CRolePage::Attribute(int id) const { return leader_ ? leader_->GetAttribute(
 
 int CRolePage::WeaponValue() const {
   if (!leader_) return 0;
-  const auto& weapon = WornItem(*leader_, kWeaponPlace);
+  const auto& weapon = RoleWornItem(*leader_, kWeaponPlace);
   if (!weapon) return 0;
   const int kind = weapon->values[kKindValue];
   return Attribute(kind >= 2 && kind <= 5 ? 20 + kind : 21);
@@ -217,7 +217,7 @@ void CRolePage::RefreshStats() {
   };
   char text[64];
   for (std::size_t i = 0; i < 9; ++i) {
-    const int value = Attribute(kPlainAttributes[i]);
+    const int value = Attribute(kRolePlainAttributes[i]);
     std::snprintf(text, sizeof text, "%d", value);
     show(i, value, text);
   }
@@ -235,8 +235,8 @@ void CRolePage::RefreshStats() {
   std::snprintf(text, sizeof text, "%d", weapon / 100);
   show(12, weapon / 100, text);
   long long derived = Attribute(9) / 10;
-  if (leader_ && WornItem(*leader_, kWeaponPlace)) {
-    const double k = WornItem(*leader_, kWeaponPlace)->values[kWeaponFactorValue];
+  if (leader_ && RoleWornItem(*leader_, kWeaponPlace)) {
+    const double k = RoleWornItem(*leader_, kWeaponPlace)->values[kWeaponFactorValue];
     derived = std::max(0LL, static_cast<long long>(weapon * 0.0001 * k + (Attribute(9) - k) / 10.0));
   }
   std::snprintf(text, sizeof text, "%lld", derived);

@@ -15,9 +15,9 @@ namespace game {
 
 namespace {
 
-constexpr int kSceneTableType = 25;
-constexpr std::size_t kSceneRecordBytes = 120;
-constexpr std::size_t kSceneValueOffset = 24;
+constexpr int kSlotSceneTableType = 25;
+constexpr std::size_t kSlotSceneRecordBytes = 120;
+constexpr std::size_t kSlotSceneValueOffset = 24;
 constexpr int kThumbScreenWidth = 640, kThumbScreenHeight = 480;
 
 void PutSummaryU16(SaveSummary& summary, std::size_t at, int value) {
@@ -31,14 +31,14 @@ void PutSummaryU32(SaveSummary& summary, std::size_t at, std::int32_t value) {
 }
 
 // The scene record of a 1-based number, or an empty span.
-std::span<const std::uint8_t> SceneRecord(const CMsoulResource* resource, int sceneNumber) {
+std::span<const std::uint8_t> SlotSceneRecord(const CMsoulResource* resource, int sceneNumber) {
   if (!resource || sceneNumber < 1) return {};
-  const MsoulTable table = resource->Table(kSceneTableType);
+  const MsoulTable table = resource->Table(kSlotSceneTableType);
   const std::size_t index = static_cast<std::size_t>(sceneNumber - 1);
   if (index >= static_cast<std::size_t>(std::max(table.count, 0)) ||
-      (index + 1) * kSceneRecordBytes > table.bytes.size())
+      (index + 1) * kSlotSceneRecordBytes > table.bytes.size())
     return {};
-  return table.bytes.subspan(index * kSceneRecordBytes, kSceneRecordBytes);
+  return table.bytes.subspan(index * kSlotSceneRecordBytes, kSlotSceneRecordBytes);
 }
 
 }  // namespace
@@ -143,15 +143,15 @@ int DeleteSlot(int slot) { return g_gameMain ? g_gameMain->DeleteSaveSlot(slot) 
 
 std::int32_t GetCurrentSceneValue() {
   if (!g_gameMain) return 0;
-  const std::span<const std::uint8_t> record = SceneRecord(g_gameMain->msoulResource.get(), g_gameMain->sceneNumber);
+  const std::span<const std::uint8_t> record = SlotSceneRecord(g_gameMain->msoulResource.get(), g_gameMain->sceneNumber);
   if (record.empty()) return 0;
   ByteCursor cursor(record);
-  cursor.Skip(kSceneValueOffset);
+  cursor.Skip(kSlotSceneValueOffset);
   return cursor.I32();
 }
 
 std::string SceneRecordName(const CMsoulResource* resource, int sceneNumber) {
-  const std::span<const std::uint8_t> record = SceneRecord(resource, sceneNumber);
+  const std::span<const std::uint8_t> record = SlotSceneRecord(resource, sceneNumber);
   if (record.empty()) return " ";
   const char* text = reinterpret_cast<const char*>(record.data());
   return std::string(text, strnlen(text, record.size()));

@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr int kEscapeKey = 27;
+constexpr int kSystemEscapeKey = 27;
 constexpr int kSettingPositions = 100, kSettingPageSteps = 10;
 
 struct KeyNameEntry {
@@ -28,7 +28,7 @@ constexpr KeyNameEntry kKeyNames[] = {
     {108, 50},  {109, 121}, {110, 119}, {111, 123}, {186, 103}, {187, 100}, {188, 105}, {189, 99},  {190, 106},
     {191, 107}, {192, 98},  {219, 101}, {220, 108}, {221, 102}, {222, 104}};
 
-CAmButton* PageButton(const char* picture, int width, int height, int pressSound, int x, int y, CAmObject* parent) {
+CAmButton* SystemPageButton(const char* picture, int width, int height, int pressSound, int x, int y, CAmObject* parent) {
   auto* button = new CAmButton(picture, width, height, 0, pressSound, 1, parent);
   button->MoveTo(x, y);
   return button;
@@ -73,18 +73,18 @@ void CSystemPage::OnFirstOpen() {
     bar->MoveTo(kBars[i].x, kBars[i].y);
     bars_[i] = bar;
   }
-  defaultsButton_ = PageButton("if6b0200", 96, 21, 5, 212, 312, this);
-  if (flags_[0] || flags_[1]) saveButton_ = PageButton("if6b0300", 96, 21, 0, 509, 285, this);
-  if (flags_[2]) quitButton_ = PageButton("if6b0400", 96, 21, 0, 509, 311, this);
+  defaultsButton_ = SystemPageButton("if6b0200", 96, 21, 5, 212, 312, this);
+  if (flags_[0] || flags_[1]) saveButton_ = SystemPageButton("if6b0300", 96, 21, 0, 509, 285, this);
+  if (flags_[2]) quitButton_ = SystemPageButton("if6b0400", 96, 21, 0, 509, 311, this);
   constexpr int kSwitchPlaces[4][2] = {{476, 57}, {544, 57}, {476, 79}, {544, 79}};
   for (std::size_t i = 0; i < switches_.size(); ++i) {
-    switches_[i] = PageButton("if6b0100", 16, 15, 0, kSwitchPlaces[i][0], kSwitchPlaces[i][1], this);
+    switches_[i] = SystemPageButton("if6b0100", 16, 15, 0, kSwitchPlaces[i][0], kSwitchPlaces[i][1], this);
     switches_[i]->SetReportsRelease(0);
   }
   constexpr int kKeyButtonY[kKeyCount] = {145, 168, 189, 211};
   constexpr int kKeyLabelY[kKeyCount] = {144, 166, 188, 210};
   for (std::size_t i = 0; i < kKeyCount; ++i) {
-    keyButtons_[i] = PageButton(nullptr, 220, 16, 0, 62, kKeyButtonY[i], this);
+    keyButtons_[i] = SystemPageButton(nullptr, 220, 16, 0, 62, kKeyButtonY[i], this);
     keyButtons_[i]->SetReportsRelease(0);
     keyLabels_[i] = new CAmFancyText(80, 16, this, nullptr);
     keyLabels_[i]->MoveTo(220, kKeyLabelY[i]);
@@ -181,7 +181,7 @@ int CSystemPage::OnKey(int keyCode, int down) {
   if (!down || assigning_ < 0) return 0;
   const std::size_t key = static_cast<std::size_t>(assigning_);
   if (!keyButtons_[key]->IsPressed()) return 0;
-  if (keyCode == kEscapeKey) return 1;
+  if (keyCode == kSystemEscapeKey) return 1;
   keyLabels_[key]->SetText(KeyName(keyCode).c_str());
   if (CSystemConfig* settings = Settings()) settings->keys[key] = static_cast<std::uint8_t>(keyCode);
   keyLabels_[key]->SetPulse(0);

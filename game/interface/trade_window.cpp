@@ -31,7 +31,7 @@ std::string TradeText(int n) {
 }
 
 template <std::size_t N>
-std::string BoundedField(const std::array<char, N>& field) {
+std::string TradeBoundedField(const std::array<char, N>& field) {
   return std::string(field.data(), strnlen(field.data(), N));
 }
 
@@ -160,11 +160,11 @@ void CTradeWnd::UpdateButtons(bool dragging) {
 void CTradeWnd::ShowItemInfo(const CGHItem& item) {
   const GDItemDef* def = database_ ? database_->FindItemDef(item.ItemType(), item.ItemId()) : nullptr;
   if (!def) return;
-  labels_[kNameLabel]->SetText(BoundedField(def->name).c_str());
+  labels_[kNameLabel]->SetText(TradeBoundedField(def->name).c_str());
   char price[96];
   std::snprintf(price, sizeof price, "%4d %s", item.ItemValue(), TradeText(kTradePriceUnitText).c_str());
   labels_[kPriceLabel]->SetText(price);
-  labels_[kDescriptionLabel]->SetText(BoundedField(def->description).c_str());
+  labels_[kDescriptionLabel]->SetText(TradeBoundedField(def->description).c_str());
 }
 
 void CTradeWnd::ShowButtonInfo(int nameText, int descriptionText) {
