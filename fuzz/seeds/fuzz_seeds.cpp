@@ -207,6 +207,7 @@ Seeds efcSetSeeds() {
   const Bytes whole = formats::efcFile(file);
   file.writeCreatures = false;
   return {{"every-kind", whole}, {"ends-after-cameras", formats::efcFile(file)}};
+}
 
 // Automap files: none, one and two explored grids.
 Seeds automapSeeds() {
