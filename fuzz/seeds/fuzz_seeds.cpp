@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/cutscene_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
@@ -155,6 +156,40 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// A cut-scene of most actor kinds and keys, with a record that makes no actor; form byte first
+// (0 binary, 1 text).
+Seeds cutsceneSeeds() {
+  formats::SpScene scene;
+  scene.finalFrame = 20;
+  formats::SpActor fade;
+  fade.type = 11;
+  fade.name = "fade";
+  fade.keys = {{90, 0, {0, 1.0f}}, {90, 10, {1, 0.0f}}, {190, 2, {10, 20, 30}}, {0, 5, {1}}};
+  formats::SpActor camera;
+  camera.type = 4;
+  camera.name = "cam";
+  camera.keys = {{130, 0, {45.0f, 0}}, {110, 3, {0.0f, 1.0f, 2.0f, 0}}, {40, 0, {0, 1, 2, 5.0f, 0.0f, 0.0f}},
+                 {40, 8, {0, 0, 0, 0.0f, 5.0f, 0.0f}}, {120, 4, {"cam", 4, 0}}, {60, 6, {1, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}, {30, 7, {0, 0.0f, 1.0f, 0.0f}}, {35, 9, {4, "NULL", "x"}}};
+  formats::SpActor view;
+  view.type = 6;
+  view.name = "view";
+  view.values[2] = 1.0f;
+  view.values[3] = 1.0f;
+  view.camera = "cam";
+  formats::SpActor music;
+  music.type = 5;
+  music.name = "music";
+  music.keys = {{80, 1, {2, 1, 0}}};
+  formats::SpActor skipped;
+  skipped.type = 3;
+  skipped.name = "old";
+  skipped.keys = {{0, 0, {1}}};
+  scene.actors = {fade, camera, view, music, skipped};
+  const std::string text = formats::spText(scene);
+  return {{"binary", prefixed({0}, formats::spbFile(scene))}, {"text", prefixed({1}, textBytes(text))}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -186,6 +221,7 @@ std::map<std::string, Seeds> allSeeds() {
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"cutscene_file", cutsceneSeeds()},
   };
 }
 
