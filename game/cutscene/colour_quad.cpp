@@ -7,7 +7,7 @@
 namespace game {
 namespace {
 
-constexpr int kColourQuadTexels = 4;  // a 4 x 4 texture
+constexpr int kColourQuadTexels = 8;  // an 8 x 8 texture
 constexpr float kColourQuadWhite[3] = {1.0f, 1.0f, 1.0f};
 
 }  // namespace
@@ -20,11 +20,12 @@ QxHandle ColourQuad::MakeMaterial(int red, int green, int blue) {
                                  pixels.data(), nullptr, kColourQuadTexels, kColourQuadTexels, 0, 0, 0, 0);
   if (material) return material;
   // The software rasteriser takes 8-bit texels only: the same colour as a one-entry palette.
-  std::array<std::uint8_t, kColourQuadTexels * kColourQuadTexels> texels{};
+  std::array<std::uint8_t, kColourQuadTexels * kColourQuadTexels> texels;
+  texels.fill(1);
   std::array<std::uint8_t, 256 * 3> palette{};
-  palette[0] = static_cast<std::uint8_t>(red);
-  palette[1] = static_cast<std::uint8_t>(green);
-  palette[2] = static_cast<std::uint8_t>(blue);
+  palette[3] = static_cast<std::uint8_t>(red);
+  palette[4] = static_cast<std::uint8_t>(green);
+  palette[5] = static_cast<std::uint8_t>(blue);
   return QxMaterialCreateFromPixels(kColourQuadWhite, kColourQuadWhite, kColourQuadWhite, kColourQuadWhite, 32.0f, 8,
                                     texels.data(), palette.data(), kColourQuadTexels, kColourQuadTexels, 0, 0, 0, 0);
 }
@@ -39,10 +40,13 @@ void ColourQuad::Create(float x, float y, float width, float height, int red, in
   const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   QxNodeBegin(QX_NODE_MESH);
   QxMeshSetFlags(0, kQxMeshScreenSpace);
-  QxMeshAddPolygon(0, points, colours, texcoords, 4, material, 0);
+  QxMeshAddPolygon(0, points, colours, texcoords, 4, material, 1);
   node_ = QxNodeCreate(0);
   QxNodeSetRenderOption(node_, 4, 0);
   QxNodeSetRenderOption(node_, 19, 1);
+  // The engine draws a screen-space quad only without the view-volume test, and on the 3D
+  // device only two-sided.
+  QxNodeSetCulling(node_, 0);
   red_ = static_cast<std::uint8_t>(red);
   green_ = static_cast<std::uint8_t>(green);
   blue_ = static_cast<std::uint8_t>(blue);
