@@ -1,5 +1,7 @@
 #include "game/cutscene/key_manager.h"
 
+#include <cstdint>
+
 namespace game {
 
 SKeyManager::SKeyManager(std::unique_ptr<SKey> first) {
@@ -24,13 +26,15 @@ int SKeyManager::AddKey(std::unique_ptr<SKey>& key) {
   return 0;
 }
 
-SKey* SKeyManager::FindKeyAt(int frame) const {
-  const auto found = keys_.find(frame);
+SKey* SKeyManager::FindKeyAt(std::int64_t frame) const {
+  if (frame < INT32_MIN || frame > INT32_MAX) return nullptr;
+  const auto found = keys_.find(static_cast<int>(frame));
   return found == keys_.end() ? nullptr : found->second.get();
 }
 
-SKey* SKeyManager::FindNextKey(int frame) const {
-  const auto found = keys_.upper_bound(frame);
+SKey* SKeyManager::FindNextKey(std::int64_t frame) const {
+  if (frame > INT32_MAX) return nullptr;
+  const auto found = frame < INT32_MIN ? keys_.begin() : keys_.upper_bound(static_cast<int>(frame));
   return found == keys_.end() ? nullptr : found->second.get();
 }
 

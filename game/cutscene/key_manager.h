@@ -4,6 +4,7 @@
 // frame; value tracks hold, jump or step evenly from key to key.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -31,17 +32,17 @@ class SKeyManager {
   // Takes a key of the track's kind, replacing (and deleting) one at the same frame; 0. A key
   // of another kind is refused (-1) and stays with the caller.
   int AddKey(std::unique_ptr<SKey>& key);
-  SKey* FindKeyAt(int frame) const;
+  SKey* FindKeyAt(std::int64_t frame) const;
   // The key with the smallest frame after the frame, or null.
-  SKey* FindNextKey(int frame) const;
+  SKey* FindNextKey(std::int64_t frame) const;
 
   void SetActor(SActor* actor) { actor_ = actor; }
   void SetTrack(ActorTrack* track) { track_ = track; }
   SActor* Actor() const { return actor_; }
-  int CurrentFrame() const { return current_; }
+  std::int64_t CurrentFrame() const { return current_; }
   std::size_t KeyCount() const { return keys_.size(); }
-  int FirstKeyFrame() const { return firstFrame_; }
-  int LastKeyFrame() const { return lastFrame_; }
+  int FirstKeyFrame() const { return static_cast<int>(firstFrame_); }
+  int LastKeyFrame() const { return static_cast<int>(lastFrame_); }
 
  protected:
   SKey* FirstKey() const { return keys_.begin()->second.get(); }
@@ -55,10 +56,12 @@ class SKeyManager {
   ActorTrack* track_ = nullptr;
   std::map<int, std::unique_ptr<SKey>> keys_;
   int typeId_ = 0;
-  int current_ = -1;
-  int firstFrame_ = 0;
-  int lastFrame_ = 0;
-  int nextFrame_ = -1;
+  // Frames are counted wider than the keys' 32 bits, so that steps around any key frame a
+  // file holds cannot overflow.
+  std::int64_t current_ = -1;
+  std::int64_t firstFrame_ = 0;
+  std::int64_t lastFrame_ = 0;
+  std::int64_t nextFrame_ = -1;
 };
 
 // A new track of the kind of the key, holding it as its first key; null (the key stays with

@@ -3,6 +3,7 @@
 // frame before their next key) and moving a value from key to key (value tracks).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "game/cutscene/key_manager.h"
@@ -57,14 +58,14 @@ class SKeyValueTrack : public SKeyManager {
   virtual int KeyJump(const SKey& key) const = 0;
   // Reads the actor's present value and sets the step toward the key's value: the whole
   // difference, or divided by the frames when divide is set.
-  virtual void Aim(const SKey& key, int frames, bool divide) = 0;
+  virtual void Aim(const SKey& key, std::int64_t frames, bool divide) = 0;
   // Moves the actor's value by the step.
   virtual void Move() = 0;
 
   SKey* target_ = nullptr;
   SKey* previous_ = nullptr;
   int jump_ = 1;
-  int remaining_ = 0;
+  std::int64_t remaining_ = 0;
 
  private:
   Rule rule_;
@@ -221,7 +222,7 @@ class SKMOpaque final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -234,7 +235,7 @@ class SKMFOV final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -247,7 +248,7 @@ class SKMAdjustMaterialColor final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -261,7 +262,7 @@ class SKMTargetOffset final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -276,7 +277,7 @@ class SKMLockTarget final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override {}
 
  private:
@@ -291,7 +292,7 @@ class SKMRotate final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -304,7 +305,7 @@ class SKMCRotate final : public SKeyValueTrack {
 
  protected:
   int KeyJump(const SKey& key) const override;
-  void Aim(const SKey& key, int frames, bool divide) override;
+  void Aim(const SKey& key, std::int64_t frames, bool divide) override;
   void Move() override;
 
  private:
@@ -326,8 +327,8 @@ class SKMTranslate final : public SKeyManager {
   SKey* previous_ = nullptr;
   int jump_ = 1;
   int autoRotate_ = 0;
-  int remaining_ = 0;
-  int turnFrames_ = 0;
+  std::int64_t remaining_ = 0;
+  std::int64_t turnFrames_ = 0;
   float step_[3] = {};
   float turnStep_ = 0.0f;
 };

@@ -49,7 +49,7 @@ float SignedFacingAngle(const float* present, const float* wanted) {
 
 int SKMRotate::KeyJump(const SKey& key) const { return static_cast<const SKeyRotate&>(key).jump; }
 
-void SKMRotate::Aim(const SKey& key, int frames, bool divide) {
+void SKMRotate::Aim(const SKey& key, std::int64_t frames, bool divide) {
   auto* visual = ActorAs<SVisual>();
   if (!visual) return;
   float present[3];
@@ -66,7 +66,7 @@ void SKMRotate::Move() {
 
 int SKMCRotate::KeyJump(const SKey& key) const { return static_cast<const SKeyCRotate&>(key).jump; }
 
-void SKMCRotate::Aim(const SKey& key, int frames, bool divide) {
+void SKMCRotate::Aim(const SKey& key, std::int64_t frames, bool divide) {
   auto* visual = ActorAs<SVisual>();
   if (!visual) return;
   float present[3], up[3], saved[12], wanted[3];

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/qx_math.h"
 #include "game/components/vector_math.h"
@@ -57,7 +59,7 @@ int SKeyValueTrack::Reset() {
 
 int SKMOpaque::KeyJump(const SKey& key) const { return static_cast<const SKeyOpaque&>(key).jump; }
 
-void SKMOpaque::Aim(const SKey& key, int frames, bool divide) {
+void SKMOpaque::Aim(const SKey& key, std::int64_t frames, bool divide) {
   const auto* visual = ActorAs<SVisual>();
   if (!visual) return;
   step_ = static_cast<const SKeyOpaque&>(key).opacity - visual->GetAlpha();
@@ -72,7 +74,7 @@ void SKMOpaque::Move() {
 
 int SKMFOV::KeyJump(const SKey& key) const { return static_cast<const SKeyFOV&>(key).jump; }
 
-void SKMFOV::Aim(const SKey& key, int frames, bool divide) {
+void SKMFOV::Aim(const SKey& key, std::int64_t frames, bool divide) {
   const auto* camera = ActorAs<SCamera>();
   if (!camera) return;
   step_ = static_cast<const SKeyFOV&>(key).fieldOfView - camera->GetFieldOfView();
@@ -89,7 +91,7 @@ int SKMAdjustMaterialColor::KeyJump(const SKey& key) const {
   return static_cast<const SKeyAdjustMaterialColor&>(key).jump;
 }
 
-void SKMAdjustMaterialColor::Aim(const SKey& key, int frames, bool divide) {
+void SKMAdjustMaterialColor::Aim(const SKey& key, std::int64_t frames, bool divide) {
   const auto* board = ActorAs<SBoard>();
   if (!board) return;
   board->GetMaterialColour(3, colour_);
@@ -108,7 +110,7 @@ void SKMAdjustMaterialColor::Move() {
 
 int SKMTargetOffset::KeyJump(const SKey& key) const { return static_cast<const SKeyTargetOffset&>(key).jump; }
 
-void SKMTargetOffset::Aim(const SKey& key, int frames, bool divide) {
+void SKMTargetOffset::Aim(const SKey& key, std::int64_t frames, bool divide) {
   const auto* camera = ActorAs<STCamera>();
   if (!camera) return;
   const auto& k = static_cast<const SKeyTargetOffset&>(key);
@@ -139,7 +141,7 @@ SVisual* SKMLockTarget::Lookup(const SKey& key) const {
   return dynamic_cast<SVisual*>(track_->Player()->FindActor(k.targetType, k.targetName));
 }
 
-void SKMLockTarget::Aim(const SKey& key, int, bool) {
+void SKMLockTarget::Aim(const SKey& key, std::int64_t, bool) {
   found_ = Lookup(key);
   if (!found_) jump_ = 1;
 }
@@ -149,7 +151,7 @@ int SKMLockTarget::Apply() {
   if (!camera) return 0;
   if (jump_ == 0) {
     if (remaining_ > 0) {
-      camera->LockTarget(found_, remaining_);
+      camera->LockTarget(found_, static_cast<int>(std::min<std::int64_t>(remaining_, INT32_MAX)));
       remaining_ = 0;
     }
   } else if (target_ && target_->frame == current_ + 1) {

@@ -1,5 +1,8 @@
 #include "game/cutscene/scene_player.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "engine/assets/qx_assets.h"
@@ -14,6 +17,14 @@ namespace game {
 namespace {
 
 const char* OrNoneIfEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// A screen size times a fraction from the file, truncated toward zero; a product an int cannot
+// hold is held at the int's limit, and one that is not a number gives 0.
+int ScaledScreenLength(int size, float fraction) {
+  const double product = static_cast<double>(size) * static_cast<double>(fraction);
+  if (std::isnan(product)) return 0;
+  return static_cast<int>(std::clamp(product, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 }  // namespace
 
@@ -81,10 +92,9 @@ std::unique_ptr<SActor> ScenePlayer::MakeActor(int type, const SceneActorParamet
     }
     case kActorViewport: {
       if (viewports_.count(p.order)) return nullptr;
-      return std::make_unique<SViewPort>(static_cast<int>(static_cast<float>(width_) * p.fractions[0]),
-                                         static_cast<int>(static_cast<float>(height_) * p.fractions[1]),
-                                         static_cast<int>(static_cast<float>(width_) * p.fractions[2]),
-                                         static_cast<int>(static_cast<float>(height_) * p.fractions[3]));
+      return std::make_unique<SViewPort>(
+          ScaledScreenLength(width_, p.fractions[0]), ScaledScreenLength(height_, p.fractions[1]),
+          ScaledScreenLength(width_, p.fractions[2]), ScaledScreenLength(height_, p.fractions[3]));
     }
     default:
       return nullptr;

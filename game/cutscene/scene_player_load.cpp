@@ -1,4 +1,6 @@
 // Reading cut-scene files into the player, in the binary and the text form.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +42,11 @@ std::string ReadSceneName(ByteCursor& in) {
   return std::string(field, strnlen(field, kSceneNameBytes - 1));
 }
 
-int ParseSceneInt(std::string_view word) { return std::atoi(std::string(word).c_str()); }
+// The leading number of a word, held within the int range; 0 without one.
+int ParseSceneInt(std::string_view word) {
+  const long long value = std::strtoll(std::string(word).c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 float ParseSceneFloat(std::string_view word) { return static_cast<float>(std::atof(std::string(word).c_str())); }
 
 // The parameter line of a text record, by type.

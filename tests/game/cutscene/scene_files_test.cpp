@@ -1,5 +1,7 @@
 // Cut-scene files and the holder: both forms of one scene, records read past, the holder's
 // timing, and damaged files refused with the player cleared.
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 #include "cutscene_fixture.h"
@@ -193,6 +195,17 @@ TEST_F(CutsceneTest, MissingFilesAndRefusedNamesKeepThePlayer) {
   EXPECT_EQ(player.Actors().size(), 1u);
   writeScene(std::string(63, 'n'), scene, true);
   EXPECT_EQ(player.Load(std::string(63, 'n').c_str(), holder->ScriptDirectory().c_str(), 1), 0);
+}
+
+TEST_F(CutsceneTest, ViewportSizesAreHeldWithinTheIntRange) {
+  SpScene scene;
+  scene.actors = {viewport("huge", 1, "none")};
+  scene.actors[0].values[0] = 1e30f;
+  scene.actors[0].values[1] = -1e30f;
+  scene.actors[0].values[2] = std::nanf("");
+  const int* rect = find<game::SViewPort>(play(scene), kActorViewport, "huge").Rect();
+  EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{INT_MAX, INT_MIN, 0, 240}));
+  EXPECT_EQ(find<game::SViewPort>(*holder->Player(), kActorViewport, "huge").Camera(), nullptr);
 }
 
 TEST_F(CutsceneTest, LongNamesAreCutTo63Characters) {
