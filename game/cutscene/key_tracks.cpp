@@ -54,7 +54,7 @@ constexpr KeyTrackKind kKeyTrackKinds[] = {
     {kKeyTextBColor, MakeKeyTrack<SKMTextBColor>},
 };
 
-int ColourByte(std::int32_t value) { return value & 0xFF; }
+int KeyColourByte(std::int32_t value) { return value & 0xFF; }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ void SKMRGB::Act(const SKey& key) {
   auto* fade = ActorAs<SFade>();
   if (!fade) return;
   const auto& k = static_cast<const SKeyRGB&>(key);
-  fade->Quad().SetColour(ColourByte(k.red), ColourByte(k.green), ColourByte(k.blue));
+  fade->Quad().SetColour(KeyColourByte(k.red), KeyColourByte(k.green), KeyColourByte(k.blue));
 }
 
 void SKMShadow::Act(const SKey& key) {
@@ -239,14 +239,14 @@ void SKMPosition2D::Act(const SKey& key) {
 void SKMTextColor::Act(const SKey& key) {
   if (auto* dialog = ActorAs<SDialog>()) {
     const auto& k = static_cast<const SKeyTextColor&>(key);
-    dialog->SetTextColour(ColourByte(k.red), ColourByte(k.green), ColourByte(k.blue));
+    dialog->SetTextColour(KeyColourByte(k.red), KeyColourByte(k.green), KeyColourByte(k.blue));
   }
 }
 
 void SKMTextBColor::Act(const SKey& key) {
   if (auto* dialog = ActorAs<SDialog>()) {
     const auto& k = static_cast<const SKeyTextBColor&>(key);
-    dialog->SetTextBackColour(ColourByte(k.red), ColourByte(k.green), ColourByte(k.blue));
+    dialog->SetTextBackColour(KeyColourByte(k.red), KeyColourByte(k.green), KeyColourByte(k.blue));
   }
 }
 
