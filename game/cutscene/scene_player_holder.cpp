@@ -1,6 +1,7 @@
 #include "game/cutscene/scene_player_holder.h"
 
 #include "game/components/engine_helpers.h"
+#include "game/cutscene/dialog_box_link.h"
 
 namespace game {
 namespace {
@@ -13,7 +14,8 @@ std::string UnderBaseDirectory(const std::string& base, const char* sub) {
 
 }  // namespace
 
-ScenePlayerHolder::ScenePlayerHolder() : baseDirectory_(CopyCurrentDirectory() + "\\") {}
+ScenePlayerHolder::ScenePlayerHolder()
+    : baseDirectory_(CopyCurrentDirectory() + "\\"), dialogBoxFactory_(GameDialogBoxFactory()) {}
 
 ScenePlayerHolder::~ScenePlayerHolder() { DestroyPlayer(); }
 

@@ -34,7 +34,7 @@ class ScenePlayerHolder {
   int Tick(int n);
   int GetResult() const { return result_; }
   void DestroyPlayer();
-  // The dialogue box the players' dialogue actors open.
+  // The dialogue box the players' dialogue actors open (the game's own unless replaced).
   void SetDialogBoxFactory(CutsceneDialogBoxFactory factory) { dialogBoxFactory_ = std::move(factory); }
 
   ScenePlayer* Player() const { return player_.get(); }
