@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "game/cutscene/key_manager.h"
 #include "game/cutscene/scene_keys.h"
 #include "tools/formats/cutscene_writer.h"
 
@@ -163,6 +164,31 @@ TEST(SceneKeys, UnterminatedBinaryTextIsCutToItsField) {
   auto key = readKey(150, block, 1);
   ASSERT_TRUE(key);
   EXPECT_EQ(std::strlen(static_cast<game::SKeyDialog&>(*key).dialogId), 15u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneKeyTracks, AddKeyRefusesOtherKindsAndReplacesAKeyAtItsFrame) {
+  std::unique_ptr<game::SKey> first = game::CreateKeyFromTypeId(game::kKeyOpaque, 4);
+  auto manager = game::CreateKeyManager(first);
+  ASSERT_TRUE(manager);
+  EXPECT_FALSE(first);
+  std::unique_ptr<game::SKey> other = game::CreateKeyFromTypeId(game::kKeyFOV, 2);
+  EXPECT_EQ(manager->AddKey(other), -1);
+  EXPECT_TRUE(other);  // still the caller's
+  std::unique_ptr<game::SKey> later = game::CreateKeyFromTypeId(game::kKeyOpaque, 9);
+  std::unique_ptr<game::SKey> same = game::CreateKeyFromTypeId(game::kKeyOpaque, 4);
+  game::SKey* replacement = same.get();
+  EXPECT_EQ(manager->AddKey(later), 0);
+  EXPECT_EQ(manager->AddKey(same), 0);
+  EXPECT_EQ(manager->KeyCount(), 2u);
+  EXPECT_EQ(manager->FindKeyAt(4), replacement);
+  EXPECT_EQ(manager->FindNextKey(4)->frame, 9);
+  EXPECT_EQ(manager->FindNextKey(9), nullptr);
+  EXPECT_EQ(manager->FirstKeyFrame(), 4);
+  EXPECT_EQ(manager->LastKeyFrame(), 9);
 }
 
 }  // namespace
