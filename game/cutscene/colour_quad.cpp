@@ -1,8 +1,10 @@
 #include "game/cutscene/colour_quad.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/render/qx_render.h"
+#include "game/components/engine_helpers.h"
 
 namespace game {
 namespace {
@@ -33,19 +35,25 @@ QxHandle ColourQuad::MakeMaterial(int red, int green, int blue) {
 void ColourQuad::Create(float x, float y, float width, float height, int red, int green, int blue) {
   Destroy();
   const QxHandle material = MakeMaterial(red, green, blue);
-  const float depth = 0.01f;
-  const float points[16] = {x,         y,          depth, 1.0f, x + width, y,          depth, 1.0f,
-                            x + width, y + height, depth, 1.0f, x,         y + height, depth, 1.0f};
+  // Screen-space corners (x, y, depth 0.01, reciprocal w) in the order the renderer takes
+  // for a front face.
+  float points[16];
+  float texcoords[8];
+  for (int i = 0; i < 4; ++i) {
+    const float* corner = kQuadCorners[i];
+    const float point[4] = {x + corner[0] * width, y + corner[1] * height, 0.01f, 1.0f};
+    std::copy_n(point, 4, points + 4 * i);
+    texcoords[2 * i] = corner[0];
+    texcoords[2 * i + 1] = corner[1];
+  }
   const float colours[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   QxNodeBegin(QX_NODE_MESH);
   QxMeshSetFlags(0, kQxMeshScreenSpace);
-  QxMeshAddPolygon(0, points, colours, texcoords, 4, material, 1);
+  QxMeshAddPolygon(0, points, colours, texcoords, 4, material, 0);
   node_ = QxNodeCreate(0);
   QxNodeSetRenderOption(node_, 4, 0);
   QxNodeSetRenderOption(node_, 19, 1);
-  // The engine draws a screen-space quad only without the view-volume test, and on the 3D
-  // device only two-sided.
+  // The software pass draws a screen-space mesh only without the view-volume test.
   QxNodeSetCulling(node_, 0);
   red_ = static_cast<std::uint8_t>(red);
   green_ = static_cast<std::uint8_t>(green);
