@@ -11,6 +11,7 @@
 
 #include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/binary_writer.h"
 #include "tools/formats/cutscene_writer.h"
 #include "tools/formats/dialog_writer.h"
 #include "tools/formats/fn_writer.h"
@@ -20,6 +21,7 @@
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
 #include "tools/formats/scene_state_writer.h"
+#include "tools/formats/shop_sale_writer.h"
 #include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -292,6 +294,25 @@ std::map<std::string, Seeds> allSeeds() {
   };
 }
 
+// The game screens' readers: the shop sale section, the note and recipe tables behind their
+// count and table length, and a slot summary followed by a slot file name.
+std::map<std::string, Seeds> gameScreenSeeds() {
+  Bytes notes = {2, 0, 12, 0};
+  for (const std::uint16_t word : {11, 1, 2, 24, 3, 0})
+    notes.insert(notes.end(), {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8)});
+  const Bytes text = textBytes("Title$$  oneSecond$$two");
+  notes.insert(notes.end(), text.begin(), text.end());
+  formats::BinaryWriter summary;
+  summary.fixedText("Grenholt Save File Ver 1.00", 32).u16(100).u16(11).u16(1).u16(2).u16(7).u16(0);
+  summary.i32(108000).i32(250).fixedText("", 28).fixedText("a save name", 24).bytes("GHSave07.sav");
+  return {
+      {"shop_sale_section",
+       {{"three", formats::shopSaleSection({{7, 8, 2}, {7, 3, 5}, {9, 1, 4}})}, {"empty", formats::shopSaleSection({})}}},
+      {"note_recipe_tables", {{"two-notes", notes}}},
+      {"save_summary_fields", {{"summary-and-name", summary.data()}}},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,7 +321,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  for (const auto& [target, seeds] : allSeeds()) {
+  std::map<std::string, Seeds> every = allSeeds();
+  every.merge(gameScreenSeeds());
+  for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)
       if (!formats::saveBytes((root / target / name).string(), bytes)) {

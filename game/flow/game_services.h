@@ -152,6 +152,19 @@ class CGameMain {
   // at 16 bits as event numbers do.
   std::uint16_t SceneEventNumber(std::int32_t n) const;
 
+  // ---- Save slots, for the interface's save and load window (least form until the save files
+  // are built: a slot file holds the 132-byte section table and the summary only) ----
+  static constexpr int kSaveSummaryBytes = 100;
+  using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
+  // Writes "save\GhSave%02d.sav" with the summary; 1 when written, 0 when it failed.
+  int SaveGame(int slot, const SaveSummary& summary);
+  // The summary of a slot and 1; a zero-filled summary and 0 when the file is missing or its
+  // table does not lead to 100 bytes of summary.
+  int ReadSaveSummary(SaveSummary& out, int slot) const;
+  // Deletes the slot's .sav, .map and .bmp and moves every following slot (up to the first gap,
+  // at most slot 400) one down; -1 when the slot's .sav is missing, else 0.
+  int DeleteSaveSlot(int slot);
+
   // What later parts of the game flow attach: the event runner, the interface's notices and
   // screens, the scene's object state and the mini-games. An empty hook does nothing (and
   // answers 0).
@@ -179,6 +192,7 @@ class CGameMain {
   static constexpr std::int32_t kMoneyLimit = 999999;
 
   int mode = 13;                // the GameMode
+  int sceneNumber = 0;          // the current scene, 1-based in the scene table; 0 before the first
   std::uint16_t firstEvent = 0;  // the current scene's first event number
   std::unique_ptr<CMsoulResource> msoulResource;  // the scene-table resource; never null once built
   std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
@@ -189,7 +203,6 @@ class CGameMain {
 
   // ---- The field scene ----
   MScene* currentScene = nullptr;  // set by MScene::LoadScene
-  int sceneNumber = 0;             // the current scene's 1-based number in the scene table
   std::unique_ptr<CSocietyExt> society;  // the component society; null until game flow builds it
   NearObjectList nearObjects;
   Party party;
@@ -201,5 +214,19 @@ class CGameMain {
 
 // The game object while it lives, else null.
 extern CGameMain* g_gameMain;
+
+// The event runner's story-flag test, which the event-note page reads (least form until the
+// event runner is built: a view of a flag set).
+class EventRunner {
+ public:
+  explicit EventRunner(const std::bitset<CGameMain::kStoryFlagCount>& flags) : flags_(flags) {}
+  // 1 when flag n is set; 0 for a flag outside the set.
+  int TestFlag(int n) const {
+    return n >= 0 && n < CGameMain::kStoryFlagCount && flags_.test(static_cast<std::size_t>(n)) ? 1 : 0;
+  }
+
+ private:
+  const std::bitset<CGameMain::kStoryFlagCount>& flags_;
+};
 
 }  // namespace game

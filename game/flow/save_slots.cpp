@@ -1,0 +1,98 @@
+// The save slots as the interface's save and load window reaches them: a slot is the file
+// "save\GhSave%02d.sav" with its companions ".map" and ".bmp". A slot file begins with a table
+// of 11 twelve-byte section entries {int16 type, uint16 element size, int16 count, uint16
+// length, int32 offset}; entry 0 is the 100-byte summary (type 1). Until the rest of the save
+// is built, a slot holds the table and the summary only.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "game/components/byte_cursor.h"
+#include "game/flow/game_services.h"
+#include "platform/files.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSaveTableEntries = 11;
+constexpr int kSaveTableBytes = 12 * kSaveTableEntries;
+constexpr std::int16_t kSummarySectionType = 1;
+constexpr int kLastMovableSlot = 400;
+
+std::string SaveSlotFileName(int slot, const char* extension) {
+  char name[48];
+  std::snprintf(name, sizeof name, "save\\GhSave%02d.%s", slot, extension);
+  return name;
+}
+
+void PutSaveTableU16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutSaveTableU32(std::uint8_t* at, std::uint32_t value) {
+  PutSaveTableU16(at, value);
+  PutSaveTableU16(at + 2, value >> 16);
+}
+
+bool SaveSlotFileExists(int slot, const char* extension) {
+  return platform::resolvePath(SaveSlotFileName(slot, extension)).has_value();
+}
+
+}  // namespace
+
+int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
+  std::error_code ignored;
+  std::filesystem::create_directories(platform::resolvePathForWrite("save"), ignored);
+  std::FILE* file = platform::openFile(SaveSlotFileName(slot, "sav"), "wb");
+  if (!file) return 0;
+  std::array<std::uint8_t, kSaveTableBytes> table{};
+  PutSaveTableU16(&table[0], kSummarySectionType);
+  PutSaveTableU16(&table[2], kSaveSummaryBytes);
+  PutSaveTableU16(&table[4], 1);
+  PutSaveTableU16(&table[6], kSaveSummaryBytes);
+  PutSaveTableU32(&table[8], kSaveTableBytes);
+  const bool written = std::fwrite(table.data(), 1, table.size(), file) == table.size() &&
+                       std::fwrite(summary.data(), 1, summary.size(), file) == summary.size();
+  const bool closed = std::fclose(file) == 0;
+  platform::forgetDirectoryListings();
+  return closed && written ? 1 : 0;
+}
+
+int CGameMain::ReadSaveSummary(SaveSummary& out, int slot) const {
+  out.fill(0);
+  std::FILE* file = platform::openFile(SaveSlotFileName(slot, "sav"), "rb");
+  if (!file) return 0;
+  std::array<std::uint8_t, kSaveTableBytes> table{};
+  bool read = std::fread(table.data(), 1, table.size(), file) == table.size();
+  if (read) {
+    ByteCursor entry(table);
+    entry.Skip(8);
+    const std::uint32_t offset = entry.U32();
+    read = std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(out.data(), 1, out.size(), file) == out.size();
+  }
+  std::fclose(file);
+  if (read) return 1;
+  out.fill(0);
+  return 0;
+}
+
+int CGameMain::DeleteSaveSlot(int slot) {
+  if (!SaveSlotFileExists(slot, "sav")) return -1;
+  static constexpr const char* kExtensions[] = {"sav", "map", "bmp"};
+  std::error_code ignored;
+  for (const char* extension : kExtensions)
+    if (auto path = platform::resolvePath(SaveSlotFileName(slot, extension))) std::filesystem::remove(*path, ignored);
+  for (int next = slot + 1; next <= kLastMovableSlot && SaveSlotFileExists(next, "sav"); ++next)
+    for (const char* extension : kExtensions)
+      if (auto path = platform::resolvePath(SaveSlotFileName(next, extension)))
+        std::filesystem::rename(*path, platform::resolvePathForWrite(SaveSlotFileName(next - 1, extension)), ignored);
+  platform::forgetDirectoryListings();
+  return 0;
+}
+
+}  // namespace game

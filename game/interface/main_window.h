@@ -1,0 +1,79 @@
+// CVunMainWnd: the game's main menu window over the field, with up to three pages chosen by
+// tabs (the role page, the event notes and the system page), a bottom band that describes
+// whatever the mouse is over, and a fourth button that closes it or hands the dragged item over
+// to the game. Its result record tells the interface controller how it closed.
+#pragma once
+
+#include <array>
+
+#include "game/interface/am_window.h"
+#include "game/interface/screen_records.h"
+
+namespace game {
+
+class CAmButton;
+class CAmPage;
+class CAmText;
+class CEvtNoteListPage;
+class CGameDataBase;
+class CGDItemPool;
+class CGHItem;
+class CMsoulResource;
+class CRolePage;
+class CSystemPage;
+class EventRunner;
+
+class CVunMainWnd : public CAmWnd {
+ public:
+  static constexpr int kRolePage = 0, kEventPage = 1, kSystemPage = 2, kFourthButton = 3;
+  static constexpr int kHandOverStart = 29, kHandOverEnd = 39;
+
+  CVunMainWnd(const MainWndOptions& options, MainWndResult* result, CGameDataBase* database,
+              const CMsoulResource* resource, const EventRunner* flags, CGDItemPool* itemPool, CAmObject* owner);
+  // Deletes the pages and controls and puts the hero's figure back where it stood.
+  ~CVunMainWnd() override;
+
+  // 0-2 switch pages; 3 hands the dragged item over, or closes the window.
+  void SelectPage(int index);
+  int OnKey(int keyCode, int down) override;
+  int OnMessage(int id, std::intptr_t p1, std::intptr_t p2, CAmObject* sender) override;
+  void Update(int frames) override;
+  // In give mode on the role page: a dragged item held outside the page starts the hand-over.
+  void OnMouseMove(int x, int y) override;
+  void OnChildOpened() override;
+  void OnChildClosed() override;
+
+  int CurrentPage() const { return current_; }
+  CAmButton* Tab(int index) const { return tabs_[static_cast<std::size_t>(index)]; }
+  CAmPage* Page(int index) const { return pages_[static_cast<std::size_t>(index)]; }
+  CRolePage* RolePage() const;
+  CAmText* BandText(int index) const { return bandTexts_[static_cast<std::size_t>(index)]; }
+  int GiveCounter() const { return giveCounter_; }
+  const MainWndResult& Result() const { return *result_; }
+
+ private:
+  void ShowBand(const char* title, const char* value, const char* description);
+  void ShowBandTexts(int titleText, int descriptionText);
+  void Finish(int type);
+  CGHItem* DraggedItem() const;
+  void StartHandOver(CGHItem* item);
+  void StepHandOver();
+
+  MainWndOptions options_;
+  MainWndResult* result_;
+  MainWndResult ownResult_;  // when the opener gives none
+  CGameDataBase* database_;
+  int current_ = -1;
+  std::array<CAmButton*, 4> tabs_{};  // owned
+  std::array<CAmPage*, 3> pages_{};   // owned
+  CAmObject* band_ = nullptr;
+  std::array<CAmText*, 3> bandTexts_{};  // title, value, description
+  CAmObject* hovered_ = nullptr;
+  int left_ = 0;
+  int giveCounter_ = 0;
+  int busy_ = 0;
+  int handOverX_ = 0, handOverY_ = 0;
+  std::array<float, 12> heroMatrix_{};
+};
+
+}  // namespace game

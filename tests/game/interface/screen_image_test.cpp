@@ -1,0 +1,103 @@
+// The start menu and the role page with the hero's figure (through the software pass), drawn
+// from a picture package and presented, compared with their reference images.
+#include "engine/core/qx_display.h"
+#include "engine/render/qx_render.h"
+#include "game/components/mcb_sample.h"
+#include "game/components/mix_creature.h"
+#include "game/interface/main_window.h"
+#include "game/interface/role_page.h"
+#include "reference_image.h"
+#include "screen_fixture.h"
+#include "tools/formats/mcb_writer.h"
+#include "tools/formats/qxo_writer.h"
+
+namespace {
+
+using interface_test::Rgb;
+
+// Software rendering, chosen before the engine starts.
+struct SoftwareFigures {
+  SoftwareFigures() { QxEngineSelectRenderer(0); }
+  ~SoftwareFigures() { QxEngineSelectRenderer(1); }
+};
+
+// A flat figure of the hero's size: the sample walker with its body as a board 30 wide and 70
+// high, standing on its base, seen from both sides.
+formats::McbModel FigureModel() {
+  formats::McbModel model = mcb_sample::walker();
+  formats::McbRigidPart& body = model.rigid[0];
+  for (formats::McbVertex& vertex : body.vertices) {
+    vertex.position[0] = vertex.position[0] * 30.0f - 15.0f;
+    vertex.position[1] *= 70.0f;
+  }
+  const std::vector<formats::McbFace> front = body.faces;
+  for (const formats::McbFace& face : front)
+    body.faces.push_back({face.material, {face.corners[0], face.corners[2], face.corners[1]}});
+  for (formats::McbMatrix& frame : body.frames) frame = mcb_sample::moved(0, 0, 0);
+  return model;
+}
+
+class ScreenImageTest : private SoftwareFigures, public screen_test::ControllerScreenTest {
+ protected:
+  // The interface package: a member per picture, as the controller opens it.
+  void SetUp() override {
+    ControllerScreenTest::SetUp();
+    std::vector<formats::QxoMember> members;
+    auto add = [&members](const std::string& name, int width, int height, const std::function<Rgb(int, int)>& at) {
+      members.push_back({name + ".bmp", interface_test::bitmap(width, height, at)});
+    };
+    add("if_m00", 640, 480, [](int x, int y) {
+      return Rgb{static_cast<std::uint8_t>(20 + y / 4), static_cast<std::uint8_t>(30 + x / 8), 90};
+    });
+    for (int i = 1; i <= 4; ++i)
+      add("if_mb0" + std::to_string(i) + "00", 180, 66, [i](int x, int y) {
+        if (x < 3 || y % 33 < 3) return Rgb{240, 220, 160};
+        return y < 33 ? Rgb{static_cast<std::uint8_t>(60 * i), 80, 40} : Rgb{30, 30, 30};
+      });
+    // The role page: a frame with a magenta window in which the figure shows.
+    add("ifi0100", 640, 357, [](int x, int y) {
+      if (x >= 292 && x < 434 && y >= 66 && y < 285) return Rgb{255, 0, 255};
+      return Rgb{static_cast<std::uint8_t>(150 + x / 10), 130, static_cast<std::uint8_t>(90 + y / 6)};
+    });
+    add("ifi0100b", 640, 123, [](int, int y) { return Rgb{90, 70, static_cast<std::uint8_t>(50 + y)}; });
+    add("ifib05001", 49, 49, [](int x, int y) {
+      return x < 2 || y < 2 ? Rgb{250, 250, 250} : Rgb{110, 100, 80};
+    });
+    // The pictures of the party's items: the potions and the sword.
+    add("item8_1", 46, 46, [](int x, int y) {
+      return (x - 23) * (x - 23) + (y - 23) * (y - 23) < 300 ? Rgb{200, 40, 40} : Rgb{40, 40, 40};
+    });
+    add("item1_1", 46, 46, [](int x, int y) { return x == y || x + 1 == y ? Rgb{220, 220, 230} : Rgb{40, 40, 40}; });
+    folder.write("image/ui.qxo", formats::qxoPackage(members));
+  }
+  platform::Image Present(bool clear) {
+    QxSpriteDrawAll(0, clear ? 1 : 0);
+    EXPECT_EQ(QxWorldPresent(), 0);
+    return platform::headless::lastFrame();
+  }
+};
+
+TEST_F(ScreenImageTest, TheStartMenuMatchesItsReference) {
+  ASSERT_NE(game::GameUIOpenStartMenu(nullptr), nullptr);
+  Step();
+  Step();
+  EXPECT_TRUE(testing_support::MatchesReference(Present(true), "start_menu.png", 8, 40));
+}
+
+TEST_F(ScreenImageTest, TheRolePageWithTheHerosFigureMatchesItsReference) {
+  folder.write("creature/walker.MCB", formats::mcbBinary(FigureModel(), {}));
+  game::CGCBMixCreature hero("walker.MCB", 1, "creature");
+  ASSERT_NE(hero.BaseNode(), 0);
+  game::GameUISetContext(&hero);
+  auto* window = dynamic_cast<game::CVunMainWnd*>(game::GameUIOpenMainWnd(2));
+  ASSERT_NE(window, nullptr);
+  Step();
+  game::CRolePage* page = window->RolePage();
+  ASSERT_NE(page->FigureView(), 0);
+  QxViewportSetBackground(page->FigureView(), 0.2f, 0.2f, 0.3f);
+  QxViewportRender(page->FigureView(), 1, 1);
+  EXPECT_TRUE(testing_support::MatchesReference(Present(false), "role_page.png", 8, 40));
+  game::GameUICloseScreen();
+}
+
+}  // namespace
