@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "game/world/scene_file.h"
+#include "game/world/scene_object_info.h"
 #include "game/world/scene_world.h"
 #include "platform/random.h"
 #include "scene_test_support.h"
@@ -403,6 +404,35 @@ TEST_F(SceneWorldTest, SceneFileBuildsTheBattleSceneWithItsEnvironmentAndNoActor
     EXPECT_EQ(file->Data().dummies[0].npcNumber, 0);  // no resource: the dummy stays no actor
   }
   EXPECT_EQ(g_nodes.live, before);
+}
+
+TEST_F(SceneWorldTest, ObjectInfoKeepsTheNameAndSplitsVertexColours) {
+  ASSERT_TRUE(session.started);
+  formats::SbScene scene;
+  formats::SbObject rock = FlatSquare("rock", 0, 0, 2);
+  rock.colours = true;
+  for (std::size_t i = 0; i < rock.vertices.size(); ++i) rock.vertices[i].colour = {1.0f, 0.5f, float(i) / 4.0f};
+  scene.objects.push_back(rock);
+  Build(scene, true);
+  const char names[] = "rock\0tree";
+  SceneObjectInfo info;
+  const char* next = info.Init(world->Object(0).node, names);
+  EXPECT_EQ(info.name, "rock");
+  EXPECT_STREQ(next, "tree");
+  EXPECT_EQ(SceneObjectInfo().Init(0, nullptr), nullptr);
+  info.BuildVertexRecords();
+  ASSERT_EQ(info.vertexCount, 4);
+  ASSERT_EQ(info.colours.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(info.colours[i].alpha, 255);
+    EXPECT_EQ(info.colours[i].red, 255);
+    EXPECT_EQ(info.colours[i].green, 127);
+    EXPECT_EQ(info.colours[i].blue, static_cast<std::uint8_t>(float(i) / 4.0f * 255.0f));
+  }
+  SceneObjectInfo none;
+  none.Init(0, "nothing");
+  none.BuildVertexRecords();
+  EXPECT_TRUE(none.colours.empty());
 }
 
 TEST_F(SceneWorldTest, ARefusedSceneGivesAnEmptyWorld) {
