@@ -2,7 +2,7 @@
 # missing (one apt-get update first), and configures and builds a build folder.
 
 CALVADRINE_PACKAGES=(
-  cmake g++ make pkg-config ccache
+  cmake g++ make ninja-build lld pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   flex bison libgtest-dev libgmock-dev libbenchmark-dev
@@ -24,9 +24,14 @@ install_missing_packages() {
 }
 
 # configure_and_build <folder> <cmake options...>
+# Builds with Ninja, which keeps every core busy across targets; a folder that another
+# generator configured is configured afresh.
 configure_and_build() {
   local folder=$1
   shift
-  cmake -S . -B "$folder" "$@"
+  if [ -f "$folder/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$folder/CMakeCache.txt"; then
+    rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+  fi
+  cmake -S . -B "$folder" -G Ninja "$@"
   cmake --build "$folder" -j "$(nproc)"
 }

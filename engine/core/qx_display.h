@@ -41,6 +41,8 @@ void QxAppSetCursorPos(int x, int y);
 
 // The engine font: each size capped at 32; 1 when the font was created.
 int QxFontCreate(const char* face, int horizontalSize, int verticalSize);
+// The same font reading double-byte codes as GB2312, for the few texts stored in it.
+int QxFontCreateGb2312(const char* face, int horizontalSize, int verticalSize);
 // Draws a non-empty text line onto the back surface, transparent background, colour r, g, b.
 void QxDrawTextGdi(int x, int y, const char* text, int r, int g, int b);
 

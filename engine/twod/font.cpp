@@ -19,18 +19,24 @@ void put(int* out, int value) {
   if (out) *out = value;
 }
 
-}  // namespace
-
-int QxFontOpen(const char* face) {
-  if (!face) face = "";
-  const bool big5 = static_cast<unsigned char>(face[0]) >= 0x80;
-  auto font = platform::Font::open({face, 32, 400, big5 ? platform::FontCharset::Big5 : platform::FontCharset::Ansi});
+int QxFontOpenCharset(const char* face, platform::FontCharset charset) {
+  auto font = platform::Font::open({face, 32, 400, charset});
   if (!font) return 0;
   state.font = std::move(font);
   std::memset(state.face, 0, sizeof state.face);
   std::strncpy(state.face, face, sizeof state.face - 1);
   return 1;
 }
+
+}  // namespace
+
+int QxFontOpen(const char* face) {
+  if (!face) face = "";
+  const bool big5 = static_cast<unsigned char>(face[0]) >= 0x80;
+  return QxFontOpenCharset(face, big5 ? platform::FontCharset::Big5 : platform::FontCharset::Ansi);
+}
+
+int QxFontOpenGb2312(const char* face) { return QxFontOpenCharset(face ? face : "", platform::FontCharset::Gb2312); }
 
 void QxFontRelease() {
   state.font.reset();

@@ -7,6 +7,8 @@
 // Creates the engine font of a face at cell height 32, weight 400, with the Big5 character
 // set when the face name's first byte is 0x80 or more; 1 on success, 0 when no font answers.
 int QxFontOpen(const char* face);
+// The same with double-byte codes read as GB2312 whatever the face.
+int QxFontOpenGb2312(const char* face);
 // Deletes the engine font when one exists.
 void QxFontRelease();
 // The 1-bit glyph of a character code (a byte, or lead byte x 256 + trail byte) scaled to the

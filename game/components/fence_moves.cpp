@@ -1,10 +1,9 @@
 #include "game/components/fence_moves.h"
 
-#include <cstdio>
 #include <limits>
 
+#include "game/components/data_file_bytes.h"
 #include "platform/debug_trace.h"
-#include "platform/files.h"
 
 namespace game {
 
@@ -156,13 +155,9 @@ std::optional<FenceMoveSet> ReadFenceMoves(std::span<const std::uint8_t> file, c
 
 std::optional<FenceMoveSet> LoadFenceMoves(const std::string& directory, const std::string& modelName) {
   const std::string fileName = directory + "\\" + modelName.substr(0, modelName.find('.')) + ".fn";
-  std::FILE* stream = platform::openFile(fileName, "rb");
-  if (!stream) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(stream);
-  return ReadFenceMoves(bytes, fileName);
+  const auto bytes = ReadDataFileBytes(fileName);
+  if (!bytes) return std::nullopt;
+  return ReadFenceMoves(*bytes, fileName);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/components/mcb_model_data.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "engine/render/qx_render.h"
+#include "game/components/data_file_bytes.h"
 #include "game/components/mcb_binary_reader.h"
 #include "game/components/mcb_text_reader.h"
 #include "platform/debug_trace.h"
@@ -21,17 +21,6 @@ bool endsInMcb(const std::string& path) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> readMcbFileBytes(const std::string& path) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  return bytes;
-}
-
 }  // namespace
 
 McbModelData::McbModelData(std::string path) : path_(std::move(path)) { Load(); }
@@ -44,7 +33,7 @@ void McbModelData::Load() {
   std::optional<McbDescription> description;
   if (!endsInMcb(path_))
     description = ReadMcbText(path_);
-  else if (const auto bytes = readMcbFileBytes(path_))
+  else if (const auto bytes = ReadDataFileBytes(path_))
     description = ReadMcbBinary(*bytes);
   if (!description || !Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);
 }

@@ -2,18 +2,17 @@
 // positions) and the sections read strictly in sequence. Every count and size is checked
 // against its section and the bytes that are left; a file that breaks one is refused whole.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
 #include "game/components/byte_cursor.h"
+#include "game/components/data_file_bytes.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_geometry.h"
 #include "game/world/scene_names.h"
 #include "platform/debug_trace.h"
-#include "platform/files.h"
 
 namespace game {
 
@@ -43,14 +42,6 @@ struct SbSection {
   std::int32_t headerBytes = 0;
   std::int32_t dataBytes = 0;
 };
-
-std::vector<std::uint8_t> readWholeSceneFile(std::FILE* file) {
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  return bytes;
-}
 
 // True when `count` records of `size` bytes can lie in what the cursor has left.
 bool sbFits(const ByteCursor& in, std::int64_t count, std::size_t size) {
@@ -491,13 +482,12 @@ class SceneBinaryReader {
 };
 
 void SceneData::ReadBinary(const std::string& path) {
-  std::FILE* file = platform::openFile(path, "rb");
-  if (!file) {
+  const auto read = ReadDataFileBytes(path);
+  if (!read) {
     platform::debugTrace("File " + path + " Opend Error.");
     return;
   }
-  const std::vector<std::uint8_t> bytes = readWholeSceneFile(file);
-  std::fclose(file);
+  const std::vector<std::uint8_t>& bytes = *read;
   ByteCursor in(bytes);
   SceneBinaryReader reader(*this, in);
   if (bytes.size() < kSbHeaderBytes || !reader.Read()) {

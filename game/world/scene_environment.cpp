@@ -1,15 +1,14 @@
 #include "game/world/scene_environment.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
-#include "game/flow/game_services.h"
-#include "game/data/ascii_text.h"
 #include "game/components/byte_cursor.h"
+#include "game/components/data_file_bytes.h"
+#include "game/data/ascii_text.h"
+#include "game/flow/game_services.h"
 #include "game/world/scene_names.h"
-#include "platform/files.h"
 
 namespace game {
 
@@ -23,17 +22,6 @@ constexpr std::size_t kEnvironmentRecordMin = 20;  // up to the fog end
 constexpr std::size_t kEnvironmentRecordMax = 28;  // with the flare direction and the drift settings
 constexpr int kEnvironmentDefaultDrift = 500;
 
-std::vector<std::uint8_t> readEnvironmentFile() {
-  std::vector<std::uint8_t> bytes;
-  std::FILE* file = platform::openFile("environment.dat", "rb");
-  if (!file) return bytes;
-  std::uint8_t chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  return bytes;
-}
-
 float environmentSigned(std::uint8_t byte) { return static_cast<float>(static_cast<std::int8_t>(byte)); }
 
 }  // namespace
@@ -44,7 +32,7 @@ SceneEnvironment::SceneEnvironment(std::string_view sceneName) {
 }
 
 void SceneEnvironment::ReadRecord(std::string_view sceneName) {
-  const std::vector<std::uint8_t> bytes = readEnvironmentFile();
+  const std::vector<std::uint8_t> bytes = ReadDataFileBytes("environment.dat").value_or(std::vector<std::uint8_t>{});
   if (bytes.size() < kEnvironmentHeaderBytes) return;
   ByteCursor header(bytes);
   header.Skip(kEnvironmentCountOffset);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data_fixtures.h"
 #include "game/data/boss_appear_info.h"
 #include "temp_folder.h"
 
@@ -12,8 +13,6 @@ using game::ParseBossAppearLine;
 using namespace std::string_literals;
 
 namespace {
-
-std::vector<std::uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(BossLines, ReadAsTheTableSyntaxSays) {
   const struct {
@@ -53,7 +52,7 @@ TEST(BossLines, LinesWithoutADigitAreSkipped) {
 TEST(BossTable, ReadsTheFileLineByLineWithEntriesNumberedFromOne) {
   testing_support::TempFolder folder(true);
   const std::string longLine = "4" + std::string(300, ' ') + "42 : AUTO1";
-  folder.write("resource/bi.dat", textBytes("; comment\n1 100 101\r\n\n2 200 : ENDGAME\r\n" + longLine +
+  folder.write("resource/bi.dat", data_test::TextBytes("; comment\n1 100 101\r\n\n2 200 : ENDGAME\r\n" + longLine +
                                             "\n3 7\0 8\n5 300"s));
   const GhAppearBossInfo table;
   ASSERT_EQ(table.Entries().size(), 5u);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data_fixtures.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/twod/qx_sprites.h"
@@ -24,8 +25,6 @@ namespace {
 // Characters as GB2312 and as Big5 bytes.
 const std::string kGbZhong = "\xD6\xD0", kGbWen = "\xCE\xC4", kGbZi = "\xD7\xD6", kGbYi = "\xD2\xBB";
 const std::string kBigZhong = "\xA4\xA4", kBigWen = "\xA4\xE5", kBigZi = "\xA6\x72", kBigYi = "\xA4\x40";
-
-std::vector<std::uint8_t> textBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // A folder holding both character tables for four characters.
 struct ConverterFolder : ::testing::Test {
@@ -187,17 +186,17 @@ TEST_F(ConverterFolder, DamagedPhraseFilesGiveNoReplacement) {
       {"a phrase record cut short", true, indexOf(0, 0), withoutLast(formats::phraseFileBinary(phrases))},
       {"another header", true, indexOf(0, 0), badHeader},
       {"an empty phrase", true, indexOf(0, 0), formats::phraseFileBinary({{"", "<E>"}})},
-      {"a text key too wide", false, textBytes("GB: " + kGbZhong + "xx Big: " + kBigZhong + " Total: 1 StartPos: 0 EndPos: 0\n"),
+      {"a text key too wide", false, data_test::TextBytes("GB: " + kGbZhong + "xx Big: " + kBigZhong + " Total: 1 StartPos: 0 EndPos: 0\n"),
        formats::phraseFileText(phrases)},
       {"a text number with letters", false,
-       textBytes("GB: " + kGbZhong + " Big: " + kBigZhong + " Total: 1 StartPos: 0x EndPos: 0\n"),
+       data_test::TextBytes("GB: " + kGbZhong + " Big: " + kBigZhong + " Total: 1 StartPos: 0x EndPos: 0\n"),
        formats::phraseFileText(phrases)},
-      {"a text index cut short", false, textBytes("GB: " + kGbZhong + " Big: " + kBigZhong + " Total: 1 StartPos:"),
+      {"a text index cut short", false, data_test::TextBytes("GB: " + kGbZhong + " Big: " + kBigZhong + " Total: 1 StartPos:"),
        formats::phraseFileText(phrases)},
       {"a text phrase too wide", false, formats::phraseIndexText({{kGbZhong, kBigZhong, 1, 0, 0}}),
        formats::phraseFileText({{kGbZhong + std::string(200, 'x'), "<Z>"}})},
       {"a text phrase file without records", false, formats::phraseIndexText({{kGbZhong, kBigZhong, 1, 0, 0}}),
-       textBytes("    only three words\n")},
+       data_test::TextBytes("    only three words\n")},
   };
   for (const auto& c : cases) {
     folder.write("damaged.inx", c.index);

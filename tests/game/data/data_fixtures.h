@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "platform/message_box.h"
 
 namespace data_test {
+
+// The bytes of a text, as a test writes them into a file.
+inline std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 inline void ClearGameDataBase() {
   game::CGameDataBase& database = game::g_gameDataBase;

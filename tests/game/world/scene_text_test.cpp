@@ -18,7 +18,7 @@ using scene_testing::NodeOf;
 using SceneText = scene_testing::SceneTest;
 
 // A one-triangle object named `name` with the given texture and extended options.
-std::string Triangle(const std::string& name, const std::string& texture = "wood", const std::string& options = "",
+std::string TriangleObjectText(const std::string& name, const std::string& texture = "wood", const std::string& options = "",
                      const std::string& face = "Face 0 0 1 2") {
   return "BeginObject Name " + name + "\nMaterials 1 Extended " + (options.empty() ? "0" : "1") +
          "\nMaterial Texture " + texture + " 0 0 255 0 0\n" + options +
@@ -42,7 +42,7 @@ TEST_F(SceneText, AFileWithoutVersionIsReadAsVersionZero) {
 }
 
 TEST_F(SceneText, AnOldVersionIsReportedAndRead) {
-  const auto scene = LoadText("BeginVersion 0.5\n" + Triangle("box"));
+  const auto scene = LoadText("BeginVersion 0.5\n" + TriangleObjectText("box"));
   EXPECT_TRUE(Traced("Old Scenefile version: 0.5"));
   EXPECT_EQ(scene->objects.size(), 1u);
 }
@@ -75,8 +75,8 @@ TEST_F(SceneText, AreaRegionsAlwaysReadEightVertices) {
 
 TEST_F(SceneText, CloneIndicesPassOverRemovedAtSignObjects) {
   // At-sign objects at file positions 0 and 3 are recorded as 1 and 4.
-  const std::string text = "BeginVersion 2.1\nBeginObject Name @Other\nEndObject\n" + Triangle("first") +
-                           Triangle("second") + "BeginObject Name @Again\nEndObject\n" +
+  const std::string text = "BeginVersion 2.1\nBeginObject Name @Other\nEndObject\n" + TriangleObjectText("first") +
+                           TriangleObjectText("second") + "BeginObject Name @Again\nEndObject\n" +
                            "BeginObject Name twoClone\nClone 2 1 0 0 0 1 0 0 0 1 0 0 0\nEndObject\n" +
                            "BeginObject Name oneClone\nClone 1 1 0 0 0 1 0 0 0 1 0 0 0\nEndObject\n";
   const auto scene = LoadText(text);
@@ -88,7 +88,7 @@ TEST_F(SceneText, CloneIndicesPassOverRemovedAtSignObjects) {
 }
 
 TEST_F(SceneText, AClonePointingPastTheTableHasNoNode) {
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("first") +
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("first") +
                               "BeginObject Name ahead\nClone 5 1 0 0 0 1 0 0 0 1 0 0 0\nEndObject\n");
   ASSERT_EQ(scene->objects.size(), 2u);
   EXPECT_EQ(scene->objects[1].node, 0u);
@@ -120,7 +120,7 @@ TEST_F(SceneText, PointIdsStartAtTheSixthCharacter) {
 }
 
 TEST_F(SceneText, NamesAreCutToTheirFields) {
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("averyveryverylongname") +
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("averyveryverylongname") +
                               "BeginDummy *abcdefghijkl\n0 0 0 0 1 0\n"
                               "BeginTrigger triggernamethatistoolong 0\nProperties 2\n"
                               "Prop Sound wavenamethatistoolong\nProp Object objectnametoolong\n");
@@ -151,7 +151,7 @@ TEST_F(SceneText, TriggerPropertiesSetKindAndValue) {
 }
 
 TEST_F(SceneText, ABlueKeyedTextureSwitchesFilteringOff) {
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("window", "kglass"));
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("window", "kglass"));
   const SceneObject& window = scene->objects[0];
   EXPECT_EQ(window.meshFlags, kSceneMeshKeyed | kSceneMeshKeyBlue);
   EXPECT_EQ(NodeOf(window.node).options.filter, 0);
@@ -172,7 +172,7 @@ TEST_P(SceneTextBlend, BlendTypesSetTheNodeOnHardware) {
   game::Hardware3DValue = 1;
   const std::string options =
       "Power 0.25\nOption 0.05\nOpacity 1 " + std::to_string(c.type) + "\nOption 0\nOption 0\n";
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("glass", "wood", options));
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("glass", "wood", options));
   const QxNode& node = NodeOf(scene->objects[0].node);
   EXPECT_EQ(node.options.opacity, c.opacity);
   EXPECT_EQ(node.options.blendSource, c.blendSource);
@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Types, SceneTextBlend,
                                            BlendCase{7, 1.0f, 5, 6, 1}));
 
 TEST_F(SceneText, AFaceNamingAMissingVertexOrMaterialBuildsNoNode) {
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("badVertex", "wood", "", "Face 0 0 1 3") +
-                              Triangle("badMaterial", "wood", "", "Face 2 0 1 2") + Triangle("good"));
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("badVertex", "wood", "", "Face 0 0 1 3") +
+                              TriangleObjectText("badMaterial", "wood", "", "Face 2 0 1 2") + TriangleObjectText("good"));
   ASSERT_EQ(scene->objects.size(), 3u);
   EXPECT_EQ(scene->objects[0].node, 0u);
   EXPECT_EQ(scene->objects[1].node, 0u);
@@ -234,7 +234,7 @@ TEST_F(SceneText, TheSceneOpensItsPackageAndPointsTexturesAtTheParentFolder) {
   picture.pixels.assign(12, 200);
   const auto package = formats::qxoPackage({{"bark.bmp", formats::bmpImage(picture)}});
   folder.write("abc.qxo", package);
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("tree", "bark"), "abc.sbs");
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("tree", "bark"), "abc.sbs");
   ASSERT_EQ(scene->objects.size(), 1u);
   const QxMaterial* material = QxMaterialLookup(scene->objects[0].materials[0].handle);
   ASSERT_NE(material, nullptr);
@@ -245,7 +245,7 @@ TEST_F(SceneText, TheSceneOpensItsPackageAndPointsTexturesAtTheParentFolder) {
 // Counts beyond what the binary form holds, negative counts, words for numbers and files that
 // stop anywhere: the reader skips or stops, keeps what it read and leaves no node open.
 TEST_F(SceneText, BadCountsDropOnlyTheItemBeingRead) {
-  const std::string good = Triangle("good");
+  const std::string good = TriangleObjectText("good");
   const std::string cases[] = {
       "BeginObject Name m\nMaterials -1 Extended 0\n",
       "BeginObject Name v\nMaterials 0 Extended 0\nVertices 40000 Positions 0 0 0 0 0\n",
@@ -310,7 +310,7 @@ TEST_F(SceneText, AFileCutAnywhereKeepsWhatWasReadAndLeavesNoNodeOpen) {
 }
 
 TEST_F(SceneText, AnAtSignObjectWithoutEndObjectEndsTheFile) {
-  const auto scene = LoadText("BeginVersion 2.1\n" + Triangle("kept") + "BeginObject Name @ScaleBack\nVertices 3\n");
+  const auto scene = LoadText("BeginVersion 2.1\n" + TriangleObjectText("kept") + "BeginObject Name @ScaleBack\nVertices 3\n");
   EXPECT_EQ(scene->objects.size(), 1u);
 }
 

@@ -1,0 +1,85 @@
+#include <cstdlib>
+#include <string>
+
+#include "game/battle/battle_files.h"
+#include "game/components/data_file_bytes.h"
+#include "game/data/ascii_text.h"
+
+namespace game {
+
+namespace {
+
+// Reads a plain text the way a text stream does: whole lines, or blank-separated words.
+class HitVertexText {
+ public:
+  explicit HitVertexText(std::string text) : text_(std::move(text)) {}
+
+  bool AtEnd() const { return at_ >= text_.size(); }
+
+  // The next line without its line end (and without a carriage return before it).
+  std::string_view Line() {
+    const std::size_t start = at_;
+    std::size_t end = text_.find('\n', at_);
+    if (end == std::string::npos) end = text_.size();
+    at_ = end < text_.size() ? end + 1 : end;
+    std::string_view line(text_.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+
+  void SkipRestOfLine() { Line(); }
+
+  // The next word; empty at the end of the text.
+  std::string_view Word() {
+    while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
+    return std::string_view(text_.data() + start, at_ - start);
+  }
+
+  // A number word; a malformed one reads as 0.
+  float Float() {
+    const std::string word(Word());
+    return std::strtof(word.c_str(), nullptr);
+  }
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& records) {
+  const auto bytes = ReadDataFileBytes(name);
+  if (!bytes) return false;
+  HitVertexText text(std::string(bytes->begin(), bytes->end()));
+
+  std::int32_t count = 0;
+  while (!text.AtEnd()) {
+    const std::string_view line = text.Line();
+    if (EqualIgnoringAsciiCase(line, "#EndDescrible")) break;
+    if (!EqualIgnoringAsciiCase(line, "#Describle")) continue;
+    text.Word();  // a label of any text
+    count = LeadingDecimal(text.Word());
+    text.SkipRestOfLine();
+  }
+  if (count < 1) return false;
+
+  while (!text.AtEnd() && !EqualIgnoringAsciiCase(text.Line(), "#Begin")) {
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string_view key = text.Word();
+    if (key.empty()) break;
+    HitVertexRecord record;
+    record.key = key;
+    for (float& value : record.points) value = text.Float();
+    text.SkipRestOfLine();
+    if (record.key.size() <= HitVertexRecord::kMaxKeyLength) records.push_back(std::move(record));
+  }
+  return true;
+}
+
+}  // namespace game
