@@ -16,7 +16,7 @@ constexpr int kThrowBlock = 100;
 constexpr char kThrowBlockEnd[] = "end_throw";
 
 // The reader every battle text file is read with: remarks from "//" or ";" to the line end.
-bool OpenBattleTextFile(vkt::CFileLoadMan& loader, std::string_view path) {
+bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
   if (!loader.Open(std::string(path).c_str())) return false;
   loader.AddRemarksSymbol("//");
   loader.AddRemarksSymbol(";");
@@ -27,7 +27,7 @@ bool OpenBattleTextFile(vkt::CFileLoadMan& loader, std::string_view path) {
 
 int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, std::vector<ScriptLimit>& limits,
                          std::vector<ScriptExpression>& expressions) {
-  vkt::CFileLoadMan loader(1024, 128);
+  ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) {
     platform::messageBox("", "Open file error");
     return 0;
@@ -67,7 +67,7 @@ int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, 
 }
 
 int ReadThrowDataFile(std::string_view path, BattleThrowData& data) {
-  vkt::CFileLoadMan loader(1024, 128);
+  ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) return 0;
   loader.AddFileBlockItem(1, "begin_throw", kThrowBlockEnd, kThrowBlock);
   while (loader.Flip()) {
