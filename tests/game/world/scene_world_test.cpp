@@ -435,6 +435,29 @@ TEST_F(SceneWorldTest, ObjectInfoKeepsTheNameAndSplitsVertexColours) {
   EXPECT_TRUE(none.colours.empty());
 }
 
+TEST_F(SceneWorldTest, SkyEffectsFollowTheEyeAndTickOverThePoint) {
+  ASSERT_TRUE(session.started);
+  formats::EnvironmentEntry wet;
+  wet.name = "test";
+  wet.record.effects = 0x2;  // rain
+  folder.write("environment.dat", formats::environmentFile({wet}));
+  formats::SbScene scene;
+  Build(scene);
+  const float eye[3] = {100, 0, 10}, direction[3] = {0, 1, 0}, leader[3] = {0, 0, -40};
+  world->UpdateSkyEffects(eye, direction);  // no environment yet: nothing
+  world->TickSkyEffects(0, leader);
+  world->AttachEnvironment(std::make_unique<SceneEnvironment>(data->name));
+  CQRain& rain = world->Environment()->Rain();
+  ASSERT_TRUE(rain.IsActive());
+  world->UpdateSkyEffects(eye, direction);
+  EXPECT_EQ(rain.SpawnCentre(), (std::array<float, 3>{100, 80, 70}));
+  // The drops fall to the leader's height and then start again at the centre's height.
+  const int before = rain.DropCount();
+  for (int i = 0; i < 40; ++i) world->TickSkyEffects(0, leader);
+  EXPECT_GT(rain.DropCount(), before);
+  for (int i = 1; i < rain.DropCount(); ++i) EXPECT_GE(rain.DropPosition(i)[2], leader[2] - 6.0f);
+}
+
 TEST_F(SceneWorldTest, ARefusedSceneGivesAnEmptyWorld) {
   ASSERT_TRUE(session.started);
   data = LoadBinary({1, 2, 3});
