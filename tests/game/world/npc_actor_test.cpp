@@ -176,15 +176,21 @@ TEST_F(NpcActorTest, AHideDummyIsDisabledUntilEnabled) {
 TEST_F(NpcActorTest, ModelNamesLeavingTheFolderAreRefused) {
   ASSERT_TRUE(session.started);
   folder.write("walker.mcb", formats::mcbBinary(mcb_sample::walker()));
-  SceneWorld& w = Build(GroundScene({{"a", {0, 0, 0}, {0, 1, 0}, NpcWander(5)}, {"b", {0, 0, 0}, {0, 1, 0}, NpcWander(5)}}),
-                        {{"..\\walker", "a"}, {"\\walker", "b"}});
+  SceneWorld& w = Build(GroundScene({{"a", {0, 0, 0}, {0, 1, 0}, NpcWander(5)},
+                                     {"b", {0, 0, 0}, {0, 1, 0}, NpcWander(5)},
+                                     {"c", {0, 0, 0}, {0, 1, 0}, NpcWander(5)}}),
+                        {{"..\\walker", "a"}, {"\\walker", "b"}, {"missing", "c"}});
   for (int i = 0; i < 2; ++i) {
     ASSERT_NE(w.Actor(i).Body(), nullptr);
     EXPECT_EQ(w.Actor(i).Body()->Model(), nullptr);
   }
   EXPECT_TRUE(Traced("NPC model name refused"));
-  w.Update(3);
+  // A model that does not load leaves a body that shows nothing.
+  ASSERT_NE(w.Actor(2).Body(), nullptr);
+  EXPECT_TRUE(w.Actor(2).Body()->RigidNodes().empty());
+  for (int i = 0; i < 100; ++i) w.Update(3);
   w.SetVisible(true);
+  w.EnableNpcActor(3, false);
 }
 
 TEST_F(NpcActorTest, TheWalkCallbackPausesAWalkingActor) {
@@ -228,15 +234,18 @@ TEST_F(SoundPoolTest, ASlotStartsAndStopsOnceByDistanceOnEverySixteenthTick) {
   brook.region = {{1000, 10, 1010, 0, 1000, -10, 990, 0}, 0, 100};
   formats::SbTrigger refused = brook;
   refused.wave = "..\\brook";
-  scene.triggers = {brook, refused};
+  formats::SbTrigger missing = brook;
+  missing.wave = "nowhere";
+  scene.triggers = {brook, refused, missing};
   SceneWorld& w = Build(scene, {});
   SceneSoundPool* pool = w.SoundPool();
   ASSERT_NE(pool, nullptr);
-  ASSERT_EQ(pool->Slots().size(), 2u);
+  ASSERT_EQ(pool->Slots().size(), 3u);
   const SceneSoundPool::Slot& slot = pool->Slots()[0];
   EXPECT_EQ(slot.position, (std::array<float, 3>{1000, 0, 50}));
   EXPECT_EQ(slot.flags, 0u);
   EXPECT_EQ(NodeOf(pool->Slots()[1].node).payload, nullptr);  // silent
+  EXPECT_EQ(NodeOf(pool->Slots()[2].node).payload, nullptr);
 
   const float near[3] = {700, 0, 50}, far[3] = {1600, 0, 50};
   pool->Tick(true, near);  // no listener yet: nothing
