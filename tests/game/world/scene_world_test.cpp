@@ -312,6 +312,11 @@ TEST_F(SceneWorldTest, BillboardsStartBelowTheirFrameCountAndAdvanceByInterval) 
   EXPECT_NEAR(world->Box(0).halfExtents[2], world->Object(0).materials[0].ambient[1] / 2.0f, 1e-6f);
   world->Update(1);
   EXPECT_EQ(world->Billboards()[0].counter, 0);  // interval 0: a frame every update
+  // The random start frame stays below the frame count, even for the largest draw.
+  EXPECT_EQ(SceneBillboardStartFrame(0, 4), 0);
+  EXPECT_EQ(SceneBillboardStartFrame(16384, 4), 2);
+  EXPECT_EQ(SceneBillboardStartFrame(platform::kRandMax, 4), 3);
+  EXPECT_EQ(SceneBillboardStartFrame(platform::kRandMax, 255), 254);
 }
 
 TEST_F(SceneWorldTest, LightsTakeTheirKindsAndPlacement) {
