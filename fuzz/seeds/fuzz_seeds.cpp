@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/dialog_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -155,6 +157,23 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// "Talk Data" save sections: variables of several name lengths, and none.
+Seeds talkDataSeeds() {
+  return {{"three", formats::talkDataSection({{"gold", 7}, {"met", -1}, {std::string(255, 'v'), 1 << 30}})},
+          {"empty", formats::talkDataSection({})}};
+}
+
+// Dialogue files: speeches with mark-up, Big5 text and a placeholder name, and a damaged table.
+Seeds dialogFileSeeds() {
+  const std::vector<formats::DialogFileEntry> entries = {
+      {"intro", "Keeper:Welcome\n$to the ^inn^.#*:Thanks\xA4\x40#/"},
+      {"choice", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
+      {"long", "A:" + std::string(300, 'w') + "#/"}};
+  formats::DialogFileFaults faults;
+  faults.offsets = {{1, 5}};
+  return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
@@ -185,6 +204,8 @@ std::map<std::string, Seeds> allSeeds() {
                                                                {{2, 1}, {1, 0}})))},
         {"lb3-triangle", prefixed({1}, lb3Triangle())}}},
       {"texture_load", textureLoadSeeds()},
+      {"talk_data", talkDataSeeds()},
+      {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
   };
 }

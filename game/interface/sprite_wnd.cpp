@@ -317,8 +317,11 @@ void CSpriteWnd::DestroyTree() {
   if (parent_) parent_->RemoveChild(this);
   const std::vector<CSpriteWnd*> children = children_;
   for (CSpriteWnd* child : children) child->DestroyTree();
-  SpKernelRemoveWindow(this);
-  SpKernel().ForgetWindow(this);
+  CSpKernel& kernel = SpKernel();
+  if (!kernel.IsDestroying()) {
+    kernel.RemoveWindow(this);
+    kernel.ForgetWindow(this);
+  }
   Destroy();
 }
 

@@ -118,6 +118,8 @@ class CBaseListContainer {
   int ChooseChosenChild(CBaseTalkPlayer& player);
   // Pushes the player's current node and moves the player to this node.
   int ChooseThis(CBaseTalkPlayer& player);
+  // Frees every child and its subtree.
+  void RemoveChildren() { children_.clear(); }
 
  private:
   int selectMode_;

@@ -191,7 +191,7 @@ TEST_F(TalkScripts, ColourAndNumberValuesInTagsAndInDefine) {
   EXPECT_EQ(style.bgcolor, (StyleColor{255, 0, 0}));
   EXPECT_EQ(style.fontcolor, (StyleColor{255, 0, 0}));
   EXPECT_EQ(style.speakercolor, (StyleColor{1, 2, 3}));
-  EXPECT_EQ(style.selectedcolor, (StyleColor{4, 5, 0}));
+  EXPECT_EQ(style.selectedcolor, (StyleColor{4, 5, 50}));  // the blue keeps the root default
   EXPECT_EQ(style.position, (StylePair{5, 400}));
   EXPECT_EQ(style.size, (StylePair{700, 150}));
   EXPECT_FLOAT_EQ(style.opaque, 0.5f);

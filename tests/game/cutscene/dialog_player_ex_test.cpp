@@ -1,0 +1,161 @@
+// The choice box: a question typed one character per step, up to four choices laid out along
+// the bottom or in a bubble, hovered and clicked with the mouse.
+#include "game/cutscene/dialog_player_ex.h"
+
+#include "dialog_fixture.h"
+#include "engine/twod/qx_sprites.h"
+#include "game/interface/menu_agency.h"
+
+namespace game {
+namespace {
+
+class DialogChoiceTest : public dialog_test::DialogBoxTest<CDialogPlayerEx> {
+ protected:
+  void SetUp() override {
+    Open({{"rooms", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
+          {"single", "Keeper:Well?#/"},
+          {"bubble", "K:Go?#A:Yes#B:No#/"}});
+  }
+  void TypeQuestion() {
+    for (int i = 0; i < 200 && !box->ChoicesShown(); ++i) box->Step(1);
+  }
+  static int ImageY(QxHandle sprite) {
+    int y = 0;
+    QxSpriteGetPosition(sprite, nullptr, &y);
+    return y;
+  }
+};
+
+TEST_F(DialogChoiceTest, SixSpeechesOfferFourChoicesAlongTheBottom) {
+  EXPECT_EQ(box->StartChoice("nothing", kDialogBottom, nullptr), 0);
+  EXPECT_FALSE(box->ChoiceMode());
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
+  EXPECT_TRUE(box->ChoiceMode());
+  EXPECT_TRUE(box->IsActive());
+  EXPECT_EQ(box->Question(), "Keeper:Which room?");
+  ASSERT_EQ(box->ChoiceCount(), 4);
+  EXPECT_EQ(box->ChoiceText(0), "Small");
+  EXPECT_EQ(box->ChoiceText(3), "Cellar");  // the sixth speech is never offered
+  EXPECT_EQ(box->QuestionLines(), 1);
+  // 20-pixel rows ending at the bottom of the screen: the question, then four choices.
+  EXPECT_EQ(ImageY(box->TextSprite()), (23 - 1 - 4) * 20);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ImageY(box->ChoiceImage(i)), (i - 4) * 20 + 466);
+  ASSERT_NE(box->ChoiceBackground(), 0);
+  int width = 0, height = 0;
+  QxSpriteGetSize(box->ChoiceImage(0), &width, &height);
+  EXPECT_EQ(width, 620);
+  EXPECT_EQ(height, 18);
+}
+
+TEST_F(DialogChoiceTest, TheQuestionTypesOneCharacterPerStepThenTheChoicesShow) {
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
+  int steps = 0;
+  while (!box->ChoicesShown() && steps < 100) {
+    box->Step(5);  // ticks do not matter: one character each
+    ++steps;
+  }
+  EXPECT_EQ(steps, static_cast<int>(box->Question().size()) + 1);
+  // The colon sets the choices' indent where the name ended.
+  EXPECT_EQ(box->ChoiceIndentX(), 16 + 9 * 5 + 6);  // "Keeper", its "r" a third wide
+
+  // Continue types the rest at once.
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
+  EXPECT_FALSE(box->ChoicesShown());
+  box->Continue();
+  EXPECT_TRUE(box->ChoicesShown());
+}
+
+TEST_F(DialogChoiceTest, HoverMovesBetweenChoicesAndAClickChoosesTheHoveredOne) {
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
+  box->OnMouseMove(100, 390);
+  EXPECT_EQ(box->Hovered(), -1);  // nothing before the choices show
+  TypeQuestion();
+  box->OnMouseMove(100, 390);
+  EXPECT_EQ(box->Hovered(), 0);
+  box->OnMouseMove(100, 410);
+  EXPECT_EQ(box->Hovered(), 1);
+  box->OnMouseMove(100, 100);
+  EXPECT_EQ(box->Hovered(), -1);
+  box->OnClick(100, 100);
+  EXPECT_EQ(box->Chosen(), -1);
+  EXPECT_TRUE(box->ChoicesShown());
+
+  box->OnMouseMove(100, 430);
+  box->waitingMark = 1;
+  box->OnClick(100, 430);
+  EXPECT_EQ(box->Chosen(), -1);
+  box->waitingMark = 0;
+  box->OnClick(100, 430);
+  EXPECT_EQ(box->Chosen(), 2);
+  EXPECT_FALSE(box->ChoiceMode());
+  EXPECT_EQ(box->ChoiceImage(0), 0);
+  EXPECT_EQ(box->TextSprite(), 0);
+}
+
+TEST_F(DialogChoiceTest, AQuestionAloneHasNoChoicesAndEachBoxTypesItsOwnQuestion) {
+  ASSERT_EQ(box->StartChoice("single", kDialogBottom, nullptr), 1);
+  EXPECT_EQ(box->ChoiceCount(), 0);
+  box->OnClick(0, 0);
+  EXPECT_TRUE(box->ChoicesShown());
+  EXPECT_EQ(box->Chosen(), -1);
+
+  CDialogPlayerEx other(folder.path.string() + "/dialog.dlg");
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
+  ASSERT_EQ(other.StartChoice("rooms", kDialogBottom, nullptr), 1);
+  for (int i = 0; i < 10; ++i) box->Step(1);
+  int steps = 0;
+  while (!other.ChoicesShown() && steps < 100) {
+    other.Step(1);
+    ++steps;
+  }
+  EXPECT_EQ(steps, static_cast<int>(other.Question().size()) + 1);
+}
+
+TEST_F(DialogChoiceTest, InABubbleTheQuestionStartsAfterTheNameAndTheChoicesFollowIt) {
+  ASSERT_EQ(box->SetPosition(200, 300), 1);
+  ASSERT_EQ(box->StartChoice("bubble", kDialogBubble, nullptr), 1);
+  ASSERT_EQ(box->ChoiceCount(), 2);
+  int steps = 0;
+  while (!box->ChoicesShown() && steps < 100) {
+    box->Step(1);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 3 + 1);  // "Go?"
+  // Widest line 3: width 16 + 20 x 3; height 20 + 20 x (1 + 2 - 1).
+  int x = 0, y = 0, w = 0;
+  QxSpriteGetPosition(box->TextSprite(), &x, &y);
+  QxSpriteGetSize(box->TextSprite(), &w, nullptr);
+  EXPECT_EQ(x, 232);
+  EXPECT_EQ(y, 300 - 32 - 60);
+  EXPECT_EQ(w, 76);
+  EXPECT_EQ(ImageY(box->ChoiceImage(1)), (1 + 1 - 2) * 20 + 300 - 20 - 32);
+  box->Hide();
+  EXPECT_FALSE(box->IsActive());
+}
+
+TEST_F(DialogChoiceTest, TheMenuAgencyHandsTheBoxMovesAndPressesThroughItsSender) {
+  CMenuAgency agency;
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, &agency), 1);
+  ASSERT_NE(box->Sender(), nullptr);
+  EXPECT_EQ(agency.WidgetCount(), 1);
+  ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, &agency), 1);
+  EXPECT_EQ(agency.WidgetCount(), 1);  // registered once
+  agency.OnLButtonDown(0, 0);          // a press continues: the question is typed out
+  EXPECT_TRUE(box->ChoicesShown());
+  agency.OnMouseMove(100, 410);
+  EXPECT_EQ(box->Hovered(), 1);
+  agency.OnLButtonUp(100, 410);  // a release does nothing
+  EXPECT_EQ(box->Chosen(), -1);
+  agency.OnLButtonDown(100, 410);
+  EXPECT_EQ(box->Chosen(), 1);
+  EXPECT_EQ(box->Sender(), nullptr);
+  EXPECT_EQ(agency.WidgetCount(), 0);
+
+  ASSERT_EQ(box->StartEx("single", kDialogBottom, 0, 0, &agency), 1);
+  EXPECT_EQ(agency.WidgetCount(), 1);
+  box->Hide();
+  EXPECT_EQ(agency.WidgetCount(), 0);
+}
+
+}  // namespace
+}  // namespace game
