@@ -5,6 +5,7 @@ CALVADRINE_PACKAGES=(
   cmake g++ make ninja-build lld pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libcairo2-dev libpixman-1-dev
   flex bison libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

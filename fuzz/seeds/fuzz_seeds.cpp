@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/dialog_writer.h"
+#include "tools/formats/fn_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/scene_state_writer.h"
 #include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -157,6 +160,27 @@ const char* const kTalkScript = R"talk(<define><int>gold</int></define>
 </talk>
 )talk";
 
+// Automap files: none, one and two explored grids.
+Seeds automapSeeds() {
+  formats::AutomapEntry first;
+  first.name = "a004.SB";
+  first.bits[3] = 0x81;
+  formats::AutomapEntry second = first;
+  second.name = "b001.sb";
+  second.originX = -250.0f;
+  return {{"empty", formats::automapFile({})},
+          {"one", formats::automapFile({3.0f, std::nullopt, {first}})},
+          {"two", formats::automapFile({3.0f, std::nullopt, {first, second}})}};
+}
+
+// Scene-state sections: the scene count (2 bytes) before the body.
+Seeds sceneStateSeeds() {
+  const formats::SceneStateEntryBytes playing{12, 2, 1, 2};
+  const formats::SceneStateEntryBytes waiting{0, 0, 0, 0};
+  return {{"empty", prefixed({0, 0}, {})},
+          {"three-scenes", prefixed({3, 0}, formats::sceneStateBody({{4, 7, 2}, {2, 2, 3}, {playing, waiting, playing}}))}};
+}
+
 // "Talk Data" save sections: variables of several name lengths, and none.
 Seeds talkDataSeeds() {
   return {{"three", formats::talkDataSection({{"gold", 7}, {"met", -1}, {std::string(255, 'v'), 1 << 30}})},
@@ -172,6 +196,25 @@ Seeds dialogFileSeeds() {
   formats::DialogFileFaults faults;
   faults.offsets = {{1, 5}};
   return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
+}
+
+// Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and
+// trees two levels deep.
+Seeds fnMovesSeeds() {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 4;
+  step.flags = 0x15000000u;
+  step.afterimageRate = 4;
+  step.afterimageFade = 2;
+  formats::FnMove strike{10, 0, 0xF0100000u, 0, {0x00010002u, 0x00020003u}, {step, step}};
+  formats::FnMove stepless{11, 0, 0, 0, {}, {}};
+  formats::FnFile file;
+  file.tables = {{strike, stepless}, {stepless, strike}};
+  file.trees = {formats::FnTree{10, -1, {formats::FnTree{11, 4, {formats::FnTree{10, 5, {}}}}}}, formats::FnTree{11, 2, {}}};
+  formats::FnFile cut = file;
+  cut.stepSize = 68;
+  return {{"two-tables", formats::fnFile(file)}, {"short-steps", formats::fnFile(cut)}};
 }
 
 std::map<std::string, Seeds> allSeeds() {
@@ -207,6 +250,9 @@ std::map<std::string, Seeds> allSeeds() {
       {"talk_data", talkDataSeeds()},
       {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"fn_moves", fnMovesSeeds()},
+      {"automap_map_file", automapSeeds()},
+      {"scene_state_body", sceneStateSeeds()},
   };
 }
 

@@ -27,8 +27,12 @@ QxNodeHandle GetCurrentViewportCameraNode();
 QxNodeHandle CreateGridMesh(int columns, int rows, float width, float depth, const char* textureName,
                             int renderTarget, int textureSize);
 
+// The corners of the game's screen quads as fractions of their rectangle, in the order the
+// renderer takes for a front face: top left, bottom left, bottom right, top right.
+inline constexpr float kQuadCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
 // A screen-space quad node for the rectangle (x, y)-(x + width, y + height) at the depth:
-// vertices top-left, top-right, bottom-right, bottom-left, all in the corner colour (3 floats
+// vertices in kQuadCorners order, all in the corner colour (3 floats
 // 0..1; white when null); u runs 0 to 1 left to right (1 to 0 flipped), v 0 to 1 top to
 // bottom (likewise). Its white material of power 32 loads the texture (null: none) with the
 // texture frames, first mip level and level count given. Render option 4 is off.

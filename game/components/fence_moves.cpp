@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
 #include "platform/debug_trace.h"
 
@@ -12,66 +13,33 @@ namespace {
 constexpr std::uint64_t kFenceRecordHeadBytes = 24;
 constexpr std::uint64_t kFenceNodeBytes = 12;
 
-// Reads little-endian words one after another; any read past the end fails the rest.
-class FenceFieldReader {
- public:
-  explicit FenceFieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  bool ok() const { return ok_; }
-  std::uint64_t left() const { return ok_ ? bytes_.size() - offset_ : 0; }
-  // True when `count` records of `size` bytes fit in what is left.
-  bool fits(std::int64_t count, std::uint64_t size) const {
-    return ok_ && count >= 0 && static_cast<std::uint64_t>(count) <= left() / size;
-  }
-  const std::uint8_t* take(std::uint64_t count) {
-    if (!ok_ || count > left()) {
-      ok_ = false;
-      return nullptr;
-    }
-    const std::uint8_t* at = bytes_.data() + offset_;
-    offset_ += count;
-    return at;
-  }
-  std::int32_t i32() {
-    const std::uint8_t* at = take(4);
-    if (!at) return 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                                     static_cast<std::uint32_t>(at[2]) << 16 |
-                                     static_cast<std::uint32_t>(at[3]) << 24);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::uint64_t offset_ = 0;
-  bool ok_ = true;
-};
-
-bool readFenceMoveRecord(FenceFieldReader& in, std::uint64_t stepSize, FenceMove& move) {
-  move.id = in.i32();
-  const std::int32_t stepCount = in.i32();
-  move.keptA = in.i32();
-  move.flags = static_cast<std::uint32_t>(in.i32());
-  move.keptB = in.i32();
-  const std::int32_t eventCount = in.i32();
-  if (!in.fits(eventCount, 4)) return false;
-  move.events.resize(static_cast<std::size_t>(eventCount));
-  for (std::uint32_t& event : move.events) event = static_cast<std::uint32_t>(in.i32());
-  if (!in.fits(stepCount, stepSize)) return false;
-  move.steps.resize(static_cast<std::size_t>(stepCount));
-  for (FenceStep& step : move.steps) {
-    const std::uint8_t* bytes = in.take(stepSize);
-    if (!bytes) return false;
-    std::memcpy(step.bytes.data(), bytes, stepSize);
-  }
-  return in.ok();
+// True when `count` records of `size` bytes fit in what the cursor has left.
+bool fenceCountFits(const ByteCursor& in, std::int64_t count, std::uint64_t size) {
+  return !in.Failed() && count >= 0 && static_cast<std::uint64_t>(count) <= in.Left() / size;
 }
 
-std::unique_ptr<CFenceTree> readFenceTreeNode(FenceFieldReader& in, int depth) {
+bool readFenceMoveRecord(ByteCursor& in, std::uint64_t stepSize, FenceMove& move) {
+  move.id = in.I32();
+  const std::int32_t stepCount = in.I32();
+  move.keptA = in.I32();
+  move.flags = static_cast<std::uint32_t>(in.I32());
+  move.keptB = in.I32();
+  const std::int32_t eventCount = in.I32();
+  if (!fenceCountFits(in, eventCount, 4)) return false;
+  move.events.resize(static_cast<std::size_t>(eventCount));
+  for (std::uint32_t& event : move.events) event = static_cast<std::uint32_t>(in.I32());
+  if (!fenceCountFits(in, stepCount, stepSize)) return false;
+  move.steps.resize(static_cast<std::size_t>(stepCount));
+  for (FenceStep& step : move.steps) in.Bytes(std::span<std::uint8_t>(step.bytes.data(), stepSize));
+  return !in.Failed();
+}
+
+std::unique_ptr<CFenceTree> readFenceTreeNode(ByteCursor& in, int depth) {
   if (depth > kFenceTreeDepthLimit) return nullptr;
-  const std::int32_t moveKey = in.i32();
-  const std::int32_t comboId = in.i32();
-  const std::int32_t childCount = in.i32();
-  if (!in.fits(childCount, kFenceNodeBytes)) return nullptr;
+  const std::int32_t moveKey = in.I32();
+  const std::int32_t comboId = in.I32();
+  const std::int32_t childCount = in.I32();
+  if (!fenceCountFits(in, childCount, kFenceNodeBytes)) return nullptr;
   auto node = std::make_unique<CFenceTree>(moveKey, comboId);
   for (std::int32_t i = 0; i < childCount; ++i) {
     auto child = readFenceTreeNode(in, depth + 1);
@@ -115,28 +83,29 @@ int FindFenceMove(const std::vector<FenceMove>& table, std::int32_t id) {
 }
 
 std::optional<FenceMoveSet> ReadFenceMoves(std::span<const std::uint8_t> file, const std::string& fileName) {
-  FenceFieldReader in(file);
-  const std::uint8_t* magic = in.take(2);
-  if (!magic || magic[0] != 'F' || magic[1] != 'H') return std::nullopt;
-  const std::int32_t version = in.i32();
-  if (!in.ok()) return std::nullopt;
+  ByteCursor in(file);
+  const std::uint8_t magic0 = in.U8();
+  const std::uint8_t magic1 = in.U8();
+  if (in.Failed() || magic0 != 'F' || magic1 != 'H') return std::nullopt;
+  const std::int32_t version = in.I32();
+  if (in.Failed()) return std::nullopt;
   if (version != kFenceFileVersion) {
     platform::debugTrace("Fence File Version incorrect! :" + fileName);
     return std::nullopt;
   }
   FenceMoveSet set;
-  for (std::int32_t& kept : set.keptHeader) kept = in.i32();
-  in.i32();  // read and dropped
-  set.stepSize = in.i32();
-  const std::int32_t tableCount = in.i32();
-  const std::int32_t moveCount = in.i32();
-  if (!in.ok() || set.stepSize <= 0 || static_cast<std::size_t>(set.stepSize) > kFenceStepBytes || tableCount <= 0 ||
+  for (std::int32_t& kept : set.keptHeader) kept = in.I32();
+  in.I32();  // read and dropped
+  set.stepSize = in.I32();
+  const std::int32_t tableCount = in.I32();
+  const std::int32_t moveCount = in.I32();
+  if (in.Failed() || set.stepSize <= 0 || static_cast<std::size_t>(set.stepSize) > kFenceStepBytes || tableCount <= 0 ||
       moveCount <= 0)
     return std::nullopt;
   // A step size of 0 would let any step count pass without bytes; it carries no step anyway.
   // Every record and every tree root takes bytes of its own: counts beyond them are damage.
-  if (!in.fits(moveCount, kFenceNodeBytes) ||
-      !in.fits(static_cast<std::int64_t>(tableCount) * moveCount, kFenceRecordHeadBytes))
+  if (!fenceCountFits(in, moveCount, kFenceNodeBytes) ||
+      !fenceCountFits(in, static_cast<std::int64_t>(tableCount) * moveCount, kFenceRecordHeadBytes))
     return std::nullopt;
   set.tables.resize(static_cast<std::size_t>(tableCount));
   for (std::vector<FenceMove>& table : set.tables) {

@@ -78,6 +78,9 @@ struct FenceMoveSet {
   std::int32_t stepSize = 0;
   std::vector<std::vector<FenceMove>> tables;  // T tables of M moves
   FenceTrees trees;                            // M trees, shared by every table
+  // Counts the times the trees were replaced or pruned, so that creatures sharing the set
+  // know when the combo nodes they hold are gone.
+  std::uint64_t treeGeneration = 0;
 
   int MoveCount() const { return static_cast<int>(trees.size()); }
   FenceMoveSet Clone() const;

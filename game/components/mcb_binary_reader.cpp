@@ -1,8 +1,8 @@
 #include "game/components/mcb_binary_reader.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "game/components/byte_cursor.h"
 #include "game/components/mcb_key_vertices.h"
 
 namespace game {
@@ -20,65 +20,25 @@ constexpr std::uint64_t kMcbFaceBytes = 10;
 constexpr std::uint8_t kMcbPackedRigid = 0x01;
 constexpr std::uint8_t kMcbPackedMorph = 0x02;
 
-// Reads little-endian fields one after another, remembering the first read past the end.
-class McbFieldReader {
- public:
-  explicit McbFieldReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+// True when count records of size bytes fit in what the cursor has left.
+bool mcbFits(const ByteCursor& in, std::uint64_t count, std::uint64_t size) {
+  return !in.Failed() && count <= in.Left() / size;
+}
 
-  bool ok() const { return ok_; }
-  std::uint64_t left() const { return ok_ ? bytes_.size() - offset_ : 0; }
-  // True when count records of size bytes fit in what is left.
-  bool fits(std::uint64_t count, std::uint64_t size) const { return ok_ && count <= left() / size; }
+void mcbFloats(ByteCursor& in, float* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = in.F32();
+}
 
-  const std::uint8_t* take(std::uint64_t count) {
-    if (!ok_ || count > left()) {
-      ok_ = false;
-      return nullptr;
-    }
-    const std::uint8_t* at = bytes_.data() + offset_;
-    offset_ += count;
-    return at;
-  }
-  void skip(std::uint64_t count) { take(count); }
-  std::uint8_t u8() {
-    const std::uint8_t* at = take(1);
-    return at ? at[0] : 0;
-  }
-  std::uint16_t u16() {
-    const std::uint8_t* at = take(2);
-    return at ? static_cast<std::uint16_t>(at[0] | (at[1] << 8)) : 0;
-  }
-  std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
-  std::uint32_t u32() {
-    const std::uint8_t* at = take(4);
-    if (!at) return 0;
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-  }
-  std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-  float f32() {
-    const std::uint32_t bits = u32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-  }
-  void floats(float* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = f32();
-  }
-  // A text in a fixed field: up to its first zero byte, at most `longest` characters.
-  std::string text(std::uint64_t width, std::size_t longest) {
-    const std::uint8_t* at = take(width);
-    if (!at) return {};
-    std::size_t length = 0;
-    while (length < longest && length < width && at[length] != 0) ++length;
-    return std::string(reinterpret_cast<const char*>(at), length);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::uint64_t offset_ = 0;
-  bool ok_ = true;
-};
+// A text in a fixed field: up to its first zero byte, at most `longest` characters.
+std::string mcbText(ByteCursor& in, std::size_t width, std::size_t longest) {
+  std::string field(width, '\0');
+  in.Bytes(std::span<char>(field.data(), width));
+  if (in.Failed()) return {};
+  std::size_t length = 0;
+  while (length < longest && length < width && field[length] != 0) ++length;
+  field.resize(length);
+  return field;
+}
 
 struct McbHeader {
   std::string name;
@@ -91,24 +51,24 @@ struct McbHeader {
 };
 
 // The header, with its counts and the divisors its packed data divide by checked.
-std::optional<McbHeader> readMcbHeader(McbFieldReader& in) {
+std::optional<McbHeader> readMcbHeader(ByteCursor& in) {
   McbHeader header;
-  in.skip(24);
-  header.name = in.text(14, 14);
-  header.packing = in.u8();
-  in.skip(1);
-  header.positionDivisor = in.i16();
-  header.frameDivisor = in.i16();
-  in.skip(2);
-  header.textureDivisor = in.i16();
-  header.keyDivisor = in.i16();
-  header.keptValue = in.i16();
+  in.Skip(24);
+  header.name = mcbText(in, 14, 14);
+  header.packing = in.U8();
+  in.Skip(1);
+  header.positionDivisor = in.I16();
+  header.frameDivisor = in.I16();
+  in.Skip(2);
+  header.textureDivisor = in.I16();
+  header.keyDivisor = in.I16();
+  header.keptValue = in.I16();
   for (std::int16_t* count : {&header.actions, &header.rigid, &header.morph, &header.frames, &header.scrolls})
-    *count = in.i16();
-  in.skip(2);  // the morph flags change nothing the reader keeps
-  for (std::uint32_t& offset : header.offsets) offset = in.u32();
-  in.skip(4);
-  if (!in.ok()) return std::nullopt;
+    *count = in.I16();
+  in.Skip(2);  // the morph flags change nothing the reader keeps
+  for (std::uint32_t& offset : header.offsets) offset = in.U32();
+  in.Skip(4);
+  if (in.Failed()) return std::nullopt;
   for (std::int16_t count : {header.actions, header.rigid, header.morph, header.frames, header.scrolls})
     if (count < 0) return std::nullopt;
   for (int i = 0; i + 1 < 5; ++i)
@@ -129,34 +89,34 @@ std::uint64_t blockBytes(const McbHeader& header, int from) {
 
 // Reads count records of recordBytes from a block of blockSize bytes and skips its rest.
 template <typename ReadRecord>
-bool readBlock(McbFieldReader& in, std::uint64_t blockSize, std::uint64_t count, std::uint64_t recordBytes,
+bool readBlock(ByteCursor& in, std::uint64_t blockSize, std::uint64_t count, std::uint64_t recordBytes,
                ReadRecord readRecord) {
-  if (count > blockSize / recordBytes || !in.fits(count, recordBytes)) return false;
+  if (count > blockSize / recordBytes || !mcbFits(in, count, recordBytes)) return false;
   for (std::uint64_t i = 0; i < count; ++i) readRecord();
-  in.skip(blockSize - count * recordBytes);
-  return in.ok();
+  in.Skip(blockSize - count * recordBytes);
+  return !in.Failed();
 }
 
-void readMcbMaterial(McbFieldReader& in, McbMaterial& material) {
-  material.texture = in.text(16, kMcbNameMax);
+void readMcbMaterial(ByteCursor& in, McbMaterial& material) {
+  material.texture = mcbText(in, 16, kMcbNameMax);
   if (!material.texture.empty() && material.texture[0] == 'k') material.texture[0] = 'K';
-  material.keyWord = in.u32();
-  material.colourValues = in.u8();
-  material.textureFrames = static_cast<std::int8_t>(in.u8());
-  material.keptByte = in.u8();
-  in.skip(1);
-  material.power = in.f32();
-  material.keptFloat = in.f32();
-  material.alpha = in.f32();
-  material.blendKind = in.i32();
-  material.emissiveGrey = in.f32();
-  material.faceValue = in.i16();
-  in.skip(2);
+  material.keyWord = in.U32();
+  material.colourValues = in.U8();
+  material.textureFrames = static_cast<std::int8_t>(in.U8());
+  material.keptByte = in.U8();
+  in.Skip(1);
+  material.power = in.F32();
+  material.keptFloat = in.F32();
+  material.alpha = in.F32();
+  material.blendKind = in.I32();
+  material.emissiveGrey = in.F32();
+  material.faceValue = in.I16();
+  in.Skip(2);
   float ambient[3];
-  in.floats(ambient, 3);  // replaced: models are lit by the material's other colours
-  in.floats(material.diffuse, 3);
-  in.floats(material.specular, 3);
-  in.skip(4);  // the handle, filled in by the build
+  mcbFloats(in, ambient, 3);  // replaced: models are lit by the material's other colours
+  mcbFloats(in, material.diffuse, 3);
+  mcbFloats(in, material.specular, 3);
+  in.Skip(4);  // the handle, filled in by the build
 }
 
 // A part's materials: the first one's number in the model's table and how many it has.
@@ -169,23 +129,23 @@ struct McbPartMaterials {
 
 // Faces of 10 bytes widened into triangle records; material numbers relative to the part's
 // first material and vertex indices are checked.
-bool readMcbFaces(McbFieldReader& in, std::int32_t faceCount, int vertexCount, const McbPartMaterials& materials,
+bool readMcbFaces(ByteCursor& in, std::int32_t faceCount, int vertexCount, const McbPartMaterials& materials,
                   std::vector<std::int32_t>& out) {
-  if (faceCount < 0 || !in.fits(static_cast<std::uint64_t>(faceCount), kMcbFaceBytes)) return false;
+  if (faceCount < 0 || !mcbFits(in, static_cast<std::uint64_t>(faceCount), kMcbFaceBytes)) return false;
   out.reserve(static_cast<std::size_t>(faceCount) * kMcbFaceWords);
   for (std::int32_t f = 0; f < faceCount; ++f) {
-    in.skip(2);
-    const int material = in.u8();
-    const int option = in.u8();
+    in.Skip(2);
+    const int material = in.U8();
+    const int option = in.U8();
     if (material >= materials.count) return false;
     out.insert(out.end(), {kQxPrimitiveTriangle, static_cast<std::int32_t>(materials.first + material), option});
     for (int corner = 0; corner < 3; ++corner) {
-      const int index = in.u16();
+      const int index = in.U16();
       if (index >= vertexCount) return false;
       out.push_back(index);
     }
   }
-  return in.ok();
+  return !in.Failed();
 }
 
 class McbBinaryReader {
@@ -198,9 +158,9 @@ class McbBinaryReader {
     header_ = *header;
     // Every part, action and frame takes bytes of its own in the file.
     const auto parts = static_cast<std::uint64_t>(header_.rigid) + static_cast<std::uint64_t>(header_.morph);
-    if (!in_.fits(parts, kMcbPartHeaderBytes + kMcbPartRecordBytes) ||
-        !in_.fits(static_cast<std::uint64_t>(header_.actions), kMcbActionBytes) ||
-        !in_.fits(static_cast<std::uint64_t>(header_.frames), kMcbRootStepBytes))
+    if (!mcbFits(in_, parts, kMcbPartHeaderBytes + kMcbPartRecordBytes) ||
+        !mcbFits(in_, static_cast<std::uint64_t>(header_.actions), kMcbActionBytes) ||
+        !mcbFits(in_, static_cast<std::uint64_t>(header_.frames), kMcbRootStepBytes))
       return std::nullopt;
     McbModelTables& tables = model_.tables;
     tables.binary = true;
@@ -231,12 +191,12 @@ class McbBinaryReader {
     actions.reserve(static_cast<std::size_t>(header_.actions));
     return readBlock(in_, blockBytes(header_, 0), static_cast<std::uint64_t>(header_.actions), kMcbActionBytes, [&] {
       McbAction action;
-      in_.skip(4);  // the frame count follows from the range
-      action.first = in_.i32();
-      action.last = in_.i32();
-      action.third = in_.i32();
-      action.loopFirst = in_.i32();
-      action.loopLast = in_.i32();
+      in_.Skip(4);  // the frame count follows from the range
+      action.first = in_.I32();
+      action.last = in_.I32();
+      action.third = in_.I32();
+      action.loopFirst = in_.I32();
+      action.loopLast = in_.I32();
       action.frameCount = static_cast<int>(static_cast<std::int64_t>(action.last) - action.first + 1);
       actions.push_back(action);
     });
@@ -246,7 +206,7 @@ class McbBinaryReader {
     std::vector<float>& root = model_.tables.rootMovement;
     root.reserve(static_cast<std::size_t>(header_.frames) * 3);
     return readBlock(in_, blockBytes(header_, 1), static_cast<std::uint64_t>(header_.frames), kMcbRootStepBytes, [&] {
-      for (int axis = 0; axis < 3; ++axis) root.push_back(in_.f32());
+      for (int axis = 0; axis < 3; ++axis) root.push_back(in_.F32());
     });
   }
 
@@ -257,10 +217,10 @@ class McbBinaryReader {
     const bool read =
         readBlock(in_, blockBytes(header_, 2), static_cast<std::uint64_t>(header_.scrolls), kMcbScrollBytes, [&] {
           McbTextureScroll scroll;
-          scroll.kind = in_.i16();
-          scroll.index = in_.i16();
-          scroll.u = in_.f32();
-          scroll.v = in_.f32();
+          scroll.kind = in_.I16();
+          scroll.index = in_.I16();
+          scroll.u = in_.F32();
+          scroll.v = in_.F32();
           const std::int16_t count = scroll.kind == 0 ? header_.rigid : header_.morph;
           known = known && (scroll.kind == 0 || scroll.kind == 1) && scroll.index >= 0 && scroll.index < count;
           scrolls.push_back(scroll);
@@ -273,15 +233,15 @@ class McbBinaryReader {
   bool readPartHeadersAndMaterials() {
     const std::uint64_t size = blockBytes(header_, 3);
     const std::uint64_t headers = parts_.size();
-    if (headers > size / kMcbPartHeaderBytes || !in_.fits(headers, kMcbPartHeaderBytes)) return false;
+    if (headers > size / kMcbPartHeaderBytes || !mcbFits(in_, headers, kMcbPartHeaderBytes)) return false;
     std::int64_t next = 0;
     for (std::uint64_t i = 0; i < headers; ++i) {
-      in_.skip(16);
-      const std::int32_t kind = in_.i32();
-      const std::int32_t index = in_.i32();
-      const std::int32_t materials = in_.i32();
-      in_.skip(8);
-      const std::int32_t prelit = in_.i32();
+      in_.Skip(16);
+      const std::int32_t kind = in_.I32();
+      const std::int32_t index = in_.I32();
+      const std::int32_t materials = in_.I32();
+      in_.Skip(8);
+      const std::int32_t prelit = in_.I32();
       const std::int16_t count = kind == 0 ? header_.rigid : header_.morph;
       if ((kind != 0 && kind != 1) || index < 0 || index >= count || materials < 0) return false;
       McbPartMaterials& part = partOf(kind == 1, static_cast<std::size_t>(index));
@@ -292,7 +252,7 @@ class McbBinaryReader {
     const std::uint64_t materialBytes = size - headers * kMcbPartHeaderBytes;
     const std::uint64_t records = materialBytes / kMcbMaterialBytes;
     if (static_cast<std::uint64_t>(next) > records) return false;
-    if (!in_.fits(records, kMcbMaterialBytes)) return false;
+    if (!mcbFits(in_, records, kMcbMaterialBytes)) return false;
     model_.materials.resize(static_cast<std::size_t>(records));
     std::size_t m = 0;
     return readBlock(in_, materialBytes, records, kMcbMaterialBytes,
@@ -304,15 +264,15 @@ class McbBinaryReader {
 
   bool readRigidParts() {
     std::vector<SPart>& rigid = model_.tables.rigid;
-    if (!in_.fits(rigid.size(), kMcbPartRecordBytes)) return false;
+    if (!mcbFits(in_, rigid.size(), kMcbPartRecordBytes)) return false;
     std::vector<std::int32_t> vertexCounts, faceCounts;
     for (SPart& part : rigid) {
-      part.name = in_.text(16, kMcbNameMax);
-      vertexCounts.push_back(in_.i32());
-      in_.floats(part.pivot, 3);
-      faceCounts.push_back(in_.i32());
-      part.flags = in_.u32();
-      in_.skip(4);
+      part.name = mcbText(in_, 16, kMcbNameMax);
+      vertexCounts.push_back(in_.I32());
+      mcbFloats(in_, part.pivot, 3);
+      faceCounts.push_back(in_.I32());
+      part.flags = in_.U32();
+      in_.Skip(4);
     }
     const bool packed = header_.packedRigid();
     for (std::size_t i = 0; i < rigid.size(); ++i) {
@@ -325,42 +285,42 @@ class McbBinaryReader {
         continue;
       }
       const std::int32_t vertices = vertexCounts[i];
-      if (vertices < 0 || !in_.fits(static_cast<std::uint64_t>(vertices), packed ? 16 : 32)) return false;
+      if (vertices < 0 || !mcbFits(in_, static_cast<std::uint64_t>(vertices), packed ? 16 : 32)) return false;
       geometry.vertices.resize(static_cast<std::size_t>(vertices) * kQxVertexFloats);
       for (std::int32_t v = 0; v < vertices; ++v) readRigidVertex(&geometry.vertices[static_cast<std::size_t>(v) * kQxVertexFloats], geometry.prelit);
       if (!readMcbFaces(in_, faceCounts[i], vertices, materials, geometry.faces)) return false;
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   void readRigidVertex(float* vertex, bool prelit) {
     if (!header_.packedRigid()) {
-      in_.floats(vertex, kQxVertexFloats);
+      mcbFloats(in_, vertex, kQxVertexFloats);
       return;
     }
     const float texture = header_.textureDivisor;
-    for (int axis = 0; axis < 3; ++axis) vertex[axis] = in_.i16() / static_cast<float>(header_.positionDivisor);
-    for (int axis = 3; axis < 6; ++axis) vertex[axis] = prelit ? in_.i16() * (1.0f / 255.0f) : in_.i16() / texture;
-    for (int axis = 6; axis < 8; ++axis) vertex[axis] = in_.i16() / texture;
+    for (int axis = 0; axis < 3; ++axis) vertex[axis] = in_.I16() / static_cast<float>(header_.positionDivisor);
+    for (int axis = 3; axis < 6; ++axis) vertex[axis] = prelit ? in_.I16() * (1.0f / 255.0f) : in_.I16() / texture;
+    for (int axis = 6; axis < 8; ++axis) vertex[axis] = in_.I16() / texture;
   }
 
   bool readRigidFrames() {
     const bool packed = header_.packedRigid();
     const auto frames = static_cast<std::uint64_t>(header_.frames);
     for (SPart& part : model_.tables.rigid) {
-      if (!in_.fits(frames, packed ? 24 : 48)) return false;
+      if (!mcbFits(in_, frames, packed ? 24 : 48)) return false;
       part.frames.resize(frames * kMcbMatrixFloats);
       for (std::uint64_t f = 0; f < frames; ++f) {
         float* matrix = &part.frames[f * kMcbMatrixFloats];
         if (!packed) {
-          in_.floats(matrix, kMcbMatrixFloats);
+          mcbFloats(in_, matrix, kMcbMatrixFloats);
           continue;
         }
-        for (int i = 0; i < 9; ++i) matrix[i] = in_.i16() * (1.0f / 512.0f);
-        for (int i = 9; i < 12; ++i) matrix[i] = in_.i16() / static_cast<float>(header_.frameDivisor);
+        for (int i = 0; i < 9; ++i) matrix[i] = in_.I16() * (1.0f / 512.0f);
+        for (int i = 9; i < 12; ++i) matrix[i] = in_.I16() / static_cast<float>(header_.frameDivisor);
       }
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   int attributeBytes(const VAPart& part) const {
@@ -370,16 +330,16 @@ class McbBinaryReader {
 
   bool readMorphParts() {
     std::vector<VAPart>& morph = model_.tables.morph;
-    if (!in_.fits(morph.size(), kMcbPartRecordBytes)) return false;
+    if (!mcbFits(in_, morph.size(), kMcbPartRecordBytes)) return false;
     std::vector<std::int32_t> faceCounts;
     for (VAPart& part : morph) {
-      part.name = in_.text(16, kMcbNameMax);
-      part.vertexCount = in_.i32();
-      part.keyCount = in_.i32();
-      faceCounts.push_back(in_.i32());
-      part.parentIsBase = in_.i32();
-      part.keyNormalDivisor = in_.i32();
-      in_.skip(8);
+      part.name = mcbText(in_, 16, kMcbNameMax);
+      part.vertexCount = in_.I32();
+      part.keyCount = in_.I32();
+      faceCounts.push_back(in_.I32());
+      part.parentIsBase = in_.I32();
+      part.keyNormalDivisor = in_.I32();
+      in_.Skip(8);
       if (part.vertexCount < 0 || part.keyCount < 0) return false;
     }
     for (std::size_t i = 0; i < morph.size(); ++i) {
@@ -389,37 +349,37 @@ class McbBinaryReader {
       geometry.prelit = materials.prelit;
       geometry.displayMaterial = firstMaterial(materials);
       const auto vertices = static_cast<std::uint64_t>(part.vertexCount);
-      if (!in_.fits(vertices, static_cast<std::uint64_t>(attributeBytes(part)))) return false;
+      if (!mcbFits(in_, vertices, static_cast<std::uint64_t>(attributeBytes(part)))) return false;
       geometry.vertices.resize(vertices * kQxVertexFloats);
       for (std::uint64_t v = 0; v < vertices; ++v) readMorphAttributes(&geometry.vertices[v * kQxVertexFloats], part);
       if (!readMcbFaces(in_, faceCounts[i], part.vertexCount, materials, geometry.faces)) return false;
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   // Colour (in the normal slots) and u, v after the position, which the first key fills.
   void readMorphAttributes(float* vertex, const VAPart& part) {
     if (!header_.packedMorph()) {
-      in_.floats(vertex + 3, 5);
+      mcbFloats(in_, vertex + 3, 5);
       return;
     }
     if (part.keyNormalDivisor == 0)
-      for (int axis = 3; axis < 6; ++axis) vertex[axis] = in_.i16() * (1.0f / 255.0f);
-    for (int axis = 6; axis < 8; ++axis) vertex[axis] = in_.i16() / static_cast<float>(header_.textureDivisor);
+      for (int axis = 3; axis < 6; ++axis) vertex[axis] = in_.I16() * (1.0f / 255.0f);
+    for (int axis = 6; axis < 8; ++axis) vertex[axis] = in_.I16() / static_cast<float>(header_.textureDivisor);
   }
 
   // Each frame's weight names an existing key.
   bool readFrameWeights() {
     const auto frames = static_cast<std::uint64_t>(header_.frames);
     for (VAPart& part : model_.tables.morph) {
-      if (!in_.fits(frames, 4)) return false;
+      if (!mcbFits(in_, frames, 4)) return false;
       part.frameWeights.resize(frames);
       for (float& weight : part.frameWeights) {
-        weight = in_.f32();
+        weight = in_.F32();
         if (!(weight >= 0.0f && weight < static_cast<float>(part.keyCount))) return false;
       }
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   bool readKeys() {
@@ -428,17 +388,16 @@ class McbBinaryReader {
       const auto vertices = static_cast<std::uint64_t>(part.vertexCount);
       const auto keys = static_cast<std::uint64_t>(part.keyCount);
       const std::uint64_t keyBytes = vertices * (packed ? PackedKeyStride(part) : 4 * kMcbStoredKeyFloats);
-      if (keyBytes != 0 && !in_.fits(keys, keyBytes)) return false;
+      if (keyBytes != 0 && !mcbFits(in_, keys, keyBytes)) return false;
       if (packed) {
-        const std::uint8_t* at = in_.take(keys * keyBytes);
-        if (!at) return false;
-        part.keyBytes.assign(at, at + keys * keyBytes);
+        part.keyBytes.resize(keys * keyBytes);
+        in_.Bytes(part.keyBytes);
       } else {
         part.keyFloats.resize(keys * vertices * kMcbStoredKeyFloats);
-        in_.floats(part.keyFloats.data(), part.keyFloats.size());
+        mcbFloats(in_, part.keyFloats.data(), part.keyFloats.size());
       }
     }
-    return in_.ok();
+    return !in_.Failed();
   }
 
   // The first key places the mesh's vertices, and gives their normals where keys carry them.
@@ -455,7 +414,7 @@ class McbBinaryReader {
     }
   }
 
-  McbFieldReader in_;
+  ByteCursor in_;
   McbHeader header_;
   McbDescription model_;
   std::vector<McbPartMaterials> parts_;  // rigid parts, then morph parts

@@ -94,12 +94,19 @@ QxNodeHandle CreateTexturedQuadNode(float x, float y, float width, float height,
                                                textureName, frames, firstLevel, levelCount, 0, 0, 0, 0);
   const float left = flipHorizontal ? 1.0f : 0.0f;
   const float top = flipVertical ? 1.0f : 0.0f;
-  // Screen-space corners: x, y, depth and reciprocal w.
-  const float points[16] = {x,         y,          depth, 1.0f, x + width, y,          depth, 1.0f,
-                            x + width, y + height, depth, 1.0f, x,         y + height, depth, 1.0f};
+  // Screen-space corners (x, y, depth and reciprocal w) in kQuadCorners order, whose turn
+  // the renderer takes for a front face.
+  float points[16];
+  float texcoords[8];
+  for (int i = 0; i < 4; ++i) {
+    const float cornerX = kQuadCorners[i][0], cornerY = kQuadCorners[i][1];
+    const float corner[4] = {x + cornerX * width, y + cornerY * height, depth, 1.0f};
+    std::copy_n(corner, 4, points + 4 * i);
+    texcoords[2 * i] = cornerX == 0 ? left : 1.0f - left;
+    texcoords[2 * i + 1] = cornerY == 0 ? top : 1.0f - top;
+  }
   const float colours[12] = {colour[0], colour[1], colour[2], colour[0], colour[1], colour[2],
                              colour[0], colour[1], colour[2], colour[0], colour[1], colour[2]};
-  const float texcoords[8] = {left, top, 1.0f - left, top, 1.0f - left, 1.0f - top, left, 1.0f - top};
   QxNodeBegin(QX_NODE_MESH);
   QxMeshSetFlags(0, kQxMeshScreenSpace);
   QxMeshAddPolygon(0, points, colours, texcoords, 4, material, 0);
@@ -139,10 +146,9 @@ float* MeshSetQuadUV(QxNodeHandle node, float u, float v, float width, float hei
   int stride = 0;
   float* vertices = QxMeshGetVertices(node, &count, nullptr, &stride);
   if (!vertices || count < 4) return nullptr;
-  const float corners[4][2] = {{u, v}, {u + width, v}, {u + width, v + height}, {u, v + height}};
   for (int i = 0; i < 4; ++i) {
-    vertices[i * stride + 6] = corners[i][0];
-    vertices[i * stride + 7] = corners[i][1];
+    vertices[i * stride + 6] = u + kQuadCorners[i][0] * width;
+    vertices[i * stride + 7] = v + kQuadCorners[i][1] * height;
   }
   return vertices;
 }

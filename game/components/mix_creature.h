@@ -189,6 +189,8 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
   const CreatureShadow& Shadow() const { return shadow_; }
   const std::vector<QxHandle>& FaceMaterials() const { return faceMaterials_; }
   const std::string& ModelName() const { return modelName_; }
+  const std::string& ModelDirectory() const { return modelDirectory_; }
+  int RootMotion() const { return rootMotion_; }
 
  private:
   // What copies made by CopySharedInto hold together.

@@ -27,10 +27,11 @@ const McbAction* CMPelthorn::actionOf(const FenceStep& step) const {
 
 int CMPelthorn::Update(int ticks) {
   if (running_) return AdvanceMove(ticks);
+  if (travel_.active) return stepTravelFrames(ticks);
   return CGCBMixCreature::Update(ticks);
 }
 
-int CMPelthorn::PlayMove(int index, IBsCreature* target, int /*suppressCamera*/) {
+int CMPelthorn::PlayMove(int index, IBsCreature* target, int suppressCamera) {
   if (!movePlayable(index)) return 0;
   nextTarget_ = target;
   if (!running_) {
@@ -40,6 +41,7 @@ int CMPelthorn::PlayMove(int index, IBsCreature* target, int /*suppressCamera*/)
     queuedIndex_ = 0;
     NextComboStep();
     StartMove(index);
+    ChooseMoveCamera(suppressCamera);
     return 1;
   }
   if (queued_ || !IsInHitWindow()) return 0;
@@ -77,11 +79,12 @@ void CMPelthorn::StartMove(int index) {
   newStep_ = false;
   stepStart_ = 0;
   moveLength_ = move.Length();
+  if (move.HasCompanion()) startCompanion(index);
   stepEnd_ = move.steps.front().Length() - 1;
   if (stepEnd_ < 0) platform::debugTrace("Fence:" + std::to_string(index) + " Compose Frame Number Error!");
-  stepFrom_ = rootPlacement();
+  moveStart_ = rootPlacement();
   HandleMoveEvent(0);
-  comboNode_ = nextComboNode_;
+  comboNode_ = comboCurrent() ? nextComboNode_ : nullptr;
   nextComboNode_ = nullptr;
 }
 
@@ -101,6 +104,7 @@ int CMPelthorn::AdvanceMove(int ticks) {
         PrepareMove(queuedIndex_);
         queuedIndex_ = 0;
       } else {
+        if (CSceneCamerasBase* cameras = sceneCameras()) cameras->Stop();
         StartAction(0, -1, kStartNow);
         ReturnToHome();
         ClearCombo();
@@ -149,6 +153,12 @@ void CMPelthorn::HandleMoveEvent(int stepIndex) {
   }
   if (step.Movement() == 0) SetActionListener(0, 1);
   if (step.Movement() == 1) SetActionListener(1, 1);
+  SetAfterimageMode(0, 0.0f, 0.0f);
+  if (step.TrailKind() == 1) {
+    const int divisor = step.AfterimageFadeDivisor();
+    const float fade = divisor ? 50.0f / static_cast<float>(divisor * 30) : 1000.0f;
+    SetAfterimageMode(1, fade, static_cast<float>(step.AfterimageRate()) * 0.5f);
+  }
   if (step.TrailKind() == 2) Show(0);
 }
 
@@ -172,6 +182,8 @@ void CMPelthorn::ApplyMoveStep(int stepIndex) {
 
 int CMPelthorn::EndMove() {
   if (!running_) return 0;
+  restoreSceneCameras();
+  companion_.reset();
   Show(1);
   SetActionListener(0, 1);
   elapsed_ = 0;
@@ -180,6 +192,8 @@ int CMPelthorn::EndMove() {
   newStep_ = false;
   prepared_ = false;
   queued_ = false;
+  SetAfterimageMode(0, 0.0f, 0.0f);
+  followMode_ = 0;
   return 1;
 }
 
@@ -190,6 +204,7 @@ int CMPelthorn::PrepareMove(int index) {
   const FenceMove& move = currentTable()[static_cast<std::size_t>(index)];
   if (move.Side() == 0) ReturnToHome();
   StartMove(index);
+  if (move.CameraKind() == 4) ChooseMoveCamera(0);
   const FenceStep& first = move.steps.front();
   const int rule = first.FirstFrameRule();
   if (rule != 0 && rule != 3) return 1;

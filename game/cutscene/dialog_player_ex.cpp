@@ -136,7 +136,6 @@ void CDialogPlayerEx::LayoutChoices() {
     const float grey[3] = {100 / 255.0f, 100 / 255.0f, 100 / 255.0f};
     choiceBackground_ = CreateTexturedQuadNode(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                                                static_cast<float>(height), 0.002f, nullptr, grey, 0, 0, 0, 0, 0);
-    QxNodeSetRenderOption(choiceBackground_, 20, 1);
     MakeBorders(width, height, bubbleX_, bubbleY_);
     for (int i = 0; i < n; ++i)
       QxSpriteSetPosition(choiceImages_[static_cast<std::size_t>(i)], bubbleX_ + layout_.leftMargin + kDialogCornerSize,

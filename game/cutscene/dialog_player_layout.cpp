@@ -28,8 +28,6 @@ QxHandle CDialogPlayer::MakeQuad(float x, float y, float width, float height, co
   const std::array<float, 3> colour = PaletteColour();
   const QxHandle node = CreateTexturedQuadNode(x, y, width, height, kDialogQuadDepth, texture,
                                                texture ? nullptr : colour.data(), 0, 0, 0, 0, 0);
-  // Seen from either side: the quad helper's corner order faces away under the engine's winding.
-  QxNodeSetRenderOption(node, 20, 1);
   QxNodeSetAlpha(node, alpha);
   return node;
 }
@@ -111,7 +109,6 @@ void CDialogPlayer::MakeBorders(int width, int height, int x, int y) {
   for (QxHandle border : borders_) {
     QxNodeSetRenderOption(border, 3, 0);
     QxNodeSetRenderOption(border, 10, 2);
-    QxNodeSetRenderOption(border, 20, 1);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "game/components/society_ext.h"
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"

@@ -2,18 +2,25 @@
 // may reach of the game flow. They include this header and nothing else of game/flow.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
+// Engine handles of the field scene's services below.
+#include "engine/core/qx_core.h"
 
 namespace game {
 
 class CGDItemPool;
 class CMsoulResource;
+class CSocietyExt;
+class MScene;
+class SceneData;
 class CSoulResReader;
 class GameSounds;
 
@@ -25,6 +32,78 @@ extern int Hardware3DValue;
 // Game events of this kind carry the number of an event of the current scene: the scene's
 // first event number plus n.
 constexpr int kSceneEventKind = 6;
+
+// ---- The field scene: what the scene manager (MScene) reaches of the game flow ----
+// The objects near the party that the game offers to the player: (index, node) pairs, at most
+// 12 (further ones are ignored). The scene empties and refills it every frame.
+class NearObjectList {
+ public:
+  static constexpr int kMaxObjects = 12;
+  struct Entry {
+    int index = 0;
+    QxHandle object = 0;
+  };
+  void Add(int index, QxHandle object);
+  void Clear() { entries_.clear(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// The party as the field scene sees it: its leader's node.
+struct Party {
+  QxHandle leaderNode = 0;
+  // The leader node's world position and forward direction (3 floats each, either may be
+  // null); zeros without a leader node.
+  void GetLeaderPlacement(float* position, float* direction) const;
+};
+
+// The play camera the scene manager owns: it follows a node from behind and above and looks
+// at it through a viewport of its own.
+class FollowCamera {
+ public:
+  // Yaw 180 degrees, distance 2000, pitch 30 degrees; a camera node, no viewport yet.
+  FollowCamera();
+  // Releases the viewport and the camera node.
+  ~FollowCamera();
+  FollowCamera(const FollowCamera&) = delete;
+  FollowCamera& operator=(const FollowCamera&) = delete;
+
+  // Creates the camera's 640 x 480 viewport (centre 320, 240) with that lens.
+  void SetupView(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+  // Switches the viewport's camera on or off and keeps the state.
+  void EnableView(int flag);
+  // Places the camera behind and above the followed node (nothing without one).
+  void Update(int immediate);
+  // Places the camera behind the followed node at once.
+  void PlaceAtTarget(float value);
+  // The eye and the negated view direction (3 floats each; either may be null).
+  void GetEyeAndDirection(float* eye, float* direction) const;
+
+  QxHandle CameraNode() const { return cameraNode_; }
+  QxHandle Viewport() const { return viewport_; }
+  bool ViewEnabled() const { return viewEnabled_; }
+
+  QxHandle followedNode = 0;
+  std::array<float, 2> viewAngles{};  // radians: turn and tilt added to the yaw and pitch
+  int setUp = 0;
+  SceneData* sceneData = nullptr;
+  MScene* sceneManager = nullptr;
+  int target = 0;
+
+ private:
+  float yawDegrees_ = 180.0f;
+  float distance_ = 2000.0f;
+  float pitchDegrees_ = 30.0f;
+  QxHandle cameraNode_ = 0;
+  QxHandle viewport_ = 0;
+  bool viewEnabled_ = false;
+};
+
+// Installs (flag 0, entering) or removes (flag 1, leaving) the special behaviour of a scene
+// through the game object's hook; nothing without a game object or hook.
+void SetupSceneSpecials(int sceneIndex, int flag);
 
 // The one game object. The party, the souls and the item definitions are reached through the
 // game database (game/data/game_database.h), which the game object fills.
@@ -107,6 +186,14 @@ class CGameMain {
   GivenItem givenItem;
   std::bitset<kStoryFlagCount> storyFlags;
   Hooks hooks;
+
+  // ---- The field scene ----
+  MScene* currentScene = nullptr;  // set by MScene::LoadScene
+  int sceneNumber = 0;             // the current scene's 1-based number in the scene table
+  std::unique_ptr<CSocietyExt> society;  // the component society; null until game flow builds it
+  NearObjectList nearObjects;
+  Party party;
+  std::function<void(int sceneIndex, int flag)> sceneSpecials;
 
  private:
   std::unique_ptr<CSoulResReader> soulResReader_;

@@ -7,6 +7,7 @@
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/components/engine_helpers.h"
 
 namespace game {
 namespace {
@@ -34,13 +35,12 @@ void CTalkPlayer::SetScreenSize(int width, int height) {
 void CTalkPlayer::CreateGraphics() {
   const float white[3] = {1, 1, 1};
   boxMaterial_ = QxMaterialCreate(white, white, white, white, 1.0f, nullptr, 0, 0, 0, 0, 0);
-  // A 1 x 1 quad around the origin, corners in kTalkBoxCorners order (turning so that the
-  // engine's winding shows its face); DrawBox moves them onto the box.
+  // A 1 x 1 quad around the origin, corners in kQuadCorners order; DrawBox moves them onto the box.
   float corners[16];
   float texcoords[8];
   for (int i = 0; i < 4; ++i) {
-    const float u = kTalkBoxCorners[i][0];
-    const float v = kTalkBoxCorners[i][1];
+    const float u = kQuadCorners[i][0];
+    const float v = kQuadCorners[i][1];
     const float corner[4] = {u - 0.5f, v - 0.5f, kTalkBoxDepth, 1};
     std::copy_n(corner, 4, corners + 4 * i);
     texcoords[2 * i] = u;

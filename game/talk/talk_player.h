@@ -28,10 +28,6 @@ inline constexpr int kTalkKeyDown = 0x28;
 
 // The box quad lies just in front of everything else on screen.
 inline constexpr float kTalkBoxDepth = 0.001f;
-// The box quad's corners as (0 left / 1 right, 0 top / 1 bottom), in vertex order: top-left,
-// bottom-left, bottom-right, top-right.
-inline constexpr float kTalkBoxCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-
 // The text sprite's transparent colour: filling with it clears the text.
 inline constexpr std::array<int, 3> kTalkTextKey = {200, 255, 255};
 

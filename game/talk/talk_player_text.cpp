@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/components/engine_helpers.h"
 #include "game/talk/talk_player.h"
 
 namespace game {
@@ -77,8 +78,8 @@ void CTalkPlayer::DrawBox(const CBaseListContainer& node) {
         QxPackColor(style.bgcolor[0] / 255.0f, style.bgcolor[1] / 255.0f, style.bgcolor[2] / 255.0f, style.opaque);
     for (int i = 0; i < 4; ++i) {
       float* vertex = vertices + i * stride;
-      vertex[0] = kTalkBoxCorners[i][0] != 0 ? right : left;
-      vertex[1] = kTalkBoxCorners[i][1] != 0 ? bottom : top;
+      vertex[0] = kQuadCorners[i][0] != 0 ? right : left;
+      vertex[1] = kQuadCorners[i][1] != 0 ? bottom : top;
       vertex[2] = kTalkBoxDepth;
       QxVertexSetColour(vertex, colour);
     }

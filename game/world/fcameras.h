@@ -33,7 +33,7 @@ class CFCameras : public CSceneCamerasBase {
   // the scene at the stop; previous is the view camera to restore outside a field society;
   // lookPoint (3 floats) is remembered. 0 for an index outside the set, or with neither keep
   // nor previous outside a society.
-  virtual int PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint);
+  int PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint) override;
   int Stop() override;
   // Puts the camera, target and pivots at the camera's start values.
   virtual void SetupCameraNodes();
@@ -52,17 +52,18 @@ class CFCameras : public CSceneCamerasBase {
 
   // Moves the view camera by e^-damping of the way to the point; 1 while the step is at least
   // sqrt(0.1) long, 0 when shorter or without a point, -1 without a view camera.
-  virtual int MoveToward(const float* point, float damping);
+  int MoveToward(const float* point, float damping) override;
   // MoveToward a point placed by offset (x to the side, y along the facing, z up) from node,
   // facing along the node's forward direction or towards facingNode when given.
-  virtual int FollowNode(QxNodeHandle node, float damping, const float* offset, QxNodeHandle facingNode);
+  int FollowNode(QxNodeHandle node, float damping, const float* offset, QxNodeHandle facingNode) override;
   // Turns the view camera by e^-damping of the angle to the point, then levels its roll; -1
   // without a view camera or for a point within 0.1 of it, 0 for a turn below 0.00001 degrees.
-  virtual int TurnToward(const float* point, float damping);
-  virtual int TurnTowardBlend(QxNodeHandle a, QxNodeHandle b, float damping, float t);
-  virtual int TurnTowardNode(QxNodeHandle node, float damping, const float* offset);
+  int TurnToward(const float* point, float damping) override;
+  int TurnTowardBlend(QxNodeHandle a, QxNodeHandle b, float damping, float t) override;
+  int TurnTowardNode(QxNodeHandle node, float damping, const float* offset) override;
 
-  void SetLooping(int looping) { looping_ = looping; }
+  void SetLooping(int looping) override { looping_ = looping; }
+  int CameraCount() const override { return file_->Count(); }
   const CCameraPathFile& File() const { return *file_; }
   int CurrentCamera() const { return current_; }
   float Frame() const { return frame_; }

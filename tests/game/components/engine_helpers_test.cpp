@@ -8,9 +8,11 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/qx_display.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine_session.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ TEST_F(EngineHelpersTest, QuadCornersColourAndFlippedTextureCoordinates) {
   const std::vector<float> vertices = VerticesOf(quad);
   ASSERT_EQ(vertices.size(), 4u * kMeshVertexFloats);
   const float expected[4][5] = {
-      {10, 20, 0.5f, 1, 0}, {110, 20, 0.5f, 0, 0}, {110, 70, 0.5f, 0, 1}, {10, 70, 0.5f, 1, 1}};
+      {10, 20, 0.5f, 1, 0}, {10, 70, 0.5f, 1, 1}, {110, 70, 0.5f, 0, 1}, {110, 20, 0.5f, 0, 0}};
   for (int i = 0; i < 4; ++i) {
     const float* vertex = &vertices[static_cast<std::size_t>(i) * kMeshVertexFloats];
     EXPECT_FLOAT_EQ(vertex[0], expected[i][0]) << i;
@@ -117,15 +119,16 @@ TEST_F(EngineHelpersTest, QuadVertexEditsMoveOnlyXAndY) {
   std::vector<float> v = VerticesOf(quad);
   EXPECT_FLOAT_EQ(v[0], 0.0f) << "the vertex at the centre stays";
   EXPECT_FLOAT_EQ(v[1], 0.0f);
-  EXPECT_NEAR(v[8], 0.0f, 1e-6f);  // (2, 0) turns to (0, 2)
-  EXPECT_NEAR(v[9], 2.0f, 1e-6f);
+  const std::size_t topRight = 3 * kMeshVertexFloats;
+  EXPECT_NEAR(v[topRight], 0.0f, 1e-6f);  // (2, 0) turns to (0, 2)
+  EXPECT_NEAR(v[topRight + 1], 2.0f, 1e-6f);
 
   MeshScaleVerticesXY(quad, 3.0f, 0.5f);
   MeshOffsetVerticesXY(quad, 1.0f, -1.0f);
   v = VerticesOf(quad);
-  EXPECT_NEAR(v[8], 1.0f, 1e-6f);
-  EXPECT_NEAR(v[9], 0.0f, 1e-6f);
-  EXPECT_FLOAT_EQ(v[10], 0.25f) << "depth untouched";
+  EXPECT_NEAR(v[topRight], 1.0f, 1e-6f);
+  EXPECT_NEAR(v[topRight + 1], 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(v[topRight + 2], 0.25f) << "depth untouched";
 
   float* uv = MeshSetQuadUV(quad, 0.25f, 0.5f, 0.5f, 0.25f);
   ASSERT_NE(uv, nullptr);
@@ -134,6 +137,21 @@ TEST_F(EngineHelpersTest, QuadVertexEditsMoveOnlyXAndY) {
   EXPECT_FLOAT_EQ(v[2 * kMeshVertexFloats + 7], 0.75f);
   EXPECT_EQ(MeshSetQuadUV(0, 0, 0, 1, 1), nullptr);
   MeshOffsetVerticesXY(0, 1, 1);  // nothing to edit
+}
+
+TEST_F(EngineHelpersTest, AScreenQuadIsDrawnFacingTheViewer) {
+  const float colour[3] = {1.0f, 0.0f, 0.0f};
+  const QxNodeHandle quad = CreateTexturedQuadNode(100, 100, 200, 100, 0.01f, nullptr, colour, 0, 0, 0, 0, 0);
+  ASSERT_NE(quad, 0);
+  const QxHandle camera = QxCameraCreate(0, 1.33f, 50.0f, 0.86f, 1.0f, 1000.0f);
+  QxViewportSetCamera(0, camera);
+  QxViewportRender(0, 1, 1);
+  ASSERT_EQ(QxWorldPresent(), 0);
+  const platform::Image frame = platform::headless::lastFrame();
+  ASSERT_EQ(frame.width, 640);
+  const auto red = [&frame](int x, int y) { return frame.rgb[static_cast<std::size_t>(y * frame.width + x) * 3]; };
+  EXPECT_GT(red(200, 150), 128) << "the quad's middle is red";
+  EXPECT_EQ(red(50, 50), 0) << "outside it the screen stays clear";
 }
 
 TEST_F(EngineHelpersTest, LocaleFontSubstitutesArialOnlyForBig5NamesInSimplifiedChinese) {

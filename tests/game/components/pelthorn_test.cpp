@@ -1,82 +1,15 @@
 // The fighter on the real engine: the walker model with a move file from the writer.
 #include "game/components/pelthorn.h"
 
-#include <memory>
+#include <vector>
 
-#include "creature_fixture.h"
-#include "mcb_sample.h"
-#include "tools/formats/fn_writer.h"
+#include "pelthorn_fixture.h"
 
 namespace {
 
-using formats::FnMove;
-using formats::FnStep;
-using formats::FnTree;
 using game::CMPelthorn;
-
-// Walker actions, with action 1 given a hit window (third frame 13) and its loop end at its
-// last frame, and action 3 a loop start of 15 inside it.
-formats::McbModel fighterModel() {
-  formats::McbModel model = mcb_sample::walker();
-  model.actions = {{0, 9, 0, 2, 5}, {10, 20, 13, 12, 20}, {21, 29, 0, 21, 29}, {10, 20, 0, 15, 20}};
-  return model;
-}
-
-FnStep fighterStep(int action, int length, std::uint32_t flags = 0) {
-  FnStep step;
-  step.action = action;
-  step.length = length;
-  step.flags = flags;
-  return step;
-}
-
-FnMove fighterMove(std::int32_t id, std::vector<FnStep> steps, std::vector<std::uint32_t> events = {}) {
-  FnMove move;
-  move.id = id;
-  move.steps = std::move(steps);
-  move.events = std::move(events);
-  return move;
-}
-
-class Fighter : public creature_test::CreatureTest {
- protected:
-  // Moves: 0 one step of action 1 over 8 frames; 1 the follow-up (action 3, side 1);
-  // 2 a one-frame move; 3 two steps (3 and 2 frames), the second travelling straight;
-  // 4 no steps; 5 an action past the table; 6 a step of length 0; 7 hit events at 5 and 9.
-  // Trees: move 0 (key 100) may be followed by move 1 (key 200) with combo id 5.
-  std::unique_ptr<CMPelthorn> make() {
-    write("creature/walker.MCB", formats::mcbBinary(fighterModel()));
-    FnMove followUp = fighterMove(21, {fighterStep(3, 4)});
-    followUp.flags = 0x00100000u;
-    FnStep travel = fighterStep(0, 2, 0x02000000u);
-    travel.end[0] = 4.0f;
-    travel.end[1] = 10.0f;
-    const std::vector<FnMove> table = {
-        fighterMove(20, {fighterStep(1, 8)}),
-        followUp,
-        fighterMove(22, {fighterStep(0, 1)}),
-        fighterMove(23, {fighterStep(2, 3, 0x03000000u), travel}),
-        fighterMove(24, {}),
-        fighterMove(25, {fighterStep(4, 2)}),
-        fighterMove(26, {fighterStep(0, 0)}),
-        fighterMove(27, {fighterStep(0, 12)}, {0x00010005u, 0x00020009u}),
-    };
-    formats::FnFile file;
-    file.tables = {table};
-    file.trees = {FnTree{100, -1, {FnTree{200, 5, {}}}}, FnTree{200, -1, {}}};
-    for (std::size_t i = 2; i < table.size(); ++i) file.trees.push_back(FnTree{static_cast<std::int32_t>(300 + i), -1, {}});
-    write("creature/walker.fn", formats::fnFile(file));
-    return std::make_unique<CMPelthorn>("walker.MCB", 1, "creature");
-  }
-  static void tick(CMPelthorn& fighter, int times) {
-    for (int i = 0; i < times; ++i) fighter.Update(1);
-  }
-  static std::array<float, 3> rootPosition(CMPelthorn& fighter) {
-    std::array<float, 3> position{};
-    QxNodeGetWorldFrame(fighter.BaseNode(), position.data(), nullptr, nullptr);
-    return position;
-  }
-};
+using pelthorn_test::Fighter;
+using pelthorn_test::fighterModel;
 
 TEST_F(Fighter, LoadsTheMoveFileBesideTheModel) {
   auto fighter = make();
@@ -193,6 +126,46 @@ TEST_F(Fighter, HitEventsPollInOrderThenMinusOne) {
   tick(*fighter, 4);
   EXPECT_EQ(fighter->PollMoveEvent(), 0x00020000 | CMPelthorn::kFinalMoveEvent);
   EXPECT_EQ(fighter->PollMoveEvent(), -1);
+}
+
+TEST_F(Fighter, SavedTreesComeBackAfterFilteringAndReplacingThemClearsTheCombo) {
+  auto fighter = make();
+  EXPECT_EQ(fighter->RestoreFenceTrees(), 0);  // nothing saved yet
+  ASSERT_EQ(fighter->SaveFenceTrees(), 1);
+  std::vector<std::int32_t> offered;
+  fighter->SetFenceFilterHook([&](const std::vector<std::int32_t>& ids, int context) {
+    offered.insert(offered.end(), ids.begin(), ids.end());
+    return context != 1;
+  });
+
+  // Inside move 0 with move 1 queued, the combo holds move 0's root and its child.
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  tick(*fighter, 3);
+  ASSERT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
+  ASSERT_NE(fighter->CurrentComboNode(), nullptr);
+  ASSERT_EQ(fighter->FilterFenceTrees(1), 1);
+  EXPECT_EQ(offered, std::vector<std::int32_t>{5});
+  EXPECT_EQ(fighter->Moves()->trees[0]->ChildCount(), 0);
+  EXPECT_EQ(fighter->Moves()->trees.size(), 8u);  // every root stays
+  EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
+  EXPECT_FALSE(fighter->IsComboInput(1));
+  tick(*fighter, 5);  // the follow-up starts without a combo node left from the pruned tree
+  ASSERT_EQ(fighter->CurrentMove(), 1);
+  EXPECT_EQ(fighter->GetComboId(), -1);
+
+  ASSERT_EQ(fighter->RestoreFenceTrees(), 1);
+  EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
+  ASSERT_EQ(fighter->Moves()->trees[0]->ChildCount(), 1);
+  EXPECT_EQ(fighter->Moves()->trees[0]->Child(0)->ComboId(), 5);
+  tick(*fighter, 4);
+  ASSERT_FALSE(fighter->IsMoveRunning());
+
+  ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+  EXPECT_TRUE(fighter->IsComboInput(1));  // the restored tree leads on to move 1 again
+
+  CMPelthorn bare;
+  EXPECT_EQ(bare.SaveFenceTrees(), 0);
+  EXPECT_EQ(bare.FilterFenceTrees(0), 0);
 }
 
 TEST_F(Fighter, DestroyingTheCreatureDuringAMoveLeavesNothing) {

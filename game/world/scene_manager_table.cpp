@@ -1,0 +1,45 @@
+#include "game/world/scene_manager_table.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "game/data/msoul_resource.h"
+
+namespace game {
+namespace {
+
+constexpr int kSceneTableType = 24;
+constexpr int kSceneCountType = 23;
+
+int SceneTableRecordCount(const CMsoulResource& resource) {
+  const int present = static_cast<int>(resource.Table(kSceneTableType).bytes.size() / kSceneRecordBytes);
+  return std::clamp(resource.Table(kSceneCountType).count, 0, present);
+}
+
+bool SameSceneName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> SceneTableRecord(const CMsoulResource& resource, int index) {
+  if (index < 1 || index > SceneTableRecordCount(resource)) return {};
+  return resource.Table(kSceneTableType).bytes.subspan(static_cast<std::size_t>(index - 1) * kSceneRecordBytes,
+                                                       kSceneRecordBytes);
+}
+
+int FindSceneTableIndex(const CMsoulResource& resource, std::string_view name) {
+  const std::string_view bare = name.substr(0, name.find('.'));
+  const int count = SceneTableRecordCount(resource);
+  for (int index = 1; index <= count; ++index) {
+    const auto field = SceneTableRecord(resource, index).subspan(kSceneRecordNameOffset, kSceneRecordNameBytes);
+    const auto* text = reinterpret_cast<const char*>(field.data());
+    const std::string_view recordName(text, static_cast<std::size_t>(std::find(text, text + field.size(), '\0') - text));
+    if (SameSceneName(bare, recordName)) return index;
+  }
+  return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// The scene table of "msoul.res" as the scene manager reads it: section 24 holds 120-byte
+// records (the scene's name in the 12 bytes from byte 12, its flag byte at byte 24), section
+// 23 counts them. Records are read within their 120 bytes, and a count above the records
+// present is bounded by them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace game {
+
+class CMsoulResource;
+
+constexpr int kSceneRecordBytes = 120;
+constexpr int kSceneRecordNameOffset = 12;
+constexpr int kSceneRecordNameBytes = 12;
+constexpr int kSceneRecordFlagOffset = 24;
+constexpr std::uint8_t kSceneRecordFewLights = 0x20;  // the society's light setting 1, else 3
+
+// The 1-based position of the scene's record: the name up to its first "." compared without
+// regard to case with each record's name (within its field); 0 when none matches.
+int FindSceneTableIndex(const CMsoulResource& resource, std::string_view name);
+// The record at a 1-based position, or an empty span.
+std::span<const std::uint8_t> SceneTableRecord(const CMsoulResource& resource, int index);
+
+}  // namespace game
