@@ -12,6 +12,7 @@
 #include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/binary_writer.h"
+#include "tools/formats/cutscene_writer.h"
 #include "tools/formats/dialog_writer.h"
 #include "tools/formats/efc_writer.h"
 #include "tools/formats/fn_writer.h"
@@ -209,6 +210,40 @@ Seeds efcSetSeeds() {
   return {{"every-kind", whole}, {"ends-after-cameras", formats::efcFile(file)}};
 }
 
+// A cut-scene of most actor kinds and keys, with a record that makes no actor; form byte first
+// (0 binary, 1 text).
+Seeds cutsceneSeeds() {
+  formats::SpScene scene;
+  scene.finalFrame = 20;
+  formats::SpActor fade;
+  fade.type = 11;
+  fade.name = "fade";
+  fade.keys = {{90, 0, {0, 1.0f}}, {90, 10, {1, 0.0f}}, {190, 2, {10, 20, 30}}, {0, 5, {1}}};
+  formats::SpActor camera;
+  camera.type = 4;
+  camera.name = "cam";
+  camera.keys = {{130, 0, {45.0f, 0}}, {110, 3, {0.0f, 1.0f, 2.0f, 0}}, {40, 0, {0, 1, 2, 5.0f, 0.0f, 0.0f}},
+                 {40, 8, {0, 0, 0, 0.0f, 5.0f, 0.0f}}, {120, 4, {"cam", 4, 0}}, {60, 6, {1, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f}}, {30, 7, {0, 0.0f, 1.0f, 0.0f}}, {35, 9, {4, "NULL", "x"}}};
+  formats::SpActor view;
+  view.type = 6;
+  view.name = "view";
+  view.values[2] = 1.0f;
+  view.values[3] = 1.0f;
+  view.camera = "cam";
+  formats::SpActor music;
+  music.type = 5;
+  music.name = "music";
+  music.keys = {{80, 1, {2, 1, 0}}};
+  formats::SpActor skipped;
+  skipped.type = 3;
+  skipped.name = "old";
+  skipped.keys = {{0, 0, {1}}};
+  scene.actors = {fade, camera, view, music, skipped};
+  const std::string text = formats::spText(scene);
+  return {{"binary", prefixed({0}, formats::spbFile(scene))}, {"text", prefixed({1}, textBytes(text))}};
+}
+
 // Automap files: none, one and two explored grids.
 Seeds automapSeeds() {
   formats::AutomapEntry first;
@@ -299,6 +334,7 @@ std::map<std::string, Seeds> allSeeds() {
       {"talk_data", talkDataSeeds()},
       {"dialog_file", dialogFileSeeds()},
       {"sprite_images", spriteImageSeeds()},
+      {"cutscene_file", cutsceneSeeds()},
       {"fn_moves", fnMovesSeeds()},
       {"efc_set", efcSetSeeds()},
       {"automap_map_file", automapSeeds()},

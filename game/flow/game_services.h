@@ -203,7 +203,6 @@ class CGameMain {
 
   // ---- The field scene ----
   MScene* currentScene = nullptr;  // set by MScene::LoadScene
-  int sceneNumber = 0;             // the current scene's 1-based number in the scene table
   std::unique_ptr<CSocietyExt> society;  // the component society; null until game flow builds it
   NearObjectList nearObjects;
   Party party;

@@ -13,9 +13,6 @@ namespace game {
 
 namespace {
 
-// The one orientation mode the effect uses: a single random turn about the vertical.
-constexpr int kLeavesTurnAboutVertical = 4;
-
 float LeavesUnitRandom() { return static_cast<float>(platform::rand()) / 32767.0f; }
 
 }  // namespace
@@ -43,10 +40,10 @@ void CHFallLeaves::Init(const QuadRegion& region, int n) {
   }
   initialised_ = true;
   paused_ = false;
-  orientationMode_ = kLeavesTurnAboutVertical;
 }
 
 void CHFallLeaves::DrawPlacement(Leaf& leaf) const {
+  // A single random turn about the vertical, then a random point of the area.
   const float angle = static_cast<float>(platform::rand()) * 2.0f * std::numbers::pi_v<float> / 32768.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   const float r1 = LeavesUnitRandom(), r2 = LeavesUnitRandom(), r3 = LeavesUnitRandom();

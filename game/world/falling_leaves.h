@@ -61,7 +61,6 @@ class CHFallLeaves {
   int timer_ = 0;
   int total_ = 0;
   int spawned_ = 0;
-  int orientationMode_ = 0;
   const SceneAnimation& animation_;
   QxHandle template_ = 0;
 };

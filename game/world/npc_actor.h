@@ -109,9 +109,11 @@ class NpcActor {
   void StepIdle(int ticks, bool ended);
   void StepWander(int ticks, bool ended);
   void StepPath(int ticks, bool ended);
-  // The moving state of a path; r is the end code that the repeat rules act on.
+  // The moving state of a path: the key path followed exactly, or walking key to key.
   void StepPathMoving(int ticks);
   void MoveCounter(int ticks) { frameCounter_ += direction_ == 0 ? ticks : -ticks; }
+  // The repeat rules at an end of the path: result 1 at its last key, negative at its first
+  // (or without keys).
   void ApplyPathEnd(int result, int ticks);
 
   std::string modelName_;

@@ -39,6 +39,8 @@ int WorldLightKind(std::int32_t type) {
 
 }  // namespace
 
+int SceneBillboardStartFrame(int draw, int frameCount) { return draw * frameCount / (platform::kRandMax + 1); }
+
 SceneWorld::SceneWorld(SceneData& scene, const MsoulTable* npcTable) : scene_(scene) {
   objects_.reserve(scene.objects.size());
   boxes_.reserve(scene.objects.size());
@@ -97,8 +99,8 @@ void SceneWorld::AddObject(SceneObject& object) {
       if (!object.materials.empty()) {
         const SceneMaterial& first = object.materials[0];
         billboards_.push_back({index, first.frameInterval, 0});
-        // A random start frame, always below the frame count.
-        if (first.frameCount > 0 && object.node) QxBillboardSetFrame(object.node, platform::rand() * first.frameCount / 32768);
+        if (first.frameCount > 0 && object.node)
+          QxBillboardSetFrame(object.node, SceneBillboardStartFrame(platform::rand(), first.frameCount));
       }
       break;
     case kSceneKindMorphing:

@@ -51,6 +51,10 @@ struct SceneOccluderEntry {
   std::uint8_t faded = 0;
 };
 
+// A billboard's starting texture frame for a random draw (0..32767): spread over the frames
+// and always below the frame count.
+int SceneBillboardStartFrame(int draw, int frameCount);
+
 // The opacity an occluder takes while it stands between the eye and the player.
 constexpr float kOccluderFadedOpacity = 0.3f;
 

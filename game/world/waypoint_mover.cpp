@@ -21,16 +21,16 @@ constexpr float kMoverSeenCosine = 0.17364818f;  // cos 80 degrees
 constexpr int kMoverTicksPerSecond = 30;
 constexpr std::array<std::array<float, 3>, 3> kMoverRoute{{{-434, -937, 0}, {-370, -720, 0}, {-392, -550, 0}}};
 
-float HorizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+float MoverHorizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-bool InFieldMode() {
+bool MoverInFieldMode() {
   if (!g_gameMain) return false;
   const int mode = g_gameMain->mode;
   return mode == 2 || mode == 10 || mode == 11 || mode == 12;
 }
 
 // The horizontal part of v, normalised; zero when it has none.
-std::array<float, 2> FlatUnit(float x, float y) {
+std::array<float, 2> MoverFlatUnit(float x, float y) {
   const float length = std::hypot(x, y);
   return length > 0.0f ? std::array<float, 2>{x / length, y / length} : std::array<float, 2>{};
 }
@@ -137,7 +137,7 @@ std::array<float, 3> WaypointActorMover::WorldPosition(QxHandle node) const {
 }
 
 float WaypointActorMover::DistanceToPlayer() const {
-  return HorizontalDistance(WorldPosition(actorNode_).data(), WorldPosition(playerNode_).data());
+  return MoverHorizontalDistance(WorldPosition(actorNode_).data(), WorldPosition(playerNode_).data());
 }
 
 void WaypointActorMover::SetActorAction(int action, int mode) const {
@@ -149,16 +149,16 @@ int WaypointActorMover::SeenTest() const {
   float actorForward[3], playerForward[3];
   QxNodeGetWorldFrame(actorNode_, nullptr, actorForward, nullptr);
   QxNodeGetWorldFrame(playerNode_, nullptr, playerForward, nullptr);
-  const auto p = FlatUnit(player[0] - actor[0], player[1] - actor[1]);
-  const auto f = FlatUnit(actorForward[0], actorForward[1]);
-  const auto g = FlatUnit(playerForward[0], playerForward[1]);
+  const auto p = MoverFlatUnit(player[0] - actor[0], player[1] - actor[1]);
+  const auto f = MoverFlatUnit(actorForward[0], actorForward[1]);
+  const auto g = MoverFlatUnit(playerForward[0], playerForward[1]);
   const bool actorFaces = f[0] * p[0] + f[1] * p[1] > kMoverSeenCosine;
   const bool playerFacesAway = g[0] * p[0] + g[1] * p[1] > kMoverSeenCosine;
   return actorFaces && playerFacesAway ? 0 : 1;
 }
 
 int WaypointActorMover::MoveActorToward(const float* point, int mode) {
-  if (HorizontalDistance(WorldPosition(actorNode_).data(), point) > kMoverReach) {
+  if (MoverHorizontalDistance(WorldPosition(actorNode_).data(), point) > kMoverReach) {
     if (mode == 1) {
       SetActorAction(kNpcActionWalk, 1);
       route_.GoTo(WorldPosition(playerNode_).data());
@@ -186,7 +186,7 @@ int WaypointActorMover::Update() {
   if (DistanceToPlayer() > kMoverNearPlayer) return result_;
 
   if (running_) {
-    if (!InFieldMode()) {
+    if (!MoverInFieldMode()) {
       timer_.Stop();
       running_ = armed_ = false;
       return result_;
@@ -231,7 +231,7 @@ int WaypointActorMover::Update() {
       return 1;
     }
   }
-  if (InFieldMode() && SeenTest() == 0) {
+  if (MoverInFieldMode() && SeenTest() == 0) {
     if (!armed_) {
       timer_.Arm(static_cast<float>(waitSeconds_ * kMoverTicksPerSecond), CIntervalTimer::kOneShot);
       armed_ = true;

@@ -63,6 +63,11 @@ class ScreenImageTest : private SoftwareFigures, public screen_test::ControllerS
     add("ifib05001", 49, 49, [](int x, int y) {
       return x < 2 || y < 2 ? Rgb{250, 250, 250} : Rgb{110, 100, 80};
     });
+    // The pictures of the party's items: the potions and the sword.
+    add("item8_1", 46, 46, [](int x, int y) {
+      return (x - 23) * (x - 23) + (y - 23) * (y - 23) < 300 ? Rgb{200, 40, 40} : Rgb{40, 40, 40};
+    });
+    add("item1_1", 46, 46, [](int x, int y) { return x == y || x + 1 == y ? Rgb{220, 220, 230} : Rgb{40, 40, 40}; });
     folder.write("image/ui.qxo", formats::qxoPackage(members));
   }
   platform::Image Present(bool clear) {

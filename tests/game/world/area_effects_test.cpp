@@ -16,7 +16,7 @@ using scene_testing::LocalMatrix;
 using scene_testing::NodeOf;
 
 // A square area from (0, 0) to (100, 100), from z = 200 up to z = 300.
-formats::SbRegion SquareArea() { return {{0, 100, 100, 100, 100, 0, 0, 0}, 200, 300}; }
+formats::SbRegion EffectTestArea() { return {{0, 100, 100, 100, 100, 0, 0, 0}, 200, 300}; }
 
 class AreaEffectsTest : public scene_testing::SceneTest {
  protected:
@@ -37,8 +37,8 @@ TEST_F(AreaEffectsTest, LeavesAreReleasedEveryThirtyTicksAndFallAlongThePath) {
   fall.positions = {{0, {7, 7, 0}}, {10, {7, 7, -50}}};
   formats::SbScene scene;
   scene.objects.push_back(world_test::AnimatedSquare("_Leaf01", fall));
-  scene.areas.push_back({"leaves", 1, 5, "_leaf01", SquareArea()});
-  scene.areas.push_back({"none", 1, 5, "_oak", SquareArea()});
+  scene.areas.push_back({"leaves", 1, 5, "_leaf01", EffectTestArea()});
+  scene.areas.push_back({"none", 1, 5, "_oak", EffectTestArea()});
   const int before = g_nodes.live;
   SceneWorld& w = Build(scene);
   ASSERT_EQ(w.FallingLeaves().size(), 1u);  // the area naming no object makes nothing
@@ -84,7 +84,7 @@ TEST_F(AreaEffectsTest, ALeafAtTheEndOfItsPathRestartsOnAnEvenChance) {
   fall.positions = {{0, {0, 0, 0}}, {4, {0, 0, -8}}};
   formats::SbScene scene;
   scene.objects.push_back(world_test::AnimatedSquare("_leaf", fall));
-  scene.areas.push_back({"leaves", 1, 1, "_leaf", SquareArea()});
+  scene.areas.push_back({"leaves", 1, 1, "_leaf", EffectTestArea()});
   SceneWorld& w = Build(scene);
   const CHFallLeaves::Leaf& leaf = w.FallingLeaves()[0]->Leaves()[0];
   for (int i = 0; i < 31; ++i) w.Update(1);
@@ -115,7 +115,7 @@ TEST_F(AreaEffectsTest, GrassCopiesCycleTheMorphFramesEachAtItsOwnPhase) {
   for (int frame = 1; frame < 4; ++frame)
     for (int vertex = 0; vertex < 4; ++vertex) morph.data.insert(morph.data.end(), {0, 0, float(frame * 10)});
   scene.morphs.push_back(morph);
-  scene.areas.push_back({"meadow", 2, 10, "m_GRASS", SquareArea()});
+  scene.areas.push_back({"meadow", 2, 10, "m_GRASS", EffectTestArea()});
   SceneWorld& w = Build(scene);
   ASSERT_EQ(w.Grass().size(), 1u);
   const CQChao& grass = *w.Grass()[0];

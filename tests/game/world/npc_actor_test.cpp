@@ -22,13 +22,13 @@ namespace {
 
 using namespace game;
 
-struct NpcRow {
+struct NpcTestRow {
   std::string model;
   std::string id;
 };
 
 // 40-byte entries: the model name at byte 12, the id at byte 24.
-std::vector<std::uint8_t> NpcTableBytes(const std::vector<NpcRow>& rows) {
+std::vector<std::uint8_t> NpcTestTableBytes(const std::vector<NpcTestRow>& rows) {
   std::vector<std::uint8_t> bytes(rows.size() * kNpcEntryBytes, 0);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::memcpy(&bytes[i * kNpcEntryBytes + kNpcModelNameOffset], rows[i].model.data(),
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> NpcTableBytes(const std::vector<NpcRow>& rows) {
   return bytes;
 }
 
-formats::SbAnimation Wander(int randomValue) {
+formats::SbAnimation NpcWander(int randomValue) {
   formats::SbAnimation animation;
   animation.playMode = 2;
   animation.randomValue = randomValue;
@@ -52,10 +52,10 @@ class NpcActorTest : public scene_testing::SceneTest {
     folder.write("creature/walker.mcb", model);
     folder.write("creature/other.mcb", model);
   }
-  SceneWorld& Build(const formats::SbScene& scene, const std::vector<NpcRow>& rows) {
+  SceneWorld& Build(const formats::SbScene& scene, const std::vector<NpcTestRow>& rows) {
     world.reset();
     data = LoadBinary(formats::sbBinaryScene(scene));
-    tableBytes = NpcTableBytes(rows);
+    tableBytes = NpcTestTableBytes(rows);
     const MsoulTable table{static_cast<int>(rows.size()), tableBytes};
     world = std::make_unique<SceneWorld>(*data, &table);
     return *world;
@@ -74,10 +74,10 @@ class NpcActorTest : public scene_testing::SceneTest {
 
 TEST_F(NpcActorTest, DummiesBecomeActorsSharingOneLoadPerModel) {
   ASSERT_TRUE(session.started);
-  SceneWorld& w = Build(GroundScene({{"guard1", {10, 20, 50}, {1, 0, 0}, Wander(5)},
-                                     {"GUARD2", {-30, 0, 50}, {0, 0, 0}, Wander(5)},
-                                     {"ghost", {0, 0, 0}, {0, 1, 0}, Wander(5)},
-                                     {"smith", {0, 0, 0}, {0, 1, 0}, Wander(5)}}),
+  SceneWorld& w = Build(GroundScene({{"guard1", {10, 20, 50}, {1, 0, 0}, NpcWander(5)},
+                                     {"GUARD2", {-30, 0, 50}, {0, 0, 0}, NpcWander(5)},
+                                     {"ghost", {0, 0, 0}, {0, 1, 0}, NpcWander(5)},
+                                     {"smith", {0, 0, 0}, {0, 1, 0}, NpcWander(5)}}),
                         {{"walker", "nobody"}, {"walker", "guard1"}, {"WALKER", "guard2"}, {"other", "smith"}});
   ASSERT_EQ(w.ActorCount(), 4);
   const NpcActor& first = w.Actor(0);
@@ -107,7 +107,7 @@ TEST_F(NpcActorTest, AHeldActorNeitherCountsNorWalksButAnimates) {
   formats::SbAnimation path;
   path.positions = {{0, {0, 0, 0}}, {10, {100, 0, 0}}};
   path.playMode = 1;
-  SceneWorld& w = Build(GroundScene({{"idler", {0, 0, 0}, {0, 1, 0}, Wander(3)}, {"runner", {0, 0, 0}, {0, 1, 0}, path}}),
+  SceneWorld& w = Build(GroundScene({{"idler", {0, 0, 0}, {0, 1, 0}, NpcWander(3)}, {"runner", {0, 0, 0}, {0, 1, 0}, path}}),
                         {{"walker", "idler"}, {"walker", "runner"}});
   NpcActor& idler = w.Actor(0);
   NpcActor& runner = w.Actor(1);
@@ -157,7 +157,7 @@ TEST_F(NpcActorTest, AKeyPathFollowedExactlyBouncesAsDecided) {
 
 TEST_F(NpcActorTest, AHideDummyIsDisabledUntilEnabled) {
   ASSERT_TRUE(session.started);
-  formats::SbAnimation hidden = Wander(5);
+  formats::SbAnimation hidden = NpcWander(5);
   hidden.hide = true;
   SceneWorld& w = Build(GroundScene({{"secret", {0, 0, 0}, {0, 1, 0}, hidden}}), {{"walker", "secret"}});
   NpcActor& actor = w.Actor(0);
@@ -176,20 +176,26 @@ TEST_F(NpcActorTest, AHideDummyIsDisabledUntilEnabled) {
 TEST_F(NpcActorTest, ModelNamesLeavingTheFolderAreRefused) {
   ASSERT_TRUE(session.started);
   folder.write("walker.mcb", formats::mcbBinary(mcb_sample::walker()));
-  SceneWorld& w = Build(GroundScene({{"a", {0, 0, 0}, {0, 1, 0}, Wander(5)}, {"b", {0, 0, 0}, {0, 1, 0}, Wander(5)}}),
-                        {{"..\\walker", "a"}, {"\\walker", "b"}});
+  SceneWorld& w = Build(GroundScene({{"a", {0, 0, 0}, {0, 1, 0}, NpcWander(5)},
+                                     {"b", {0, 0, 0}, {0, 1, 0}, NpcWander(5)},
+                                     {"c", {0, 0, 0}, {0, 1, 0}, NpcWander(5)}}),
+                        {{"..\\walker", "a"}, {"\\walker", "b"}, {"missing", "c"}});
   for (int i = 0; i < 2; ++i) {
     ASSERT_NE(w.Actor(i).Body(), nullptr);
     EXPECT_EQ(w.Actor(i).Body()->Model(), nullptr);
   }
   EXPECT_TRUE(Traced("NPC model name refused"));
-  w.Update(3);
+  // A model that does not load leaves a body that shows nothing.
+  ASSERT_NE(w.Actor(2).Body(), nullptr);
+  EXPECT_TRUE(w.Actor(2).Body()->RigidNodes().empty());
+  for (int i = 0; i < 100; ++i) w.Update(3);
   w.SetVisible(true);
+  w.EnableNpcActor(3, false);
 }
 
 TEST_F(NpcActorTest, TheWalkCallbackPausesAWalkingActor) {
   ASSERT_TRUE(session.started);
-  SceneWorld& w = Build(GroundScene({{"idler", {0, 0, 0}, {0, 1, 0}, Wander(1)}}), {{"walker", "idler"}});
+  SceneWorld& w = Build(GroundScene({{"idler", {0, 0, 0}, {0, 1, 0}, NpcWander(1)}}), {{"walker", "idler"}});
   NpcActor& actor = w.Actor(0);
   w.Update(1);
   ASSERT_EQ(actor.Action(), kNpcActionWalk);
@@ -228,15 +234,18 @@ TEST_F(SoundPoolTest, ASlotStartsAndStopsOnceByDistanceOnEverySixteenthTick) {
   brook.region = {{1000, 10, 1010, 0, 1000, -10, 990, 0}, 0, 100};
   formats::SbTrigger refused = brook;
   refused.wave = "..\\brook";
-  scene.triggers = {brook, refused};
+  formats::SbTrigger missing = brook;
+  missing.wave = "nowhere";
+  scene.triggers = {brook, refused, missing};
   SceneWorld& w = Build(scene, {});
   SceneSoundPool* pool = w.SoundPool();
   ASSERT_NE(pool, nullptr);
-  ASSERT_EQ(pool->Slots().size(), 2u);
+  ASSERT_EQ(pool->Slots().size(), 3u);
   const SceneSoundPool::Slot& slot = pool->Slots()[0];
   EXPECT_EQ(slot.position, (std::array<float, 3>{1000, 0, 50}));
   EXPECT_EQ(slot.flags, 0u);
   EXPECT_EQ(NodeOf(pool->Slots()[1].node).payload, nullptr);  // silent
+  EXPECT_EQ(NodeOf(pool->Slots()[2].node).payload, nullptr);
 
   const float near[3] = {700, 0, 50}, far[3] = {1600, 0, 50};
   pool->Tick(true, near);  // no listener yet: nothing

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "game/world/scene_file.h"
+#include "game/world/scene_object_info.h"
 #include "game/world/scene_world.h"
 #include "platform/random.h"
 #include "scene_test_support.h"
@@ -311,6 +312,11 @@ TEST_F(SceneWorldTest, BillboardsStartBelowTheirFrameCountAndAdvanceByInterval) 
   EXPECT_NEAR(world->Box(0).halfExtents[2], world->Object(0).materials[0].ambient[1] / 2.0f, 1e-6f);
   world->Update(1);
   EXPECT_EQ(world->Billboards()[0].counter, 0);  // interval 0: a frame every update
+  // The random start frame stays below the frame count, even for the largest draw.
+  EXPECT_EQ(SceneBillboardStartFrame(0, 4), 0);
+  EXPECT_EQ(SceneBillboardStartFrame(16384, 4), 2);
+  EXPECT_EQ(SceneBillboardStartFrame(platform::kRandMax, 4), 3);
+  EXPECT_EQ(SceneBillboardStartFrame(platform::kRandMax, 255), 254);
 }
 
 TEST_F(SceneWorldTest, LightsTakeTheirKindsAndPlacement) {
@@ -403,6 +409,58 @@ TEST_F(SceneWorldTest, SceneFileBuildsTheBattleSceneWithItsEnvironmentAndNoActor
     EXPECT_EQ(file->Data().dummies[0].npcNumber, 0);  // no resource: the dummy stays no actor
   }
   EXPECT_EQ(g_nodes.live, before);
+}
+
+TEST_F(SceneWorldTest, ObjectInfoKeepsTheNameAndSplitsVertexColours) {
+  ASSERT_TRUE(session.started);
+  formats::SbScene scene;
+  formats::SbObject rock = FlatSquare("rock", 0, 0, 2);
+  rock.colours = true;
+  for (std::size_t i = 0; i < rock.vertices.size(); ++i) rock.vertices[i].colour = {1.0f, 0.5f, float(i) / 4.0f};
+  scene.objects.push_back(rock);
+  Build(scene, true);
+  const char names[] = "rock\0tree";
+  SceneObjectInfo info;
+  const char* next = info.Init(world->Object(0).node, names);
+  EXPECT_EQ(info.name, "rock");
+  EXPECT_STREQ(next, "tree");
+  EXPECT_EQ(SceneObjectInfo().Init(0, nullptr), nullptr);
+  info.BuildVertexRecords();
+  ASSERT_EQ(info.vertexCount, 4);
+  ASSERT_EQ(info.colours.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(info.colours[i].alpha, 255);
+    EXPECT_EQ(info.colours[i].red, 255);
+    EXPECT_EQ(info.colours[i].green, 127);
+    EXPECT_EQ(info.colours[i].blue, static_cast<std::uint8_t>(float(i) / 4.0f * 255.0f));
+  }
+  SceneObjectInfo none;
+  none.Init(0, "nothing");
+  none.BuildVertexRecords();
+  EXPECT_TRUE(none.colours.empty());
+}
+
+TEST_F(SceneWorldTest, SkyEffectsFollowTheEyeAndTickOverThePoint) {
+  ASSERT_TRUE(session.started);
+  formats::EnvironmentEntry wet;
+  wet.name = "test";
+  wet.record.effects = 0x2;  // rain
+  folder.write("environment.dat", formats::environmentFile({wet}));
+  formats::SbScene scene;
+  Build(scene);
+  const float eye[3] = {100, 0, 10}, direction[3] = {0, 1, 0}, leader[3] = {0, 0, -40};
+  world->UpdateSkyEffects(eye, direction);  // no environment yet: nothing
+  world->TickSkyEffects(0, leader);
+  world->AttachEnvironment(std::make_unique<SceneEnvironment>(data->name));
+  CQRain& rain = world->Environment()->Rain();
+  ASSERT_TRUE(rain.IsActive());
+  world->UpdateSkyEffects(eye, direction);
+  EXPECT_EQ(rain.SpawnCentre(), (std::array<float, 3>{100, 80, 70}));
+  // The drops fall to the leader's height and then start again at the centre's height.
+  const int before = rain.DropCount();
+  for (int i = 0; i < 40; ++i) world->TickSkyEffects(0, leader);
+  EXPECT_GT(rain.DropCount(), before);
+  for (int i = 1; i < rain.DropCount(); ++i) EXPECT_GE(rain.DropPosition(i)[2], leader[2] - 6.0f);
 }
 
 TEST_F(SceneWorldTest, ARefusedSceneGivesAnEmptyWorld) {

@@ -20,14 +20,14 @@ namespace {
 
 using namespace game;
 
-QxHandle GroupNodeAt(float x, float y, float z) {
+QxHandle MoverGroupNodeAt(float x, float y, float z) {
   QxNodeBegin(QX_NODE_GROUP);
   const QxHandle node = QxNodeCreate(0);
   QxNodeTranslate(node, x, y, z, 0);
   return node;
 }
 
-std::array<float, 3> ForwardOf(QxHandle node) {
+std::array<float, 3> MoverForwardOf(QxHandle node) {
   std::array<float, 3> forward{};
   QxNodeGetWorldFrame(node, nullptr, forward.data(), nullptr);
   return forward;
@@ -36,12 +36,12 @@ std::array<float, 3> ForwardOf(QxHandle node) {
 TEST(WaypointWalkerTest, AStepTurnsTowardThePointAndArrivalMovesOn) {
   testing_support::EngineSession session;
   ASSERT_TRUE(session.started);
-  QxHandle node = GroupNodeAt(0, 0, 0);
+  QxHandle node = MoverGroupNodeAt(0, 0, 0);
   QxNodeSetAxes(node, QX_AXIS_NEG_Y, QX_AXIS_POS_Z);  // as a creature's base node
   const float position[3] = {0, 0, 0};
   const float target[3] = {10, 10, 0};
-  EXPECT_EQ(StepToward(node, position, ForwardOf(node).data(), target, 0.5f), 3);
-  const auto forward = ForwardOf(node);
+  EXPECT_EQ(StepToward(node, position, MoverForwardOf(node).data(), target, 0.5f), 3);
+  const auto forward = MoverForwardOf(node);
   EXPECT_NEAR(forward[0], std::sqrt(0.5f), 1e-4f);
   EXPECT_NEAR(forward[1], std::sqrt(0.5f), 1e-4f);
   EXPECT_NEAR(scene_testing::LocalMatrix(node)[9], 0.5f * std::sqrt(0.5f), 1e-4f);
@@ -49,7 +49,7 @@ TEST(WaypointWalkerTest, AStepTurnsTowardThePointAndArrivalMovesOn) {
   EXPECT_EQ(StepToward(node, position, forward.data(), close, 0.5f), 1);
   QxNodeDestroy(node);
 
-  node = GroupNodeAt(0, 0, 0);
+  node = MoverGroupNodeAt(0, 0, 0);
   QxNodeSetAxes(node, QX_AXIS_NEG_Y, QX_AXIS_POS_Z);
   WaypointWalker walker;
   walker.Reset();
@@ -95,7 +95,7 @@ class WaypointMoverTest : public scene_testing::SceneTest {
     tableBytes = table;
     const MsoulTable npcs{1, tableBytes};
     world = std::make_unique<SceneWorld>(*data, &npcs);
-    player = GroupNodeAt(5, 0, 0);
+    player = MoverGroupNodeAt(5, 0, 0);
     QxNodeSetAxes(player, QX_AXIS_POS_X, QX_AXIS_POS_Z);  // facing away from the actor
   }
   ~WaypointMoverTest() override {

@@ -1,0 +1,67 @@
+#include "game/cutscene/dialog_actor.h"
+
+namespace game {
+
+SDialog::SDialog(const char* fileName, const char* directory, const CutsceneDialogBoxFactory& factory)
+    : fileName_(fileName ? fileName : "") {
+  if (factory) box_ = factory(std::string(directory ? directory : "") + "\\" + fileName_);
+}
+
+SDialog::~SDialog() = default;
+
+int SDialog::Update(int ticks) {
+  if (box_) {
+    box_->Animate();
+    box_->Step(ticks);
+  }
+  if (stopCount_ < 0) {
+    if (box_) box_->SetWaitingMark(0);
+  } else {
+    --stopCount_;
+  }
+  return 0;
+}
+
+void SDialog::Rewind() {
+  if (box_) {
+    box_->Hide();
+    box_->SetKind(0);
+  }
+  showBackground_ = 1;
+  stopCount_ = -1;
+}
+
+void SDialog::Talk(const char* entry, const char* substitute) {
+  if (!box_) return;
+  box_->StartExDefault(entry, substitute);
+  box_->ShowDecor(showBackground_);
+}
+
+void SDialog::Ask(const char* entry, const char* substitute) {
+  if (!box_) return;
+  box_->StartChoiceDefault(entry, substitute);
+  box_->ShowDecor(showBackground_);
+}
+
+void SDialog::SetStopCount(int n) {
+  stopCount_ = n;
+  if (box_) box_->SetWaitingMark(1);
+}
+
+void SDialog::SetTextColour(int red, int green, int blue) {
+  if (box_) box_->SetDefaultTextColour(red, green, blue);
+}
+
+void SDialog::SetTextBackColour(int first, int second, int third) {
+  if (box_) box_->SetTextBackColour(first, second, third);
+}
+
+int SDialog::SetModes(int kind, int waitMode, int instant) { return box_ ? box_->SetModes(kind, waitMode, instant) : -1; }
+
+int SDialog::SetPosition(int x, int y) { return box_ ? box_->SetPosition(x, y) : -1; }
+
+int SDialog::IsWaiting() { return box_ && box_->IsBusy() && stopCount_ < 0 ? 1 : 0; }
+
+int SDialog::Result() { return box_ ? box_->ChosenValue() : -1; }
+
+}  // namespace game
