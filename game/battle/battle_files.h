@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/components/battle_action.h"
+
 namespace game {
 
 inline constexpr char kBattleCreatureDirectory[] = ".\\creature\\battle\\";
@@ -73,11 +75,6 @@ struct BattleThrowData {
 
 // 1 when the file opened (its blocks read into `data`), else 0.
 int ReadThrowDataFile(std::string_view path, BattleThrowData& data);
-
-// The 24 words of one action of the battle's action table; word 0 is its action id.
-using BattleActionWords = std::array<std::int32_t, 24>;
-// Six words: the action playing, the follow-up it allows, four carried along.
-using BattleActionTransition = std::array<std::int32_t, 6>;
 
 struct BattleActionSet {
   std::int32_t key = 0;

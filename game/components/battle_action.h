@@ -4,11 +4,16 @@
 // here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "game/battle/battle_files.h"
-
 namespace game {
+
+// The 24 words of one action of the battle's action table; word 0 is its action id.
+using BattleActionWords = std::array<std::int32_t, 24>;
+// Six words: the action playing, the follow-up it allows, four carried along.
+using BattleActionTransition = std::array<std::int32_t, 6>;
 
 // The words of a link record that the hero reads: a window and the frame to jump to.
 constexpr std::size_t kBattleLinkWindowStart = 3;

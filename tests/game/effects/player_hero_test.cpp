@@ -1,14 +1,14 @@
 // The player hero on the real engine: battle actions with key frames and the slow-down
 // divisor, the request rules by kind, hit vertices followed through an animation, weapons and
 // the hero's effect set.
-#include "game/components/player_hero.h"
+#include "game/effects/player_hero.h"
 
 #include <cmath>
 #include <memory>
 
-#include "creature_fixture.h"
+#include "game/components/creature_fixture.h"
 #include "game/effects/efficacy_set.h"
-#include "mcb_sample.h"
+#include "game/components/mcb_sample.h"
 #include "tools/formats/efc_writer.h"
 #include "tools/formats/fn_writer.h"
 

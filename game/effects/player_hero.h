@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "game/battle/battle_action.h"
+#include "game/components/battle_action.h"
 #include "game/components/pelthorn.h"
 
 namespace game {

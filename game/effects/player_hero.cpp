@@ -1,4 +1,4 @@
-#include "game/components/player_hero.h"
+#include "game/effects/player_hero.h"
 
 #include <algorithm>
 #include <cmath>
