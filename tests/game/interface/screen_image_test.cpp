@@ -60,14 +60,16 @@ class ScreenImageTest : private SoftwareFigures, public screen_test::ControllerS
       return Rgb{static_cast<std::uint8_t>(150 + x / 10), 130, static_cast<std::uint8_t>(90 + y / 6)};
     });
     add("ifi0100b", 640, 123, [](int, int y) { return Rgb{90, 70, static_cast<std::uint8_t>(50 + y)}; });
-    add("ifib05001", 49, 49, [](int x, int y) {
-      return x < 2 || y < 2 ? Rgb{250, 250, 250} : Rgb{110, 100, 80};
+    // Package pictures are a multiple of 4 pixels wide: the cell picture holds four 49-pixel
+    // columns, the item pictures a 46-pixel cell in a 48-pixel picture.
+    add("ifib05001", 196, 49, [](int x, int y) {
+      return x % 49 < 2 || y < 2 ? Rgb{250, 250, 250} : Rgb{110, 100, 80};
     });
     // The pictures of the party's items: the potions and the sword.
-    add("item8_1", 46, 46, [](int x, int y) {
+    add("item8_1", 48, 46, [](int x, int y) {
       return (x - 23) * (x - 23) + (y - 23) * (y - 23) < 300 ? Rgb{200, 40, 40} : Rgb{40, 40, 40};
     });
-    add("item1_1", 46, 46, [](int x, int y) { return x == y || x + 1 == y ? Rgb{220, 220, 230} : Rgb{40, 40, 40}; });
+    add("item1_1", 48, 46, [](int x, int y) { return x == y || x + 1 == y ? Rgb{220, 220, 230} : Rgb{40, 40, 40}; });
     folder.write("image/ui.qxo", formats::qxoPackage(members));
   }
   platform::Image Present(bool clear) {
