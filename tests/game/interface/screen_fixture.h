@@ -44,15 +44,15 @@ inline std::vector<std::uint8_t> SceneRecordBytes(const std::string& name, std::
   return record;
 }
 
-struct NoteSpec {
+struct NoteEntry {
   std::string text;
   int shownFlag, readFlag;
 };
 
 // The note table (section 35) and text block (section 36) of notes.
-inline void AddNotes(formats::ResWriter& writer, const std::vector<NoteSpec>& notes) {
+inline void AddNotes(formats::ResWriter& writer, const std::vector<NoteEntry>& notes) {
   std::vector<std::uint8_t> table, text;
-  for (const NoteSpec& note : notes) {
+  for (const NoteEntry& note : notes) {
     text.insert(text.end(), note.text.begin(), note.text.end());
     PutI16(table, static_cast<int>(text.size()));
     PutI16(table, note.shownFlag);
@@ -63,12 +63,12 @@ inline void AddNotes(formats::ResWriter& writer, const std::vector<NoteSpec>& no
 }
 
 // A recipe (section 37): four (type, id) entries; unused entries are (0, 0).
-struct RecipeSpec {
+struct RecipeEntry {
   std::array<std::array<int, 2>, 4> entries;
 };
-inline void AddRecipes(formats::ResWriter& writer, const std::vector<RecipeSpec>& recipes) {
+inline void AddRecipes(formats::ResWriter& writer, const std::vector<RecipeEntry>& recipes) {
   std::vector<std::uint8_t> bytes;
-  for (const RecipeSpec& recipe : recipes) {
+  for (const RecipeEntry& recipe : recipes) {
     for (const auto& entry : recipe.entries) PutI32(bytes, entry[0]);
     for (int i = 0; i < 4; ++i) PutI32(bytes, 0);
     for (const auto& entry : recipe.entries) PutI32(bytes, entry[1]);
@@ -149,8 +149,8 @@ class ScreenTest : public interface_test::ToolkitTest {
     moveTo((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   }
 
-  std::vector<NoteSpec> notes;
-  std::vector<RecipeSpec> recipes;
+  std::vector<NoteEntry> notes;
+  std::vector<RecipeEntry> recipes;
   std::vector<std::string> boxes;
   std::optional<game::CGameMain> gameMain;
 };
