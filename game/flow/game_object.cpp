@@ -12,6 +12,7 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/screen_transition.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
@@ -90,6 +91,7 @@ CGameMain::CGameMain(int, char**) {
   music = std::make_unique<CdMusic>();
   settings = std::make_unique<CSystemConfig>(music.get());
   settings->softwareRendering = Hardware3DValue == 0 ? 1 : 0;
+  transition = std::make_unique<ScreenTransition>();
   overlay = std::make_unique<DebugOverlay>(this);
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
@@ -113,6 +115,7 @@ CGameMain::~CGameMain() {
   eventRunner.reset();
   cutscenes.reset();
   music.reset();
+  transition.reset();
   screenCapture.reset();
   if (input.cursor) input.cursor->AttachReceiver(nullptr);
   itemPool.reset();
