@@ -51,7 +51,7 @@ formats::SpScene framedScene() {
 }
 
 // The creature's texture: 2 x 2 checks of yellow and blue over 8 x 8 texels.
-std::vector<std::uint8_t> checkedTexture() {
+std::vector<std::uint8_t> framedCreatureTexture() {
   formats::Picture picture;
   picture.width = 8;
   picture.height = 8;
@@ -64,8 +64,8 @@ std::vector<std::uint8_t> checkedTexture() {
 // Renders frame 1 of the framed scene into the back surface and compares it with `reference`.
 void renderFramedScene(testing_support::TempFolder& folder, const char* reference) {
   folder.write("creature/walker.MCB", formats::mcbBinary(mcb_sample::walker(), {}));
-  folder.write("texture/skin.bmp", checkedTexture());
-  folder.write("texture/face.bmp", checkedTexture());
+  folder.write("texture/skin.bmp", framedCreatureTexture());
+  folder.write("texture/face.bmp", framedCreatureTexture());
   folder.write("scripts/framed.spb", formats::spbFile(framedScene()));
   QxWorldSetAmbientLight(1.0f, 1.0f, 1.0f);
   game::ScenePlayerHolder holder;
