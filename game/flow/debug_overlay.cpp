@@ -6,6 +6,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "game/battle/battle_agency.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_manager.h"
@@ -84,6 +85,7 @@ void DebugOverlay::Draw() {
     QxDrawTextGdi(260, 460, message.c_str(), 127 + messagePulse_, 0, 0);
   }
   if ((bits & kPositionBit) && game_->mode == 0) DrawFieldPositions();
+  if (game_->battleSystem) BattleAgency::Instance()->DrawConsole(1);
 }
 
 }  // namespace game

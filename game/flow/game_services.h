@@ -20,6 +20,7 @@
 
 namespace game {
 
+class CBattleSys;
 class CdMusic;
 class CGDItemPool;
 class CGMMouse;
@@ -214,7 +215,8 @@ class CGameMain {
     int typeWord = 0;
     int modeWord = 2;
   };
-  // The battle system as the mode machine drives it (least form until the battle lands).
+  // The battle system as the mode machine drives it: the whole game object wires it to its
+  // CBattleSys; tests put their own fight behind it.
   struct BattleLink {
     std::function<void(const BattleStart&)> start;
     std::function<bool()> running;
@@ -277,6 +279,7 @@ class CGameMain {
   std::unique_ptr<EventRunner> eventRunner;
   std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
   CMenuAgency* menuAgency = nullptr;              // the one menu agency (not owned)
+  std::unique_ptr<CBattleSys> battleSystem;
   std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
   std::unique_ptr<ScenePlayerHolder> cutscenes;
   std::unique_ptr<TalkRunner> talkRunner;
@@ -358,6 +361,7 @@ class CGameMain {
 
  private:
   void ResumeBattle();
+  void WireBattleSystem();
   void StepBattle(int frames);
   void EndBattle();
   void StepEvents(int frames);
