@@ -349,6 +349,8 @@ class CGameMain {
     std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
     std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
     std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
+    std::function<void(int kind)> changeLeaderKind;  // the party carries out a pending leader kind
+    std::function<void()> sceneBannerStep;        // the scene banner's fade, while it shows
     // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
     // one of its stages at random) and, for a random encounter, the drawn enemies.
     std::function<void(BattleStart& start, int scripted)> encounter;
