@@ -19,6 +19,7 @@ class ConsoleGame {
   virtual ~ConsoleGame() = default;
 
   virtual int Mode() const = 0;  // the game mode (1 battle, 5 interface screen)
+  virtual int CtrlHeld() const = 0;  // virtual key 17
   // Key 13 with its down flag to the menu agency.
   virtual void PassEnterToMenu(int down) = 0;
   // Shows a message line in the debug overlay.
@@ -34,9 +35,11 @@ class ConsoleGame {
   // Appends the entry {n, 100, 100} to the leader soul's entry list and applies it.
   virtual void AddLeaderPotential(int n) = 0;
   virtual void RaiseLeaderLevel(int level) = 0;
+  // Mode 0 sets attribute `id` to the value, 1 adds it, 2 subtracts it.
+  virtual void ChangeLeaderAttribute(int id, int mode, int value) = 0;
   // Asks the mode machine to change the leader kind (1..9).
   virtual void RequestLeaderKind(int kind) = 0;
-  // Changes the party's count of item `id` of `type` by `count`.
+  // Changes the party's count of item `id` of `type` by `count` (negative: fewer).
   virtual void ChangeItem(int type, int id, int count) = 0;
   virtual void AddMoney(int amount) = 0;
 
@@ -58,6 +61,7 @@ class ConsoleGame {
   virtual void SelectEncounterSet(int scene) = 0;
   // The encounter object's answer to the value: 1 when a fight starts.
   virtual int AskEncounter(int value) = 0;
+  // Sets how often event n of the current scene has run (what GetAutoEventCount reads).
   virtual void SetAutoEventCount(int event, int count) = 0;
   virtual int TriggerEvent(int kind, int number) = 0;
   virtual int FirstEvent() const = 0;
@@ -90,6 +94,8 @@ class Console {
   static constexpr int kMaxEncounterAsks = 1000;
 
   explicit Console(ConsoleGame& game) : game_(game) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // One key (virtual key code and down flag); the line length afterwards.
   int OnKey(int key, int down);
@@ -99,12 +105,17 @@ class Console {
   const ConsoleSwitches& Switches() const { return switches_; }
 
  private:
+  // The character a key types, or 0 when it types none.
+  char KeyCharacter(int key) const;
   void RunLine();
+  // The first command of the table that matches the line; the unmatched line goes to the
+  // battle console in battle.
   void RunCommand();
-  bool RunSwitchCommand();
-  bool RunEventCommandLine();
-  bool RunValueCommand();
-  void RunSysCommand();
+  // Command `index` of the table with the text after its word.
+  void Execute(int index, const std::string& rest);
+  void RunPosition(const std::string& rest);
+  void RunFight(int scene);
+  void RunSysCommand(const std::string& rest);
 
   ConsoleGame& game_;
   std::string line_;
