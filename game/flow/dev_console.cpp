@@ -144,44 +144,53 @@ char Console::KeyCharacter(int key) const {
   }
 }
 
+Console::Console(ConsoleGame& game, DebugOverlay& overlay) : game_(game), overlay_(overlay) { SetLine({}); }
+
+void Console::SetLine(const std::string& line) {
+  length_ = std::min<std::size_t>(line.size(), kMaxLine);
+  overlay_.consoleLine.fill(0);
+  std::copy_n(line.begin(), length_, overlay_.consoleLine.begin());
+}
+
 int Console::OnKey(int key, int down) {
   const int mode = game_.Mode();
-  if (key == kConsoleKeyEnter && line_.empty() && (mode == kConsoleModeBattle || mode == kConsoleModeScreen)) {
+  if (key == kConsoleKeyEnter && length_ == 0 && (mode == kConsoleModeBattle || mode == kConsoleModeScreen)) {
     game_.PassEnterToMenu(down);
     return 0;
   }
-  if (!down) return static_cast<int>(line_.size());
+  if (!down) return static_cast<int>(length_);
   if (key == kConsoleKeyBack) {
-    if (!line_.empty()) line_.pop_back();
+    if (length_ > 0) overlay_.consoleLine[--length_] = 0;
   } else if (key == kConsoleKeyEnter) {
-    if (!line_.empty()) RunLine();
-  } else if (const char c = KeyCharacter(key); c && static_cast<int>(line_.size()) < kMaxLine) {
-    line_.push_back(c);
+    if (length_ > 0) RunLine();
+  } else if (const char c = KeyCharacter(key); c && length_ < static_cast<std::size_t>(kMaxLine)) {
+    overlay_.consoleLine[length_++] = c;
   }
-  return static_cast<int>(line_.size());
+  return static_cast<int>(length_);
 }
 
 void Console::RunLine() {
   if (game_.Mode() == kConsoleModeBattle) game_.PassEnterToMenu(1);
   if (!cheatMode_) {
     const std::string code = game_.CheatCode();
-    if (ConsoleMatches(line_, {code.c_str(), true})) {
+    if (ConsoleMatches(Line(), {code.c_str(), true})) {
       cheatMode_ = true;
       game_.Print("Cheat Mode On");
     }
   } else {
     RunCommand();
   }
-  line_.clear();
+  SetLine({});
 }
 
 void Console::RunCommand() {
+  const std::string line = Line();
   for (int i = 0; i < kConsoleCommandCount; ++i) {
-    if (!ConsoleMatches(line_, kConsoleCommands[i])) continue;
-    Execute(i, line_.substr(std::string_view(kConsoleCommands[i].word).size()));
+    if (!ConsoleMatches(line, kConsoleCommands[i])) continue;
+    Execute(i, line.substr(std::string_view(kConsoleCommands[i].word).size()));
     return;
   }
-  if (game_.Mode() == kConsoleModeBattle) game_.RunBattleConsole(line_);
+  if (game_.Mode() == kConsoleModeBattle) game_.RunBattleConsole(line);
 }
 
 void Console::Execute(int index, const std::string& rest) {
@@ -195,14 +204,14 @@ void Console::Execute(int index, const std::string& rest) {
       if (ConsoleNumberIn(rest, 1, 31, &n)) game_.AddLeaderPotential(n);
       break;
     case kCmdGreenStoneDoor: game_.RevealAutomap(); break;
-    case kCmdSceneName: switches_.sceneName = !switches_.sceneName; break;
+    case kCmdSceneName: Flip(overlay_.sceneName); break;
     case kCmdGo: {
       const std::size_t start = rest.find_first_not_of(' ');
       if (start != std::string::npos) game_.ChangeStage(rest.substr(start));
       break;
     }
     case kCmdFunction: game_.FlipDebugWordBit(1); break;
-    case kCmdCamera: switches_.camera = !switches_.camera; break;
+    case kCmdCamera: Flip(overlay_.cameraLine); break;
     case kCmdFogOn: game_.RunEventCommand(21, 0, 1); break;
     case kCmdFogOff: game_.RunEventCommand(21, 0, 0); break;
     case kCmdFlareOn: game_.RunEventCommand(20, 0, 1); break;
@@ -269,17 +278,17 @@ void Console::Execute(int index, const std::string& rest) {
       }
       break;
     case kCmdRedraw:
-      switches_.sceneHidden = false;
+      overlay_.sceneHidden = 0;
       game_.ShowScene(1);
       break;
     case kCmdHideScene:
-      switches_.sceneHidden = true;
+      overlay_.sceneHidden = 1;
       game_.ShowScene(0);
       break;
-    case kCmdFrameRate: switches_.frameRate = !switches_.frameRate; break;
-    case kCmdNpcName: switches_.nearNames = !switches_.nearNames; break;
-    case kCmdFoeName: switches_.enemyList = !switches_.enemyList; break;
-    case kCmdAutoName: switches_.bits ^= ConsoleSwitches::kEventTextBit; break;
+    case kCmdFrameRate: Flip(overlay_.frameRate); break;
+    case kCmdNpcName: Flip(overlay_.nearObjects); break;
+    case kCmdFoeName: Flip(overlay_.enemyList); break;
+    case kCmdAutoName: overlay_.bits ^= DebugOverlay::kEventTextBit; break;
     case kCmdAutoFlag:
       if (ConsoleNumberIn(rest, -kConsoleUint16High, kConsoleUint16High, &n))
         game_.SetAutoEventCount(n >= 1 ? n : -n, n >= 1 ? 1 : 0);
@@ -290,8 +299,8 @@ void Console::Execute(int index, const std::string& rest) {
       break;
     case kCmdExit: game_.Quit(); break;
     case kCmdTerrain:
-      switches_.bits ^= ConsoleSwitches::kTerrainBit;
-      game_.ShowTerrainMesh((switches_.bits & ConsoleSwitches::kTerrainBit) ? 1 : 0);
+      overlay_.bits ^= DebugOverlay::kTerrainBit;
+      game_.ShowTerrainMesh((overlay_.bits & DebugOverlay::kTerrainBit) ? 1 : 0);
       break;
     case kCmdSys: RunSysCommand(rest); break;
     case kCmdDay:
@@ -307,7 +316,7 @@ void Console::Execute(int index, const std::string& rest) {
 
 void Console::RunPosition(const std::string& rest) {
   if (rest.empty()) {
-    switches_.bits ^= ConsoleSwitches::kPositionBit;
+    overlay_.bits ^= DebugOverlay::kPositionBit;
     return;
   }
   float x = 0, y = 0, z = 0;
@@ -347,7 +356,5 @@ void Console::RunSysCommand(const std::string& rest) {
     game_.Print(text);
   }
 }
-
-std::unique_ptr<ConsoleGame> MakeConsoleGame(CGameMain& /*game*/) { return nullptr; }
 
 }  // namespace game

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/flow/debug_overlay.h"
+#include "game/data/game_database.h"
 #include "game/flow/dev_console.h"
+#include "game/flow/game_services.h"
+#include "temp_folder.h"
+#include "tools/formats/res_writer.h"
 
 namespace {
 
@@ -98,7 +105,8 @@ class ConsoleTest : public ::testing::Test {
   }
 
   RecordingConsoleGame game;
-  Console console{game};
+  game::DebugOverlay overlay{nullptr};
+  Console console{game, overlay};
 };
 
 TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeOnAndOtherLinesAreDropped) {
@@ -117,7 +125,8 @@ TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeOnAndOtherLinesAreDropped
   // The code comes from the settings.
   RecordingConsoleGame other;
   other.cheatCode = "open";
-  Console second(other);
+  game::DebugOverlay otherOverlay(nullptr);
+  Console second(other, otherOverlay);
   for (const int key : {int{'O'}, int{'P'}, int{'E'}, int{'N'}, 13}) second.OnKey(key, 1);
   EXPECT_TRUE(second.CheatMode());
 }
@@ -143,6 +152,8 @@ TEST_F(ConsoleTest, LineHoldsAtMost31CharactersAndBackspaceRemovesTheLast) {
   for (int i = 0; i < 31; ++i) EXPECT_EQ(console.OnKey('A' + i % 26, 1), i + 1);
   EXPECT_EQ(console.OnKey('Q', 1), 31);
   EXPECT_EQ(console.Line().back(), 'E');
+  EXPECT_EQ(overlay.consoleLine[30], 'E');  // the overlay draws the line
+  EXPECT_EQ(overlay.consoleLine[31], 0);
   EXPECT_EQ(console.OnKey('Q', 0), 31);  // releases change nothing
   EXPECT_EQ(console.OnKey(8, 1), 30);
   EXPECT_EQ(console.Line().back(), 'D');
@@ -229,16 +240,15 @@ TEST_F(ConsoleTest, CommandsRunInTableOrderWithTheirNumbers) {
 TEST_F(ConsoleTest, SwitchCommandsFlipTheOverlaysSwitches) {
   EnterCheatMode();
   for (const char* line : {"FRAMERATE", "SCENENAME", "NPCNAME", "FOENAME", "CAMERA", "AUTONAME", "POSITION"}) Type(line);
-  const game::ConsoleSwitches& on = console.Switches();
-  EXPECT_TRUE(on.frameRate && on.sceneName && on.nearNames && on.enemyList && on.camera);
-  EXPECT_EQ(on.bits, game::ConsoleSwitches::kEventTextBit | game::ConsoleSwitches::kPositionBit);
+  EXPECT_TRUE(overlay.frameRate && overlay.sceneName && overlay.nearObjects && overlay.enemyList && overlay.cameraLine);
+  EXPECT_EQ(overlay.bits, game::DebugOverlay::kEventTextBit | game::DebugOverlay::kPositionBit);
   Type("FRAMERATE");
-  EXPECT_FALSE(console.Switches().frameRate);
+  EXPECT_FALSE(overlay.frameRate);
 
   Type("HIDESCENE");
-  EXPECT_TRUE(console.Switches().sceneHidden);
+  EXPECT_TRUE(overlay.sceneHidden);
   Type("REDRAW");
-  EXPECT_FALSE(console.Switches().sceneHidden);
+  EXPECT_FALSE(overlay.sceneHidden);
   game.calls.clear();
   Type("TERRAIN");
   Type("TERRAIN");
@@ -310,6 +320,46 @@ TEST_F(ConsoleTest, DayReportsTheSceneOrTheGameLookAndOtherLinesGoToTheBattle) {
   game.mode = 1;
   Type("GBS.OPEN");
   EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "battle GBS.OPEN"}));
+}
+
+// The game object's side: the console typed through GameConsole reaches the object, the
+// overlay and the links.
+TEST(GameConsoleTest, CommandsReachTheGameObjectTheOverlayAndTheLinks) {
+  testing_support::TempFolder folder(true);
+  formats::RiZiriContent content;
+  content.startSets = {{250, {}}};
+  folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+  folder.write("resource/msoul.res", formats::ResWriter().texts({"face"}).build());
+  std::optional<game::CGameMain> gameMain;
+  gameMain.emplace();
+  gameMain->overlay = std::make_unique<game::DebugOverlay>(&*gameMain);
+  gameMain->mode = 0;
+  game::GameConsole link(*gameMain);
+  std::vector<std::string> stages;
+  link.links.changeStage = [&stages](const std::string& name) { stages.push_back(name); };
+  Console console(link, *gameMain->overlay);
+  const auto type = [&console](const std::string& line) {
+    for (const char c : line) console.OnKey(c == '_' ? 189 : c == '.' ? 190 : c, 1);
+    console.OnKey(13, 1);
+  };
+
+  type("V_CROW");  // the default code
+  EXPECT_EQ(gameMain->overlay->message, "Cheat Mode On");
+  type("MAN 3");
+  EXPECT_EQ(gameMain->pendingLeaderKind, 3);
+  type("MONEY 50");
+  EXPECT_EQ(gameMain->GetMoney(), 300);
+  type("GO A001.SB");
+  EXPECT_EQ(stages, std::vector<std::string>{"A001.SB"});
+  type("FOGON");  // no event runner linked: nothing happens
+  type("FIGHT 2");
+  type("EXIT");
+  EXPECT_EQ(gameMain->frameSkip, 1);
+  EXPECT_EQ(gameMain->mode, 6);
+
+  link.links.cheatCode = [] { return std::string("other"); };
+  EXPECT_EQ(link.CheatCode(), "other");
+  gameMain.reset();
 }
 
 }  // namespace
