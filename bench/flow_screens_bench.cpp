@@ -37,12 +37,24 @@ void FlowPlainCrossFade(std::uint16_t* first, const std::uint16_t* second, int c
   }
 }
 
+// The weight as the map's step gives it: known only at run time.
+struct FlowFadeWeight {
+  FlowFadeWeight() {
+    benchmark::DoNotOptimize(numerator);
+    benchmark::DoNotOptimize(denominator);
+  }
+  int numerator = 7;
+  int denominator = 30;
+};
+
 void BM_FlowCrossFadeStep(benchmark::State& state) {
   std::vector<std::uint16_t> first = FlowScreenPicture(1);
   const std::vector<std::uint16_t> second = FlowScreenPicture(99);
+  const FlowFadeWeight weight;
   for (auto _ : state) {
     game::CrossFadePixels(first.data(), kFlowScreenWidth, kFlowScreenWidth, kFlowScreenHeight, second.data(),
-                          kFlowScreenWidth, kFlowScreenWidth, kFlowScreenHeight, 7, 30, false);
+                          kFlowScreenWidth, kFlowScreenWidth, kFlowScreenHeight, weight.numerator,
+                          weight.denominator, false);
     benchmark::DoNotOptimize(first.data());
   }
 }
@@ -51,8 +63,9 @@ BENCHMARK(BM_FlowCrossFadeStep);
 void BM_FlowCrossFadeStepPlain(benchmark::State& state) {
   std::vector<std::uint16_t> first = FlowScreenPicture(1);
   const std::vector<std::uint16_t> second = FlowScreenPicture(99);
+  const FlowFadeWeight weight;
   for (auto _ : state) {
-    FlowPlainCrossFade(first.data(), second.data(), kFlowScreenPixels, 7, 30);
+    FlowPlainCrossFade(first.data(), second.data(), kFlowScreenPixels, weight.numerator, weight.denominator);
     benchmark::DoNotOptimize(first.data());
   }
 }
