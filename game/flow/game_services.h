@@ -358,6 +358,7 @@ class CGameMain {
   std::unique_ptr<Console> console;
   int loadingShown = 0;  // the loading screen is on
   int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
+  float leaderOpacity = 1.0f;  // the leader's fade in the look modes
   QxHandle gameOverSprite = 0;
 
  private:
@@ -368,6 +369,8 @@ class CGameMain {
   // true when the step returns without the common tail.
   bool StepCutScene(int frames);
   void StepAreaTransition(int frames);
+  void StepLookMode(int frames, bool entering);
+  FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
   void ApplySavedGame(int slot);
