@@ -31,6 +31,8 @@ class CSoulResReader;
 class CSystemConfig;
 class CutsceneScene;
 class DebugOverlay;
+class Console;
+class GameConsole;
 class EventRunner;
 class GameSounds;
 class GhAppearBossInfo;
@@ -356,6 +358,9 @@ class CGameMain {
     std::function<void(BattleStart& start, int scripted)> encounter;
   };
   ModeLinks links;
+  // ---- The developer console (keys while Shift is held; its line and switches in the overlay) ----
+  std::unique_ptr<GameConsole> consoleGame;
+  std::unique_ptr<Console> console;
   int loadingShown = 0;  // the loading screen is on
   int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
   float leaderOpacity = 1.0f;  // the leader's fade in the look modes
