@@ -1,0 +1,75 @@
+// The battle's files under "creature\battle": the enemy's hit points, the battle script that
+// decides the demo battle, the trap battle's throw points, the fighters' action sets and the
+// battle camera's controllers.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_files.h"
+#include "tools/formats/battle_files_writer.h"
+
+namespace demo {
+
+namespace {
+
+// Hit points of the enemy: head front and behind, body front and behind.
+std::string HitVertices() {
+  return formats::hitVertexText({{std::to_string(kDemoEnemyId), {0, -12, 40, 0, 12, 40, 0, -18, 16, 0, 18, 16}}});
+}
+
+// Script 1: won when the enemy's life (subject 2, attribute 6) is at most 0, lost when the
+// hero's (subject 1) is.
+std::string BattleScript() {
+  formats::BattleScriptFile file;
+  file.items = {{2, 6, 3, 0}, {1, 6, 3, 0}};
+  file.limits = {{1, 2, 6, 30}};
+  file.expressions = {{1, 1, "0"}, {1, 2, "1"}};
+  return formats::battleScriptText(file);
+}
+
+std::string ThrowData() { return formats::throwDataText({{1, {{-200, 300, 0}, {200, 300, 0}}, {}}}); }
+
+// The action sets of the hero (key 1) and the enemy (key 2): idle, walk and attack, each
+// playing the creature action of its number; attack may follow idle and walk.
+std::vector<std::uint8_t> ActionTable() {
+  std::vector<formats::BattleActionTableSet> sets;
+  for (std::int32_t key : {1, 2}) {
+    formats::BattleActionTableSet set;
+    set.key = key;
+    for (std::int32_t action = 0; action < 3; ++action) {
+      std::array<std::int32_t, 24> words{};
+      words[0] = action;  // the id the fighter keeps it under
+      words[1] = action;  // the creature action it plays
+      set.actions.push_back(words);
+    }
+    set.transitions = {{0, 2, 0, 0, 0, 0}, {1, 2, 0, 0, 0, 0}};
+    sets.push_back(set);
+  }
+  return formats::actionTableFile(sets);
+}
+
+// Controller 101, which the battle plays at its start: a slow swing round the arena.
+const char* const kDemoCameraControllers = R"(// the battle's camera controllers
+BeginCamera
+101 0 -600 300 0 0 40 1 1 1
+BeginKeyCamera 0 0 0
+0 0 -600 300
+60 400 -500 300
+EndKeyCamera
+BeginKeyTarget 0 0 0
+0 0 0 40
+EndKeyTarget
+EndCamera
+)";
+
+}  // namespace
+
+void AddBattleFiles(DemoFiles& files) {
+  files["creature/battle/HitVertice.txt"] = DemoTextBytes(HitVertices());
+  files["creature/battle/sbe.sc"] = DemoTextBytes(BattleScript());
+  files["creature/battle/scriptdata.txt"] = DemoTextBytes(ThrowData());
+  files["creature/battle/gbs.acb"] = ActionTable();
+  files["creature/battle/camcon.cc"] = DemoTextBytes(kDemoCameraControllers);
+}
+
+}  // namespace demo
