@@ -123,7 +123,7 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
   for (int answer : {0, 1}) {
     DemoTalkWalker player;
     ASSERT_EQ(player.Load((folder.path / "resource/talk.pt").string()), 1);
-    ASSERT_NE(player.StartTalk(demo::kDemoNpcId), nullptr);
+    ASSERT_NE(player.StartTalk(demo::kDemoTalkName), nullptr);
     while (player.Poll() == game::kTalkShowing) player.ContinueText();
     ASSERT_EQ(player.state, game::kTalkChoosing);
     EXPECT_EQ(player.choices, 1);
@@ -148,7 +148,9 @@ TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
     game::MScene scene(stage, gameMain->msoulResource.get());
     ASSERT_NE(scene.world, nullptr) << stage;
     EXPECT_NE(scene.world->Terrain(), 0) << stage;
-    EXPECT_EQ(scene.world->ActorCount(), 1) << stage;
+    ASSERT_EQ(scene.world->ActorCount(), 1) << stage;
+    ASSERT_NE(scene.world->Actor(0).Body(), nullptr) << stage;
+    EXPECT_NE(scene.world->Actor(0).Body()->BaseNode(), 0) << stage;  // found in the NPC table, model loaded
     EXPECT_GT(scene.sceneIndex, 0) << stage;
     float position[3] = {}, direction[3] = {};
     EXPECT_EQ(scene.sceneData->FindPoint(demo::kDemoNpcEntryPoint, position, direction), 1) << stage;
@@ -220,7 +222,7 @@ TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
     holder.LoadScene(name, 1);
     game::ScenePlayer* player = holder.Player();
     ASSERT_NE(player, nullptr);
-    for (const auto& [type, actor] : std::vector<std::pair<int, const char*>>{{game::kActorCreature, demo::kDemoNpcId},
+    for (const auto& [type, actor] : std::vector<std::pair<int, const char*>>{{game::kActorCreature, "elder"},
                                                                               {game::kActorTargetCamera, "cam"},
                                                                               {game::kActorViewport, "view"},
                                                                               {game::kActorFade, "fade"},

@@ -22,6 +22,7 @@ constexpr int kSceneViewportActor = 6, kSceneFadeActor = 11;
 constexpr int kSceneShowKey = 0, kSceneTranslateKey = 40, kScenePoseKey = 50, kSceneMusicKey = 80, kSceneOpaqueKey = 90;
 constexpr int kSceneLockKey = 120, kSceneFovKey = 130, kSceneDialogKey = 150, kSceneRgbKey = 190;
 constexpr int kSceneFinalFrame = 150;
+constexpr const char* kSceneElderName = "elder";
 
 SpActor SceneActor(int type, const std::string& name, std::vector<SpKey> keys) {
   SpActor actor;
@@ -33,7 +34,7 @@ SpActor SceneActor(int type, const std::string& name, std::vector<SpKey> keys) {
 
 formats::SpScene MeetScene() {
   // The elder stands idle, walks towards the camera from frame 20 to 50, then stands again.
-  SpActor elder = SceneActor(kSceneCreatureActor, kDemoNpcId,
+  SpActor elder = SceneActor(kSceneCreatureActor, kSceneElderName,
                              {{kSceneShowKey, 0, {1}},
                               {kScenePoseKey, 0, {0, 0, 1, 0, 0, 0, 0}},
                               {kScenePoseKey, 20, {0, 1, 1, 0, 0, 0, 0}},
@@ -46,7 +47,7 @@ formats::SpScene MeetScene() {
                               {{kSceneFovKey, 0, {45.0f, 1}},
                                {kSceneTranslateKey, 0, {1, 0, 0, 0.0f, -400.0f, 160.0f}},
                                {kSceneTranslateKey, 60, {0, 0, 0, 80.0f, -360.0f, 140.0f}},
-                               {kSceneLockKey, 0, {std::string(kDemoNpcId), kSceneCreatureActor, 1}}});
+                               {kSceneLockKey, 0, {std::string(kSceneElderName), kSceneCreatureActor, 1}}});
   camera.values[0] = 45.0f;
   SpActor view = SceneActor(kSceneViewportActor, "view", {});
   view.values[2] = 1.0f;

@@ -20,7 +20,10 @@ inline constexpr const char* kDemoFirstStage = "a004.SB";      // hero choice 1
 inline constexpr const char* kDemoSecondStage = "a013.SB";     // hero choice 2
 inline constexpr const char* kDemoBattleStage = "b001";        // the battle scene "b001.sb"
 inline constexpr const char* kDemoNpcModel = "Elder";          // creature/Elder.MCB
-inline constexpr const char* kDemoNpcId = "elder";             // its actor id and talk name
+// The elder's actor id: the stage's dummy and the NPC table entry; its letter "k" makes him a
+// person the leader talks to, and its number his object number.
+inline constexpr const char* kDemoNpcId = "k001";
+inline constexpr const char* kDemoTalkName = "elder";          // his talk in "talk.pt" and its event
 inline constexpr const char* kDemoEnemyModel = "Slime";        // creature/battle/Slime.MCB
 inline constexpr const char* kDemoCutscene = "meet";           // scripts/meet.spb
 inline constexpr const char* kDemoDialogFile = "meet.dlg";     // resource/meet.dlg

@@ -106,7 +106,7 @@ std::array<std::uint8_t, 4> Entry(int opcode, int small, int operand) {
 std::vector<DemoEvent> DemoEvents() {
   constexpr int kAnswerYes = 2305;
   return {
-      {kDemoNpcId, {Entry(1, 0, 1)}, {Entry(6, 0, 1)}},
+      {kDemoTalkName, {Entry(1, 0, 1)}, {Entry(6, 0, 1)}},
       {kDemoCutscene, {}, {Entry(9, 0, kAnswerYes), Entry(12, 1, 0), Entry(14, 0, 0), Entry(3, 0, 1), Entry(4, 0, 50)}},
   };
 }
@@ -158,7 +158,7 @@ std::string TalkScript() {
   return "<define>\n"
          "int helped = 0\n"
          "</define>\n"
-         "<talk aname=\"" + std::string(kDemoNpcId) + "\">\n"
+         "<talk aname=\"" + std::string(kDemoTalkName) + "\">\n"
          "  <li speaker=\"" + Big5("村長") + "\">" + Big5("旅人，你好。森林裡出現了怪物。") + "</li>\n"
          "  <li speaker=\"" + Big5("村長") + "\">" + Big5("要幫忙嗎？") + "\n"
          "    <ol>\n"
