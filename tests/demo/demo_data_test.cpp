@@ -12,6 +12,7 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/qx_sound.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/twod/sprite_image.h"
 #include "engine_session.h"
@@ -41,12 +42,18 @@
 
 namespace {
 
+// The demo set, made once for all the tests.
+const demo::DemoFiles& DemoSet() {
+  static const demo::DemoFiles files = demo::BuildDemoFiles();
+  return files;
+}
+
 // The demo written into a folder that is the working folder while a test runs, with the
 // engine started headless; every message box a reader shows is kept.
 class DemoData : public ::testing::Test {
  protected:
   DemoData() {
-    written = demo::WriteDemoFolder(demo::BuildDemoFiles(), folder.path);
+    written = demo::WriteDemoFolder(DemoSet(), folder.path);
     // The data directories, as the game sets them at start-up.
     QxDirSetTexture(".\\texture");
     QxDirSetScenes(".\\scenes");
@@ -85,7 +92,7 @@ class DemoTalkWalker : public game::CBaseTalkPlayer {
 
 TEST_F(DemoData, TheBuilderMakesTheSameBytesEveryRunUnderTheNamesTheGameOpens) {
   ASSERT_TRUE(written);
-  EXPECT_EQ(demo::BuildDemoFiles(), demo::BuildDemoFiles());
+  EXPECT_EQ(demo::BuildDemoFiles(), DemoSet());
   const std::vector<std::string> named = {
       "starting.avi", "music/track02.wav", "resource/msoul.res", "resource/RiZiri.res", "resource/talk.pt",
       "resource/bi.dat", "scenes/a004.SB", "scenes/a013.SB", "creature/Walk01.MCB", "creature/Walk02.MCB",
@@ -134,6 +141,8 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
     // The greeting, and the thanks only to a helper (the question shows with its options).
     EXPECT_EQ(player.shown.size(), answer == 0 ? 2u : 1u);
     EXPECT_EQ(player.shown.front(), demo::Big5("旅人，你好。森林裡出現了怪物。"));
+    const auto* greeting = static_cast<const game::CSentence*>(player.FindName(demo::kDemoTalkName)->GetChild(0));
+    EXPECT_EQ(greeting->audio, demo::kDemoVoice);
   }
   EXPECT_TRUE(diagnostics.messages.empty()) << ::testing::PrintToString(diagnostics.messages);
 }
@@ -256,6 +265,8 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
     std::string error;
     EXPECT_TRUE(platform::parseWave(bytes, &error).has_value()) << entry.path() << ": " << error;
   }
+  const QxHandle voice = QxWaveLoad(demo::kDemoVoice);  // as the talk box loads a sentence's voice
+  EXPECT_NE(voice, 0);
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);

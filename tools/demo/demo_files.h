@@ -28,6 +28,7 @@ inline constexpr const char* kDemoEnemyModel = "Slime";        // creature/battl
 inline constexpr const char* kDemoCutscene = "meet";           // scripts/meet.spb
 inline constexpr const char* kDemoDialogFile = "meet.dlg";     // resource/meet.dlg
 inline constexpr const char* kDemoHitEffect = "hit";           // Data/Efficacy/hit.efc
+inline constexpr const char* kDemoVoice = "voice01.wav";       // waves/voice01.wav, the elder's greeting
 inline constexpr int kDemoEnemyId = 40;
 inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key
 

@@ -171,7 +171,7 @@ void AddMediaFiles(DemoFiles& files) {
   files["waves/TalkToNpc.wav"] = Tone(600, 700, 90, 0.25f);
   files["waves/OpenBox.wav"] = Tone(200, 120, 200, 0.4f);
   files["waves/flip.wav"] = Tone(2000, 1500, 40, 0.2f);
-  files["waves/voice01.wav"] = Voice();
+  files[std::string("waves/") + kDemoVoice] = Voice();
 }
 
 }  // namespace demo

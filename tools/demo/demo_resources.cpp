@@ -159,7 +159,8 @@ std::string TalkScript() {
          "int helped = 0\n"
          "</define>\n"
          "<talk aname=\"" + std::string(kDemoTalkName) + "\">\n"
-         "  <li speaker=\"" + Big5("村長") + "\">" + Big5("旅人，你好。森林裡出現了怪物。") + "</li>\n"
+         "  <li speaker=\"" + Big5("村長") + "\" audio=\"" + kDemoVoice + "\">" + Big5("旅人，你好。森林裡出現了怪物。") +
+         "</li>\n"
          "  <li speaker=\"" + Big5("村長") + "\">" + Big5("要幫忙嗎？") + "\n"
          "    <ol>\n"
          "      <li script=\"helped = 1\">" + Big5("是") + "</li>\n"
