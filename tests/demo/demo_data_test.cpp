@@ -245,15 +245,18 @@ TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
 TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   ASSERT_TRUE(session.started);
   QxPackageOpenImage(".\\image\\ui.qxo");
-  for (const char* picture : {"if_m00", "if_mb0100", "if_mb0400", "ifsv02", "ifsh202", "ghCursor00"}) {
+  for (const char* picture : {"if_m00", "if_mb0100", "if_mb0400", "ifsv02", "ifsh202", "ghCursor00", "ifi0100", "ifi0500",
+                              "ifbtn00", "ifsr000", "ifib05001"}) {
     QxImagePtr image = QxImageNew();
     EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
   }
   QxPackageOpenImage(nullptr);
-  QxImagePtr loading = QxImageNew();
-  EXPECT_TRUE(QxImageLoad(*loading, "loading", 0));
+  for (const char* picture : {"loading", "bif50100", "bif03", "bifvgx", "circle", "circleb"}) {
+    QxImagePtr image = QxImageNew();
+    EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
+  }
 
-  for (const char* texture : {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark"}) {
+  for (const char* texture : {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);

@@ -1,6 +1,6 @@
 // What the game shows and plays around the field: the start movie "starting", the title
-// and screen pictures of the interface package "image\ui.qxo", the loading picture, the menu
-// and game sounds, a voice, and the music track "music\track02.wav".
+// and the screens' pictures of the interface package "image\ui.qxo", the loading picture, the
+// menu, field and battle sounds, a voice, and the music track "music\track02.wav".
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_screens.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/wave_writer.h"
@@ -71,6 +72,7 @@ std::vector<std::uint8_t> InterfacePackage() {
   for (const char* name : {"ifsh200", "ifsh201"}) members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});
   members.push_back({"ifsh202.bmp", PartPicture(16, 22, barFill)});
   members.push_back({"ghCursor00.bmp", CursorPicture()});
+  AddScreenPictures(members);
   return formats::qxoPackage(members);
 }
 
@@ -159,6 +161,7 @@ void AddMediaFiles(DemoFiles& files) {
   files["music/track02.wav"] = MusicTrack();
   files["image/ui.qxo"] = InterfacePackage();
   files["image/loading.bmp"] = LoadingPicture();
+  AddScreenFiles(files);
   // The interface's sounds: press, hover, open, close, warning.
   files["waves/if001.wav"] = Tone(880, 660, 80, 0.3f);
   files["waves/if002.wav"] = Tone(1200, 1200, 30, 0.15f);
@@ -172,6 +175,9 @@ void AddMediaFiles(DemoFiles& files) {
   files["waves/OpenBox.wav"] = Tone(200, 120, 200, 0.4f);
   files["waves/flip.wav"] = Tone(2000, 1500, 40, 0.2f);
   files[std::string("waves/") + kDemoVoice] = Voice();
+  // The battle display's sounds: a button pressed, a sword drawn.
+  files["waves/bdown.wav"] = Tone(500, 400, 60, 0.3f);
+  files["waves/swordsfs.wav"] = Tone(3000, 800, 250, 0.25f);
 }
 
 }  // namespace demo
