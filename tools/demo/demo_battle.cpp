@@ -1,6 +1,6 @@
 // The battle's files under "creature\battle": the enemy's hit points, the battle script that
-// decides the demo battle, the trap battle's throw points, the fighters' action sets and the
-// battle camera's controllers.
+// decides the demo battle, the trap battle's throw points, the fighters' action sets, the
+// battle camera's controllers, the enemy's fighting style and the AI overlay's names.
 #include <array>
 #include <string>
 #include <vector>
@@ -62,6 +62,21 @@ EndKeyTarget
 EndCamera
 )";
 
+// The enemy's fighting style: it walks straight up (flag 1), makes plain attacks (flag 4) and
+// runs away when it may (flag 11).
+std::string FightingStyles() {
+  return "// fighting styles: the model name, then flags 1 to 13\n"
+         "#BEGIN_STY\n" +
+         std::string(kDemoEnemyModel) + " 1 0 0 1 0 0 0 0 0 0 1 0 0\n"
+         "#END_STY\n";
+}
+
+// The names the AI overlay shows: word i names id i (1-13 the flags, 15-32 the states).
+const char* const kDemoAiNames =
+    "none walk circle rush attack quick dodge sidestep power near cure escape help release\n"
+    "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
+    "escaping curing helping releasing thrown lost idle\n";
+
 }  // namespace
 
 void AddBattleFiles(DemoFiles& files) {
@@ -70,6 +85,8 @@ void AddBattleFiles(DemoFiles& files) {
   files["creature/battle/scriptdata.txt"] = DemoTextBytes(ThrowData());
   files["creature/battle/gbs.acb"] = ActionTable();
   files["creature/battle/camcon.cc"] = DemoTextBytes(kDemoCameraControllers);
+  files["creature/battle/Ai.txt"] = DemoTextBytes(FightingStyles());
+  files["creature/battle/Info.txt"] = DemoTextBytes(kDemoAiNames);
 }
 
 }  // namespace demo
