@@ -93,12 +93,29 @@ class DemoTalkWalker : public game::CBaseTalkPlayer {
 TEST_F(DemoData, TheBuilderMakesTheSameBytesEveryRunUnderTheNamesTheGameOpens) {
   ASSERT_TRUE(written);
   EXPECT_EQ(demo::BuildDemoFiles(), DemoSet());
-  const std::vector<std::string> named = {
-      "starting.avi", "music/track02.wav", "resource/msoul.res", "resource/RiZiri.res", "resource/talk.pt",
-      "resource/bi.dat", "scenes/a004.SB", "scenes/a013.SB", "creature/Walk01.MCB", "creature/Walk02.MCB",
-      "camera/fcamera.sc", "environment.dat", "image/ui.qxo", "image/loading.bmp", "scripts/start.spb",
-      "scripts/f_start.spb", "creature/battle/gbs.acb", "creature/battle/HitVertice.txt", "creature/battle/sbe.sc",
-      "creature/battle/scriptdata.txt", "creature/battle/camcon.cc", "waves/findbox.wav", "waves/info.wav"};
+  const std::vector<std::string> named = {"starting.avi",
+                                          "music/track02.wav",
+                                          "resource/msoul.res",
+                                          "resource/RiZiri.res",
+                                          "resource/talk.pt",
+                                          "resource/bi.dat",
+                                          "scenes/a004.SB",
+                                          "scenes/a013.SB",
+                                          "creature/Walk01.MCB",
+                                          "creature/Walk02.MCB",
+                                          "camera/fcamera.sc",
+                                          "environment.dat",
+                                          "image/ui.qxo",
+                                          "image/loading.bmp",
+                                          "scripts/start.spb",
+                                          "scripts/f_start.spb",
+                                          "creature/battle/gbs.acb",
+                                          "creature/battle/HitVertice.txt",
+                                          "creature/battle/sbe.sc",
+                                          "creature/battle/scriptdata.txt",
+                                          "creature/battle/camcon.cc",
+                                          "waves/findbox.wav",
+                                          "waves/info.wav"};
   for (const std::string& name : named) EXPECT_TRUE(std::filesystem::is_regular_file(folder.path / name)) << name;
 }
 
@@ -107,9 +124,9 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   const game::CMsoulResource msoul("msoul.res");
   EXPECT_EQ(msoul.Table(24).count, 3);
   EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
-  EXPECT_EQ(msoul.Table(1).count, 2);        // two events, 18 bytes each
+  EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
-  EXPECT_EQ(msoul.Table(2).count, 7);        // their conditions and commands
+  EXPECT_EQ(msoul.Table(2).count, 7);  // their conditions and commands
   ASSERT_NE(msoul.Text(2), nullptr);
   EXPECT_EQ(std::string(msoul.Text(2)), demo::Big5("開始"));
 
@@ -174,12 +191,16 @@ TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
 TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   ASSERT_TRUE(session.started);
   const std::vector<std::pair<std::string, std::string>> creatures = {
-      {"Walk01.MCB", "creature"}, {"Walk02.MCB", "creature"}, {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
-      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"}, {"Walk01.MCB", "creature\\battle"}};
+      {"Walk01.MCB", "creature"},
+      {"Walk02.MCB", "creature"},
+      {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
+      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
+      {"Walk01.MCB", "creature\\battle"}};
   for (const auto& [name, directory] : creatures) {
     game::CGCBMixCreature creature(name.c_str(), 1, directory.c_str());
     ASSERT_NE(creature.BaseNode(), 0) << name;
-    for (int action = 0; action < 3; ++action) EXPECT_NE(creature.StartAction(action, 1, 0), 0) << name << " " << action;
+    for (int action = 0; action < 3; ++action)
+      EXPECT_NE(creature.StartAction(action, 1, 0), 0) << name << " " << action;
     EXPECT_EQ(creature.StartAction(3, 1, 0), 0) << name;
   }
   for (const char* hero : {"Walk01", "Walk02"}) {
@@ -245,8 +266,8 @@ TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
 TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   ASSERT_TRUE(session.started);
   QxPackageOpenImage(".\\image\\ui.qxo");
-  for (const char* picture : {"if_m00", "if_mb0100", "if_mb0400", "ifsv02", "ifsh202", "ghCursor00", "ifi0100", "ifi0500",
-                              "ifbtn00", "ifsr000", "ifib05001"}) {
+  for (const char* picture : {"if_m00", "if_mb0100", "if_mb0400", "ifsv02", "ifsh202", "ghCursor00", "ifi0100",
+                              "ifi0500", "ifbtn00", "ifsr000", "ifib05001"}) {
     QxImagePtr image = QxImageNew();
     EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
   }
@@ -256,7 +277,8 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
     EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
   }
 
-  for (const char* texture : {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+  for (const char* texture :
+       {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);

@@ -67,7 +67,8 @@ EndCamera
 std::string FightingStyles() {
   return "// fighting styles: the model name, then flags 1 to 13\n"
          "#BEGIN_STY\n" +
-         std::string(kDemoEnemyModel) + " 1 0 0 1 0 0 0 0 0 0 1 0 0\n"
+         std::string(kDemoEnemyModel) +
+         " 1 0 0 1 0 0 0 0 0 0 1 0 0\n"
          "#END_STY\n";
 }
 

@@ -20,9 +20,9 @@ using formats::McbMatrix;
 using formats::McbRigidPart;
 
 // Frames of the three actions every demo creature has, in this order.
-constexpr int kCreatureIdleFrames = 10;  // frames 0-9
-constexpr int kCreatureWalkFrames = 20;  // frames 10-29
-constexpr int kCreatureFightFrames = 10; // frames 30-39
+constexpr int kCreatureIdleFrames = 10;   // frames 0-9
+constexpr int kCreatureWalkFrames = 20;   // frames 10-29
+constexpr int kCreatureFightFrames = 10;  // frames 30-39
 constexpr int kCreatureFrames = kCreatureIdleFrames + kCreatureWalkFrames + kCreatureFightFrames;
 constexpr float kCreaturePi = 3.14159265f;
 
@@ -78,15 +78,15 @@ McbMatrix Turned(float angle, float x, float y, float z) {
 
 // A figure of a body, a head and two legs; idle breathes, walk swings the legs and moves the
 // root forward, fight lunges. `scale` sizes it, `squat` makes it a round blob (the enemy).
-formats::McbModel Figure(const std::string& name, const std::string& skin, float scale, bool squat) {
+formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
   formats::McbModel model;
   model.name = name;
   model.frames = kCreatureFrames;
   model.actions = {{0, kCreatureIdleFrames - 1, 0, 0, kCreatureIdleFrames - 1},
                    {kCreatureIdleFrames, kCreatureIdleFrames + kCreatureWalkFrames - 1, 0, kCreatureIdleFrames,
                     kCreatureIdleFrames + kCreatureWalkFrames - 1},
-                   {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0, kCreatureIdleFrames + kCreatureWalkFrames,
-                    kCreatureFrames - 1}};
+                   {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0,
+                    kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
   const float s = scale;
   McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 14 * s}, 14 * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
@@ -100,24 +100,28 @@ formats::McbModel Figure(const std::string& name, const std::string& skin, float
     } else if (f < kCreatureIdleFrames + kCreatureWalkFrames) {
       swing = 0.5f * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * kCreaturePi);
     } else {
-      lunge = 10 * s * std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames * kCreaturePi);
+      lunge = 10 * s *
+              std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames *
+                       kCreaturePi);
     }
     body.frames.push_back(Turned(lunge / (40 * s), 0, lunge, bob));
     head.frames.push_back(Turned(0, 0, lunge, bob));
     left.frames.push_back(Turned(swing, -6 * s, 0, 0));
     right.frames.push_back(Turned(-swing, 6 * s, 0, 0));
     const bool walking = f >= kCreatureIdleFrames && f < kCreatureIdleFrames + kCreatureWalkFrames;
-    model.rootMovement.push_back({0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
+    model.rootMovement.push_back(
+        {0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
   }
   model.rigid = squat ? std::vector<McbRigidPart>{body, head} : std::vector<McbRigidPart>{body, head, left, right};
   return model;
 }
 
-std::vector<std::uint8_t> Skin(DemoRgb cloth, DemoRgb trim, int seed) {
+std::vector<std::uint8_t> CreatureSkin(DemoRgb cloth, DemoRgb trim, int seed) {
   return DemoBitmap(32, 32, [=](int x, int y) {
     if (y < 4 || x < 2) return trim;
     const int n = DemoNoise(x, y, seed) / 16;
-    return DemoRgb{static_cast<std::uint8_t>(cloth.r + n), static_cast<std::uint8_t>(cloth.g + n), static_cast<std::uint8_t>(cloth.b + n)};
+    return DemoRgb{static_cast<std::uint8_t>(cloth.r + n), static_cast<std::uint8_t>(cloth.g + n),
+                   static_cast<std::uint8_t>(cloth.b + n)};
   });
 }
 
@@ -179,23 +183,24 @@ std::vector<std::uint8_t> SparkTexture() {
 }  // namespace
 
 void AddCreatureFiles(DemoFiles& files) {
-  const std::vector<std::uint8_t> first = formats::mcbBinary(Figure("Walk01", "hero1", 1.0f, false));
-  const std::vector<std::uint8_t> second = formats::mcbBinary(Figure("Walk02", "hero2", 0.9f, false));
+  const std::vector<std::uint8_t> first = formats::mcbBinary(CreatureFigure("Walk01", "hero1", 1.0f, false));
+  const std::vector<std::uint8_t> second = formats::mcbBinary(CreatureFigure("Walk02", "hero2", 0.9f, false));
   files["creature/Walk01.MCB"] = first;
   files["creature/Walk02.MCB"] = second;
-  files[std::string("creature/") + kDemoNpcModel + ".MCB"] = formats::mcbBinary(Figure(kDemoNpcModel, "elder", 0.95f, false));
+  files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
+      formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   files["creature/battle/Walk01.MCB"] = first;
   files["creature/battle/Walk02.MCB"] = second;
   files["creature/battle/Walk01.fn"] = HeroMoves();
   files["creature/battle/Walk02.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
-      formats::mcbBinary(Figure(kDemoEnemyModel, "slime", 1.2f, true));
+      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
   files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = HitEffect();
-  files["texture/hero1.bmp"] = Skin({60, 80, 160}, {220, 200, 120}, 11);
-  files["texture/hero2.bmp"] = Skin({170, 60, 80}, {240, 230, 210}, 12);
-  files["texture/elder.bmp"] = Skin({120, 110, 90}, {230, 230, 230}, 13);
-  files["texture/slime.bmp"] = Skin({60, 170, 90}, {20, 90, 40}, 14);
+  files["texture/hero1.bmp"] = CreatureSkin({60, 80, 160}, {220, 200, 120}, 11);
+  files["texture/hero2.bmp"] = CreatureSkin({170, 60, 80}, {240, 230, 210}, 12);
+  files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);
+  files["texture/slime.bmp"] = CreatureSkin({60, 170, 90}, {20, 90, 40}, 14);
   files["texture/spark.bmp"] = SparkTexture();
 }
 

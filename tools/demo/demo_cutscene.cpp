@@ -54,10 +54,12 @@ formats::SpScene MeetScene() {
   view.values[3] = 1.0f;
   view.camera = "cam";
   // Black, fading in over the first 20 frames.
-  SpActor fade = SceneActor(kSceneFadeActor, "fade",
-                            {{kSceneRgbKey, 0, {0, 0, 0}}, {kSceneOpaqueKey, 0, {1, 1.0f}}, {kSceneOpaqueKey, 20, {0, 0.0f}}});
-  SpActor dialog = SceneActor(kSceneDialogActor, "talk", {{kSceneDialogKey, 60, {std::string("meet"), 0, 0}},
-                                                          {kSceneDialogKey, 100, {std::string("ask"), 1, 0}}});
+  SpActor fade =
+      SceneActor(kSceneFadeActor, "fade",
+                 {{kSceneRgbKey, 0, {0, 0, 0}}, {kSceneOpaqueKey, 0, {1, 1.0f}}, {kSceneOpaqueKey, 20, {0, 0.0f}}});
+  SpActor dialog = SceneActor(
+      kSceneDialogActor, "talk",
+      {{kSceneDialogKey, 60, {std::string("meet"), 0, 0}}, {kSceneDialogKey, 100, {std::string("ask"), 1, 0}}});
   dialog.file = kDemoDialogFile;
   SpActor music = SceneActor(kSceneMusicActor, "music", {{kSceneMusicKey, 0, {0, 2, 1}}});
   formats::SpScene scene;
@@ -69,8 +71,9 @@ formats::SpScene MeetScene() {
 // The speeches: a line of the elder, then his question with the two answers.
 std::vector<std::uint8_t> MeetDialog() {
   const std::string elder = Big5("村長");
-  return formats::dialogFile({{"meet", elder + ":" + Big5("森林裡的怪物越來越多了。") + "#/"},
-                              {"ask", elder + ":" + Big5("你願意去森林嗎？") + "#A:" + Big5("是") + "#B:" + Big5("否") + "#/"}});
+  return formats::dialogFile(
+      {{"meet", elder + ":" + Big5("森林裡的怪物越來越多了。") + "#/"},
+       {"ask", elder + ":" + Big5("你願意去森林嗎？") + "#A:" + Big5("是") + "#B:" + Big5("否") + "#/"}});
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ bool WriteDemoFolder(const DemoFiles& files, const std::filesystem::path& root) 
 std::string Big5(std::string_view utf8) {
   std::string out;
   for (const char32_t code : platform::utf8ToUnicode(utf8))
-    out += code < 0x80 ? std::string(1, static_cast<char>(code)) : platform::unicodeToText(code, platform::TextEncoding::Big5);
+    out += code < 0x80 ? std::string(1, static_cast<char>(code))
+                       : platform::unicodeToText(code, platform::TextEncoding::Big5);
   return out;
 }
 

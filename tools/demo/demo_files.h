@@ -16,19 +16,19 @@ namespace demo {
 using DemoFiles = std::map<std::string, std::vector<std::uint8_t>>;
 
 // The names the game and the files refer to each other by.
-inline constexpr const char* kDemoFirstStage = "a004.SB";      // hero choice 1
-inline constexpr const char* kDemoSecondStage = "a013.SB";     // hero choice 2
-inline constexpr const char* kDemoBattleStage = "b001";        // the battle scene "b001.sb"
-inline constexpr const char* kDemoNpcModel = "Elder";          // creature/Elder.MCB
+inline constexpr const char* kDemoFirstStage = "a004.SB";   // hero choice 1
+inline constexpr const char* kDemoSecondStage = "a013.SB";  // hero choice 2
+inline constexpr const char* kDemoBattleStage = "b001";     // the battle scene "b001.sb"
+inline constexpr const char* kDemoNpcModel = "Elder";       // creature/Elder.MCB
 // The elder's actor id: the stage's dummy and the NPC table entry; its letter "k" makes him a
 // person the leader talks to, and its number his object number.
 inline constexpr const char* kDemoNpcId = "k001";
-inline constexpr const char* kDemoTalkName = "elder";          // his talk in "talk.pt" and its event
-inline constexpr const char* kDemoEnemyModel = "Slime";        // creature/battle/Slime.MCB
-inline constexpr const char* kDemoCutscene = "meet";           // scripts/meet.spb
-inline constexpr const char* kDemoDialogFile = "meet.dlg";     // resource/meet.dlg
-inline constexpr const char* kDemoHitEffect = "hit";           // Data/Efficacy/hit.efc
-inline constexpr const char* kDemoVoice = "voice01.wav";       // waves/voice01.wav, the elder's greeting
+inline constexpr const char* kDemoTalkName = "elder";       // his talk in "talk.pt" and its event
+inline constexpr const char* kDemoEnemyModel = "Slime";     // creature/battle/Slime.MCB
+inline constexpr const char* kDemoCutscene = "meet";        // scripts/meet.spb
+inline constexpr const char* kDemoDialogFile = "meet.dlg";  // resource/meet.dlg
+inline constexpr const char* kDemoHitEffect = "hit";        // Data/Efficacy/hit.efc
+inline constexpr const char* kDemoVoice = "voice01.wav";    // waves/voice01.wav, the elder's greeting
 inline constexpr int kDemoEnemyId = 40;
 inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key
 

@@ -24,7 +24,8 @@ std::uint8_t Clamped(int value) { return static_cast<std::uint8_t>(value < 0 ? 0
 
 // The title: a dusk sky over dark hills, a pale moon, and the buttons' panel on the left.
 DemoRgb TitleAt(int x, int y) {
-  const int hill = 330 + static_cast<int>(40 * std::sin(static_cast<float>(x) / 90.0f) + 20 * std::sin(static_cast<float>(x) / 37.0f));
+  const int hill = 330 + static_cast<int>(40 * std::sin(static_cast<float>(x) / 90.0f) +
+                                          20 * std::sin(static_cast<float>(x) / 37.0f));
   if (y > hill) return {Clamped(25 + DemoNoise(x, y, 5) / 32), Clamped(35 + (y - hill) / 6), 30};
   const int dx = x - 480, dy = y - 110;
   if (dx * dx + dy * dy < 38 * 38) return {235, 230, 200};
@@ -65,11 +66,14 @@ std::vector<std::uint8_t> InterfacePackage() {
   members.push_back({"if_m00.bmp", DemoBitmap(640, 480, TitleAt)});
   for (int i = 0; i < 4; ++i) members.push_back({"if_mb0" + std::to_string(i + 1) + "00.bmp", ButtonPicture(i)});
   const DemoRgb barFill{90, 70, 50};
-  for (const char* name : {"ifsv00", "ifsv01"}) members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});
+  for (const char* name : {"ifsv00", "ifsv01"})
+    members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});
   members.push_back({"ifsv02.bmp", PartPicture(20, 14, barFill)});
-  for (const char* name : {"ifsh00", "ifsh01"}) members.push_back({std::string(name) + ".bmp", PartPicture(24, 18, barFill)});
+  for (const char* name : {"ifsh00", "ifsh01"})
+    members.push_back({std::string(name) + ".bmp", PartPicture(24, 18, barFill)});
   members.push_back({"ifsh02.bmp", PartPicture(16, 18, barFill)});
-  for (const char* name : {"ifsh200", "ifsh201"}) members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});
+  for (const char* name : {"ifsh200", "ifsh201"})
+    members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});
   members.push_back({"ifsh202.bmp", PartPicture(16, 22, barFill)});
   members.push_back({"ghCursor00.bmp", CursorPicture()});
   AddScreenPictures(members);
@@ -85,7 +89,7 @@ std::vector<std::uint8_t> LoadingPicture() {
 }
 
 // A tone of `ms` milliseconds: frequency sliding from `from` to `to` Hz, fading out.
-std::vector<std::uint8_t> Tone(float from, float to, int ms, float loudness) {
+std::vector<std::uint8_t> MediaTone(float from, float to, int ms, float loudness) {
   const int count = kMediaRate * ms / 1000;
   std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
   float phase = 0;
@@ -98,14 +102,15 @@ std::vector<std::uint8_t> Tone(float from, float to, int ms, float loudness) {
 }
 
 // A voice: a short murmur of three syllables.
-std::vector<std::uint8_t> Voice() {
+std::vector<std::uint8_t> MediaVoice() {
   const int count = kMediaRate * 6 / 10;
   std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kMediaRate;
     const float envelope = std::fabs(std::sin(t * 5 * kMediaPi));
     const float pitch = 140 + 30 * std::sin(t * 7);
-    samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(9000 * envelope * (std::sin(2 * kMediaPi * pitch * t) + 0.4f * std::sin(6 * kMediaPi * pitch * t)));
+    samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
+        9000 * envelope * (std::sin(2 * kMediaPi * pitch * t) + 0.4f * std::sin(6 * kMediaPi * pitch * t)));
   }
   return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
 }
@@ -163,21 +168,21 @@ void AddMediaFiles(DemoFiles& files) {
   files["image/loading.bmp"] = LoadingPicture();
   AddScreenFiles(files);
   // The interface's sounds: press, hover, open, close, warning.
-  files["waves/if001.wav"] = Tone(880, 660, 80, 0.3f);
-  files["waves/if002.wav"] = Tone(1200, 1200, 30, 0.15f);
-  files["waves/if003.wav"] = Tone(440, 880, 120, 0.3f);
-  files["waves/if006.wav"] = Tone(660, 330, 120, 0.3f);
-  files["waves/if008.wav"] = Tone(220, 200, 250, 0.4f);
+  files["waves/if001.wav"] = MediaTone(880, 660, 80, 0.3f);
+  files["waves/if002.wav"] = MediaTone(1200, 1200, 30, 0.15f);
+  files["waves/if003.wav"] = MediaTone(440, 880, 120, 0.3f);
+  files["waves/if006.wav"] = MediaTone(660, 330, 120, 0.3f);
+  files["waves/if008.wav"] = MediaTone(220, 200, 250, 0.4f);
   // The field's sounds: a found item, a new hint, speaking to someone, a chest, a page.
-  files["waves/findbox.wav"] = Tone(523, 1046, 300, 0.35f);
-  files["waves/info.wav"] = Tone(784, 988, 200, 0.3f);
-  files["waves/TalkToNpc.wav"] = Tone(600, 700, 90, 0.25f);
-  files["waves/OpenBox.wav"] = Tone(200, 120, 200, 0.4f);
-  files["waves/flip.wav"] = Tone(2000, 1500, 40, 0.2f);
-  files[std::string("waves/") + kDemoVoice] = Voice();
+  files["waves/findbox.wav"] = MediaTone(523, 1046, 300, 0.35f);
+  files["waves/info.wav"] = MediaTone(784, 988, 200, 0.3f);
+  files["waves/TalkToNpc.wav"] = MediaTone(600, 700, 90, 0.25f);
+  files["waves/OpenBox.wav"] = MediaTone(200, 120, 200, 0.4f);
+  files["waves/flip.wav"] = MediaTone(2000, 1500, 40, 0.2f);
+  files[std::string("waves/") + kDemoVoice] = MediaVoice();
   // The battle display's sounds: a button pressed, a sword drawn.
-  files["waves/bdown.wav"] = Tone(500, 400, 60, 0.3f);
-  files["waves/swordsfs.wav"] = Tone(3000, 800, 250, 0.25f);
+  files["waves/bdown.wav"] = MediaTone(500, 400, 60, 0.3f);
+  files["waves/swordsfs.wav"] = MediaTone(3000, 800, 250, 0.25f);
 }
 
 }  // namespace demo

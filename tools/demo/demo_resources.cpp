@@ -1,6 +1,7 @@
 // The game's databases and scripts: "RiZiri.res" (both heroes, the enemy, the items, the
 // start sets), "msoul.res" (the scene table, the NPC table, the events that chain the demo,
 // the screens' texts), the talk script "talk.pt" and the boss table "bi.dat".
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -31,8 +32,8 @@ ResItemRecord DemoItem(int type, int id, const char* name, const char* descripti
 // Attribute ids: 1 level, 2 experience, 5/6 life maximum and value, 7/8 energy maximum and
 // value, 9 attack, 10 defence, 15 evasion, 16 aim, 17/18 spirit value and maximum.
 std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
-  return {{1, 1, 0}, {2, 0, 0}, {5, life, 0}, {6, life, 0}, {7, 40, 0}, {8, 40, 0}, {9, attack, 0},
-          {10, defence, 0}, {15, 10, 0}, {16, 20, 0}, {17, 100, 0}, {18, 100, 0}};
+  return {{1, 1, 0},      {2, 0, 0},        {5, life, 0}, {6, life, 0}, {7, 40, 0},   {8, 40, 0},
+          {9, attack, 0}, {10, defence, 0}, {15, 10, 0},  {16, 20, 0},  {17, 100, 0}, {18, 100, 0}};
 }
 
 formats::ResHeroRecord DemoHero(int id, const char* name, int life, int attack) {
@@ -95,9 +96,9 @@ struct DemoEvent {
   std::vector<std::array<std::uint8_t, 4>> commands;
 };
 
-std::array<std::uint8_t, 4> Entry(int opcode, int small, int operand) {
-  return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(small), static_cast<std::uint8_t>(operand & 0xFF),
-          static_cast<std::uint8_t>(operand >> 8 & 0xFF)};
+std::array<std::uint8_t, 4> EventEntry(int opcode, int small, int operand) {
+  return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(small),
+          static_cast<std::uint8_t>(operand & 0xFF), static_cast<std::uint8_t>(operand >> 8 & 0xFF)};
 }
 
 // Event 0: talking to the elder (talk entry "elder"); after it, event 1: the cut-scene "meet",
@@ -106,8 +107,11 @@ std::array<std::uint8_t, 4> Entry(int opcode, int small, int operand) {
 std::vector<DemoEvent> DemoEvents() {
   constexpr int kAnswerYes = 2305;
   return {
-      {kDemoTalkName, {Entry(1, 0, 1)}, {Entry(6, 0, 1)}},
-      {kDemoCutscene, {}, {Entry(9, 0, kAnswerYes), Entry(12, 1, 0), Entry(14, 0, 0), Entry(3, 0, 1), Entry(4, 0, 50)}},
+      {kDemoTalkName, {EventEntry(1, 0, 1)}, {EventEntry(6, 0, 1)}},
+      {kDemoCutscene,
+       {},
+       {EventEntry(9, 0, kAnswerYes), EventEntry(12, 1, 0), EventEntry(14, 0, 0), EventEntry(3, 0, 1),
+        EventEntry(4, 0, 50)}},
   };
 }
 
@@ -158,16 +162,27 @@ std::string TalkScript() {
   return "<define>\n"
          "int helped = 0\n"
          "</define>\n"
-         "<talk aname=\"" + std::string(kDemoTalkName) + "\">\n"
-         "  <li speaker=\"" + Big5("村長") + "\" audio=\"" + kDemoVoice + "\">" + Big5("旅人，你好。森林裡出現了怪物。") +
+         "<talk aname=\"" +
+         std::string(kDemoTalkName) +
+         "\">\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\" audio=\"" + kDemoVoice + "\">" + Big5("旅人，你好。森林裡出現了怪物。") +
          "</li>\n"
-         "  <li speaker=\"" + Big5("村長") + "\">" + Big5("要幫忙嗎？") + "\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\">" + Big5("要幫忙嗎？") +
+         "\n"
          "    <ol>\n"
-         "      <li script=\"helped = 1\">" + Big5("是") + "</li>\n"
-         "      <li script=\"helped = 2\">" + Big5("否") + "</li>\n"
+         "      <li script=\"helped = 1\">" +
+         Big5("是") +
+         "</li>\n"
+         "      <li script=\"helped = 2\">" +
+         Big5("否") +
+         "</li>\n"
          "    </ol>\n"
          "  </li>\n"
-         "  <li speaker=\"" + Big5("村長") + "\" if=\"helped == 1\">" + Big5("謝謝，小心。") + "</li>\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\" if=\"helped == 1\">" + Big5("謝謝，小心。") +
+         "</li>\n"
          "</talk>\n";
 }
 

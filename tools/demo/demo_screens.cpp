@@ -1,12 +1,13 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
 // battle display (loose in "image"), and the dialogue box's bars and borders (textures).
+#include "tools/demo/demo_screens.h"
+
 #include <string>
 #include <vector>
 
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
-#include "tools/demo/demo_screens.h"
 
 namespace demo {
 
@@ -46,7 +47,9 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture) {
         return lit ? DemoRgb{160, 100, 40} : DemoRgb{70, 50, 35};
       });
     case ScreenPictureKind::Bar:
-      return DemoBitmap(width, height, [](int, int y) { return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40}; });
+      return DemoBitmap(width, height, [](int, int y) {
+        return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40};
+      });
     case ScreenPictureKind::Circle:
       return DemoBitmap(width, height, [w](int x, int y) {
         const int r = w / 2, dx = x - r, dy = y - r, d = dx * dx + dy * dy;
@@ -83,14 +86,14 @@ const ScreenPicture kPackageScreens[] = {
 
 // The battle display's pictures.
 const ScreenPicture kBattleScreens[] = {
-    {"bif0700", 44, 38, ScreenPictureKind::Panel},   {"bif01", 44, 42, ScreenPictureKind::Button},
-    {"bif02", 40, 43, ScreenPictureKind::Button},    {"bif03", 44, 39, ScreenPictureKind::Button},
-    {"bif04", 44, 39, ScreenPictureKind::Button},    {"bif05", 44, 39, ScreenPictureKind::Button},
-    {"bif06", 44, 43, ScreenPictureKind::Button},    {"bif50100", 124, 51, ScreenPictureKind::Panel},
-    {"bif50200", 80, 5, ScreenPictureKind::Bar},     {"bif50300", 80, 5, ScreenPictureKind::Bar},
-    {"bif50400", 80, 5, ScreenPictureKind::Bar},     {"bifvgx", 240, 290, ScreenPictureKind::Panel},
+    {"bif0700", 44, 38, ScreenPictureKind::Panel},    {"bif01", 44, 42, ScreenPictureKind::Button},
+    {"bif02", 40, 43, ScreenPictureKind::Button},     {"bif03", 44, 39, ScreenPictureKind::Button},
+    {"bif04", 44, 39, ScreenPictureKind::Button},     {"bif05", 44, 39, ScreenPictureKind::Button},
+    {"bif06", 44, 43, ScreenPictureKind::Button},     {"bif50100", 124, 51, ScreenPictureKind::Panel},
+    {"bif50200", 80, 5, ScreenPictureKind::Bar},      {"bif50300", 80, 5, ScreenPictureKind::Bar},
+    {"bif50400", 80, 5, ScreenPictureKind::Bar},      {"bifvgx", 240, 290, ScreenPictureKind::Panel},
     {"levelup0", 232, 250, ScreenPictureKind::Panel}, {"bift", 42, 38, ScreenPictureKind::Panel},
-    {"bicon", 48, 44, ScreenPictureKind::Panel},     {"circle", 24, 24, ScreenPictureKind::Circle},
+    {"bicon", 48, 44, ScreenPictureKind::Panel},      {"circle", 24, 24, ScreenPictureKind::Circle},
     {"circleb", 48, 48, ScreenPictureKind::Circle},
 };
 
@@ -98,11 +101,16 @@ const ScreenPicture kBattleScreens[] = {
 std::vector<std::uint8_t> DialogTexture(int kind) {
   return DemoBitmap(32, 32, [kind](int x, int y) {
     switch (kind) {
-      case 0: return DemoRgb{static_cast<std::uint8_t>(120 + x * 3), 90, 50};        // bars
-      case 1: return DemoRgb{60, static_cast<std::uint8_t>(110 + x * 3), 140};       // choice bars
-      case 2: return x + y < 16 ? DemoRgb{255, 0, 255} : DemoRgb{230, 220, 190};     // corner
-      case 3: return x > y ? DemoRgb{255, 0, 255} : DemoRgb{230, 220, 190};          // pointer corner
-      default: return (kind == 4 ? x : y) < 6 ? DemoRgb{200, 170, 110} : DemoRgb{230, 220, 190};  // edges
+      case 0:
+        return DemoRgb{static_cast<std::uint8_t>(120 + x * 3), 90, 50};  // bars
+      case 1:
+        return DemoRgb{60, static_cast<std::uint8_t>(110 + x * 3), 140};  // choice bars
+      case 2:
+        return x + y < 16 ? DemoRgb{255, 0, 255} : DemoRgb{230, 220, 190};  // corner
+      case 3:
+        return x > y ? DemoRgb{255, 0, 255} : DemoRgb{230, 220, 190};  // pointer corner
+      default:
+        return (kind == 4 ? x : y) < 6 ? DemoRgb{200, 170, 110} : DemoRgb{230, 220, 190};  // edges
     }
   });
 }
@@ -110,7 +118,8 @@ std::vector<std::uint8_t> DialogTexture(int kind) {
 }  // namespace
 
 void AddScreenPictures(std::vector<formats::QxoMember>& package) {
-  for (const ScreenPicture& picture : kPackageScreens) package.push_back({std::string(picture.name) + ".bmp", DrawScreenPicture(picture)});
+  for (const ScreenPicture& picture : kPackageScreens)
+    package.push_back({std::string(picture.name) + ".bmp", DrawScreenPicture(picture)});
 }
 
 void AddScreenFiles(DemoFiles& files) {

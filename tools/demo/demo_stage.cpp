@@ -26,7 +26,7 @@ formats::SbMaterial TexturedMaterial(const char* texture) {
 
 // The ground: a grid of cells of `cell` units over `size` units around the origin, gently
 // rolling, its texture repeated once per cell.
-SbObject Ground(const char* name, float size, int cells, float hills) {
+SbObject StageGround(const char* name, float size, int cells, float hills) {
   SbObject ground;
   ground.name = name;
   ground.materials = {TexturedMaterial("ground")};
@@ -49,7 +49,7 @@ SbObject Ground(const char* name, float size, int cells, float hills) {
 }
 
 // A closed box with its walls textured once per side and a roof material on top.
-SbObject House(const std::string& name, SbVector centre, SbVector half) {
+SbObject StageHouse(const std::string& name, SbVector centre, SbVector half) {
   SbObject box;
   box.name = name;
   box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
@@ -58,14 +58,16 @@ SbObject House(const std::string& name, SbVector centre, SbVector half) {
   const float y0 = centre[1] - half[1], y1 = centre[1] + half[1];
   const float z0 = centre[2] - half[2], z1 = centre[2] + half[2];
   // Each side its own four corners, so that each has whole texture coordinates.
-  const std::vector<std::array<SbVector, 4>> sides = {
-      {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}}, {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
-      {{{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}}}, {{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}},
-      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}};
+  const std::vector<std::array<SbVector, 4>> sides = {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
+                                                      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
+                                                      {{{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}}},
+                                                      {{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}},
+                                                      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}};
   for (std::size_t s = 0; s < sides.size(); ++s) {
     const int first = static_cast<int>(box.vertices.size());
     const std::array<std::array<float, 2>, 4> uv{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
-    for (int c = 0; c < 4; ++c) box.vertices.push_back({sides[s][static_cast<std::size_t>(c)], uv[static_cast<std::size_t>(c)], {}});
+    for (int c = 0; c < 4; ++c)
+      box.vertices.push_back({sides[s][static_cast<std::size_t>(c)], uv[static_cast<std::size_t>(c)], {}});
     const int material = s == 4 ? 1 : 0;
     box.faces.push_back({material, {first, first + 1, first + 2}});
     box.faces.push_back({material, {first, first + 2, first + 3}});
@@ -74,7 +76,7 @@ SbObject House(const std::string& name, SbVector centre, SbVector half) {
 }
 
 // A tree: a colour-keyed billboard of four corners.
-SbObject Tree(const std::string& name, float x, float y) {
+SbObject StageTree(const std::string& name, float x, float y) {
   SbObject tree;
   tree.name = name;
   formats::SbMaterial leaves = TexturedMaterial("ktree");
@@ -82,7 +84,9 @@ SbObject Tree(const std::string& name, float x, float y) {
   leaves.frames = 1;
   tree.materials = {leaves};
   tree.texCoords = true;
-  tree.vertices = {{{x - 60, y, 0}, {0, 1}, {}}, {{x + 60, y, 0}, {1, 1}, {}}, {{x + 60, y, 200}, {1, 0}, {}},
+  tree.vertices = {{{x - 60, y, 0}, {0, 1}, {}},
+                   {{x + 60, y, 0}, {1, 1}, {}},
+                   {{x + 60, y, 200}, {1, 0}, {}},
                    {{x - 60, y, 200}, {0, 0}, {}}};
   return tree;
 }
@@ -98,8 +102,8 @@ formats::SbRegion RegionAround(float x, float y, float half) {
 // A field stage: the party enters at point 1 and finds the elder a few steps ahead.
 formats::SbScene FieldStage() {
   formats::SbScene scene;
-  scene.objects = {Ground("terrain01", 4000.0f, 16, 30.0f), House("house01", {-500, 400, 90}, {160, 120, 90}),
-                   Tree("tree01", 400, 600), Tree("tree02", 700, -300), Tree("tree03", -800, -500)};
+  scene.objects = {StageGround("terrain01", 4000.0f, 16, 30.0f), StageHouse("house01", {-500, 400, 90}, {160, 120, 90}),
+                   StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
   scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, -600, 0};
   scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, -1, 0}, std::nullopt}};
@@ -128,7 +132,7 @@ formats::SbScene FieldStage() {
 // The battle scene: a flat arena floor.
 formats::SbScene BattleStage() {
   formats::SbScene scene;
-  scene.objects = {Ground("terrain01", 2400.0f, 8, 0.0f)};
+  scene.objects = {StageGround("terrain01", 2400.0f, 8, 0.0f)};
   scene.start = SbVector{0, 0, 0};
   return scene;
 }
@@ -136,7 +140,8 @@ formats::SbScene BattleStage() {
 std::vector<std::uint8_t> GroundTexture() {
   return DemoBitmap(64, 64, [](int x, int y) {
     const int n = DemoNoise(x, y, 1) / 8;
-    return DemoRgb{static_cast<std::uint8_t>(70 + n), static_cast<std::uint8_t>(120 + n), static_cast<std::uint8_t>(50 + n / 2)};
+    return DemoRgb{static_cast<std::uint8_t>(70 + n), static_cast<std::uint8_t>(120 + n),
+                   static_cast<std::uint8_t>(50 + n / 2)};
   });
 }
 
@@ -145,14 +150,13 @@ std::vector<std::uint8_t> WallTexture() {
     const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
     const int n = DemoNoise(x, y, 2) / 10;
     return mortar ? DemoRgb{200, 200, 190}
-                  : DemoRgb{static_cast<std::uint8_t>(150 + n), static_cast<std::uint8_t>(90 + n), static_cast<std::uint8_t>(60)};
+                  : DemoRgb{static_cast<std::uint8_t>(150 + n), static_cast<std::uint8_t>(90 + n),
+                            static_cast<std::uint8_t>(60)};
   });
 }
 
 std::vector<std::uint8_t> RoofTexture() {
-  return DemoBitmap(64, 64, [](int, int y) {
-    return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40};
-  });
+  return DemoBitmap(64, 64, [](int, int y) { return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40}; });
 }
 
 // A round crown on a trunk, magenta where the tree is not.
