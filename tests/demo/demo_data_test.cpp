@@ -17,6 +17,7 @@
 #include "engine/twod/sprite_image.h"
 #include "engine_session.h"
 #include "game/battle/battle_files.h"
+#include "game/battle/battle_system.h"
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
 #include "game/components/society_ext.h"
@@ -30,6 +31,7 @@
 #include "game/data/soul_res_reader.h"
 #include "game/effects/efficacy_set.h"
 #include "game/flow/game_services.h"
+#include "game/interface/menu_agency.h"
 #include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_player_base.h"
 #include "game/world/camera_path_file.h"
@@ -195,7 +197,8 @@ TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
       {"Walk02.MCB", "creature"},
       {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
       {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
-      {"Walk01.MCB", "creature\\battle"}};
+      {"m001.mcb", "creature\\battle"},
+      {"m004.mcb", "creature\\battle"}};
   for (const auto& [name, directory] : creatures) {
     game::CGCBMixCreature creature(name.c_str(), 1, directory.c_str());
     ASSERT_NE(creature.BaseNode(), 0) << name;
@@ -203,7 +206,7 @@ TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
       EXPECT_NE(creature.StartAction(action, 1, 0), 0) << name << " " << action;
     EXPECT_EQ(creature.StartAction(3, 1, 0), 0) << name;
   }
-  for (const char* hero : {"Walk01", "Walk02"}) {
+  for (const char* hero : {"m001", "m004"}) {
     const auto moves = game::LoadFenceMoves("creature\\battle", hero);
     ASSERT_TRUE(moves.has_value()) << hero;
     EXPECT_EQ(moves->MoveCount(), 2) << hero;
@@ -230,10 +233,31 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_EQ(game::LoadActionTable(actions), 1);
   ASSERT_NE(game::FindActionSet(actions, 1), nullptr);
   ASSERT_NE(game::FindActionSet(actions, 2), nullptr);
-  EXPECT_EQ(game::FindActionSet(actions, 1)->actions.size(), 3u);
+  ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
+  EXPECT_EQ(game::FindActionSet(actions, 1)->actions.size(), 2u);
   vkt::CCameraController controllers;
   ASSERT_EQ(controllers.LoadController(".\\creature\\battle\\camcon.cc"), 1);
   EXPECT_NE(controllers.SelectController(101), 0);
+}
+
+TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
+  ASSERT_TRUE(session.started);
+  const game::CSoulResReader reader(0);
+  game::g_gameDataBase.party.members = {1};
+  game::CSocietyExt society(0);
+  game::CMenuAgency window;
+  {
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    ASSERT_NE(battle.Hero(), nullptr);
+    battle.EndBattle();
+  }
+  game::g_gameDataBase.party.members.clear();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {

@@ -29,22 +29,37 @@ std::string BattleScript() {
 
 std::string ThrowData() { return formats::throwDataText({{1, {{-200, 300, 0}, {200, 300, 0}}, {}}}); }
 
-// The action sets of the hero (key 1) and the enemy (key 2): idle, walk and attack, each
-// playing the creature action of its number; attack may follow idle and walk.
+// An action: its id, flag 1, its start kind, the creature action it plays and that action's
+// frames (the demo creatures walk in frames 10-29 and fight in 30-39).
+std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t modelAction, std::int32_t first,
+                                               std::int32_t last) {
+  std::array<std::int32_t, 24> words{};
+  words[0] = id;
+  words[1] = 1;
+  words[3] = 2;
+  words[4] = modelAction;
+  words[5] = first;
+  words[6] = last;
+  words[7] = first;
+  words[8] = last;
+  return words;
+}
+
+// The action sets of the two heroes (keys 1 and 2: walk 11 and attack 101, which may follow
+// the walk) and of the enemy (its id: walk 11).
 std::vector<std::uint8_t> ActionTable() {
   std::vector<formats::BattleActionTableSet> sets;
-  for (std::int32_t key : {1, 2}) {
+  for (std::int32_t hero : {1, 2}) {
     formats::BattleActionTableSet set;
-    set.key = key;
-    for (std::int32_t action = 0; action < 3; ++action) {
-      std::array<std::int32_t, 24> words{};
-      words[0] = action;  // the id the fighter keeps it under
-      words[1] = action;  // the creature action it plays
-      set.actions.push_back(words);
-    }
-    set.transitions = {{0, 2, 0, 0, 0, 0}, {1, 2, 0, 0, 0, 0}};
+    set.key = hero;
+    set.actions = {BattleActionWords(11, 1, 10, 29), BattleActionWords(101, 2, 30, 39)};
+    set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
+  formats::BattleActionTableSet enemy;
+  enemy.key = kDemoEnemyId;
+  enemy.actions = {BattleActionWords(11, 1, 10, 29)};
+  sets.push_back(enemy);
   return formats::actionTableFile(sets);
 }
 

@@ -71,13 +71,37 @@ McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::arra
   return part;
 }
 
+// A rigid box turned into a morph part of two keys: as built, and raised by `rise`.
+formats::McbMorphPart MorphBox(const McbRigidPart& box, float rise) {
+  formats::McbMorphPart part;
+  part.name = box.name;
+  part.materials = box.materials;
+  part.vertices = box.vertices;
+  part.faces = box.faces;
+  for (float lift : {0.0f, rise}) {
+    std::vector<formats::McbKeyVertex> key;
+    for (const formats::McbVertex& vertex : box.vertices) {
+      formats::McbKeyVertex k;
+      for (int i = 0; i < 3; ++i) {
+        k.position[i] = vertex.position[i];
+        k.normal[i] = vertex.normal[i];
+      }
+      k.position[2] += lift;
+      key.push_back(k);
+    }
+    part.keys.push_back(key);
+  }
+  return part;
+}
+
 McbMatrix Turned(float angle, float x, float y, float z) {
   const float c = std::cos(angle), s = std::sin(angle);
   return {1, 0, 0, 0, c, -s, 0, s, c, x, y, z};  // about the x axis
 }
 
-// A figure of a body, a head and two legs; idle breathes, walk swings the legs and moves the
-// root forward, fight lunges. `scale` sizes it, `squat` makes it a round blob (the enemy).
+// A figure of a body, a head (its one morph part, which nods), two arms and two legs (named
+// as the battle finds the limbs' hit points); idle breathes, walk swings the legs and moves
+// the root forward, fight lunges. `scale` sizes it, `squat` makes it a round blob (the enemy).
 formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
   formats::McbModel model;
   model.name = name;
@@ -90,9 +114,11 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
   const float s = scale;
   McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 14 * s}, 14 * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  McbRigidPart head = BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 32 * s : 72 * s);
-  McbRigidPart left = BoxPart("leftleg", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
-  McbRigidPart right = BoxPart("rightleg", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
+  formats::McbMorphPart head = MorphBox(BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 32 * s : 72 * s), s);
+  McbRigidPart left = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
+  McbRigidPart right = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
+  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
+  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
   for (int f = 0; f < kCreatureFrames; ++f) {
     float bob = 0, swing = 0, lunge = 0;
     if (f < kCreatureIdleFrames) {
@@ -105,14 +131,17 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
                        kCreaturePi);
     }
     body.frames.push_back(Turned(lunge / (40 * s), 0, lunge, bob));
-    head.frames.push_back(Turned(0, 0, lunge, bob));
+    head.frameWeights.push_back(f < kCreatureIdleFrames ? 0.5f + bob / (2 * s) : 0.0f);
+    leftArm.frames.push_back(Turned(-swing, -16 * s, lunge, bob));
+    rightArm.frames.push_back(Turned(swing - lunge / (10 * s), 16 * s, lunge, bob));
     left.frames.push_back(Turned(swing, -6 * s, 0, 0));
     right.frames.push_back(Turned(-swing, 6 * s, 0, 0));
     const bool walking = f >= kCreatureIdleFrames && f < kCreatureIdleFrames + kCreatureWalkFrames;
     model.rootMovement.push_back(
         {0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
   }
-  model.rigid = squat ? std::vector<McbRigidPart>{body, head} : std::vector<McbRigidPart>{body, head, left, right};
+  model.rigid = {body, left, right, leftArm, rightArm};
+  model.morph = {head};
   return model;
 }
 
@@ -190,10 +219,11 @@ void AddCreatureFiles(DemoFiles& files) {
   files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
-  files["creature/battle/Walk01.MCB"] = first;
-  files["creature/battle/Walk02.MCB"] = second;
-  files["creature/battle/Walk01.fn"] = HeroMoves();
-  files["creature/battle/Walk02.fn"] = HeroMoves();
+  // In battle the heroes are the models of their souls' variants, "m001" and "m004".
+  files["creature/battle/m001.mcb"] = first;
+  files["creature/battle/m004.mcb"] = second;
+  files["creature/battle/m001.fn"] = HeroMoves();
+  files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
   files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = HitEffect();

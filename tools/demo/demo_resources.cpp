@@ -36,9 +36,10 @@ std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
           {9, attack, 0}, {10, defence, 0}, {15, 10, 0},  {16, 20, 0},  {17, 100, 0}, {18, 100, 0}};
 }
 
-formats::ResHeroRecord DemoHero(int id, const char* name, int life, int attack) {
+// `variant` picks the hero's battle model (1 "m001" for the first hero, 3 "m004" for the second).
+formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack) {
   formats::ResHeroRecord hero;
-  hero.head = {Big5(name), id, 0};
+  hero.head = {Big5(name), id, variant};
   hero.attributes = DemoAttributes(life, attack, 8);
   hero.equipment = {0, 1, 1, 0, 0, 0};  // the sword and the cloth
   for (int level = 1; level <= 3; ++level)
@@ -54,9 +55,9 @@ std::vector<std::uint8_t> RiZiriFile() {
   content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
   content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}}}};
-  content.heroes = {DemoHero(1, "青年", 120, 14), DemoHero(2, "少女", 100, 12)};
+  content.heroes = {DemoHero(1, 1, "青年", 120, 14), DemoHero(2, 3, "少女", 100, 12)};
   formats::ResEnemyRecord slime;
-  slime.head = {Big5("史萊姆"), kDemoEnemyId, 0};
+  slime.head = {kDemoEnemyModel, kDemoEnemyId, 0};  // the battle loads the model of this name
   slime.attributes = DemoAttributes(30, 6, 2);
   slime.values = {20, 15, 0, 0};  // money, experience
   slime.drops = {{1, 1, 8}};      // a medicine herb
