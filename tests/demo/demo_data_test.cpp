@@ -1,0 +1,324 @@
+// The demo data set, built into a fresh folder and read back through the game's own readers:
+// every file opens and reads without a refusal, and holds what the demo's story needs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/qx_assets.h"
+#include "engine/assets/texture.h"
+#include "engine/audio/qx_sound.h"
+#include "engine/movie/qx_movie.h"
+#include "engine/twod/sprite_image.h"
+#include "engine_session.h"
+#include "game/battle/battle_files.h"
+#include "game/battle/battle_system.h"
+#include "game/components/fence_moves.h"
+#include "game/components/mix_creature.h"
+#include "game/components/society_ext.h"
+#include "game/cutscene/actor_types.h"
+#include "game/cutscene/dialog_file.h"
+#include "game/cutscene/scene_player.h"
+#include "game/cutscene/scene_player_holder.h"
+#include "game/data/boss_appear_info.h"
+#include "game/data/game_database.h"
+#include "game/data/msoul_resource.h"
+#include "game/data/soul_res_reader.h"
+#include "game/effects/efficacy_set.h"
+#include "game/flow/game_services.h"
+#include "game/interface/menu_agency.h"
+#include "game/talk/script_diagnostics.h"
+#include "game/talk/talk_player_base.h"
+#include "game/world/camera_path_file.h"
+#include "game/world/scene_file.h"
+#include "game/world/scene_manager.h"
+#include "library/latcamera.h"
+#include "platform/wave_file.h"
+#include "temp_folder.h"
+#include "tools/demo/demo_files.h"
+
+namespace {
+
+// The demo set, made once for all the tests.
+const demo::DemoFiles& DemoSet() {
+  static const demo::DemoFiles files = demo::BuildDemoFiles();
+  return files;
+}
+
+// The demo written into a folder that is the working folder while a test runs, with the
+// engine started headless; every message box a reader shows is kept.
+class DemoData : public ::testing::Test {
+ protected:
+  DemoData() {
+    written = demo::WriteDemoFolder(DemoSet(), folder.path);
+    // The data directories, as the game sets them at start-up.
+    QxDirSetTexture(".\\texture");
+    QxDirSetScenes(".\\scenes");
+    QxDirSetCreature(".\\creature");
+    QxDirSetImage(".\\image");
+    QxDirSetWaves(".\\waves");
+    QxDirSetExtra(".\\extra");
+  }
+
+  std::vector<std::uint8_t> Bytes(const std::string& relative) const {
+    std::ifstream in(folder.path / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : session.boxes.boxes) texts.push_back(box.caption + ": " + box.text);
+    return texts;
+  }
+
+  testing_support::TempFolder folder{true};
+  testing_support::EngineSession session;
+  bool written = false;
+};
+
+// A talk player that only walks the tree.
+class DemoTalkWalker : public game::CBaseTalkPlayer {
+ public:
+  void ShowSentence() override {
+    CBaseTalkPlayer::ShowSentence();
+    shown.push_back(static_cast<game::CSentence*>(currentNode)->text);
+  }
+  void ShowChoices(int) override { ++choices; }
+  std::vector<std::string> shown;
+  int choices = 0;
+};
+
+TEST_F(DemoData, TheBuilderMakesTheSameBytesEveryRunUnderTheNamesTheGameOpens) {
+  ASSERT_TRUE(written);
+  EXPECT_EQ(demo::BuildDemoFiles(), DemoSet());
+  const std::vector<std::string> named = {"starting.avi",
+                                          "music/track02.wav",
+                                          "resource/msoul.res",
+                                          "resource/RiZiri.res",
+                                          "resource/talk.pt",
+                                          "resource/bi.dat",
+                                          "scenes/a004.SB",
+                                          "scenes/a013.SB",
+                                          "creature/Walk01.MCB",
+                                          "creature/Walk02.MCB",
+                                          "camera/fcamera.sc",
+                                          "environment.dat",
+                                          "image/ui.qxo",
+                                          "image/loading.bmp",
+                                          "scripts/start.spb",
+                                          "scripts/f_start.spb",
+                                          "creature/battle/gbs.acb",
+                                          "creature/battle/HitVertice.txt",
+                                          "creature/battle/sbe.sc",
+                                          "creature/battle/scriptdata.txt",
+                                          "creature/battle/camcon.cc",
+                                          "waves/findbox.wav",
+                                          "waves/info.wav"};
+  for (const std::string& name : named) EXPECT_TRUE(std::filesystem::is_regular_file(folder.path / name)) << name;
+}
+
+TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
+  ASSERT_TRUE(session.started);
+  const game::CMsoulResource msoul("msoul.res");
+  EXPECT_EQ(msoul.Table(24).count, 3);
+  EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
+  EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
+  EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
+  EXPECT_EQ(msoul.Table(2).count, 7);  // their conditions and commands
+  ASSERT_NE(msoul.Text(2), nullptr);
+  EXPECT_EQ(std::string(msoul.Text(2)), demo::Big5("開始"));
+
+  for (int startSet : {0, 1}) {
+    const game::CSoulResReader reader(startSet);
+    EXPECT_EQ(game::g_gameDataBase.heroSouls.size(), 2u);
+    ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoEnemyId), nullptr);
+    ASSERT_NE(game::g_gameDataBase.FindItemDef(8, 1), nullptr);
+    EXPECT_EQ(std::string(game::g_gameDataBase.FindItemDef(1, 1)->name.data()), demo::Big5("長劍"));
+  }
+  const game::GhAppearBossInfo bosses;
+  ASSERT_EQ(bosses.Entries().size(), 1u);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
+  game::ScriptDiagnosticCapture diagnostics;
+  for (int answer : {0, 1}) {
+    DemoTalkWalker player;
+    ASSERT_EQ(player.Load((folder.path / "resource/talk.pt").string()), 1);
+    ASSERT_NE(player.StartTalk(demo::kDemoTalkName), nullptr);
+    while (player.Poll() == game::kTalkShowing) player.ContinueText();
+    ASSERT_EQ(player.state, game::kTalkChoosing);
+    EXPECT_EQ(player.choices, 1);
+    ASSERT_EQ(player.SelectChoice(answer), 1);
+    while (player.Poll() == game::kTalkShowing) player.ContinueText();
+    EXPECT_EQ(player.state, game::kTalkFinished);
+    EXPECT_EQ(player.FindVariable("helped")->Value(), answer + 1);
+    // The greeting, and the thanks only to a helper (the question shows with its options).
+    EXPECT_EQ(player.shown.size(), answer == 0 ? 2u : 1u);
+    EXPECT_EQ(player.shown.front(), demo::Big5("旅人，你好。森林裡出現了怪物。"));
+    const auto* greeting = static_cast<const game::CSentence*>(player.FindName(demo::kDemoTalkName)->GetChild(0));
+    EXPECT_EQ(greeting->audio, demo::kDemoVoice);
+  }
+  EXPECT_TRUE(diagnostics.messages.empty()) << ::testing::PrintToString(diagnostics.messages);
+}
+
+TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
+  ASSERT_TRUE(session.started);
+  std::optional<game::CGameMain> gameMain;
+  gameMain.emplace();
+  gameMain->society = std::make_unique<game::CSocietyExt>(0);
+  EXPECT_EQ(game::CCameraPathFile("camera\\fcamera.sc").Count(), 1);
+  for (const char* stage : {demo::kDemoFirstStage, demo::kDemoSecondStage}) {
+    game::MScene scene(stage, gameMain->msoulResource.get());
+    ASSERT_NE(scene.world, nullptr) << stage;
+    EXPECT_NE(scene.world->Terrain(), 0) << stage;
+    ASSERT_EQ(scene.world->ActorCount(), 1) << stage;
+    ASSERT_NE(scene.world->Actor(0).Body(), nullptr) << stage;
+    EXPECT_NE(scene.world->Actor(0).Body()->BaseNode(), 0) << stage;  // found in the NPC table, model loaded
+    EXPECT_GT(scene.sceneIndex, 0) << stage;
+    float position[3] = {}, direction[3] = {};
+    EXPECT_EQ(scene.sceneData->FindPoint(demo::kDemoNpcEntryPoint, position, direction), 1) << stage;
+    EXPECT_EQ(scene.sceneData->triggers.size(), 1u) << stage;
+  }
+  const auto battle = game::SceneFile::OpenBattleScene(demo::kDemoBattleStage);
+  EXPECT_NE(battle->BuildWorld().TerrainNode(), 0);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
+  ASSERT_TRUE(session.started);
+  const std::vector<std::pair<std::string, std::string>> creatures = {
+      {"Walk01.MCB", "creature"},
+      {"Walk02.MCB", "creature"},
+      {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
+      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
+      {"m001.mcb", "creature\\battle"},
+      {"m004.mcb", "creature\\battle"}};
+  for (const auto& [name, directory] : creatures) {
+    game::CGCBMixCreature creature(name.c_str(), 1, directory.c_str());
+    ASSERT_NE(creature.BaseNode(), 0) << name;
+    for (int action = 0; action < 3; ++action)
+      EXPECT_NE(creature.StartAction(action, 1, 0), 0) << name << " " << action;
+    EXPECT_EQ(creature.StartAction(3, 1, 0), 0) << name;
+  }
+  for (const char* hero : {"m001", "m004"}) {
+    const auto moves = game::LoadFenceMoves("creature\\battle", hero);
+    ASSERT_TRUE(moves.has_value()) << hero;
+    EXPECT_EQ(moves->MoveCount(), 2) << hero;
+  }
+  game::EfficacySet hit;
+  ASSERT_EQ(hit.Load(demo::kDemoHitEffect, 0, 0, nullptr, 0), 1);
+  EXPECT_EQ(hit.FrameCount(), 6);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(DemoData, TheBattleFilesRead) {
+  std::vector<game::HitVertexRecord> hitVertices;
+  ASSERT_TRUE(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", hitVertices));
+  ASSERT_EQ(hitVertices.size(), 1u);
+  EXPECT_EQ(hitVertices[0].key, std::to_string(demo::kDemoEnemyId));
+  game::CBattleScriptData script;
+  ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
+  EXPECT_EQ(script.items.size(), 2u);
+  EXPECT_EQ(script.expressions.size(), 2u);
+  game::BattleThrowData throws;
+  ASSERT_EQ(game::ReadThrowDataFile(".\\creature\\battle\\scriptdata.txt", throws), 1);
+  EXPECT_EQ(throws.points.size(), 2u);
+  std::vector<game::BattleActionSet> actions;
+  ASSERT_EQ(game::LoadActionTable(actions), 1);
+  ASSERT_NE(game::FindActionSet(actions, 1), nullptr);
+  ASSERT_NE(game::FindActionSet(actions, 2), nullptr);
+  ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
+  EXPECT_EQ(game::FindActionSet(actions, 1)->actions.size(), 2u);
+  vkt::CCameraController controllers;
+  ASSERT_EQ(controllers.LoadController(".\\creature\\battle\\camcon.cc"), 1);
+  EXPECT_NE(controllers.SelectController(101), 0);
+}
+
+TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
+  ASSERT_TRUE(session.started);
+  const game::CSoulResReader reader(0);
+  game::g_gameDataBase.party.members = {1};
+  game::CSocietyExt society(0);
+  game::CMenuAgency window;
+  {
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    ASSERT_NE(battle.Hero(), nullptr);
+    battle.EndBattle();
+  }
+  game::g_gameDataBase.party.members.clear();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
+  ASSERT_TRUE(session.started);
+  game::DialogFile dialog;
+  ASSERT_TRUE(dialog.Open((folder.path / "resource" / demo::kDemoDialogFile).string()));
+  ASSERT_GE(dialog.Find("ask"), 0);
+  const auto question = dialog.ReadText(dialog.Find("ask"));
+  ASSERT_TRUE(question.has_value());
+  EXPECT_NE(question->find("#A:"), std::string::npos);
+
+  for (const char* name : {demo::kDemoCutscene, "start", "f_start"}) {
+    game::ScenePlayerHolder holder;
+    holder.CreatePlayer(640, 480, nullptr, 0);
+    holder.SetDirectories("creature", "resource", "waves", "texture", "scripts");
+    holder.LoadScene(name, 1);
+    game::ScenePlayer* player = holder.Player();
+    ASSERT_NE(player, nullptr);
+    for (const auto& [type, actor] : std::vector<std::pair<int, const char*>>{{game::kActorCreature, "elder"},
+                                                                              {game::kActorTargetCamera, "cam"},
+                                                                              {game::kActorViewport, "view"},
+                                                                              {game::kActorFade, "fade"},
+                                                                              {game::kActorDialog, "talk"},
+                                                                              {game::kActorMusic, "music"}})
+      EXPECT_NE(player->FindActor(type, actor), nullptr) << name << " " << actor;
+  }
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
+  ASSERT_TRUE(session.started);
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  for (const char* picture : {"if_m00", "if_mb0100", "if_mb0400", "ifsv02", "ifsh202", "ghCursor00", "ifi0100",
+                              "ifi0500", "ifbtn00", "ifsr000", "ifib05001"}) {
+    QxImagePtr image = QxImageNew();
+    EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
+  }
+  QxPackageOpenImage(nullptr);
+  for (const char* picture : {"loading", "bif50100", "bif03", "bifvgx", "circle", "circleb"}) {
+    QxImagePtr image = QxImageNew();
+    EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
+  }
+
+  for (const char* texture :
+       {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+    QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
+    EXPECT_NE(record, nullptr) << texture;
+    if (record) QxTextureRelease(record);
+  }
+
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path)) {
+    if (entry.path().extension() != ".wav") continue;
+    const auto bytes = Bytes(std::filesystem::relative(entry.path(), folder.path).string());
+    std::string error;
+    EXPECT_TRUE(platform::parseWave(bytes, &error).has_value()) << entry.path() << ": " << error;
+  }
+  const QxHandle voice = QxWaveLoad(demo::kDemoVoice);  // as the talk box loads a sentence's voice
+  EXPECT_NE(voice, 0);
+  const QxHandle movie = QxMovieOpen("starting.avi");
+  EXPECT_NE(movie, 0);
+  if (movie) QxMovieClose(movie);
+}
+
+}  // namespace

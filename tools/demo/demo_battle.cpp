@@ -1,0 +1,108 @@
+// The battle's files under "creature\battle": the enemy's hit points, the battle script that
+// decides the demo battle, the trap battle's throw points, the fighters' action sets, the
+// battle camera's controllers, the enemy's fighting style and the AI overlay's names.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_files.h"
+#include "tools/formats/battle_files_writer.h"
+
+namespace demo {
+
+namespace {
+
+// Hit points of the enemy: head front and behind, body front and behind.
+std::string HitVertices() {
+  return formats::hitVertexText({{std::to_string(kDemoEnemyId), {0, -12, 40, 0, 12, 40, 0, -18, 16, 0, 18, 16}}});
+}
+
+// Script 1: won when the enemy's life (subject 2, attribute 6) is at most 0, lost when the
+// hero's (subject 1) is.
+std::string BattleScript() {
+  formats::BattleScriptFile file;
+  file.items = {{2, 6, 3, 0}, {1, 6, 3, 0}};
+  file.limits = {{1, 2, 6, 30}};
+  file.expressions = {{1, 1, "0"}, {1, 2, "1"}};
+  return formats::battleScriptText(file);
+}
+
+std::string ThrowData() { return formats::throwDataText({{1, {{-200, 300, 0}, {200, 300, 0}}, {}}}); }
+
+// An action: its id, flag 1, its start kind, the creature action it plays and that action's
+// frames (the demo creatures walk in frames 10-29 and fight in 30-39).
+std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t modelAction, std::int32_t first,
+                                               std::int32_t last) {
+  std::array<std::int32_t, 24> words{};
+  words[0] = id;
+  words[1] = 1;
+  words[3] = 2;
+  words[4] = modelAction;
+  words[5] = first;
+  words[6] = last;
+  words[7] = first;
+  words[8] = last;
+  return words;
+}
+
+// The action sets of the two heroes (keys 1 and 2: walk 11 and attack 101, which may follow
+// the walk) and of the enemy (its id: walk 11).
+std::vector<std::uint8_t> ActionTable() {
+  std::vector<formats::BattleActionTableSet> sets;
+  for (std::int32_t hero : {1, 2}) {
+    formats::BattleActionTableSet set;
+    set.key = hero;
+    set.actions = {BattleActionWords(11, 1, 10, 29), BattleActionWords(101, 2, 30, 39)};
+    set.transitions = {{11, 101, 0, 0, 0, 0}};
+    sets.push_back(set);
+  }
+  formats::BattleActionTableSet enemy;
+  enemy.key = kDemoEnemyId;
+  enemy.actions = {BattleActionWords(11, 1, 10, 29)};
+  sets.push_back(enemy);
+  return formats::actionTableFile(sets);
+}
+
+// Controller 101, which the battle plays at its start: a slow swing round the arena.
+const char* const kDemoCameraControllers = R"(// the battle's camera controllers
+BeginCamera
+101 0 -600 300 0 0 40 1 1 1
+BeginKeyCamera 0 0 0
+0 0 -600 300
+60 400 -500 300
+EndKeyCamera
+BeginKeyTarget 0 0 0
+0 0 0 40
+EndKeyTarget
+EndCamera
+)";
+
+// The enemy's fighting style: it walks straight up (flag 1), makes plain attacks (flag 4) and
+// runs away when it may (flag 11).
+std::string FightingStyles() {
+  return "// fighting styles: the model name, then flags 1 to 13\n"
+         "#BEGIN_STY\n" +
+         std::string(kDemoEnemyModel) +
+         " 1 0 0 1 0 0 0 0 0 0 1 0 0\n"
+         "#END_STY\n";
+}
+
+// The names the AI overlay shows: word i names id i (1-13 the flags, 15-32 the states).
+const char* const kDemoAiNames =
+    "none walk circle rush attack quick dodge sidestep power near cure escape help release\n"
+    "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
+    "escaping curing helping releasing thrown lost idle\n";
+
+}  // namespace
+
+void AddBattleFiles(DemoFiles& files) {
+  files["creature/battle/HitVertice.txt"] = DemoTextBytes(HitVertices());
+  files["creature/battle/sbe.sc"] = DemoTextBytes(BattleScript());
+  files["creature/battle/scriptdata.txt"] = DemoTextBytes(ThrowData());
+  files["creature/battle/gbs.acb"] = ActionTable();
+  files["creature/battle/camcon.cc"] = DemoTextBytes(kDemoCameraControllers);
+  files["creature/battle/Ai.txt"] = DemoTextBytes(FightingStyles());
+  files["creature/battle/Info.txt"] = DemoTextBytes(kDemoAiNames);
+}
+
+}  // namespace demo

@@ -1,0 +1,237 @@
+// The creatures: the two heroes "Walk01.MCB" and "Walk02.MCB", the elder and the enemy, each
+// with idle, walk and fight actions; the heroes' battle models with their move files (.fn);
+// the hit effect set; the creatures' skins.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_files.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/formats/efc_writer.h"
+#include "tools/formats/fn_writer.h"
+#include "tools/formats/mcb_writer.h"
+
+namespace demo {
+
+namespace {
+
+using formats::McbMatrix;
+using formats::McbRigidPart;
+
+// Frames of the three actions every demo creature has, in this order.
+constexpr int kCreatureIdleFrames = 10;   // frames 0-9
+constexpr int kCreatureWalkFrames = 20;   // frames 10-29
+constexpr int kCreatureFightFrames = 10;  // frames 30-39
+constexpr int kCreatureFrames = kCreatureIdleFrames + kCreatureWalkFrames + kCreatureFightFrames;
+constexpr float kCreaturePi = 3.14159265f;
+
+formats::McbVertex CreatureVertex(std::array<float, 3> p, std::array<float, 3> n, float u, float v) {
+  formats::McbVertex vertex;
+  for (int i = 0; i < 3; ++i) {
+    vertex.position[i] = p[static_cast<std::size_t>(i)];
+    vertex.normal[i] = n[static_cast<std::size_t>(i)];
+  }
+  vertex.uv[0] = u;
+  vertex.uv[1] = v;
+  return vertex;
+}
+
+// A box part of half extents `half` around its own origin raised by `lift`.
+McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::array<float, 3> half, float lift) {
+  McbRigidPart part;
+  part.name = name;
+  formats::McbMaterial material;
+  material.texture = skin;
+  part.materials = {material};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      std::array<float, 3> normal{};
+      normal[static_cast<std::size_t>(axis)] = static_cast<float>(sign);
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      const int first = static_cast<int>(part.vertices.size());
+      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (const auto& c : corners) {
+        std::array<float, 3> p{};
+        p[static_cast<std::size_t>(axis)] = static_cast<float>(sign) * half[static_cast<std::size_t>(axis)];
+        p[static_cast<std::size_t>(u)] = c[0] * half[static_cast<std::size_t>(u)];
+        p[static_cast<std::size_t>(v)] = c[1] * half[static_cast<std::size_t>(v)];
+        p[2] += lift;
+        part.vertices.push_back(CreatureVertex(p, normal, (c[0] + 1) / 2, (1 - c[1]) / 2));
+      }
+      // Counter-clockwise seen from outside.
+      if (sign > 0) {
+        part.faces.push_back({0, {first, first + 1, first + 2}});
+        part.faces.push_back({0, {first, first + 2, first + 3}});
+      } else {
+        part.faces.push_back({0, {first, first + 2, first + 1}});
+        part.faces.push_back({0, {first, first + 3, first + 2}});
+      }
+    }
+  return part;
+}
+
+// A rigid box turned into a morph part of two keys: as built, and raised by `rise`.
+formats::McbMorphPart MorphBox(const McbRigidPart& box, float rise) {
+  formats::McbMorphPart part;
+  part.name = box.name;
+  part.materials = box.materials;
+  part.vertices = box.vertices;
+  part.faces = box.faces;
+  for (float lift : {0.0f, rise}) {
+    std::vector<formats::McbKeyVertex> key;
+    for (const formats::McbVertex& vertex : box.vertices) {
+      formats::McbKeyVertex k;
+      for (int i = 0; i < 3; ++i) {
+        k.position[i] = vertex.position[i];
+        k.normal[i] = vertex.normal[i];
+      }
+      k.position[2] += lift;
+      key.push_back(k);
+    }
+    part.keys.push_back(key);
+  }
+  return part;
+}
+
+McbMatrix Turned(float angle, float x, float y, float z) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {1, 0, 0, 0, c, -s, 0, s, c, x, y, z};  // about the x axis
+}
+
+// A figure of a body, a head (its one morph part, which nods), two arms and two legs (named
+// as the battle finds the limbs' hit points); idle breathes, walk swings the legs and moves
+// the root forward, fight lunges. `scale` sizes it, `squat` makes it a round blob (the enemy).
+formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
+  formats::McbModel model;
+  model.name = name;
+  model.frames = kCreatureFrames;
+  model.actions = {{0, kCreatureIdleFrames - 1, 0, 0, kCreatureIdleFrames - 1},
+                   {kCreatureIdleFrames, kCreatureIdleFrames + kCreatureWalkFrames - 1, 0, kCreatureIdleFrames,
+                    kCreatureIdleFrames + kCreatureWalkFrames - 1},
+                   {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0,
+                    kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
+  const float s = scale;
+  McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 14 * s}, 14 * s)
+                            : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
+  formats::McbMorphPart head = MorphBox(BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 32 * s : 72 * s), s);
+  McbRigidPart left = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
+  McbRigidPart right = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
+  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
+  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
+  for (int f = 0; f < kCreatureFrames; ++f) {
+    float bob = 0, swing = 0, lunge = 0;
+    if (f < kCreatureIdleFrames) {
+      bob = std::sin(static_cast<float>(f) / kCreatureIdleFrames * 2 * kCreaturePi) * s;
+    } else if (f < kCreatureIdleFrames + kCreatureWalkFrames) {
+      swing = 0.5f * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * kCreaturePi);
+    } else {
+      lunge = 10 * s *
+              std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames *
+                       kCreaturePi);
+    }
+    body.frames.push_back(Turned(lunge / (40 * s), 0, lunge, bob));
+    head.frameWeights.push_back(f < kCreatureIdleFrames ? 0.5f + bob / (2 * s) : 0.0f);
+    leftArm.frames.push_back(Turned(-swing, -16 * s, lunge, bob));
+    rightArm.frames.push_back(Turned(swing - lunge / (10 * s), 16 * s, lunge, bob));
+    left.frames.push_back(Turned(swing, -6 * s, 0, 0));
+    right.frames.push_back(Turned(-swing, 6 * s, 0, 0));
+    const bool walking = f >= kCreatureIdleFrames && f < kCreatureIdleFrames + kCreatureWalkFrames;
+    model.rootMovement.push_back(
+        {0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
+  }
+  model.rigid = {body, left, right, leftArm, rightArm};
+  model.morph = {head};
+  return model;
+}
+
+std::vector<std::uint8_t> CreatureSkin(DemoRgb cloth, DemoRgb trim, int seed) {
+  return DemoBitmap(32, 32, [=](int x, int y) {
+    if (y < 4 || x < 2) return trim;
+    const int n = DemoNoise(x, y, seed) / 16;
+    return DemoRgb{static_cast<std::uint8_t>(cloth.r + n), static_cast<std::uint8_t>(cloth.g + n),
+                   static_cast<std::uint8_t>(cloth.b + n)};
+  });
+}
+
+// The heroes' sword moves: move 1 a slash (the fight action), move 2 a thrust after it,
+// with a hit event at the middle of each.
+std::vector<std::uint8_t> HeroMoves() {
+  formats::FnStep step;
+  step.action = 2;
+  step.length = kCreatureFightFrames;
+  step.end[1] = -20.0f;
+  formats::FnMove slash{1, 0, 0, 0, {static_cast<std::uint32_t>(1 << 16 | kCreatureFightFrames / 2)}, {step}};
+  formats::FnMove thrust{2, 0, 0, 0, {static_cast<std::uint32_t>(1 << 16 | kCreatureFightFrames / 2)}, {step}};
+  formats::FnFile file;
+  file.tables = {{slash, thrust}};
+  file.trees = {formats::FnTree{1, -1, {formats::FnTree{2, 1, {}}}}, formats::FnTree{2, -1, {}}};
+  return formats::fnFile(file);
+}
+
+// The hit: a flash of light and a burst of sparks over six frames.
+std::vector<std::uint8_t> HitEffect() {
+  formats::EfcFile file;
+  file.frameCount = 6;
+  formats::EfcParticle sparks;
+  sparks.header.name = "sparks";
+  sparks.block.textureName = "spark";
+  sparks.block.particleTextureName = "spark";
+  sparks.block.spread = 3.0f;
+  sparks.block.lifetime = 6;
+  formats::EfcParticleKey burst;
+  burst.blendMode = 2;
+  burst.emitCount = 4;
+  burst.spread = 3;
+  burst.motion[2] = 2.0f;
+  sparks.keys = {burst};
+  file.particles = {sparks};
+  formats::EfcLightKey flash;
+  flash.setColour = 1;
+  flash.colour[0] = 1.0f;
+  flash.colour[1] = 0.9f;
+  flash.colour[2] = 0.6f;
+  flash.randomIntensity = 1;
+  flash.lowest = 40.0f;
+  flash.highest = 90.0f;
+  formats::EfcLight light;
+  light.header.name = "flash";
+  light.keys = {flash};
+  file.lights = {light};
+  return formats::efcFile(file);
+}
+
+std::vector<std::uint8_t> SparkTexture() {
+  return DemoBitmap(16, 16, [](int x, int y) {
+    const int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+    const auto v = static_cast<std::uint8_t>(d < 64 ? 255 - d * 3 : 0);
+    return DemoRgb{v, v, static_cast<std::uint8_t>(v / 2)};
+  });
+}
+
+}  // namespace
+
+void AddCreatureFiles(DemoFiles& files) {
+  const std::vector<std::uint8_t> first = formats::mcbBinary(CreatureFigure("Walk01", "hero1", 1.0f, false));
+  const std::vector<std::uint8_t> second = formats::mcbBinary(CreatureFigure("Walk02", "hero2", 0.9f, false));
+  files["creature/Walk01.MCB"] = first;
+  files["creature/Walk02.MCB"] = second;
+  files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
+      formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
+  // The battle's models: the heroes as sword fighters with their moves, and the enemy.
+  // In battle the heroes are the models of their souls' variants, "m001" and "m004".
+  files["creature/battle/m001.mcb"] = first;
+  files["creature/battle/m004.mcb"] = second;
+  files["creature/battle/m001.fn"] = HeroMoves();
+  files["creature/battle/m004.fn"] = HeroMoves();
+  files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
+      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
+  files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = HitEffect();
+  files["texture/hero1.bmp"] = CreatureSkin({60, 80, 160}, {220, 200, 120}, 11);
+  files["texture/hero2.bmp"] = CreatureSkin({170, 60, 80}, {240, 230, 210}, 12);
+  files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);
+  files["texture/slime.bmp"] = CreatureSkin({60, 170, 90}, {20, 90, 40}, 14);
+  files["texture/spark.bmp"] = SparkTexture();
+}
+
+}  // namespace demo

@@ -1,0 +1,54 @@
+// The demo data set: the smallest set of data files with which the game plays from its title
+// through a new game, a talk with a choice, a cut-scene with a question and a battle. Every
+// file is made here, in memory, by the project's format writers; the same bytes on every run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace demo {
+
+// Relative path ('/' separated, as the game's data folder holds it) to the file's bytes.
+using DemoFiles = std::map<std::string, std::vector<std::uint8_t>>;
+
+// The names the game and the files refer to each other by.
+inline constexpr const char* kDemoFirstStage = "a004.SB";   // hero choice 1
+inline constexpr const char* kDemoSecondStage = "a013.SB";  // hero choice 2
+inline constexpr const char* kDemoBattleStage = "b001";     // the battle scene "b001.sb"
+inline constexpr const char* kDemoNpcModel = "Elder";       // creature/Elder.MCB
+// The elder's actor id: the stage's dummy and the NPC table entry; its letter "k" makes him a
+// person the leader talks to, and its number his object number.
+inline constexpr const char* kDemoNpcId = "k001";
+inline constexpr const char* kDemoTalkName = "elder";       // his talk in "talk.pt" and its event
+inline constexpr const char* kDemoEnemyModel = "Slime";     // creature/battle/Slime.MCB
+inline constexpr const char* kDemoCutscene = "meet";        // scripts/meet.spb
+inline constexpr const char* kDemoDialogFile = "meet.dlg";  // resource/meet.dlg
+inline constexpr const char* kDemoHitEffect = "hit";        // Data/Efficacy/hit.efc
+inline constexpr const char* kDemoVoice = "voice01.wav";    // waves/voice01.wav, the elder's greeting
+inline constexpr int kDemoEnemyId = 40;
+inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key
+
+// Every file of the demo.
+DemoFiles BuildDemoFiles();
+
+// Writes the files below `root` (made when missing); false when a file cannot be written.
+bool WriteDemoFolder(const DemoFiles& files, const std::filesystem::path& root);
+
+// The parts of the set, each adding its files.
+void AddResourceFiles(DemoFiles& files);
+void AddStageFiles(DemoFiles& files);
+void AddCreatureFiles(DemoFiles& files);
+void AddBattleFiles(DemoFiles& files);
+void AddCutsceneFiles(DemoFiles& files);
+void AddMediaFiles(DemoFiles& files);
+
+// Shown text: UTF-8 in the builder's source, Big5 in the files.
+std::string Big5(std::string_view utf8);
+// The bytes of a text file.
+std::vector<std::uint8_t> DemoTextBytes(std::string_view text);
+
+}  // namespace demo

@@ -1,0 +1,200 @@
+// The game's databases and scripts: "RiZiri.res" (both heroes, the enemy, the items, the
+// start sets), "msoul.res" (the scene table, the NPC table, the events that chain the demo,
+// the screens' texts), the talk script "talk.pt" and the boss table "bi.dat".
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_files.h"
+#include "tools/formats/binary_writer.h"
+#include "tools/formats/res_writer.h"
+
+namespace demo {
+
+namespace {
+
+using formats::ResInt3;
+using formats::ResItemRecord;
+
+// Item types of the database: 1 weapon, 2 armour, 8 medicine.
+ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price) {
+  ResItemRecord item;
+  item.name = Big5(name);
+  item.description = Big5(description);
+  item.values[0] = id;
+  item.values[1] = type;
+  item.values[3] = price;
+  return item;
+}
+
+// Attribute ids: 1 level, 2 experience, 5/6 life maximum and value, 7/8 energy maximum and
+// value, 9 attack, 10 defence, 15 evasion, 16 aim, 17/18 spirit value and maximum.
+std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
+  return {{1, 1, 0},      {2, 0, 0},        {5, life, 0}, {6, life, 0}, {7, 40, 0},   {8, 40, 0},
+          {9, attack, 0}, {10, defence, 0}, {15, 10, 0},  {16, 20, 0},  {17, 100, 0}, {18, 100, 0}};
+}
+
+// `variant` picks the hero's battle model (1 "m001" for the first hero, 3 "m004" for the second).
+formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack) {
+  formats::ResHeroRecord hero;
+  hero.head = {Big5(name), id, variant};
+  hero.attributes = DemoAttributes(life, attack, 8);
+  hero.equipment = {0, 1, 1, 0, 0, 0};  // the sword and the cloth
+  for (int level = 1; level <= 3; ++level)
+    hero.levels.push_back({{2, 100 * level, 0}, {5, life + 20 * level, 0}, {9, attack + 3 * level, 0}});
+  return hero;
+}
+
+std::vector<std::uint8_t> RiZiriFile() {
+  formats::RiZiriContent content;
+  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100), DemoItem(2, 1, "布衣", "旅人的布衣", 60),
+                   DemoItem(8, 1, "藥草", "恢復少許體力", 10)};
+  // Heal 40 life on the user, once.
+  content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
+  // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
+  content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}}}};
+  content.heroes = {DemoHero(1, 1, "青年", 120, 14), DemoHero(2, 3, "少女", 100, 12)};
+  formats::ResEnemyRecord slime;
+  slime.head = {kDemoEnemyModel, kDemoEnemyId, 0};  // the battle loads the model of this name
+  slime.attributes = DemoAttributes(30, 6, 2);
+  slime.values = {20, 15, 0, 0};  // money, experience
+  slime.drops = {{1, 1, 8}};      // a medicine herb
+  content.enemies = {slime};
+  content.shops = {{1, 0, {{1, 10, 8}}}};
+  return formats::writeRiZiri(content);
+}
+
+// A fixed-size text field of a msoul record.
+void PutName(std::vector<std::uint8_t>& record, std::size_t at, const std::string& name, std::size_t width) {
+  std::memcpy(&record[at], name.data(), std::min(name.size(), width - 1));
+}
+
+// The scene table: 120-byte records, the name at byte 12.
+std::vector<std::uint8_t> SceneTable(const std::vector<std::string>& names) {
+  std::vector<std::uint8_t> table;
+  for (const std::string& name : names) {
+    std::vector<std::uint8_t> record(120, 0);
+    PutName(record, 12, name, 12);
+    table.insert(table.end(), record.begin(), record.end());
+  }
+  return table;
+}
+
+// The NPC table: 40-byte entries, the model at byte 12, the actor id at byte 24.
+std::vector<std::uint8_t> NpcTable() {
+  std::vector<std::uint8_t> entry(40, 0);
+  PutName(entry, 12, kDemoNpcModel, 12);
+  PutName(entry, 24, kDemoNpcId, 8);
+  return entry;
+}
+
+// One event: its name (talk entry or cut-scene), conditions and commands.
+struct DemoEvent {
+  std::string name;
+  std::vector<std::array<std::uint8_t, 4>> conditions;
+  std::vector<std::array<std::uint8_t, 4>> commands;
+};
+
+std::array<std::uint8_t, 4> EventEntry(int opcode, int small, int operand) {
+  return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(small),
+          static_cast<std::uint8_t>(operand & 0xFF), static_cast<std::uint8_t>(operand >> 8 & 0xFF)};
+}
+
+// Event 0: talking to the elder (talk entry "elder"); after it, event 1: the cut-scene "meet",
+// whose answer chooses: answer 0 starts scripted battle 1; after a won battle flag 1 is set
+// and money given.
+std::vector<DemoEvent> DemoEvents() {
+  constexpr int kAnswerYes = 2305;
+  return {
+      {kDemoTalkName, {EventEntry(1, 0, 1)}, {EventEntry(6, 0, 1)}},
+      {kDemoCutscene,
+       {},
+       {EventEntry(9, 0, kAnswerYes), EventEntry(12, 1, 0), EventEntry(14, 0, 0), EventEntry(3, 0, 1),
+        EventEntry(4, 0, 50)}},
+  };
+}
+
+void AddEventTables(formats::ResWriter& writer) {
+  formats::BinaryWriter records;
+  formats::BinaryWriter entries;
+  int next = 0;
+  for (const DemoEvent& event : DemoEvents()) {
+    records.fixedText(event.name, 13).u8(0).u8(static_cast<std::uint8_t>(event.conditions.size()));
+    records.u8(static_cast<std::uint8_t>(event.commands.size())).u16(static_cast<std::uint16_t>(next));
+    for (const auto* list : {&event.conditions, &event.commands})
+      for (const auto& entry : *list) {
+        for (std::uint8_t byte : entry) entries.u8(byte);
+        ++next;
+      }
+  }
+  const auto events = static_cast<std::int16_t>(DemoEvents().size());
+  writer.plain(1, events, records.data()).plain(2, static_cast<std::int16_t>(next), entries.data());
+}
+
+// The screens' numbered texts: offsets (type 33) into a block of terminated texts (type 34).
+void AddTexts(formats::ResWriter& writer) {
+  const std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
+  formats::BinaryWriter block;
+  formats::BinaryWriter offsets;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    if (n >= 1) offsets.u16(static_cast<std::uint16_t>(block.size()));
+    block.bytes(texts[n]).u8(0);
+  }
+  writer.plain(33, 0, offsets.data()).plain(34, 0, block.data());
+}
+
+std::vector<std::uint8_t> MsoulFile() {
+  const std::vector<std::string> scenes = {"A004", "A013", "B001"};
+  const auto count = static_cast<std::int16_t>(scenes.size());
+  formats::ResWriter writer;
+  AddEventTables(writer);
+  writer.plain(22, 1, NpcTable())
+      .plain(23, count, std::vector<std::uint8_t>(scenes.size(), 0))
+      .plain(24, count, SceneTable(scenes))
+      .plain(25, count, SceneTable(scenes));
+  AddTexts(writer);
+  return writer.end().build();
+}
+
+// The elder asks whether the hero will help; the answer is kept in "helped".
+std::string TalkScript() {
+  return "<define>\n"
+         "int helped = 0\n"
+         "</define>\n"
+         "<talk aname=\"" +
+         std::string(kDemoTalkName) +
+         "\">\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\" audio=\"" + kDemoVoice + "\">" + Big5("旅人，你好。森林裡出現了怪物。") +
+         "</li>\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\">" + Big5("要幫忙嗎？") +
+         "\n"
+         "    <ol>\n"
+         "      <li script=\"helped = 1\">" +
+         Big5("是") +
+         "</li>\n"
+         "      <li script=\"helped = 2\">" +
+         Big5("否") +
+         "</li>\n"
+         "    </ol>\n"
+         "  </li>\n"
+         "  <li speaker=\"" +
+         Big5("村長") + "\" if=\"helped == 1\">" + Big5("謝謝，小心。") +
+         "</li>\n"
+         "</talk>\n";
+}
+
+}  // namespace
+
+void AddResourceFiles(DemoFiles& files) {
+  files["resource/RiZiri.res"] = RiZiriFile();
+  files["resource/msoul.res"] = MsoulFile();
+  files["resource/talk.pt"] = DemoTextBytes(TalkScript());
+  // The enemy as the boss of the demo's one battle stage.
+  files["resource/bi.dat"] = DemoTextBytes("1, " + std::to_string(kDemoEnemyId) + " : AUTO1\n");
+}
+
+}  // namespace demo

@@ -1,0 +1,207 @@
+// The field stages "a004.SB" and "a013.SB" (a textured ground, a house, trees, the entry
+// point, the elder's place, a talk trigger and a light), the battle scene, their textures,
+// "environment.dat" and the field's scene cameras "camera\fcamera.sc".
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_files.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/formats/camera_path_writer.h"
+#include "tools/formats/environment_writer.h"
+#include "tools/formats/scene_writer.h"
+
+namespace demo {
+
+namespace {
+
+using formats::SbObject;
+using formats::SbVector;
+
+formats::SbMaterial TexturedMaterial(const char* texture) {
+  formats::SbMaterial material;
+  material.texture = texture;
+  return material;
+}
+
+// The ground: a grid of cells of `cell` units over `size` units around the origin, gently
+// rolling, its texture repeated once per cell.
+SbObject StageGround(const char* name, float size, int cells, float hills) {
+  SbObject ground;
+  ground.name = name;
+  ground.materials = {TexturedMaterial("ground")};
+  ground.texCoords = true;
+  const float cell = size / static_cast<float>(cells);
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      const float x = -size / 2 + cell * static_cast<float>(i);
+      const float y = -size / 2 + cell * static_cast<float>(j);
+      const float z = hills * std::sin(x / 700.0f) * std::cos(y / 900.0f);
+      ground.vertices.push_back({{x, y, z}, {static_cast<float>(i), static_cast<float>(j)}, {}});
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const int a = j * (cells + 1) + i;
+      ground.faces.push_back({0, {a, a + 1, a + cells + 2}});
+      ground.faces.push_back({0, {a, a + cells + 2, a + cells + 1}});
+    }
+  return ground;
+}
+
+// A closed box with its walls textured once per side and a roof material on top.
+SbObject StageHouse(const std::string& name, SbVector centre, SbVector half) {
+  SbObject box;
+  box.name = name;
+  box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
+  box.texCoords = true;
+  const float x0 = centre[0] - half[0], x1 = centre[0] + half[0];
+  const float y0 = centre[1] - half[1], y1 = centre[1] + half[1];
+  const float z0 = centre[2] - half[2], z1 = centre[2] + half[2];
+  // Each side its own four corners, so that each has whole texture coordinates.
+  const std::vector<std::array<SbVector, 4>> sides = {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
+                                                      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
+                                                      {{{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}}},
+                                                      {{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}},
+                                                      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}};
+  for (std::size_t s = 0; s < sides.size(); ++s) {
+    const int first = static_cast<int>(box.vertices.size());
+    const std::array<std::array<float, 2>, 4> uv{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
+    for (int c = 0; c < 4; ++c)
+      box.vertices.push_back({sides[s][static_cast<std::size_t>(c)], uv[static_cast<std::size_t>(c)], {}});
+    const int material = s == 4 ? 1 : 0;
+    box.faces.push_back({material, {first, first + 1, first + 2}});
+    box.faces.push_back({material, {first, first + 2, first + 3}});
+  }
+  return box;
+}
+
+// A tree: a colour-keyed billboard of four corners.
+SbObject StageTree(const std::string& name, float x, float y) {
+  SbObject tree;
+  tree.name = name;
+  formats::SbMaterial leaves = TexturedMaterial("ktree");
+  leaves.key = {255, 0, 255};
+  leaves.frames = 1;
+  tree.materials = {leaves};
+  tree.texCoords = true;
+  tree.vertices = {{{x - 60, y, 0}, {0, 1}, {}},
+                   {{x + 60, y, 0}, {1, 1}, {}},
+                   {{x + 60, y, 200}, {1, 0}, {}},
+                   {{x - 60, y, 200}, {0, 0}, {}}};
+  return tree;
+}
+
+// A square region of side 2 * half around (x, y), heights 0 to 100.
+formats::SbRegion RegionAround(float x, float y, float half) {
+  formats::SbRegion region;
+  region.corners = {x - half, y + half, x + half, y + half, x + half, y - half, x - half, y - half};
+  region.zMax = 100.0f;
+  return region;
+}
+
+// A field stage: the party enters at point 1 and finds the elder a few steps ahead.
+formats::SbScene FieldStage() {
+  formats::SbScene scene;
+  scene.objects = {StageGround("terrain01", 4000.0f, 16, 30.0f), StageHouse("house01", {-500, 400, 90}, {160, 120, 90}),
+                   StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
+  scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
+  scene.start = SbVector{0, -600, 0};
+  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, -1, 0}, std::nullopt}};
+  formats::SbTrigger talk;
+  talk.name = "talk01";
+  talk.kind = 6;  // Talk
+  talk.value = 1;
+  talk.objectNames = {kDemoNpcId};
+  talk.region = RegionAround(0, -200, 150);
+  scene.triggers = {talk};
+  formats::SbLight sun;
+  sun.name = "sun";
+  sun.type = 2;
+  sun.position = {1000, -1000, 2000};
+  sun.direction = {-0.4f, 0.4f, -0.8f};
+  sun.colour = {1.0f, 0.95f, 0.85f};
+  scene.lights = {sun};
+  formats::SbCamera view;
+  view.name = "Camera01";
+  view.position = {0, -1200, 500};
+  view.target = {0, -200, 50};
+  scene.cameras = {view};
+  return scene;
+}
+
+// The battle scene: a flat arena floor.
+formats::SbScene BattleStage() {
+  formats::SbScene scene;
+  scene.objects = {StageGround("terrain01", 2400.0f, 8, 0.0f)};
+  scene.start = SbVector{0, 0, 0};
+  return scene;
+}
+
+std::vector<std::uint8_t> GroundTexture() {
+  return DemoBitmap(64, 64, [](int x, int y) {
+    const int n = DemoNoise(x, y, 1) / 8;
+    return DemoRgb{static_cast<std::uint8_t>(70 + n), static_cast<std::uint8_t>(120 + n),
+                   static_cast<std::uint8_t>(50 + n / 2)};
+  });
+}
+
+std::vector<std::uint8_t> WallTexture() {
+  return DemoBitmap(64, 64, [](int x, int y) {
+    const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
+    const int n = DemoNoise(x, y, 2) / 10;
+    return mortar ? DemoRgb{200, 200, 190}
+                  : DemoRgb{static_cast<std::uint8_t>(150 + n), static_cast<std::uint8_t>(90 + n),
+                            static_cast<std::uint8_t>(60)};
+  });
+}
+
+std::vector<std::uint8_t> RoofTexture() {
+  return DemoBitmap(64, 64, [](int, int y) { return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40}; });
+}
+
+// A round crown on a trunk, magenta where the tree is not.
+std::vector<std::uint8_t> TreeTexture() {
+  return DemoBitmap(64, 64, [](int x, int y) {
+    const int dx = x - 32, dy = y - 24;
+    if (dx * dx + dy * dy < 22 * 22) return DemoRgb{30, static_cast<std::uint8_t>(100 + DemoNoise(x, y, 3) / 4), 40};
+    if (x >= 28 && x < 36 && y >= 40) return DemoRgb{100, 70, 40};
+    return DemoRgb{255, 0, 255};
+  });
+}
+
+std::vector<std::uint8_t> EnvironmentFile() {
+  formats::EnvironmentRecord field;
+  field.ambient = {120, 120, 120};
+  formats::EnvironmentRecord battle;
+  battle.ambient = {140, 140, 140};
+  return formats::environmentFile({{"a004", field, {}}, {"a013", field, {}}, {kDemoBattleStage, battle, {}}});
+}
+
+// The field's fixed scene camera: a view of the village square.
+std::string FieldCameras() {
+  formats::ScFile file;
+  formats::ScCamera camera;
+  camera.position = {0, -1400, 600};
+  camera.target = {0, -200, 50};
+  camera.positionTrack.keys = {{0, {0, -1400, 600}}, {60, {300, -1300, 600}}};
+  camera.targetTrack.keys = {{0, {0, -200, 50}}};
+  file.cameras = {camera};
+  return formats::cameraPathText(file);
+}
+
+}  // namespace
+
+void AddStageFiles(DemoFiles& files) {
+  const std::vector<std::uint8_t> field = formats::sbBinaryScene(FieldStage());
+  files[std::string("scenes/") + kDemoFirstStage] = field;
+  files[std::string("scenes/") + kDemoSecondStage] = field;
+  files[std::string("BattleScene/") + kDemoBattleStage + ".sb"] = formats::sbBinaryScene(BattleStage());
+  files["texture/ground.bmp"] = GroundTexture();
+  files["texture/wall.bmp"] = WallTexture();
+  files["texture/roof.bmp"] = RoofTexture();
+  files["texture/ktree.bmp"] = TreeTexture();
+  files["environment.dat"] = EnvironmentFile();
+  files["camera/fcamera.sc"] = DemoTextBytes(FieldCameras());
+}
+
+}  // namespace demo
