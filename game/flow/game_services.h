@@ -11,6 +11,8 @@
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
+// The event runner, whose story flags the event-note page reads.
+#include "game/flow/event_runner.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
 
@@ -214,19 +216,5 @@ class CGameMain {
 
 // The game object while it lives, else null.
 extern CGameMain* g_gameMain;
-
-// The event runner's story-flag test, which the event-note page reads (least form until the
-// event runner is built: a view of a flag set).
-class EventRunner {
- public:
-  explicit EventRunner(const std::bitset<CGameMain::kStoryFlagCount>& flags) : flags_(flags) {}
-  // 1 when flag n is set; 0 for a flag outside the set.
-  int TestFlag(int n) const {
-    return n >= 0 && n < CGameMain::kStoryFlagCount && flags_.test(static_cast<std::size_t>(n)) ? 1 : 0;
-  }
-
- private:
-  const std::bitset<CGameMain::kStoryFlagCount>& flags_;
-};
 
 }  // namespace game
