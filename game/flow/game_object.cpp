@@ -4,6 +4,11 @@
 #include "game/data/soul_res_reader.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
+// The event runner and the stage's parts.
+#include "game/flow/event_runner_game.h"
+#include "game/flow/stages_specials.h"
+#include "game/flow/world_map.h"
+#include "game/world/scene_manager.h"
 
 namespace game {
 
@@ -14,6 +19,7 @@ CGameMain::CGameMain()
       soulResReader_(std::make_unique<CSoulResReader>(0)) {
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
+  BuildEventRunner();
   g_gameMain = this;
 }
 

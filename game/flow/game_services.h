@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
-// The event runner, whose story flags the event-note page reads.
+// The event runner, whose story flags the event-note page reads, and the stages' services.
 #include "game/flow/event_runner.h"
+#include "game/flow/stages.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
 // The play camera the scene manager owns.
@@ -27,6 +29,9 @@ class MScene;
 class SceneData;
 class CSoulResReader;
 class GameSounds;
+class GameEventActions;
+class WorldMap;
+class SceneSpecials;
 
 // The 3D-hardware value: 0 on the software rasteriser; on the hardware path the engine's free
 // texture memory in bytes once the engine has started (1 when that is 0). Creature, scene and
@@ -169,6 +174,50 @@ class CGameMain {
   NearObjectList nearObjects;
   Party party;
   std::function<void(int sceneIndex, int flag)> sceneSpecials;
+
+  // ---- The event runner and stages ----
+  // Builds the event runner over the msoul tables and installs the scene specials' hook.
+  void BuildEventRunner();
+  // 1 when `index` lies outside the scene table; else the case-blind comparison of "%s.SB" of
+  // entry `index` (0-based) with the file name, 0 meaning equal.
+  int CompareSceneName(int index, const std::string& fileName) const;
+  // The runner's switch bits applied to the current scene's actors, then the pending switches.
+  void ApplyObjectSwitches();
+  void ChangeStage(const std::string& name, int entry);
+  void ChangeStageByIndex(int index, int entry);
+  void LoadStage(const std::string& name, int entry);
+  int SwitchScene(const std::string& name, int entry);
+  void EnterFirstStage(const std::string& name);
+  void OpenWorldMap(int entry);
+  void StartAreaTransition(int area);
+  // Puts the party at an entry point of the loaded scene again.
+  void ReplaceParty(int entry);
+  void PostLoadSetup();
+  void ResetFollowCameraOnLeader();
+  // Hero 1 (start-menu value 1) or hero 0.
+  void NewGame(int hero);
+  void InstallSceneSpecials(int sceneIndex);
+  void LeaveSceneSpecials(int sceneIndex);
+
+  std::unique_ptr<GameEventActions> eventActions;
+  std::unique_ptr<EventRunner> eventRunner;
+  std::uint16_t firstObjectEvent = 0;
+  StageServices stageServices;
+  std::unique_ptr<MScene> stageScene;  // the stage's scene manager (currentScene points at it)
+  std::unique_ptr<WorldMap> worldMap;  // while the world map is open
+  std::unique_ptr<SceneSpecials> specials;
+  std::string pendingStage;
+  int pendingEntry = 0;
+  int currentArea = 0;
+  int bannerOn = 1;
+  int heroChoice = 1;
+  int prologueEvent = 135;
+  std::uint32_t stageEffectBits = 0;
+  // The stage's per-frame field hook (frames) and pause hook (1 paused, 0 resumed).
+  std::function<void(int frames)> fieldHook;
+  std::function<void(int paused)> pauseHook;
+  // The field's switches waiting for their scene, applied after each load.
+  std::function<void()> applyPendingSwitches;
 
  private:
   std::unique_ptr<CSoulResReader> soulResReader_;
