@@ -15,23 +15,17 @@ constexpr int kEventFadeHold = 1;
 constexpr int kEventCameraEffects = 2 | 4 | 8;  // rain, sun, lens flare
 }  // namespace
 
-void GameEventActions::StartTalk(const std::string& entry, int value) {
-  if (hooks.startTalk) hooks.startTalk(entry, value);
-}
+void GameEventActions::StartTalk(const std::string& entry, int value) { game_.StartTalk(entry.c_str(), value); }
 
 void GameEventActions::StartCutScene(const std::string& name) {
-  if (hooks.startCutScene) hooks.startCutScene(name);
+  game_.StartCutScene(name.c_str(), game_.eventRunner->cutSceneEvent);
 }
 
 void GameEventActions::StartMiniGame(int game) { game_.StartMiniGame(game); }
 
-void GameEventActions::StartBattle(int kind, int number) {
-  if (hooks.startBattle) hooks.startBattle(kind, number);
-}
+void GameEventActions::StartBattle(int kind, int number) { game_.StartBattle(kind, number); }
 
-void GameEventActions::SetFrameSkip() {
-  if (hooks.setFrameSkip) hooks.setFrameSkip();
-}
+void GameEventActions::SetFrameSkip() { game_.frameSkip = 1; }
 
 void GameEventActions::SetFlag(int flag, int on) { game_.SetFlag(flag, on); }
 
@@ -68,7 +62,7 @@ void GameEventActions::ChangeLeaderKind(int kind) {
 void GameEventActions::AddLeaderAttribute(int attribute, int value) { game_.ChangeLeaderAttribute(attribute, 1, value); }
 
 void GameEventActions::ChangeScene(int sceneIndex, int entryPoint) {
-  if (hooks.resetModeCounter) hooks.resetModeCounter();
+  game_.modeCounter = 0;
   if (game_.CompareSceneName(sceneIndex, game_.currentScene ? game_.currentScene->sceneName : std::string()) != 0)
     game_.ChangeStageByIndex(sceneIndex, entryPoint);
   else
@@ -96,9 +90,7 @@ void GameEventActions::StopParty() {
 
 int GameEventActions::HeroChoice() { return game_.heroChoice; }
 
-void GameEventActions::EndTalk() {
-  if (hooks.endTalk) hooks.endTalk();
-}
+void GameEventActions::EndTalk() { game_.EndTalk(); }
 
 void CGameMain::BuildEventRunner() {
   eventActions = std::make_unique<GameEventActions>(*this);
@@ -112,6 +104,19 @@ void CGameMain::BuildEventRunner() {
     else
       InstallSceneSpecials(sceneIndex);
   };
+  links.eventsStacked = [this] { return eventRunner->StackCount() != 0 ? 1 : 0; };
+  links.runEvents = [this] { eventRunner->RunStack(); };
+  links.nextOpcode = [this] { return eventRunner->NextOpcode(); };
+  links.setOutcome = [this](int outcome) { eventRunner->outcome = outcome; };
+  links.changeToPendingStage = [this] { LoadStage(pendingStage, pendingEntry); };
+  links.worldMapStep = [this](int) {
+    if (!worldMap) return 0;
+    worldMapChosen = 0;
+    worldMap->Step();
+    return worldMapChosen;
+  };
+  hooks.newGame = [this](int hero) { NewGame(hero); };
+  hooks.loadingAnimation = [this](bool run) { RunLoadingAnimation(run); };
 }
 
 }  // namespace game

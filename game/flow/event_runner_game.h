@@ -1,6 +1,5 @@
-// What the event commands do in the running game: the game object's own operations where they
-// exist, and the hooks the mode machine, the field and the party fill for what they start
-// (an empty hook does nothing).
+// What the event commands do in the running game: the game object's own operations, and the
+// hooks the field and the party fill for what they own (an empty hook does nothing).
 #pragma once
 
 #include <functional>
@@ -40,17 +39,11 @@ class GameEventActions : public EventActions {
 
   // Filled by the parts of the game flow that own these operations.
   struct Hooks {
-    std::function<void(const std::string& entry, int value)> startTalk;
-    std::function<void(const std::string& name)> startCutScene;
-    std::function<void(int kind, int number)> startBattle;
-    std::function<void()> setFrameSkip;
     std::function<void(int kind, int id, int count)> giveOrTake;
     std::function<void(int entry)> leaderLearns;
     std::function<void(int kind)> changeLeaderKind;
     std::function<void(int switchNumber, bool on)> setSwitch;
-    std::function<void()> resetModeCounter;
     std::function<void()> stopParty;
-    std::function<void()> endTalk;
   };
   Hooks hooks;
 

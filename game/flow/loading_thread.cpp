@@ -1,6 +1,7 @@
 #include "game/flow/loading_thread.h"
 
 #include "engine/core/qx_display.h"
+#include "game/flow/game_services.h"
 
 namespace game {
 
@@ -72,6 +73,20 @@ void LoadingAnimation::Tick() {
   QxSpriteDrawAll(0, 1);
   QxWorldPresent();
   framesShown_.fetch_add(1);
+}
+
+void CGameMain::RunLoadingAnimation(bool run) {
+  if (!run) {
+    if (!loadingAnimation) return;
+    loadingAnimation->Run(0);
+    loadingAnimation->Stop();
+    loadingAnimation.reset();
+    return;
+  }
+  if (loadingAnimation) return;
+  if (!loadingSprite) loadingSprite = BuildLoadingSprite();
+  loadingAnimation = std::make_unique<LoadingAnimation>(loadingSprite);
+  loadingAnimation->Run(1);
 }
 
 }  // namespace game

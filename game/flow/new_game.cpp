@@ -1,15 +1,19 @@
 // A new game: the hero's start set and first stage, the opening cut scene.
-#include "engine/audio/qx_sound.h"
+#include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/soul_res_reader.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
+#include "game/talk/talk_runner.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/scene_manager.h"
 
 namespace game {
 
 namespace {
+
+constexpr const char* kNewGameTalkScript = "talk.pt";
 
 struct NewGameStart {
   int startSet;
@@ -27,13 +31,13 @@ NewGameStart NewGameStartFor(int hero) {
 
 void CGameMain::NewGame(int hero) {
   const NewGameStart start = NewGameStartFor(hero);
-  QxCdStop();
-  soulResReader_.reset();
-  soulResReader_ = std::make_unique<CSoulResReader>(start.startSet);
+  if (music) music->Stop();
+  soulResReader.reset();
+  soulResReader = std::make_unique<CSoulResReader>(start.startSet);
   heroChoice = start.heroChoice;
-  const bool hadScene = stageScene != nullptr;
-  if (hadScene && stageScene->automap) stageScene->automap->Clear();
-  if (stageServices.loadTalks) stageServices.loadTalks();
+  const bool hadScene = scene != nullptr;
+  if (hadScene && scene->automap) scene->automap->Clear();
+  if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
   EnterFirstStage(start.stage);
   if (!hadScene && heroChoice == 2 && stageServices.readSuperSave) stageServices.readSuperSave();
   if (stageServices.setupLeader) stageServices.setupLeader();
@@ -43,9 +47,9 @@ void CGameMain::NewGame(int hero) {
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   itemPool->RebuildSlots();
   GameUISetData(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get());
-  if (stageServices.setFieldVisible) stageServices.setFieldVisible(1, 0);
-  if (stageServices.startCutScene) stageServices.startCutScene(start.cutScene, -1);
-  if (stageServices.registerModeStep) stageServices.registerModeStep();
+  SetFieldVisible(1, 0);
+  StartCutScene(start.cutScene, -1);
+  QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
 }
 
 }  // namespace game

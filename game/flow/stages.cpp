@@ -8,9 +8,11 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_core.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/society_ext.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/world_map.h"
 #include "game/world/scene_manager.h"
@@ -32,6 +34,7 @@ constexpr int kBannerFrames = 90;
 constexpr int kWorldMapFlag = 16;
 constexpr int kWorldMapAreas = 15;
 constexpr int kEntryKeepNoStates = -2;
+constexpr int kStageInputOff = 2;
 constexpr float kStageCameraDistanceScale = 0.7f;
 
 bool StartsWithMap(std::string_view name) {
@@ -91,7 +94,7 @@ void CGameMain::ChangeStage(const std::string& name, int entry) {
     platform::debugTrace("Stage name refused: " + name.substr(0, kStageNameLimit));
     return;
   }
-  CallStageHook(stageServices.cursorOff);
+  SetCursorMode(2, 0);
   if (currentScene && currentScene->automap) currentScene->automap->Show(0);
   if (StartsWithMap(name)) {
     LeaveSceneSpecials(sceneNumber);
@@ -99,7 +102,7 @@ void CGameMain::ChangeStage(const std::string& name, int entry) {
     return;
   }
   const int area = msoulResource ? SceneAreaOf(*msoulResource, name) : 0;
-  if (area == 0 || area == currentArea) {
+  if (area == 0 || area == areaIndex) {
     LoadStage(name, entry);
     return;
   }
@@ -107,16 +110,16 @@ void CGameMain::ChangeStage(const std::string& name, int entry) {
   pendingEntry = entry;
   StartAreaTransition(area);
   mode = kAreaTransitionMode;
-  currentArea = area;
+  areaIndex = area;
 }
 
 void CGameMain::StartAreaTransition(int area) {
   const bool prologueRan = eventRunner && eventRunner->RunCountOf(prologueEvent) > 0;
   const AreaTransition transition = AreaTransitionFor(area, prologueRan);
-  bannerOn = 0;
+  showStageBanner = 0;
   LoadStage(transition.stage, 0);
-  bannerOn = 1;
-  CallStageHook(stageServices.startCutScene, std::string(transition.cutScene), -1);
+  showStageBanner = 1;
+  StartCutScene(transition.cutScene, -1);
 }
 
 void CGameMain::LoadStage(const std::string& name, int entry) {
@@ -140,27 +143,27 @@ void CGameMain::LoadStage(const std::string& name, int entry) {
 
 int CGameMain::SwitchScene(const std::string& name, int entry) {
   if (!IsPlainStageName(name) || !platform::resolvePath(std::string(kSceneDirectory) + "\\" + name)) return 0;
-  if (!stageScene) return 0;
+  if (!scene) return 0;
   LeaveSceneSpecials(sceneNumber);
-  CallStageHook(stageServices.setFieldVisible, 0, 0);
+  SetFieldVisible(0, 0);
   CallStageHook(stageServices.pulseMouse, 50000, 50, 300);
-  CallStageHook(stageServices.setLoading, 1, 0);
-  stageScene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
-  stageScene->LoadScene(name);
-  if (!stageScene->sceneData || !stageScene->world) {
+  SetLoading(1, 0);
+  scene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
+  scene->LoadScene(name);
+  if (!scene->sceneData || !scene->world) {
     mode = kNoSceneMode;
-    CallStageHook(stageServices.setLoading, 0, 0);
+    SetLoading(0, 0);
     return 0;
   }
   const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
   firstEvent = bases[0];
   firstObjectEvent = bases[1];
-  if (SceneEnvironment* environment = stageScene->world->Environment()) stageEffectBits = environment->GetEffects();
+  if (SceneEnvironment* environment = scene->world->Environment()) stageEffectBits = static_cast<int>(environment->GetEffects());
   if (mode == kCutSceneMode) {
-    CallStageHook(stageServices.setLoading, 0, 1);
+    SetLoading(0, 1);
   } else {
-    CallStageHook(stageServices.setLoading, 0, 0);
-    CallStageHook(stageServices.setFieldVisible, 1, 0);
+    SetLoading(0, 0);
+    SetFieldVisible(1, 0);
   }
   // The scene files carry no display name, so the banner shows an empty text.
   CallStageHook(stageServices.showBanner, std::string(), kBannerFrames);
@@ -171,7 +174,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
 void CGameMain::ReplaceParty(int entry) {
   MScene* scene = currentScene;
   if (!scene || !scene->sceneData || !scene->world) return;
-  CallStageHook(stageServices.setFieldVisible, 0, 0);
+  SetFieldVisible(0, 0);
   const QxHandle terrain = scene->world->Terrain();
   if (entry == 0) {
     CallStageHook(stageServices.placeParty, nullptr, nullptr, terrain);
@@ -183,14 +186,14 @@ void CGameMain::ReplaceParty(int entry) {
   }
   scene->SaveSceneStates();
   scene->PrepareScene();
-  CallStageHook(stageServices.setFieldVisible, 1, 0);
+  SetFieldVisible(1, 0);
   PostLoadSetup();
 }
 
 void CGameMain::PostLoadSetup() {
   CallStageHook(stageServices.fieldSetup);
   mode = kLoadingMode;
-  CallStageHook(stageServices.inputOff);
+  SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
 }
 
@@ -204,18 +207,18 @@ void CGameMain::ResetFollowCameraOnLeader() {
 }
 
 void CGameMain::EnterFirstStage(const std::string& name) {
-  if (!stageScene) {
+  if (!scene) {
     if (!IsPlainStageName(name)) return;
-    stageScene = std::make_unique<MScene>(name, msoulResource.get());
-    if (stageScene->world && stageScene->world->Environment())
-      stageEffectBits = stageScene->world->Environment()->GetEffects();
-    society = std::make_unique<CSocietyExt>(stageScene->followCamera ? stageScene->followCamera->CameraNode() : 0);
-    stageScene->CreateLights();
+    scene = std::make_unique<MScene>(name, msoulResource.get());
+    if (scene->world && scene->world->Environment())
+      stageEffectBits = static_cast<int>(scene->world->Environment()->GetEffects());
+    society = std::make_unique<CSocietyExt>(scene->followCamera ? scene->followCamera->CameraNode() : 0);
+    scene->CreateLights();
     QxCdClose();
     QxCdOpenDefault();
     CallStageHook(stageServices.readEncounters, sceneNumber);
     CallStageHook(stageServices.buildParty);
-    CallStageHook(stageServices.registerModeStep);
+    QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
     firstEvent = bases[0];
     firstObjectEvent = bases[1];
@@ -224,28 +227,33 @@ void CGameMain::EnterFirstStage(const std::string& name) {
   } else {
     SwitchScene(name, kEntryKeepNoStates);
   }
-  if (msoulResource) currentArea = SceneAreaOf(*msoulResource, name);
+  if (msoulResource) areaIndex = SceneAreaOf(*msoulResource, name);
   if (eventRunner) eventRunner->Reset();
 }
 
 void CGameMain::OpenWorldMap(int entry) {
-  CallStageHook(stageServices.setFieldVisible, 0, 0);
-  CallStageHook(stageServices.setLoading, 1, 0);
+  SetFieldVisible(0, 0);
+  SetLoading(1, 0);
   if (currentScene) currentScene->SetVisible(0, 0);
   worldMap = std::make_unique<WorldMap>();
   worldMap->Build(".\\image\\map.qxo");
-  worldMap->SetChosenCallback([this](const std::string& scene, int chosenEntry) { LoadStage(scene, chosenEntry); });
+  // The choice is loaded by the mode step once the screen's step has returned.
+  worldMap->SetChosenCallback([this](const std::string& chosen, int chosenEntry) {
+    pendingStage = chosen;
+    pendingEntry = chosenEntry;
+    worldMapChosen = 1;
+  });
   const bool flag16 = TestFlag(kWorldMapFlag);
   const bool prologuePending = !eventRunner || eventRunner->RunCountOf(prologueEvent) == 0;
   for (int area = 1; area <= kWorldMapAreas; ++area)
     worldMap->SetArea(area, TestFlag(area) ? 1 : 0, flag16 ? 1 : 0, prologuePending ? 1 : 0);
-  const int oldArea = currentArea;
-  currentArea = flag16 ? 2 : 1;
+  const int oldArea = areaIndex;
+  areaIndex = flag16 ? 2 : 1;
   worldMap->Open(entry, TestFlag(entry) ? 1 : 0, oldArea, prologuePending ? 1 : 0);
   mode = kWorldMapMode;
-  CallStageHook(stageServices.inputOff);
+  SetFieldInput(kStageInputOff);
   CallStageHook(stageServices.bindWorldMapKeys);
-  CallStageHook(stageServices.setLoading, 0, 0);
+  SetLoading(0, 0);
   if (currentScene) currentScene->SetVisible(1, 0);
 }
 

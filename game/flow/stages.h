@@ -1,7 +1,7 @@
 // Stages: the scene-table records the stage changes read, the names they accept, and what the
-// stage operations of the game object call of the other parts of the game flow (the loading
-// screen, the field's visibility, cut scenes, the party, input, the banner and the encounter
-// table), filled by those parts; an empty hook does nothing.
+// stage operations of the game object call of the field's own parts (the party, its keys, the
+// banner, the encounter table, the force-feedback mouse and the super save), filled by those
+// parts; an empty hook does nothing.
 #pragma once
 
 #include <array>
@@ -40,11 +40,6 @@ struct AreaTransition {
 AreaTransition AreaTransitionFor(int area, bool prologueRan);
 
 struct StageServices {
-  std::function<void(int on, int status)> setLoading;
-  std::function<void(int visible, int fade)> setFieldVisible;
-  std::function<void(const std::string& name, int value)> startCutScene;
-  std::function<void()> cursorOff;
-  std::function<void()> inputOff;
   std::function<void()> bindWorldMapKeys;
   std::function<void(int magnitude, int duration, int period)> pulseMouse;
   std::function<void(const std::string& text, int frames)> showBanner;
@@ -60,9 +55,6 @@ struct StageServices {
   // The party and its leader built for a new stage or game.
   std::function<void()> buildParty;
   std::function<void()> setupLeader;
-  // The mode step registered in timer slot 0.
-  std::function<void()> registerModeStep;
-  std::function<void()> loadTalks;
   std::function<void()> readSuperSave;
 };
 
