@@ -5,6 +5,7 @@
 #include "game/data/party_data.h"
 #include "game/flow/event_runner_game.h"
 #include "game/flow/game_services.h"
+#include "game/flow/world_map.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
 

@@ -171,7 +171,7 @@ void CGameMain::StepEvents(int frames) {
     if (mode == kModeField) {
       SetFieldInput(kFieldInputOn);
       if (leaderBody) QxNodeSetVisible(leaderBody, 1);
-      if (currentScene && currentScene->followCamera) currentScene->followCamera->Update(1);
+      if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
       if (links.clearInteractions) links.clearInteractions();
     } else if (mode == kModeLook) {
       SetFieldInput(kFieldInputOff);

@@ -2,6 +2,8 @@
 // slot 0 (armed when a stage is set up) and the frame in slot 1 (armed by the game object).
 #pragma once
 
+#include <functional>
+
 namespace game {
 
 enum GameMode : int {
@@ -26,6 +28,11 @@ enum GameMode : int {
 constexpr int kModeStepSlot = 0;
 constexpr int kFrameSlot = 1;
 constexpr float kModeStepRate = 30.0f;
+
+// The blocking transition's loop, paced at 30 steps per second on the engine's counter (no
+// waiting once the counter stands still): draws the sprites, steps, and unless the step
+// answered negative (-2: the end) draws and presents; at most two seconds of steps. The steps run.
+int RunTransitionSteps(const std::function<int()>& step, const std::function<void()>& draw);
 
 // The game object's OnFrame; nothing without a game object.
 void GameFrameCallback(int frames);

@@ -114,7 +114,7 @@ void CGameMain::EndBattle() {
   }
   mode = kModeEvents;
   SetFieldVisible(1, 0);
-  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update(1);
+  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
   modeCounter = 0;
 }
 
@@ -169,7 +169,7 @@ void CGameMain::EndCutScene() {
   mode = kModeEvents;
   cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
-  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update(1);
+  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
 }
 
 void CGameMain::StartTalk(const char* entry, int number) {

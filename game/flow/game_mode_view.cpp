@@ -13,6 +13,7 @@
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
+#include "game/flow/screen_transition.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_manager.h"
@@ -26,7 +27,6 @@ constexpr int kMovieX = 0;
 constexpr int kMovieY = 60;
 constexpr double kTransitionStepSeconds = 1.0 / 30.0;
 constexpr int kTransitionMaxSteps = 60;  // two seconds
-constexpr int kTransitionDone = -2;
 
 // Waits until `seconds` after `start` on the engine's counter; gives up waiting for good once
 // the counter is seen standing still (the manual clock), as the movie loop does.
@@ -125,24 +125,31 @@ void CGameMain::PlayMovie(const char* name) {
   QxMovieClose(movie);
 }
 
+int RunTransitionSteps(const std::function<int()>& step, const std::function<void()>& draw) {
+  bool clockMoves = true;
+  const double start = QxTimeNow();
+  int steps = 0;
+  while (steps < kTransitionMaxSteps) {
+    WaitForTransitionStep(start, (steps + 1) * kTransitionStepSeconds, clockMoves);
+    QxSpriteDrawAll(0, 0);
+    const int result = step();
+    ++steps;
+    if (result < 0) break;  // -2 is the end; any other negative answer a failure
+    draw();
+    QxWorldPresent();
+  }
+  return steps;
+}
+
 void CGameMain::RunTransition(int on) {
   if (!on) {
     SetLoading(0, 1);
     return;
   }
-  const bool started = links.transitionStart && links.transitionStart();
+  transition->Grab();
+  const bool started = transition->StartRandom() == 0;
   SetFieldVisible(0, 0);
-  if (started && links.transitionStep) {
-    bool clockMoves = true;
-    const double start = QxTimeNow();
-    for (int step = 1; step <= kTransitionMaxSteps; ++step) {
-      WaitForTransitionStep(start, step * kTransitionStepSeconds, clockMoves);
-      QxSpriteDrawAll(0, 0);
-      const int result = links.transitionStep();
-      QxWorldPresent();
-      if (result < 0) break;  // -2 is the end; any other negative result is a failure
-    }
-  }
+  if (started) RunTransitionSteps([this] { return transition->Step(); }, [this] { transition->Draw(); });
   SetLoading(1, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/screen_transition.h"
 // The event runner and the stage's parts.
 #include "game/flow/event_runner_game.h"
 #include "game/flow/loading_thread.h"
@@ -95,6 +96,7 @@ CGameMain::CGameMain(int, char**) {
   music = std::make_unique<CdMusic>();
   settings = std::make_unique<CSystemConfig>(music.get());
   settings->softwareRendering = Hardware3DValue == 0 ? 1 : 0;
+  transition = std::make_unique<ScreenTransition>();
   overlay = std::make_unique<DebugOverlay>(this);
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
@@ -118,6 +120,7 @@ CGameMain::~CGameMain() {
   eventRunner.reset();
   cutscenes.reset();
   music.reset();
+  transition.reset();
   screenCapture.reset();
   if (input.cursor) input.cursor->AttachReceiver(nullptr);
   itemPool.reset();

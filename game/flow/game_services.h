@@ -46,6 +46,7 @@ class ObjBoundVolume;
 class SceneData;
 class ScenePlayerHolder;
 class ScreenCapture;
+class ScreenTransition;
 class TalkRunner;
 class TerrainBoundary;
 struct ShopSaleEntry;
@@ -288,6 +289,7 @@ class CGameMain {
   std::unique_ptr<TalkRunner> talkRunner;
   std::unique_ptr<CdMusic> music;
   std::unique_ptr<CSystemConfig> settings;
+  std::unique_ptr<ScreenTransition> transition;
   std::unique_ptr<DebugOverlay> overlay;
   std::unique_ptr<TerrainBoundary> terrainBoundary;
   std::unique_ptr<GhAppearBossInfo> bossTable;
@@ -354,9 +356,6 @@ class CGameMain {
     // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
     // one of its stages at random) and, for a random encounter, the drawn enemies.
     std::function<void(BattleStart& start, int scripted)> encounter;
-    // The screen-transition driver: start (false when it cannot), then steps until -2.
-    std::function<bool()> transitionStart;
-    std::function<int()> transitionStep;
   };
   ModeLinks links;
   int loadingShown = 0;  // the loading screen is on

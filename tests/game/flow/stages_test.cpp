@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "engine_session.h"
 #include "game/components/society_ext.h"
+#include "game/cutscene/scene_player.h"
+#include "game/cutscene/scene_player_holder.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/game_services.h"
@@ -16,6 +19,7 @@
 #include "game/world/world_entry_flags.h"
 #include "game/world/world_test_scenes.h"
 #include "temp_folder.h"
+#include "tools/formats/cutscene_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -51,11 +55,18 @@ class StagesTest : public ::testing::Test {
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
     for (const char* name : {"a004.SB", "A013.sb", "C001.SB", "K035.SB", "B006.SB", "L002.SB"})
       folder.write(std::string("scenes/") + name, formats::sbBinaryScene(StageScene()));
+    // Each cut scene is told apart by its final frame.
+    for (std::size_t i = 0; i < kStageCutScenes.size(); ++i) {
+      formats::SpScene cutScene;
+      cutScene.finalFrame = 100 + static_cast<int>(i);
+      const std::string text = formats::spText(cutScene);
+      folder.write("scripts/" + std::string(kStageCutScenes[i]) + ".sp", {text.begin(), text.end()});
+    }
 
     game.emplace();
+    game->cutscenes = std::make_unique<game::ScenePlayerHolder>();
+    game->hooks.loadingAnimation = [this](bool run) { Note(run ? "loading on" : "loading off"); };
     game::StageServices& s = game->stageServices;
-    s.startCutScene = [this](const std::string& name, int value) { Note("cut scene " + name + " " + std::to_string(value)); };
-    s.setLoading = [this](int on, int status) { Note("loading " + std::to_string(on) + " " + std::to_string(status)); };
     s.placeParty = [this](const float* position, const float*, QxHandle) {
       Note(position ? "place " + std::to_string(static_cast<int>(position[0])) : std::string("set down"));
     };
@@ -72,6 +83,13 @@ class StagesTest : public ::testing::Test {
     scene.dummies.push_back({"guard", {300, 0, 0}, {0, 1, 0}, std::nullopt});
     scene.start = formats::SbVector{-40, 0, 0};
     return scene;
+  }
+  static constexpr std::array<const char*, 5> kStageCutScenes{"night", "morning1", "morning2", "start", "f_start"};
+  // The cut scene that plays, by its name; empty when none.
+  std::string PlayingCutScene() const {
+    if (!game->cutscenes->IsPlaying() || !game->cutscenes->Player()) return {};
+    const int index = game->cutscenes->Player()->FinalFrame() - 100;
+    return index >= 0 && index < static_cast<int>(kStageCutScenes.size()) ? kStageCutScenes[static_cast<std::size_t>(index)] : "?";
   }
   void Note(const std::string& line) { log.push_back(line); }
   bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
@@ -96,8 +114,9 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
     EXPECT_EQ(game->heroChoice, c.heroChoice);
     EXPECT_EQ(SceneName(), c.stage);
     EXPECT_EQ(game::g_gameDataBase.party.Money(), c.money);  // the hero's start set
-    EXPECT_EQ(game->currentArea, 1);
-    EXPECT_EQ(log.back(), "cut scene " + c.cutScene + " -1");
+    EXPECT_EQ(game->areaIndex, 1);
+    EXPECT_EQ(PlayingCutScene(), c.cutScene);
+    EXPECT_EQ(game->mode, 3);
     EXPECT_TRUE(Logged("place -40"));  // the scene's own start point
   }
   EXPECT_EQ(game->firstEvent, 10);  // from the scene's record
@@ -121,16 +140,18 @@ TEST_F(StagesTest, AStageNameBeginningWithMapOpensTheWorldMap) {
   game->LoadStage("a004.SB", 2);
   EXPECT_EQ(game->worldMap, nullptr);
   EXPECT_TRUE(Logged("place 150"));
-  EXPECT_FALSE(Logged("loading 1 0"));
+  EXPECT_FALSE(Logged("loading on"));
 }
 
 TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
   log.clear();
-  game->ChangeStage("a013.SB", 2);  // the same area: loaded at once
+  game->ChangeStage("a013.SB", 2);  // the same area: loaded at once, behind the loading screen
   EXPECT_EQ(SceneName(), "a013.SB");
   EXPECT_TRUE(Logged("place 150"));
+  EXPECT_TRUE(Logged("loading on"));
+  EXPECT_TRUE(Logged("loading off"));
   EXPECT_EQ(game->mode, 13);
 
   log.clear();
@@ -138,21 +159,24 @@ TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   EXPECT_EQ(game->mode, 9);
   EXPECT_EQ(game->pendingStage, "C001.SB");
   EXPECT_EQ(game->pendingEntry, 2);
-  EXPECT_EQ(game->currentArea, 3);
+  EXPECT_EQ(game->areaIndex, 3);
   EXPECT_EQ(SceneName(), "K035.SB");
-  EXPECT_EQ(log.back(), "cut scene night -1");
+  EXPECT_EQ(PlayingCutScene(), "night");
   EXPECT_TRUE(Logged("set down"));  // the transition stage is entered at point 0
-  EXPECT_EQ(game->bannerOn, 1);
+  EXPECT_EQ(game->showStageBanner, 1);
 
   // Back into area 1: before the prologue event ran, then after it.
   game->ChangeStage("a004.SB", 0);
   EXPECT_EQ(SceneName(), "B006.SB");
-  EXPECT_EQ(log.back(), "cut scene morning1 -1");
-  game->currentArea = 3;
+  EXPECT_EQ(PlayingCutScene(), "morning1");
+  game->areaIndex = 3;
   game->eventRunner->SetRunCountOf(game->prologueEvent, 1);
   game->ChangeStage("a004.SB", 0);
   EXPECT_EQ(SceneName(), "L002.SB");
-  EXPECT_EQ(log.back(), "cut scene morning2 -1");
+  EXPECT_EQ(PlayingCutScene(), "morning2");
+  // The transition cut scene over, the mode step loads the pending stage.
+  game->links.changeToPendingStage();
+  EXPECT_EQ(SceneName(), "a004.SB");
 }
 
 TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
@@ -162,7 +186,7 @@ TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
     log.clear();
     game->ChangeStage(name, 2);
     EXPECT_EQ(SceneName(), "a004.SB") << name;
-    EXPECT_FALSE(Logged("loading 1 0")) << name;
+    EXPECT_FALSE(Logged("loading on")) << name;
   }
   game->ChangeStageByIndex(6, 2);  // past the table
   game->ChangeStageByIndex(-1, 2);
@@ -210,7 +234,7 @@ TEST_F(StagesTest, EventCommandFifteenChangesSceneOrReplacesThePartyInTheLoadedO
   game->eventRunner->RunCommand(game::EventCommand{15, 2, 0});  // entry 0 is the loaded scene
   EXPECT_EQ(SceneName(), "a004.SB");
   EXPECT_TRUE(Logged("place 150"));
-  EXPECT_FALSE(Logged("loading 1 0"));
+  EXPECT_FALSE(Logged("loading on"));
   game->eventRunner->RunCommand(game::EventCommand{15, 2, 1});
   EXPECT_EQ(SceneName(), "A013.SB");
 }
