@@ -1,5 +1,8 @@
 // The game object's construction and destruction.
 #include "engine/core/qx_core.h"
+#include "game/battle/battle_agency.h"
+#include "game/battle/battle_start_info.h"
+#include "game/battle/battle_system.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
@@ -82,6 +85,8 @@ CGameMain::CGameMain(int, char**) {
   menuAgency = &MenuAgency();
   input.cursor->AttachReceiver(menuAgency);
   input.cursor->Show(0);
+  battleSystem = std::make_unique<CBattleSys>(menuAgency);
+  WireBattleSystem();
   SetShopSaleList(&shopSales);
 
   mode = kModeEvents;
@@ -111,8 +116,10 @@ CGameMain::~CGameMain() {
     GameUIDestroy();
     settings.reset();
     terrainBoundary.reset();
+    scene.reset();
     SetShopSaleList(nullptr);
     overlay.reset();
+    battleSystem.reset();
     talkRunner.reset();
   }
   msoulResource.reset();
@@ -138,5 +145,27 @@ CGameMain::~CGameMain() {
 }
 
 bool CGameMain::DataRefused() const { return refused_; }
+
+void CGameMain::WireBattleSystem() {
+  battle.start = [this](const BattleStart& start) {
+    BattleAgency& agency = *BattleAgency::Instance();
+    for (int slot = 0; slot < 4; ++slot) agency.DefineKey(slot, start.keys[static_cast<std::size_t>(slot)]);
+    agency.SetMousePrecision(start.precision);
+    agency.typeWord = start.typeWord;
+    agency.modelFlags = start.modeWord;
+    BattleStartInfo info;
+    info.sceneName = start.stage;
+    info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
+    battleSystem->StartBattle(info);
+  };
+  battle.running = [this] { return battleSystem->IsInBattle(nullptr) != 0; };
+  battle.outcome = [this] {
+    int outcome = 0;
+    battleSystem->IsInBattle(&outcome);
+    return outcome;
+  };
+  battle.end = [this] { battleSystem->EndBattle(); };
+  battle.resume = [] { BattleAgency::Instance()->ResumeBattle(); };
+}
 
 }  // namespace game

@@ -23,6 +23,7 @@
 
 namespace game {
 
+class CBattleSys;
 class CdMusic;
 class CGDItemPool;
 class CGMMouse;
@@ -221,7 +222,8 @@ class CGameMain {
     int typeWord = 0;
     int modeWord = 2;
   };
-  // The battle system as the mode machine drives it (least form until the battle lands).
+  // The battle system as the mode machine drives it: the whole game object wires it to its
+  // CBattleSys; tests put their own fight behind it.
   struct BattleLink {
     std::function<void(const BattleStart&)> start;
     std::function<bool()> running;
@@ -284,6 +286,7 @@ class CGameMain {
   std::unique_ptr<EventRunner> eventRunner;
   std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
   CMenuAgency* menuAgency = nullptr;              // the one menu agency (not owned)
+  std::unique_ptr<CBattleSys> battleSystem;
   std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
   std::unique_ptr<ScenePlayerHolder> cutscenes;
   std::unique_ptr<TalkRunner> talkRunner;
@@ -360,6 +363,7 @@ class CGameMain {
   ModeLinks links;
   int loadingShown = 0;  // the loading screen is on
   int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
+  float leaderOpacity = 1.0f;  // the leader's fade in the look modes
   QxHandle gameOverSprite = 0;
 
   // ---- The event runner and stages ----
@@ -401,12 +405,15 @@ class CGameMain {
 
  private:
   void ResumeBattle();
+  void WireBattleSystem();
   void StepBattle(int frames);
   void EndBattle();
   void StepEvents(int frames);
   // true when the step returns without the common tail.
   bool StepCutScene(int frames);
   void StepAreaTransition(int frames);
+  void StepLookMode(int frames, bool entering);
+  FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
   void ApplySavedGame(int slot);
