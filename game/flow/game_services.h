@@ -381,7 +381,9 @@ class CGameMain {
   void EnterFirstStage(const std::string& name);
   void OpenWorldMap(int entry);
   void StartAreaTransition(int area);
-  // Puts the party at an entry point of the loaded scene again.
+  // Puts the party at an entry point of the loaded scene (0: only set down on the ground);
+  // ReplaceParty also prepares the scene again and runs the post-load set-up.
+  void PlaceParty(int entry);
   void ReplaceParty(int entry);
   void PostLoadSetup();
   void ResetFollowCameraOnLeader();

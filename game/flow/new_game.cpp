@@ -41,7 +41,7 @@ void CGameMain::NewGame(int hero) {
   EnterFirstStage(start.stage);
   if (!hadScene && heroChoice == 2 && stageServices.readSuperSave) stageServices.readSuperSave();
   if (stageServices.setupLeader) stageServices.setupLeader();
-  ReplaceParty(-1);
+  PlaceParty(-1);
   ApplyObjectSwitches();
   PostLoadSetup();
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);

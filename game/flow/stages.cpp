@@ -9,6 +9,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
+#include "game/battle/battle_system.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/society_ext.h"
 #include "game/data/msoul_resource.h"
@@ -35,6 +36,7 @@ constexpr int kWorldMapFlag = 16;
 constexpr int kWorldMapAreas = 15;
 constexpr int kEntryKeepNoStates = -2;
 constexpr int kStageInputOff = 2;
+constexpr int kStageModeCounterWrap = 64;
 constexpr float kStageCameraDistanceScale = 0.7f;
 
 bool StartsWithMap(std::string_view name) {
@@ -134,7 +136,7 @@ void CGameMain::LoadStage(const std::string& name, int entry) {
     }
   }
   if (!SwitchScene(name, entry)) return;
-  ReplaceParty(entry);
+  PlaceParty(entry);
   CallStageHook(stageServices.giveSceneToParty);
   ApplyObjectSwitches();
   PostLoadSetup();
@@ -171,21 +173,27 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
   return 1;
 }
 
-void CGameMain::ReplaceParty(int entry) {
-  MScene* scene = currentScene;
-  if (!scene || !scene->sceneData || !scene->world) return;
-  SetFieldVisible(0, 0);
-  const QxHandle terrain = scene->world->Terrain();
+void CGameMain::PlaceParty(int entry) {
+  MScene* loaded = currentScene;
+  if (!loaded || !loaded->sceneData || !loaded->world) return;
+  const QxHandle terrain = loaded->world->Terrain();
   if (entry == 0) {
     CallStageHook(stageServices.placeParty, nullptr, nullptr, terrain);
-  } else {
-    std::array<float, 3> position = scene->sceneData->startPosition;
-    std::array<float, 3> direction{0.0f, 1.0f, 0.0f};
-    if (entry > 0) scene->sceneData->FindPoint(entry, position.data(), direction.data());
-    CallStageHook(stageServices.placeParty, position.data(), direction.data(), terrain);
+    return;
   }
-  scene->SaveSceneStates();
-  scene->PrepareScene();
+  std::array<float, 3> position = loaded->sceneData->startPosition;
+  std::array<float, 3> direction{0.0f, 1.0f, 0.0f};
+  if (entry > 0) loaded->sceneData->FindPoint(entry, position.data(), direction.data());
+  CallStageHook(stageServices.placeParty, position.data(), direction.data(), terrain);
+}
+
+void CGameMain::ReplaceParty(int entry) {
+  MScene* loaded = currentScene;
+  if (!loaded || !loaded->sceneData || !loaded->world) return;
+  SetFieldVisible(0, 0);
+  PlaceParty(entry);
+  loaded->SaveSceneStates();
+  loaded->PrepareScene();
   SetFieldVisible(1, 0);
   PostLoadSetup();
 }
@@ -214,6 +222,7 @@ void CGameMain::EnterFirstStage(const std::string& name) {
       stageEffectBits = static_cast<int>(scene->world->Environment()->GetEffects());
     society = std::make_unique<CSocietyExt>(scene->followCamera ? scene->followCamera->CameraNode() : 0);
     scene->CreateLights();
+    if (battleSystem) battleSystem->AttachToSociety(society.get());
     QxCdClose();
     QxCdOpenDefault();
     CallStageHook(stageServices.readEncounters, sceneNumber);

@@ -59,8 +59,7 @@ class StagesTest : public ::testing::Test {
     for (std::size_t i = 0; i < kStageCutScenes.size(); ++i) {
       formats::SpScene cutScene;
       cutScene.finalFrame = 100 + static_cast<int>(i);
-      const std::string text = formats::spText(cutScene);
-      folder.write("scripts/" + std::string(kStageCutScenes[i]) + ".sp", {text.begin(), text.end()});
+      folder.write("scripts/" + std::string(kStageCutScenes[i]) + ".spb", formats::spbFile(cutScene));
     }
 
     game.emplace();
