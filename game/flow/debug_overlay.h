@@ -35,6 +35,11 @@ class DebugOverlay {
   unsigned char enemyList = 0;
   unsigned char bits = 0;          // kEventTextBit, kPositionBit
 
+  // ---- Set by the developer console ----
+  static constexpr int kTerrainBit = 4;  // the terrain mesh shows
+  unsigned char cameraLine = 0;          // flipped by "Camera"
+  unsigned char sceneHidden = 0;         // "HideScene" sets it, "Redraw" clears it
+
  private:
   void DrawFrameRate();
   void DrawFieldPositions();

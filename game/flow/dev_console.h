@@ -1,24 +1,28 @@
 // The developer console: a one-line command editor that the field key handler feeds while
 // Shift is held. A line acts only once the cheat-mode code has been typed; from then on each
 // line is a command that changes the game state, flips a debug display or runs an event
-// command. The game object's debug overlay draws the line and the switches kept here.
+// command. The line and the switches live in the game object's debug overlay, which draws them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/core/qx_core.h"
+#include "game/flow/debug_overlay.h"
 
 namespace game {
 
 class CGameMain;
 
-// What the console reaches of the game. The game object's implementation is made by
-// MakeConsoleGame; tests give their own.
+// What the console reaches of the game: GameConsole for the game object; tests give their own.
 class ConsoleGame {
  public:
   virtual ~ConsoleGame() = default;
 
   virtual int Mode() const = 0;  // the game mode (1 battle, 5 interface screen)
+  virtual int CtrlHeld() const = 0;  // virtual key 17
   // Key 13 with its down flag to the menu agency.
   virtual void PassEnterToMenu(int down) = 0;
   // Shows a message line in the debug overlay.
@@ -34,9 +38,11 @@ class ConsoleGame {
   // Appends the entry {n, 100, 100} to the leader soul's entry list and applies it.
   virtual void AddLeaderPotential(int n) = 0;
   virtual void RaiseLeaderLevel(int level) = 0;
+  // Mode 0 sets attribute `id` to the value, 1 adds it, 2 subtracts it.
+  virtual void ChangeLeaderAttribute(int id, int mode, int value) = 0;
   // Asks the mode machine to change the leader kind (1..9).
   virtual void RequestLeaderKind(int kind) = 0;
-  // Changes the party's count of item `id` of `type` by `count`.
+  // Changes the party's count of item `id` of `type` by `count` (negative: fewer).
   virtual void ChangeItem(int type, int id, int count) = 0;
   virtual void AddMoney(int amount) = 0;
 
@@ -58,6 +64,7 @@ class ConsoleGame {
   virtual void SelectEncounterSet(int scene) = 0;
   // The encounter object's answer to the value: 1 when a fight starts.
   virtual int AskEncounter(int value) = 0;
+  // Sets how often event n of the current scene has run (what GetAutoEventCount reads).
   virtual void SetAutoEventCount(int event, int count) = 0;
   virtual int TriggerEvent(int kind, int number) = 0;
   virtual int FirstEvent() const = 0;
@@ -68,52 +75,113 @@ class ConsoleGame {
   virtual int RunGameCommand(int kind, const std::string& name, int value, int* answer) = 0;
 };
 
-// The switches the console's commands flip, which the debug overlay reads.
-struct ConsoleSwitches {
-  static constexpr std::uint8_t kEventTextBit = 1;
-  static constexpr std::uint8_t kPositionBit = 2;
-  static constexpr std::uint8_t kTerrainBit = 4;
-
-  bool frameRate = false;
-  bool sceneName = false;
-  bool nearNames = false;
-  bool enemyList = false;
-  bool camera = false;
-  std::uint8_t bits = 0;
-  bool sceneHidden = false;
-};
-
 class Console {
  public:
-  static constexpr int kMaxLine = 31;
+  static constexpr int kMaxLine = DebugOverlay::kLineBytes - 1;
   static constexpr int kEncounterAskValue = 100000;
   static constexpr int kMaxEncounterAsks = 1000;
 
-  explicit Console(ConsoleGame& game) : game_(game) {}
+  // The line starts empty; cheat mode off.
+  Console(ConsoleGame& game, DebugOverlay& overlay);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // One key (virtual key code and down flag); the line length afterwards.
   int OnKey(int key, int down);
 
-  const std::string& Line() const { return line_; }
+  std::string Line() const { return std::string(overlay_.consoleLine.data(), length_); }
   bool CheatMode() const { return cheatMode_; }
-  const ConsoleSwitches& Switches() const { return switches_; }
 
  private:
+  // The character a key types, or 0 when it types none.
+  char KeyCharacter(int key) const;
   void RunLine();
+  // The first command of the table that matches the line; the unmatched line goes to the
+  // battle console in battle.
   void RunCommand();
-  bool RunSwitchCommand();
-  bool RunEventCommandLine();
-  bool RunValueCommand();
-  void RunSysCommand();
+  // Command `index` of the table with the text after its word.
+  void Execute(int index, const std::string& rest);
+  void RunPosition(const std::string& rest);
+  void RunFight(int scene);
+  void RunSysCommand(const std::string& rest);
+
+  void SetLine(const std::string& line);
+  static void Flip(unsigned char& flag) { flag = flag ? 0 : 1; }
 
   ConsoleGame& game_;
-  std::string line_;
+  DebugOverlay& overlay_;
+  std::size_t length_ = 0;
   bool cheatMode_ = false;
-  ConsoleSwitches switches_;
 };
 
-// The console's link to the game object: what exists of the game is called directly, what
-// later parts of the game flow own goes through the game object.
-std::unique_ptr<ConsoleGame> MakeConsoleGame(CGameMain& game);
+// The console's link to the game object. What the game object and the data hold is reached
+// directly; what other parts of the game flow own (the event runner, stages, party, field
+// encounters, settings) goes through links that those parts fill (an empty link does
+// nothing and answers 0; the cheat code defaults to "v_crow").
+class GameConsole : public ConsoleGame {
+ public:
+  struct Links {
+    std::function<void(int opcode, int operand8, int operand16)> runEventCommand;
+    std::function<void(float x, float y, float z)> moveLeader;
+    std::function<void(int n)> addLeaderPotential;
+    std::function<void()> revealAutomap;
+    std::function<void(const std::string& name)> changeStage;
+    std::function<int()> sceneDayValue;
+    std::function<int()> dayNightValue;
+    std::function<void(int bit)> flipDebugWordBit;
+    std::function<void(int on)> setFightEnabled;
+    std::function<void(int on)> setEncounterSwitch;
+    std::function<int()> hasEncounters;
+    std::function<void(int scene)> selectEncounterSet;
+    std::function<int(int value)> askEncounter;
+    std::function<void(int event, int count)> setAutoEventCount;
+    std::function<std::string()> cheatCode;
+  };
+
+  explicit GameConsole(CGameMain& game) : game_(game) {}
+  // Frees the terrain's white material.
+  ~GameConsole() override;
+  GameConsole(const GameConsole&) = delete;
+  GameConsole& operator=(const GameConsole&) = delete;
+
+  int Mode() const override;
+  int CtrlHeld() const override;
+  void PassEnterToMenu(int down) override;
+  void Print(const std::string& text) override;
+  void RunEventCommand(int opcode, int operand8, int operand16) override;
+  std::string CheatCode() const override;
+  void MoveLeader(float x, float y, float z) override;
+  void AddLeaderPotential(int n) override;
+  void RaiseLeaderLevel(int level) override;
+  void ChangeLeaderAttribute(int id, int mode, int value) override;
+  void RequestLeaderKind(int kind) override;
+  void ChangeItem(int type, int id, int count) override;
+  void AddMoney(int amount) override;
+  void RevealAutomap() override;
+  void ChangeStage(const std::string& name) override;
+  void ShowScene(int show) override;
+  void ShowTerrainMesh(int show) override;
+  int SceneDayValue() const override;
+  int DayNightValue() const override;
+  void FlipDebugWordBit(int bit) override;
+  void SetFightEnabled(int on) override;
+  void SetEncounterSwitch(int on) override;
+  int HasEncounters() const override;
+  void SelectEncounterSet(int scene) override;
+  int AskEncounter(int value) override;
+  void SetAutoEventCount(int event, int count) override;
+  int TriggerEvent(int kind, int number) override;
+  int FirstEvent() const override;
+  void Quit() override;
+  void ForceEndBattle() override;
+  void RunBattleConsole(const std::string& line) override;
+  int RunGameCommand(int kind, const std::string& name, int value, int* answer) override;
+
+  Links links;
+
+ private:
+  CGameMain& game_;
+  QxHandle terrainMaterial_ = 0;
+};
 
 }  // namespace game

@@ -36,10 +36,12 @@ void CGameMain::UpdateSociety(int frames) {
 
 void CGameMain::Step(int frames) {
   if (pendingLeaderKind >= 0) {
-    // The party's leader change is carried out by the party once it exists.
+    const int kind = pendingLeaderKind;
     pendingLeaderKind = -1;
+    if (links.changeLeaderKind) links.changeLeaderKind(kind);
     return;
   }
+  if (links.sceneBannerStep) links.sceneBannerStep();
   frameSkip = 0;
   switch (mode) {
     case kModeField:

@@ -11,6 +11,7 @@
 #include "game/data/soul_res_reader.h"
 #include "game/data/system_config.h"
 #include "game/flow/debug_overlay.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
@@ -103,6 +104,8 @@ CGameMain::CGameMain(int, char**) {
   settings->softwareRendering = Hardware3DValue == 0 ? 1 : 0;
   transition = std::make_unique<ScreenTransition>();
   overlay = std::make_unique<DebugOverlay>(this);
+  consoleGame = std::make_unique<GameConsole>(*this);
+  console = std::make_unique<Console>(*consoleGame, *overlay);
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
   GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());
@@ -118,6 +121,8 @@ CGameMain::~CGameMain() {
     terrainBoundary.reset();
     scene.reset();
     SetShopSaleList(nullptr);
+    console.reset();
+    consoleGame.reset();
     overlay.reset();
     battleSystem.reset();
     talkRunner.reset();

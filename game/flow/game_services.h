@@ -34,6 +34,8 @@ class CSoulResReader;
 class CSystemConfig;
 class CutsceneScene;
 class DebugOverlay;
+class Console;
+class GameConsole;
 class EventRunner;
 class GameSounds;
 class GameEventActions;
@@ -356,11 +358,16 @@ class CGameMain {
     std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
     std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
     std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
+    std::function<void(int kind)> changeLeaderKind;  // the party carries out a pending leader kind
+    std::function<void()> sceneBannerStep;        // the scene banner's fade, while it shows
     // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
     // one of its stages at random) and, for a random encounter, the drawn enemies.
     std::function<void(BattleStart& start, int scripted)> encounter;
   };
   ModeLinks links;
+  // ---- The developer console (keys while Shift is held; its line and switches in the overlay) ----
+  std::unique_ptr<GameConsole> consoleGame;
+  std::unique_ptr<Console> console;
   int loadingShown = 0;  // the loading screen is on
   int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
   float leaderOpacity = 1.0f;  // the leader's fade in the look modes

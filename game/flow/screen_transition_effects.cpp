@@ -55,7 +55,15 @@ void TransitionScene::Show(int on) const {
 STransEffect::STransEffect(const char* sceneName, float aspect, float lens, QxHandle material) : scene_(sceneName) {
   camera_ = QxCameraCreate(0, aspect, lens, 0.86f, 2.0f, 5000.0f);
   QxCameraSetFieldOfView(camera_, 4.0f / 3.0f, 45.0f);
-  for (int i = 0; i < scene_.Count(); ++i) QxNodeSetMaterial(scene_.Piece(i), -2, material);
+  for (int i = 0; i < scene_.Count(); ++i) {
+    // The pieces' own materials are dropped: destroying a piece frees only what it shows.
+    QxHandle own[64];
+    int count = 64;
+    QxMeshListMaterials(scene_.Piece(i), own, &count);
+    QxNodeSetMaterial(scene_.Piece(i), -2, material);
+    for (int m = 0; m < count; ++m)
+      if (own[m] != material) QxMaterialDestroy(own[m]);
+  }
 }
 
 STransEffect::~STransEffect() {

@@ -257,6 +257,26 @@ TEST_F(BattleSystemTest, SuspendPausesFightersAndResumeRestoresTheStateCode) {
   EXPECT_EQ(outcome, 0);
 }
 
+TEST_F(BattleSystemTest, TheControllerShotSlowsTheSceneAndGivesTheStateCodeBack) {
+  CBattleSys& system = MakeBattle();
+  ASSERT_EQ(system.StartBattle(StartInfo({})), 1);
+  game::CBattleCamera* camera = game::CBattleCamera::Instance();
+  system.stateCode = 211;
+  const float position[3] = {0.0f, -100.0f, 40.0f}, direction[3] = {0.0f, 1.0f, 0.0f};
+  float base[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+  EXPECT_EQ(system.BeginControllerShot(position, direction, base), 0);  // no controller file: nothing plays
+  EXPECT_EQ(camera->mode, game::CBattleCamera::kController);
+  EXPECT_EQ(camera->baseMatrix[9], 5.0f);
+  EXPECT_EQ(PositionOf(camera->engineCamera), (std::array<float, 3>{0.0f, -100.0f, 40.0f}));
+  EXPECT_EQ(system.logicDivisor, 10);
+  EXPECT_EQ(system.stateCode, CBattleSys::kStateControllerShot);
+  EXPECT_EQ(system.savedStateCode, 211);
+  system.EndControllerShot();
+  EXPECT_EQ(camera->mode, game::CBattleCamera::kOrbit);
+  EXPECT_EQ(system.logicDivisor, 1);
+  EXPECT_EQ(system.stateCode, 211);
+}
+
 TEST_F(BattleSystemTest, TheAgencyForwardsAndCallsNothingWithoutProcedures) {
   game::BattleAgency* agency = game::BattleAgency::Instance();
   EXPECT_EQ(agency->GetItemCount(), 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/core/pools.h"
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine_session.h"
@@ -95,6 +96,20 @@ TEST_F(ScreenTransitionTest, EveryEffectSteps31TimesThenEndsWithThePanelAt32Thir
     EXPECT_EQ(QxViewportGetCamera(0), fieldCamera);
     EXPECT_EQ(transition->Step(), -3);
   }
+}
+
+TEST_F(ScreenTransitionTest, RunsLeaveNoMaterialBehind) {
+  transition->Grab();
+  ASSERT_EQ(transition->Start(1), 0);
+  while (transition->Step() >= 0) {
+  }
+  const int live = g_materials.live;
+  for (const int type : {1, 5}) {
+    ASSERT_EQ(transition->Start(type), 0);
+    while (transition->Step() >= 0) {
+    }
+  }
+  EXPECT_EQ(g_materials.live, live);
 }
 
 TEST_F(ScreenTransitionTest, StartRefusesWithoutAGrabAnUnknownTypeAndMissingData) {
