@@ -6,10 +6,10 @@ namespace game {
 namespace {
 
 enum EventOpcode : int {
-  kCmdTalk = 2, kCmdFlag = 3, kCmdMoney = 4, kCmdMiniGame = 5, kCmdCutScene = 6, kCmdRandomBattle = 7,
-  kCmdGiveOrTake = 8, kCmdWaitFor = 9, kCmdLearn = 10, kCmdLeaderKind = 11, kCmdScriptedBattle = 12,
-  kCmdWaitLost = 13, kCmdWaitWon = 14, kCmdChangeScene = 15, kCmdFade = 16, kCmdSwitch = 17,
-  kCmdRain = 18, kCmdSun = 19, kCmdLensFlare = 20, kCmdFog = 21, kCmdLeaderAttribute = 22,
+  kEventCmdTalk = 2, kEventCmdFlag = 3, kEventCmdMoney = 4, kEventCmdMiniGame = 5, kEventCmdCutScene = 6, kEventCmdRandomBattle = 7,
+  kEventCmdGiveOrTake = 8, kEventCmdWaitFor = 9, kEventCmdLearn = 10, kEventCmdLeaderKind = 11, kEventCmdScriptedBattle = 12,
+  kEventCmdWaitLost = 13, kEventCmdWaitWon = 14, kEventCmdChangeScene = 15, kEventCmdFade = 16, kEventCmdSwitch = 17,
+  kEventCmdRain = 18, kEventCmdSun = 19, kEventCmdLensFlare = 20, kEventCmdFog = 21, kEventCmdLeaderAttribute = 22,
 };
 
 }  // namespace
@@ -17,22 +17,22 @@ enum EventOpcode : int {
 int EventRunner::RunCommand(const EventCommand& command) {
   const int value = command.value;
   switch (command.opcode) {
-    case kCmdWaitFor: wait = value; return 0;
-    case kCmdWaitLost: wait = kOutcomeLost; return 0;
-    case kCmdWaitWon: wait = kOutcomeWon; return 0;
+    case kEventCmdWaitFor: wait = value; return 0;
+    case kEventCmdWaitLost: wait = kOutcomeLost; return 0;
+    case kEventCmdWaitWon: wait = kOutcomeWon; return 0;
     default: break;
   }
   if (wait != 0 && wait != outcome) return 0;
   if (!actions_) return 0;
   EventActions& act = *actions_;
   switch (command.opcode) {
-    case kCmdTalk:
+    case kEventCmdTalk:
       if (CheckConditions(value)) {
         act.StartTalk(EventName(value), 0);
         PushEvent(value);
       }
       return 1;
-    case kCmdCutScene:
+    case kEventCmdCutScene:
       if (CheckConditions(value)) {
         act.SetFrameSkip();
         cutSceneEvent = value;
@@ -40,7 +40,7 @@ int EventRunner::RunCommand(const EventCommand& command) {
         PushEvent(value);
       }
       return 1;
-    case kCmdFlag: {
+    case kEventCmdFlag: {
       const int flag = value >= 0 ? value : -value;
       if (flag >= kStoryFlagTotal)
         ReportBadEvent("flag", value);
@@ -48,50 +48,50 @@ int EventRunner::RunCommand(const EventCommand& command) {
         act.SetFlag(flag, value >= 0 ? 1 : 0);
       return 0;
     }
-    case kCmdMoney:
+    case kEventCmdMoney:
       if (value >= 1)
         act.ChangeMoney(1, value);
       else
         act.ChangeMoney(2, -value);
       return 0;
-    case kCmdMiniGame:
+    case kEventCmdMiniGame:
       act.SetFrameSkip();
       act.StartMiniGame(value);
       return 1;
-    case kCmdRandomBattle:
+    case kEventCmdRandomBattle:
       act.StartBattle(0, 0);
       return 1;
-    case kCmdGiveOrTake: {
+    case kEventCmdGiveOrTake: {
       const EventItemOperand item = DecodeEventItemOperand(command);
       act.GiveOrTake(item.kind, item.id, item.inverted ? -item.count : item.count);
       return 0;
     }
-    case kCmdLearn: act.LeaderLearns(value); return 0;
-    case kCmdLeaderKind: act.ChangeLeaderKind(value); return 0;
-    case kCmdScriptedBattle:
+    case kEventCmdLearn: act.LeaderLearns(value); return 0;
+    case kEventCmdLeaderKind: act.ChangeLeaderKind(value); return 0;
+    case kEventCmdScriptedBattle:
       wait = 0;
       act.SetFrameSkip();
       act.StartBattle(1, command.small);
       return 1;
-    case kCmdChangeScene:
+    case kEventCmdChangeScene:
       if (value < 0) {
         ReportBadEvent("scene", value);
         return 0;
       }
       act.ChangeScene(value, command.small);
       return 1;
-    case kCmdFade: act.BeginFade(value != 0 ? 1 : 0); return 0;
-    case kCmdSwitch:
+    case kEventCmdFade: act.BeginFade(value != 0 ? 1 : 0); return 0;
+    case kEventCmdSwitch:
       if (value < 0 || value >= kSwitchCount)
         ReportBadEvent("switch", value);
       else
         act.SetSwitch(value, command.small > 0);
       return 0;
-    case kCmdRain: act.EnableEffect(2, value != 0); return 0;
-    case kCmdSun: act.EnableEffect(4, value != 0); return 0;
-    case kCmdLensFlare: act.EnableEffect(8, value != 0); return 0;
-    case kCmdFog: act.EnableEffect(1, value != 0); return 0;
-    case kCmdLeaderAttribute: act.AddLeaderAttribute(command.small / 4, value); return 0;
+    case kEventCmdRain: act.EnableEffect(2, value != 0); return 0;
+    case kEventCmdSun: act.EnableEffect(4, value != 0); return 0;
+    case kEventCmdLensFlare: act.EnableEffect(8, value != 0); return 0;
+    case kEventCmdFog: act.EnableEffect(1, value != 0); return 0;
+    case kEventCmdLeaderAttribute: act.AddLeaderAttribute(command.small / 4, value); return 0;
     default: return 0;
   }
 }
