@@ -17,6 +17,11 @@
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
 #include "game/flow/screen_transition.h"
+// The event runner and the stage's parts.
+#include "game/flow/event_runner_game.h"
+#include "game/flow/loading_thread.h"
+#include "game/flow/stages_specials.h"
+#include "game/flow/world_map.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
@@ -43,7 +48,7 @@ constexpr const char* kGameObjectTalkScript = "talk.pt";
 void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
-  eventRunner = std::make_unique<EventRunner>(storyFlags);
+  BuildEventRunner();
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();

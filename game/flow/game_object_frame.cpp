@@ -11,6 +11,7 @@
 #include "game/flow/game_services.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
+#include "game/world/screen_capture.h"
 #include "engine/scene/qx_scene.h"
 #include "game/data/game_records.h"
 #include "game/world/scene_manager.h"

@@ -13,6 +13,9 @@
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
+// The event runner, whose story flags the event-note page reads, and the stages' services.
+#include "game/flow/event_runner.h"
+#include "game/flow/stages.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
 // The play camera the scene manager owns.
@@ -35,6 +38,10 @@ class Console;
 class GameConsole;
 class EventRunner;
 class GameSounds;
+class GameEventActions;
+class LoadingAnimation;
+class SceneSpecials;
+class WorldMap;
 class GhAppearBossInfo;
 class MScene;
 class NpcActor;
@@ -366,6 +373,45 @@ class CGameMain {
   float leaderOpacity = 1.0f;  // the leader's fade in the look modes
   QxHandle gameOverSprite = 0;
 
+  // ---- The event runner and stages ----
+  // Builds the event runner over the msoul tables and installs the scene specials' hook.
+  void BuildEventRunner();
+  // 1 when `index` lies outside the scene table; else the case-blind comparison of "%s.SB" of
+  // entry `index` (0-based) with the file name, 0 meaning equal.
+  int CompareSceneName(int index, const std::string& fileName) const;
+  // The runner's switch bits applied to the current scene's actors, then the pending switches.
+  void ApplyObjectSwitches();
+  void ChangeStage(const std::string& name, int entry);
+  void ChangeStageByIndex(int index, int entry);
+  void LoadStage(const std::string& name, int entry);
+  int SwitchScene(const std::string& name, int entry);
+  void EnterFirstStage(const std::string& name);
+  void OpenWorldMap(int entry);
+  void StartAreaTransition(int area);
+  // Puts the party at an entry point of the loaded scene (0: only set down on the ground);
+  // ReplaceParty also prepares the scene again and runs the post-load set-up.
+  void PlaceParty(int entry);
+  void ReplaceParty(int entry);
+  void PostLoadSetup();
+  void ResetFollowCameraOnLeader();
+  // Start-menu value 1 starts the second hero's game, 0 the first's.
+  void NewGame(int hero);
+  void InstallSceneSpecials(int sceneIndex);
+  void LeaveSceneSpecials(int sceneIndex);
+  // The loading animation's thread started (true) or stopped and freed.
+  void RunLoadingAnimation(bool run);
+
+  std::unique_ptr<GameEventActions> eventActions;
+  std::uint16_t firstObjectEvent = 0;
+  StageServices stageServices;
+  std::unique_ptr<WorldMap> worldMap;  // while the world map is open
+  int worldMapChosen = 0;              // the world map handed over a destination this step
+  std::unique_ptr<SceneSpecials> specials;
+  QxHandle loadingSprite = 0;  // built once, hidden while no stage loads
+  std::unique_ptr<LoadingAnimation> loadingAnimation;
+  // The field's switches waiting for their scene, applied after each load.
+  std::function<void()> applyPendingSwitches;
+
  private:
   void ResumeBattle();
   void WireBattleSystem();
@@ -387,19 +433,5 @@ class CGameMain {
 
 // The game object while it lives, else null.
 extern CGameMain* g_gameMain;
-
-// The event runner's story-flag test, which the event-note page reads (least form until the
-// event runner is built: a view of a flag set).
-class EventRunner {
- public:
-  explicit EventRunner(const std::bitset<CGameMain::kStoryFlagCount>& flags) : flags_(flags) {}
-  // 1 when flag n is set; 0 for a flag outside the set.
-  int TestFlag(int n) const {
-    return n >= 0 && n < CGameMain::kStoryFlagCount && flags_.test(static_cast<std::size_t>(n)) ? 1 : 0;
-  }
-
- private:
-  const std::bitset<CGameMain::kStoryFlagCount>& flags_;
-};
 
 }  // namespace game
