@@ -88,11 +88,6 @@ class HeroBattleTest : public battle_test::BattleTest {
     hero.equippedIds[static_cast<std::size_t>(game::EquipmentSlot(1))] = kWeaponId;
     game::g_gameDataBase.party.ChangeItemCount(kWeaponId, 5, 1);
     for (const int key : {'A', 'D', 'S', 'W'}) QxKeyBind(key, HeroKeyHandler, 0);
-    game::BattleAgency* agency = game::BattleAgency::Instance();
-    agency->SetItemCountProc([this] { return itemCount; });
-    agency->SetSelectedItemProc([] { return 0; });
-    agency->SetUseItemProc([this](int count) { itemsUsed += count; });
-    agency->SetAddItemProc([this](const game::BattleItemGift& gift) { gifts.push_back(gift); });
   }
   void TearDown() override {
     game::SetMenuInputTarget(nullptr);
@@ -122,8 +117,14 @@ class HeroBattleTest : public battle_test::BattleTest {
   }
 
   // A battle started with the enemies; the input window takes the engine's input.
+  // The game's item procedures go to the agency with each battle (the battle releases it).
   game::CBattleSys& Start(std::vector<std::int32_t> enemies) {
     MakeBattle();
+    game::BattleAgency* agency = game::BattleAgency::Instance();
+    agency->SetItemCountProc([this] { return itemCount; });
+    agency->SetSelectedItemProc([] { return 0; });
+    agency->SetUseItemProc([this](int count) { itemsUsed += count; });
+    agency->SetAddItemProc([this](const game::BattleItemGift& gift) { gifts.push_back(gift); });
     game::SetMenuInputTarget(&window);
     EXPECT_EQ(battle->StartBattle(StartInfo(std::move(enemies))), 1);
     return *battle;
