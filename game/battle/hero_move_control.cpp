@@ -105,6 +105,16 @@ void CMasterState::SetSpeeds(CBattleSys* battle, int enemies, int hero, int logi
   battle->logicDivisor = logic;
 }
 
+void CMasterState::ChangeHeroDivisor(CBattleSys* battle, int divisor) {
+  if (battle->hero->creature->FrameDivisor() != divisor) battle->SetHeroFrameDivisor(divisor);
+}
+
+void CMasterState::ChangeEnemyDivisors(CBattleSys* battle, int divisor) {
+  for (int i = 0; i < battle->enemyCount; ++i)
+    if (CFEnemy* enemy = battle->Enemy(i); enemy && enemy->creature && enemy->creature->FrameDivisor() != divisor)
+      battle->SetEnemyFrameDivisor(i, divisor);
+}
+
 void CMasterState::TrailHero(CBattleSys* battle, int interval, int lifetime) {
   CAfterImage* trail = CAfterImage::Instance();
   trail->SetSource(battle->hero->creature.get());

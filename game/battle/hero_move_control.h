@@ -93,6 +93,10 @@ class CMasterState : public CGBSState {
   static void Highlight(CFEnemy& enemy, bool on);
   // The frame divisors of the enemies and the hero and the battle's logic divisor.
   static void SetSpeeds(CBattleSys* battle, int enemies, int hero, int logic);
+  // A divisor given again while it holds would restart the creature's fractional frame, and a
+  // slow motion that follows the key frames sets one every step: only changes are passed on.
+  static void ChangeHeroDivisor(CBattleSys* battle, int divisor);
+  static void ChangeEnemyDivisors(CBattleSys* battle, int divisor);
   // The after-image follows the hero with the interval and lifetime given.
   static void TrailHero(CBattleSys* battle, int interval, int lifetime);
   // The trail's images and its source gone.

@@ -450,7 +450,8 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
   for (int i = 0; i < 6; ++i) {
     const float* point = &points[static_cast<std::size_t>(3 * i)];
     float projected[3] = {};
-    if (!QxViewportProject(0, point, projected, 1, 0)) continue;
+    const int inside = QxViewportProject(0, point, projected, 2, 0);
+    if (!inside) continue;
     screen[static_cast<std::size_t>(i)] = {static_cast<int>(projected[0]), static_cast<int>(projected[1])};
     std::array<float, 3> toPoint = {point[0] - heroAt[0], point[1] - heroAt[1], point[2] - heroAt[2]};
     const float pointLength = firstDistance(toPoint, {});
@@ -527,10 +528,10 @@ void CMVunState::StepShot(CBattleSys* battle, int ticks) {
   if (model->FrameDivisor() > 1) {
     switch (keyFrame - model->GetFrame()) {
       case 0:
-      case -2: battle->SetHeroFrameDivisor(4); break;
+      case -2: ChangeHeroDivisor(battle, 4); break;
       case 3:
-      case -3: battle->SetHeroFrameDivisor(2); break;
-      case -1: battle->SetHeroFrameDivisor(32); break;
+      case -3: ChangeHeroDivisor(battle, 2); break;
+      case -1: ChangeHeroDivisor(battle, 32); break;
       default: break;
     }
   }
@@ -701,10 +702,10 @@ void CMVunState::StepSong(CBattleSys* battle, int ticks) {
   int gap = 0;
   if (songFlag_ && model->NearKeyFrame(&gap)) {
     switch (gap) {
-      case 2: battle->SetHeroFrameDivisor(2); break;
-      case 1: battle->SetHeroFrameDivisor(4); break;
-      case 0: battle->SetHeroFrameDivisor(32); break;
-      case -1: battle->SetHeroFrameDivisor(1); break;
+      case 2: ChangeHeroDivisor(battle, 2); break;
+      case 1: ChangeHeroDivisor(battle, 4); break;
+      case 0: ChangeHeroDivisor(battle, 32); break;
+      case -1: ChangeHeroDivisor(battle, 1); break;
       default: break;
     }
   }

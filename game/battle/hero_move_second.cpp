@@ -249,8 +249,8 @@ int CMRykState::StepSpecialHits(CBattleSys* battle) {
     if (gap == 1 || gap == -1) divisor = 2;
     if (gap == 2) divisor = 1;
     if (divisor) {
-      battle->SetHeroFrameDivisor(divisor);
-      battle->SetEnemyFrameDivisor(-1, divisor);
+      ChangeHeroDivisor(battle, divisor);
+      ChangeEnemyDivisors(battle, divisor);
     }
   }
   if (!model->IsActionPlaying()) return 0;

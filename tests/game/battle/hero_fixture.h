@@ -11,6 +11,8 @@
 
 #include "battle_fixture.h"
 #include "engine/core/qx_core.h"
+#include "game/components/mcb_sample.h"
+#include "tools/formats/mcb_writer.h"
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_camera.h"
 #include "game/battle/battle_script.h"
@@ -40,10 +42,14 @@ inline Words HeroMove(std::int32_t id) {
   return words;
 }
 
-// Every move the hero control states perform.
+// Every move the hero control states perform; the stand (11) is a still pose that is no
+// action (flag 0, one frame), so that the hero is no longer acting once a move has played.
 inline std::vector<Words> HeroMoves() {
   std::vector<Words> moves;
-  for (const int id : {11,  101, 102, 103, 104, 105, 106, 107, 108, 109, 113, 114, 115, 116, 117, 118, 119, 120,
+  Words stand = battle_test::ActionWords(11, 2, 1, 10, 10);
+  stand[1] = 0;
+  moves.push_back(stand);
+  for (const int id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 113, 114, 115, 116, 117, 118, 119, 120,
                        201, 202, 203, 204, 210, 221, 222, 223, 300, 301, 302, 320, 400, 410, 421, 422, 451, 452,
                        453, 601, 900})
     moves.push_back(HeroMove(id));
@@ -63,10 +69,31 @@ class RecordingEnemy : public game::CFEnemy {
 
 inline void HeroKeyHandler(int, int) {}
 
+// The enemies' model: the walker with its body a closed box of side 200 around its origin, so
+// that a pick at the screen centre finds an enemy standing ahead of the camera.
+inline formats::McbModel TargetModel() {
+  formats::McbModel model = mcb_sample::walker();
+  formats::McbRigidPart& body = model.rigid.front();
+  body.vertices.clear();
+  for (int i = 0; i < 8; ++i)
+    body.vertices.push_back(mcb_sample::vertex((i & 1) ? 100.0f : -100.0f, (i & 2) ? 100.0f : -100.0f,
+                                               (i & 4) ? 100.0f : -100.0f));
+  body.faces.clear();
+  const int sides[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  for (const auto& q : sides)
+    for (const auto& t : {std::array<int, 3>{q[0], q[1], q[2]}, std::array<int, 3>{q[0], q[2], q[3]}}) {
+      body.faces.push_back({0, {t[0], t[1], t[2]}});
+      body.faces.push_back({0, {t[0], t[2], t[1]}});
+    }
+  for (formats::McbMatrix& frame : body.frames) frame = mcb_sample::moved(0, 0, 0);
+  return model;
+}
+
 class HeroBattleTest : public battle_test::BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
+    write("creature/battle/walker.mcb", formats::mcbBinary(TargetModel()));
     WriteHeroFiles({});
     game::CGDMainManSoul& hero = game::g_gameDataBase.heroSouls.front();
     // Level 3, experience 40 of 100, strength 90, defences 10-15 of 20-25, gauge gain 5, gauge
@@ -129,12 +156,10 @@ class HeroBattleTest : public battle_test::BattleTest {
     EXPECT_EQ(battle->StartBattle(StartInfo(std::move(enemies))), 1);
     return *battle;
   }
-  // One battle frame: the logic slot, then the frame slot.
+  // One tick of the society: the battle and the fighters' creatures, each its logic update
+  // and then its frame update.
   void Frame(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      battle->Update(1);
-      battle->UpdateFrame(1);
-    }
+    for (int i = 0; i < frames; ++i) society.UpdateMembers(1);
   }
   // Frames until the phase is reached (at most `limit`); whether it was.
   bool RunUntil(int phase, int limit = 600) {
@@ -162,13 +187,17 @@ class HeroBattleTest : public battle_test::BattleTest {
   game::CFMaster& Hero() { return *battle->hero; }
   game::CGDMainManSoul& HeroSoul() { return game::g_gameDataBase.heroSouls.front(); }
   // Puts a recording enemy of soul `id` in slot `slot` at (x, y), facing the hero.
-  RecordingEnemy& PlaceRecordingEnemy(int slot, int id, float x, float y) {
+  RecordingEnemy& PlaceRecordingEnemy(int slot, int id, float x, float y, float z = 0.0f) {
     auto enemy = std::make_unique<RecordingEnemy>();
     enemy->Load(battle.get(), id);
     RecordingEnemy& placed = *enemy;
+    // Hit points on corners of its box: head front and behind, body front and behind.
+    static constexpr float kCorners[12] = {100, 100, 100, -100, 100, 100, 100, -100, -100, -100, -100, -100};
+    placed.creature->FindHitVertices(kCorners);
+    if (!placed.hpBar.Node()) placed.hpBar.Create(game::FighterHpBar::kWidth, game::FighterHpBar::kHeight);
     battle->enemies[static_cast<std::size_t>(slot)] = std::move(enemy);
     battle->enemyCount = std::max(battle->enemyCount, slot + 1);
-    const float at[3] = {x, y, 0.0f};
+    const float at[3] = {x, y, z};
     const float toward[3] = {-x, -y, 0.0f};
     QxNodeMatrixFromPlacement(placed.ModelNode(), at, toward, nullptr);
     placed.Tick(0);
