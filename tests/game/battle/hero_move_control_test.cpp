@@ -238,6 +238,13 @@ TEST_F(HeroMoveControl, ARightClickOpensAndClosesTheCommandMenu) {
   Input("0 mouse_down right 300 200\n0 mouse_up right 300 200\n");
   EXPECT_EQ(battle->stateCode, CMasterState::kNormal);
   EXPECT_FALSE(battle->display.CommandButton(0).Has(game::vkt::CSpriteWnd::kVisible));
+  // A click on the lunge button of the panel sends its id: the lunge stance.
+  Input("0 mouse_down right 300 200\n0 mouse_up right 300 200\n");
+  Click(112, 433);
+  EXPECT_EQ(battle->stateCode, CMasterState::kLungeStance);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeLunge);
+  EXPECT_FALSE(battle->display.CommandButton(3).Has(game::vkt::CSpriteWnd::kVisible));
+  EXPECT_TRUE(battle->display.IconWindow().Has(game::vkt::CSpriteWnd::kVisible));
 }
 
 class SecondHero : public hero_test::HeroBattleTest {
