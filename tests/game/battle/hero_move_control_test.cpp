@@ -1,0 +1,296 @@
+// The hero control states in a running battle: the key-sequence table with its near and far
+// halves, the command menu and the first hero's specials (aimed shot, run, song) with their
+// slow motion and after-images, the ground strike, and the second hero's strikes; attacks
+// reach fighters that record the messages they receive.
+#include "game/battle/hero_move_control.h"
+
+#include "game/battle/after_image.h"
+#include "hero_fixture.h"
+
+namespace {
+
+using game::CFMaster;
+using game::CMasterState;
+using game::CMVunState;
+
+class HeroMoveControl : public hero_test::HeroBattleTest {
+ protected:
+  // A battle in the first hero's control with one recording enemy at (x, y), raised to the
+  // camera's height when asked so that it is the one under the screen centre.
+  hero_test::RecordingEnemy& ControlWithEnemy(float x, float y, float z = 0.0f) {
+    Start(EnemyIds(1));
+    EXPECT_TRUE(RunUntil(CMasterState::kNormal, 300));
+    return PlaceRecordingEnemy(0, battle_test::kFirstEnemyId, x, y, z);
+  }
+  game::CBattleCamera& Camera() { return *game::CBattleCamera::Instance(); }
+  void RunTrack() {
+    for (int i = 0; i < 100 && Camera().track->IsPlaying(); ++i) Frame();
+  }
+  // Opens the command menu and presses a command button.
+  void Command(int id) {
+    battle->OnInput(CMasterState::kEventRightButton, 0, 0, 0);
+    ASSERT_EQ(battle->stateCode, CMasterState::kMenu);
+    battle->OnInput(CMasterState::kEventLeftButton, id, CMasterState::kButtonWord, 0);
+  }
+  int Divisors() const {
+    return battle->logicDivisor * 100 + battle->hero->creature->FrameDivisor() * 10 +
+           battle->Enemy(0)->creature->FrameDivisor();
+  }
+  static game::CAfterImage& Trail() { return *game::CAfterImage::Instance(); }
+};
+
+TEST_F(HeroMoveControl, SinglePressesTakeTheNearHalfOnlyWithAnEnemyInReach) {
+  auto& enemy = ControlWithEnemy(0.0f, -100.0f);  // within the weapon's near range 150
+  const struct {
+    int code, near, far;
+  } table[] = {{1, 115, 117}, {2, 116, 118}, {4, 107, 107}, {5, 108, 108}, {6, 109, 109}, {8, 104, 101},
+               {9, 105, 102}, {10, 106, 103}, {3, 0, 0},     {7, 0, 0},     {12, 0, 0},    {15, 0, 0}};
+  for (const auto& row : table) {
+    EXPECT_EQ(CMasterState::CommandOf(battle.get(), row.code), row.near) << row.code;
+    Hero().mode = CFMaster::kModeRun;
+    EXPECT_EQ(CMasterState::CommandOf(battle.get(), row.code), row.far) << row.code;
+    Hero().mode = CFMaster::kModeNormal;
+  }
+  // A double press takes the whole word, near or not.
+  EXPECT_EQ(CMasterState::CommandOf(battle.get(), 0x10000), 113);
+  EXPECT_EQ(CMasterState::CommandOf(battle.get(), 0x20000), 114);
+  enemy.statusFlags |= game::CFightingMan::kOutOfFight;  // a fallen enemy is never near
+  EXPECT_EQ(CMasterState::CommandOf(battle.get(), 1), 117);
+  enemy.statusFlags = 0;
+  const float far[3] = {0.0f, -200.0f, 0.0f};
+  QxNodeMatrixFromPlacement(enemy.ModelNode(), far, far, nullptr);
+  enemy.Tick(0);
+  EXPECT_EQ(CMasterState::CommandOf(battle.get(), 1), 117);
+}
+
+TEST_F(HeroMoveControl, KeysMoveTheHeroAndADoublePressHoldsTheKeysForItsDelay) {
+  ControlWithEnemy(0.0f, -600.0f);
+  Hero().creature->SetFrameDivisor(2);
+  Input("0 key_down 0x41\n");
+  Frame();
+  EXPECT_EQ(Hero().creature->CurrentAction().id, 117);
+  Input("0 key_up 0x41\n");
+  Frame();
+  Input("0 key_down 0x41\n");
+  Frame();
+  EXPECT_EQ(Hero().creature->CurrentAction().id, 113);
+  Input("0 key_up 0x41\n");
+  // 35 x the hero's divisor 2: the next 70 ticks read no key.
+  Frame(60);
+  Input("0 key_down 0x44\n");
+  Frame(5);
+  EXPECT_NE(Hero().creature->CurrentAction().id, 118);
+  Input("0 key_up 0x44\n");
+  Frame(10);
+  Input("0 key_down 0x44\n");
+  Frame();
+  EXPECT_EQ(Hero().creature->CurrentAction().id, 118);
+  Input("0 key_up 0x44\n");
+}
+
+TEST_F(HeroMoveControl, TheAimedShotStepsAsideAimsAtACircleAndHitsOnTheKeyFrame) {
+  auto& enemy = ControlWithEnemy(-10.0f, -300.0f, 50.0f);  // middle range: small circles
+  Frame();
+  ASSERT_TRUE(CMasterState::IsHighlighted(enemy));
+  EXPECT_TRUE(enemy.hpBar.Shown());  // under the screen centre
+  Click(320, 240);
+  EXPECT_EQ(battle->stateCode, CMasterState::kAimStep);
+  EXPECT_EQ(CMVunState::Instance()->marked, std::vector<game::CFEnemy*>{&enemy});
+  EXPECT_FALSE(CMasterState::IsHighlighted(enemy));
+  EXPECT_EQ(Camera().track->GetTrackType(), 4);
+  Frame(3);
+  EXPECT_EQ(CMVunState::Instance()->sideStep, 3);
+  RunTrack();
+  Frame();
+  EXPECT_EQ(battle->stateCode, CMasterState::kAimChoose);
+  EXPECT_EQ(Hero().fightClass, 1);
+  int shownCircles = 0;
+  for (int i = 0; i < 6; ++i) shownCircles += battle->display.TargetCircle(i).Has(game::vkt::CSpriteWnd::kVisible);
+  EXPECT_GT(shownCircles, 0);
+  battle->OnInput(CMasterState::kEventLeftButton, 9, CMasterState::kButtonWord, 0);  // no such circle
+  EXPECT_EQ(battle->stateCode, CMasterState::kAimChoose);
+  battle->OnInput(CMasterState::kEventLeftButton, 4, CMasterState::kButtonWord, 0);
+  EXPECT_EQ(battle->stateCode, CMasterState::kAimFire);
+  EXPECT_EQ(Hero().hitSide, 4);
+  RunTrack();
+  Frame();
+  ASSERT_EQ(battle->stateCode, CMasterState::kShotPlaying);
+  const int move = Hero().creature->CurrentAction().id;
+  EXPECT_TRUE(move == 201 || move == 204) << move;
+  ASSERT_TRUE(RunUntil(CMasterState::kNormal, 100));
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(enemy.received[0].type, game::FighterMessage::kHit);
+  EXPECT_EQ(enemy.received[0].values, (std::map<int, int>{{1, 5}, {2, 4}, {4, 1}}));
+  EXPECT_EQ(itemsUsed, 1);
+  EXPECT_TRUE(CMVunState::Instance()->marked.empty());
+}
+
+TEST_F(HeroMoveControl, AShotAfterASideDashMaySlowTheBattleAndLeaveAnAfterImage) {
+  // With srand(1) and the draws before it, the 1-in-6 draw of this shot comes up.
+  auto& enemy = ControlWithEnemy(-10.0f, -300.0f, 50.0f);
+  Frame();
+  Hero().PerformAction(117);
+  CMVunState::Instance()->marked = {&enemy};
+  battle->stateCode = CMasterState::kAimFire;
+  CMVunState::Instance()->sideStep = -1;
+  int slowShots = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
+    platform::srand(static_cast<unsigned>(seed));
+    battle->stateCode = CMasterState::kAimFire;
+    Hero().creature->SkipToActionEnd();
+    Hero().PerformAction(117);
+    Frame();
+    ASSERT_EQ(battle->stateCode, CMasterState::kShotPlaying);
+    EXPECT_EQ(Hero().creature->CurrentAction().id, 202);
+    if (Divisors() == 228) {
+      ++slowShots;
+      EXPECT_EQ(std::make_tuple(Trail().Interval(), Trail().Lifetime()), std::make_tuple(6, 12));
+      EXPECT_EQ(Trail().Source(), Hero().creature.get());
+    } else {
+      EXPECT_EQ(Divisors(), 111);
+    }
+    ASSERT_TRUE(RunUntil(CMasterState::kNormal, 200)) << seed;
+    EXPECT_EQ(Divisors(), 111);
+    EXPECT_EQ(Trail().Source(), nullptr);
+  }
+  EXPECT_GT(slowShots, 0);
+  EXPECT_LT(slowShots, 12);
+}
+
+TEST_F(HeroMoveControl, TheRunSpeedsTheHeroUpUntilTheIconTimerEndsIt) {
+  ControlWithEnemy(0.0f, -600.0f);
+  Command(CMasterState::kCommandRun);
+  EXPECT_EQ(battle->stateCode, CMasterState::kRunStart);
+  EXPECT_EQ(Camera().track->GetTrackType(), 9);
+  RunTrack();
+  Frame();
+  ASSERT_EQ(battle->stateCode, CMasterState::kRunning);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeRun);
+  EXPECT_EQ(HeroSoul().GetAttribute(8), 300 - 60);
+  EXPECT_EQ(Divisors(), 828);
+  EXPECT_EQ(std::make_tuple(Trail().Interval(), Trail().Lifetime()), std::make_tuple(4, 4));
+  Hero().PerformAction(117);
+  Frame();
+  EXPECT_EQ(Trail().Source(), Hero().creature.get());
+  Frame(4);
+  EXPECT_FALSE(Trail().Images().empty());
+  // The icon timer's count 220 ends the run.
+  ASSERT_TRUE(RunUntil(CMasterState::kRunBack, 260));
+  EXPECT_EQ(battle->display.IconWindow().FrameStateValue(), game::vkt::CSpriteWnd::kFrameIdle);  // stopped
+  ASSERT_TRUE(RunUntil(CMasterState::kNormal, 200));
+  EXPECT_EQ(Divisors(), 111);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeNormal);
+  EXPECT_TRUE(Trail().Images().empty());
+}
+
+TEST_F(HeroMoveControl, TheSongMarksEnemiesAndStrikesEachOnAKeyFrame) {
+  auto& enemy = ControlWithEnemy(-10.0f, -300.0f, 50.0f);
+  Command(CMasterState::kCommandSong);
+  EXPECT_EQ(battle->stateCode, CMasterState::kSongStart);
+  RunTrack();
+  Frame();
+  ASSERT_EQ(battle->stateCode, CMasterState::kSongMarking);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeSpecial);
+  Frame();
+  ASSERT_TRUE(CMasterState::IsHighlighted(enemy));
+  // Marking the only live enemy ends the marking at once.
+  Click(320, 240);
+  EXPECT_EQ(battle->stateCode, CMasterState::kSongFire);
+  EXPECT_EQ(CMVunState::Instance()->marked, std::vector<game::CFEnemy*>{&enemy});
+  ASSERT_TRUE(RunUntil(CMasterState::kSongPlaying, 100));
+  EXPECT_EQ(Hero().creature->CurrentAction().id, 451);
+  EXPECT_EQ(Hero().statusFlags & CFMaster::kSongGuard, CFMaster::kSongGuard);
+  EXPECT_EQ(HeroSoul().GetAttribute(17), 0);
+  EXPECT_EQ(Camera().mode, game::CBattleCamera::kController);
+  EXPECT_EQ(std::make_tuple(Trail().Interval(), Trail().Lifetime()), std::make_tuple(8, 16));
+  EXPECT_EQ(battle->secondWave != nullptr, true);
+  ASSERT_TRUE(RunUntil(CMasterState::kNormal, 400));
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(enemy.received[0].type, game::FighterMessage::kDirectHit);
+  EXPECT_EQ(Hero().statusFlags & CFMaster::kSongGuard, 0);
+  EXPECT_EQ(Divisors(), 111);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeNormal);
+}
+
+TEST_F(HeroMoveControl, TheGroundStrikeThreatensEveryStandingEnemyWhenItHasPlayed) {
+  auto& first = ControlWithEnemy(0.0f, -300.0f);
+  auto& second = PlaceRecordingEnemy(1, battle_test::kFirstEnemyId + 1, 200.0f, 0.0f);
+  second.statusFlags |= game::CFightingMan::kOutOfFight;
+  Command(CMasterState::kCommandGroundStrike);
+  EXPECT_EQ(battle->stateCode, CMasterState::kGroundStrike);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeGroundStrike);
+  EXPECT_EQ(Hero().creature->CurrentAction().id, 400);
+  ASSERT_TRUE(RunUntil(CMasterState::kNormal, 100));
+  ASSERT_EQ(first.received.size(), 1u);
+  EXPECT_EQ(first.received[0].type, game::FighterMessage::kThreat);
+  EXPECT_TRUE(second.received.empty());
+  EXPECT_EQ(HeroSoul().GetAttribute(8), 300 - 50);
+}
+
+TEST_F(HeroMoveControl, ARightClickOpensAndClosesTheCommandMenu) {
+  ControlWithEnemy(0.0f, -600.0f);
+  Input("0 mouse_down right 300 200\n0 mouse_up right 300 200\n");
+  EXPECT_EQ(battle->stateCode, CMasterState::kMenu);
+  EXPECT_EQ(battle->savedStateCode, CMasterState::kNormal);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(battle->display.CommandButton(i).Has(game::vkt::CSpriteWnd::kVisible)) << i;
+  EXPECT_TRUE(battle->display.CommandButton(3).Has(game::vkt::CSpriteWnd::kEnabled));  // lunge: MP 300
+  Input("0 mouse_down right 300 200\n0 mouse_up right 300 200\n");
+  EXPECT_EQ(battle->stateCode, CMasterState::kNormal);
+  EXPECT_FALSE(battle->display.CommandButton(0).Has(game::vkt::CSpriteWnd::kVisible));
+  // A click on the lunge button of the panel sends its id: the lunge stance.
+  Input("0 mouse_down right 300 200\n0 mouse_up right 300 200\n");
+  Click(112, 433);
+  EXPECT_EQ(battle->stateCode, CMasterState::kLungeStance);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeLunge);
+  EXPECT_FALSE(battle->display.CommandButton(3).Has(game::vkt::CSpriteWnd::kVisible));
+  EXPECT_TRUE(battle->display.IconWindow().Has(game::vkt::CSpriteWnd::kVisible));
+}
+
+class SecondHero : public hero_test::HeroBattleTest {
+ protected:
+  void SetUp() override {
+    HeroBattleTest::SetUp();
+    game::CGDMainManSoul& hero = HeroSoul();
+    hero.id = 2;
+    hero.headValue = 3;
+    game::g_gameDataBase.party.members = {2};
+    write("creature/battle/m004.mcb", formats::mcbBinary(mcb_sample::walker()));
+    write("creature/battle/weapon/_m004W.mcb", formats::mcbBinary(mcb_sample::walker()));
+    std::vector<formats::BattleActionTableSet> sets(1);
+    sets[0].key = 2;
+    sets[0].actions = hero_test::HeroMoves();
+    for (int i = 0; i < 2; ++i) {
+      formats::BattleActionTableSet enemySet;
+      enemySet.key = battle_test::kFirstEnemyId + i;
+      enemySet.actions = {battle_test::ActionWords(11, 2, 1, 10, 20)};
+      sets.push_back(enemySet);
+    }
+    write("creature/battle/gbs.acb", formats::actionTableFile(sets));
+  }
+};
+
+TEST_F(SecondHero, NeverNearAndItsStrikeHitsTheFacedEnemyOnTheKeyFrame) {
+  Start(EnemyIds(1));
+  ASSERT_TRUE(RunUntil(CMasterState::kSecondNormal, 300));
+  EXPECT_EQ(battle->state, game::CMRykState::Instance());
+  EXPECT_EQ(Hero().HeroKind(), CFMaster::kSecondHeroKind);
+  EXPECT_EQ(Hero().mode, CFMaster::kModeSecondNormal);
+  EXPECT_EQ(Hero().creature->WeaponCount(), 1);
+  auto& enemy = PlaceRecordingEnemy(0, battle_test::kFirstEnemyId, 0.0f, -60.0f);
+  EXPECT_EQ(CMasterState::CommandOf(battle.get(), 1), 117);  // triple 0 is (0, 0, 0)
+  Frame();
+  EXPECT_TRUE(enemy.hpBar.Shown());  // faced within 22.5 degrees
+  window.OnKey(32, 1);  // the game's key binding hands the battle its keys
+  EXPECT_EQ(battle->stateCode, CMasterState::kStrikeStart);
+  const int move = Hero().creature->CurrentAction().id;
+  EXPECT_TRUE(move >= 221 && move <= 223) << move;
+  ASSERT_TRUE(RunUntil(CMasterState::kSecondNormal, 100));
+  ASSERT_EQ(enemy.received.size(), 1u);
+  EXPECT_EQ(enemy.received[0].type, game::FighterMessage::kHeavyHit);
+  // Key 49 going up does nothing.
+  window.OnKey(49, 0);
+  EXPECT_EQ(battle->stateCode, CMasterState::kSecondNormal);
+}
+
+}  // namespace
