@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/render/qx_render.h"
+#include "game/battle/after_image.h"
 #include "game/components/vector_math.h"
 #include "game/effects/player_hero.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr char kShotWeaponDirectory[] = "creature\\battle\\weapon";
 constexpr float kShotFadeSpeed = 0.1f;
 constexpr float kShotBoxOpacity = 0.1f;
+constexpr int kShotTrailInterval = 4;
+constexpr int kShotTrailLifetime = 16;
 
 // The twelve triangles of a box whose corners are numbered as QxNodeGetWorldBox gives them.
 constexpr std::int32_t kShotBoxTriangles[12][3] = {{0, 1, 2}, {0, 2, 3}, {4, 7, 6}, {4, 6, 5}, {0, 3, 7}, {0, 7, 4},
@@ -27,6 +30,11 @@ CXShot::CXShot(std::string modelName) : modelName_(std::move(modelName)) {
 }
 
 CXShot::~CXShot() {
+  if (afterImage_) {
+    CAfterImage* trail = CAfterImage::Instance();
+    trail->Clear();
+    trail->SetSource(nullptr);
+  }
   if (hitBox_) QxNodeDestroy(hitBox_);  // frees the material its faces show
   if (hitMaterial_) QxMaterialDestroy(hitMaterial_);
   weapon_.reset();
@@ -144,9 +152,15 @@ void CXShot::Drop() {
   if (weapon_) weapon_->SetFadeMode(2, kShotFadeSpeed);
 }
 
-void CXShot::StartTrail() { afterImage_ = 1; }
+void CXShot::StartTrail() {
+  CAfterImage* trail = CAfterImage::Instance();
+  trail->SetSource(weapon_.get());
+  trail->SetInterval(kShotTrailInterval);
+  trail->SetLifetime(kShotTrailLifetime);
+  afterImage_ = 1;
+}
 
-void CXShot::AdvanceTrail(int) {}
+void CXShot::AdvanceTrail(int ticks) { CAfterImage::Instance()->Update(ticks); }
 
 void CXShot::SetFrameDivisor(int divisor) {
   if (weapon_) weapon_->SetFrameDivisor(divisor);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/battle/after_image.h"
 #include "game/effects/player_hero.h"
 #include "hazard_fixture.h"
 
@@ -99,9 +100,24 @@ TEST_F(Shots, IsDroppedAfter1800TicksWithoutContact) {
   EXPECT_EQ(shot->FadeTimer().Remaining(), 30);
 }
 
-TEST_F(Shots, OnlyShotsFasterThanTenLeaveATrail) {
+TEST_F(Shots, OnlyShotsFasterThanTenLeaveATrailWhichFadesAndGoesWithTheShot) {
+  game::CAfterImage::Release();  // a fresh trail counts from 0
   EXPECT_EQ(makeShot(10.0f, 0.0f)->TrailOn(), 0);
-  EXPECT_EQ(makeShot(10.5f, 0.0f)->TrailOn(), 1);
+  EXPECT_EQ(game::CAfterImage::Instance()->Source(), nullptr);
+  {
+    auto shot = makeShot(10.5f, 0.0f);
+    EXPECT_EQ(shot->TrailOn(), 1);
+    game::CAfterImage* trail = game::CAfterImage::Instance();
+    EXPECT_EQ(trail->Source(), shot->Weapon());
+    for (int t = 0; t < 3; ++t) shot->Update(1);
+    EXPECT_TRUE(trail->Images().empty());
+    shot->Update(1);  // an image every 4 ticks, 16 ticks long
+    ASSERT_EQ(trail->Images().size(), 1u);
+    EXPECT_EQ(trail->Images()[0].remaining, 15);
+  }
+  EXPECT_EQ(game::CAfterImage::Instance()->Source(), nullptr);
+  EXPECT_TRUE(game::CAfterImage::Instance()->Images().empty());
+  game::CAfterImage::Release();
 }
 
 TEST_F(Shots, TheHitBoxFollowsTheWeaponAndLeavesNothingBehind) {
