@@ -1,12 +1,15 @@
 #include "game/battle/thrown_weapons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/render/qx_render.h"
 #include "game/battle/after_image.h"
+#include "game/battle/battle_system.h"
 #include "game/components/vector_math.h"
 #include "game/effects/player_hero.h"
+#include "platform/random.h"
 
 namespace game {
 
@@ -45,6 +48,10 @@ void CXShot::Load(CSociety* society, QxNodeHandle ground) {
   weapon_->Load(modelName_.c_str(), kShotWeaponDirectory);
   AttachToSociety(society);
   ground_ = ground;
+}
+
+void CXShot::Load(CBattleSys* battle) {
+  if (battle) Load(battle->Society(), battle->GroundNode());
 }
 
 void CXShot::SetPlacement(const float* position, const float* direction, const float* up) {
@@ -129,7 +136,7 @@ int CXShot::Update(int ticks) {
         break;
       }
       UpdateHitBox();
-      if (target_ && QxObjectsCollide(hitBox_, 1, target_, 1)) {
+      if (targetNode && QxObjectsCollide(hitBox_, 1, targetNode, 1)) {
         hit_ = 1;
         QxNodeSetMaterial(hitBox_, boxMaterial_, hitMaterial_);
         std::swap(boxMaterial_, hitMaterial_);
@@ -161,6 +168,21 @@ void CXShot::StartTrail() {
 }
 
 void CXShot::AdvanceTrail(int ticks) { CAfterImage::Instance()->Update(ticks); }
+
+void CXShot::MakeHitInfo(FighterMessage& message) const {
+  message.type = FighterMessage::kHit;
+  message.group = 7;
+  message.Set(FighterMessage::kStrength, damage);
+  float own[3] = {};
+  float other[3] = {};
+  if (weapon_) QxNodeGetWorldFrame(weapon_->BaseNode(), nullptr, own, nullptr);
+  if (targetNode) QxNodeGetWorldFrame(targetNode, nullptr, other, nullptr);
+  const float dot = std::clamp(own[0] * other[0] + own[1] * other[1] + own[2] * other[2], -1.0f, 1.0f);
+  float degrees = std::acos(dot) * 180.0f / 3.14159265f;
+  if (own[0] * other[1] - own[1] * other[0] < 0.0f) degrees = -degrees;
+  message.Set(FighterMessage::kSelector, std::fabs(degrees) > 90.0f ? 1 : 2);
+  message.Set(FighterMessage::kSecondSelector, platform::rand() % 6);
+}
 
 void CXShot::SetFrameDivisor(int divisor) {
   if (weapon_) weapon_->SetFrameDivisor(divisor);

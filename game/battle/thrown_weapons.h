@@ -9,13 +9,13 @@
 
 #include "engine/scene/qx_scene.h"
 #include "game/battle/countdown_timer.h"
+#include "game/battle/fighter_message.h"
 #include "game/components/society.h"
 
 namespace game {
 
 class CBattleSys;
 class CGrenholt;
-struct FighterMessage;
 
 class CXShot : public CGCBase {
  public:
@@ -49,7 +49,9 @@ class CXShot : public CGCBase {
   void SetFrameDivisor(int divisor);
   void SetBoxVisible(int visible);
 
-  void SetTarget(QxNodeHandle target) { target_ = target; }
+  // The node the shot hits (the hero's model), set when the battle takes the shot.
+  QxNodeHandle targetNode = 0;
+  // The damage the hit carries, set by the thrower.
   int damage = 0;
 
   CGrenholt* Weapon() const { return weapon_.get(); }
@@ -87,7 +89,6 @@ class CXShot : public CGCBase {
   QxHandle boxMaterial_ = 0;
   QxHandle hitMaterial_ = 0;
   QxNodeHandle ground_ = 0;
-  QxNodeHandle target_ = 0;
 };
 
 }  // namespace game

@@ -3,10 +3,21 @@
 #include <algorithm>
 
 #include "engine/assets/qx_models.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/hero_fighter.h"
+#include "game/battle/thrown_weapons.h"
+#include "game/effects/player_hero.h"
 #include "library/kroapi.h"
 #include "platform/random.h"
 
 namespace game {
+
+namespace {
+
+constexpr char kTrapWeaponModel[] = "_E311W.MCB";
+constexpr int kTrapRestTicks = 30;
+
+}  // namespace
 
 CXPDummyBox::CXPDummyBox() {
   node_ = QxModelLoad(0, ".\\model\\HOUN");
@@ -68,6 +79,26 @@ void CXPTrap::SetVisible(int visible) {
 
 void CXPTrap::Fire() {
   if (!owner_) return;
+  auto shot = std::make_unique<CXShot>(kTrapWeaponModel);
+  shot->Load(owner_);
+  shot->damage = damage_;
+  const CFMaster* hero = owner_->Hero();
+  if (!hero || !hero->Creature()) return;
+  // Aimed at a limb: left arm, right arm, left shin or right shin.
+  float hitPoints[CGrenholt::kHitPointFloats] = {};
+  hero->Creature()->GetHitPoints(hitPoints, 0xFFFF);
+  const float* aim = hitPoints + 3 * (2 + platform::rand() % 4);
+  float direction[3] = {};
+  ::vkt::NormalizeVector(position_.data(), aim, direction);
+  static constexpr float kTrapShotUp[3] = {0.0f, 0.0f, 1.0f};
+  shot->SetPlacement(position_.data(), direction, kTrapShotUp);
+  const float speed = 2.0f * static_cast<float>(5 - platform::rand() % 3);
+  const float acceleration = 0.1f * static_cast<float>(5 - platform::rand() % 3);
+  shot->SetSpeed(speed, acceleration);
+  shot->SetFrameDivisor(1);
+  owner_->AddShot(std::move(shot));
+  timer_.Set(kTrapRestTicks, 1);
+  timer_.Start();
 }
 
 TrapLevelSettings TrapLevel(int level) {
@@ -107,22 +138,20 @@ void CXPTrapManager::Update(int ticks) {
   }
 }
 
-std::unique_ptr<CXPTrapManager> CreateTrapManager(CBattleSys* battle, int level, int period,
-                                                  const std::vector<std::array<float, 3>>& points) {
-  auto manager = std::make_unique<CXPTrapManager>();
+CXPTrapManager::CXPTrapManager(CBattleSys* battle, int level, int period, const float* points, int count) {
   static constexpr float kTrapAimPoint[3] = {0.0f, 0.0f, 0.0f};
-  for (const auto& point : points) {
+  for (int i = 0; points && i < count; ++i) {
+    const float* point = points + 3 * i;
     auto trap = std::make_unique<CXPTrap>();
     float direction[3] = {};
-    ::vkt::NormalizeVector(point.data(), kTrapAimPoint, direction);
-    trap->SetPosition(point.data(), direction);
+    ::vkt::NormalizeVector(point, kTrapAimPoint, direction);
+    trap->SetPosition(point, direction);
     trap->SetOwner(battle);
     trap->SetVisible(0);
-    manager->Add(std::move(trap));
+    Add(std::move(trap));
   }
   const TrapLevelSettings settings = TrapLevel(level);
-  manager->Configure(period / 10, settings.interval, settings.step);
-  return manager;
+  Configure(period / 10, settings.interval, settings.step);
 }
 
 }  // namespace game

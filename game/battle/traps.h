@@ -99,6 +99,11 @@ class CXPTrapManager : public CXPCellManager {
  public:
   static constexpr int kMinFireInterval = 30;
 
+  CXPTrapManager() = default;
+  // The trap battle's manager: one hidden trap per throw point (three floats each), facing
+  // the origin, and the rates of the level (0-10) with an escalation every period / 10 ticks.
+  CXPTrapManager(CBattleSys* battle, int level, int period, const float* points, int count);
+
   void Configure(int period, int interval, int step);
   // Ticks the traps, escalates the fire rate every period and fires a random trap whenever
   // the fire timer runs out.
@@ -118,11 +123,5 @@ class CXPTrapManager : public CXPCellManager {
   int escalationCount_ = 0;
   int throwCount_ = 0;
 };
-
-// The trap battle's manager: one hidden trap per throw point, facing the origin, and the
-// rates of the level with an escalation every period / 10 ticks. No points: a manager
-// without traps.
-std::unique_ptr<CXPTrapManager> CreateTrapManager(CBattleSys* battle, int level, int period,
-                                                  const std::vector<std::array<float, 3>>& points);
 
 }  // namespace game

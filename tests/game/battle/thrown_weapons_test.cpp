@@ -54,7 +54,7 @@ TEST_F(Shots, MovesInStepsOfThreeAndStopsAtTheFirstContact) {
   // slab's near side, steps of 3 stop it at the first touch.
   const QxNodeHandle slab = box(5.5f, 0, 0, {0.4f, 20, 20});
   auto shot = makeShot(6.0f, 0.3f);
-  shot->SetTarget(slab);
+  shot->targetNode = slab;
   shot->Update(1);
   EXPECT_TRUE(shot->HasHit());
   EXPECT_NEAR(shot->Position()[0], 3.0f, 1e-4f);

@@ -133,7 +133,7 @@ class Traps : public hazard_test::HazardTest {};
 TEST_F(Traps, TheManagerHidesOneMarkerPerPointFacingTheOriginAndOwnsThem) {
   {
     const std::vector<std::array<float, 3>> points = {{100, 0, 0}, {0, -50, 0}};
-    auto manager = game::CreateTrapManager(nullptr, 4, 1800, points);
+    auto manager = std::make_unique<CXPTrapManager>(nullptr, 4, 1800, points[0].data(), 2);
     ASSERT_EQ(manager->Count(), 2);
     EXPECT_EQ(manager->FireInterval(), 150);
     for (int n = 1; n <= 2; ++n) {
@@ -158,7 +158,7 @@ TEST_F(Traps, TheManagerHidesOneMarkerPerPointFacingTheOriginAndOwnsThem) {
 }
 
 TEST_F(Traps, AManagerWithoutPointsHasNoTraps) {
-  auto manager = game::CreateTrapManager(nullptr, 0, 1800, {});
+  auto manager = std::make_unique<CXPTrapManager>(nullptr, 0, 1800, nullptr, 0);
   EXPECT_EQ(manager->Count(), 0);
   EXPECT_EQ(manager->FireInterval(), 30);
 }
