@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "engine/core/qx_display.h"
+#include "game/battle/enemy_fighter.h"
+#include "game/battle/enemy_states.h"
 #include "game/world/text_token_reader.h"
 #include "library/floadman.h"
 
@@ -70,6 +74,69 @@ std::map<int, std::string> ReadAiNames(const char* fileName) {
     names.emplace(id, word);
   }
   return names;
+}
+
+AiOverlay::AiOverlay() {
+  Clear();
+  names_ = ReadAiNames(kAiNamesFile);
+}
+
+AiOverlay::~AiOverlay() { Bind(nullptr); }
+
+void AiOverlay::Clear() {
+  Bind(nullptr);
+  enabled_ = 1;
+  lastState_ = 0;
+  flags_.clear();
+  names_.clear();
+}
+
+void AiOverlay::Bind(CFEnemy* enemy) {
+  if (enemy_ && enemy_ != enemy && enemy_->overlay == this) enemy_->SetOverlay(nullptr);
+  enemy_ = enemy;
+  flags_.clear();
+  if (!enemy) return;
+  enemy->SetOverlay(this);
+  for (int n = 1; n <= enemy->styleFlags.Count(); ++n)
+    if (const int flag = enemy->styleFlags.Nth(n); flag >= 1) flags_.push_back(flag);
+}
+
+std::string AiOverlay::NameOf(int id) const {
+  const auto found = names_.find(id);
+  return found == names_.end() ? std::string() : found->second;
+}
+
+void AiOverlay::Draw(int x, int y) {
+  if (!enabled_ || !enemy_) return;
+  if (enemy_->statusFlags & CFightingMan::kOutOfFight) {
+    Bind(nullptr);
+    return;
+  }
+  static constexpr int kGreen[3] = {0, 255, 0};
+  int lineY = y;
+  const auto centred = [&](const std::string& text, const int* colour) {
+    lineY += kLineSpacing;
+    const int left = x - static_cast<int>(text.size()) * (kCharacterWidth / 2);
+    QxDrawTextGdi(left, lineY, text.c_str(), colour[0], colour[1], colour[2]);
+  };
+  const auto rightAligned = [&](const std::string& text) {
+    lineY += kLineSpacing;
+    const int left = (80 - static_cast<int>(text.size())) * kCharacterWidth;
+    QxDrawTextGdi(left, lineY, text.c_str(), kGreen[0], kGreen[1], kGreen[2]);
+  };
+  centred("ID : " + enemy_->GetModelName(), kGreen);
+  lastState_ = OverlayNumberOf(enemy_->state);
+  rightAligned("Current Status:" + NameOf(lastState_));
+  rightAligned("Last Behavior:" + NameOf(enemy_->behaviourCode));
+  static constexpr int kRed[3] = {255, 0, 0};
+  centred("=== ENABLE AI ===", kRed);
+  for (const int flag : flags_) {
+    const std::string name = NameOf(flag);
+    if (name.empty()) continue;
+    char line[96] = {};
+    std::snprintf(line, sizeof line, "(%2d) %s", flag, name.c_str());
+    centred(line, kGreen);
+  }
 }
 
 }  // namespace game
