@@ -132,14 +132,17 @@ void CBattleCamera::Setup() {
   LoadControllers(kControllerFile);
 }
 
-void CBattleCamera::AddTracks() {
-  const ::vkt::CAMERATRACKDESC tracks[] = {
+std::vector<::vkt::CAMERATRACKDESC> CBattleCamera::TrackTable() {
+  return {
       {2, 1, 80, CameraTrack2},  {1, 1, 60, CameraTrack1},  {3, 1, 60, CameraTrack3},
       {7, 1, 200, CameraTrack7}, {8, 1, 600, CameraTrack8}, {8, 1, 600, CameraTrack8},
       {4, 2, 10, CameraTrackAlongView<-8>}, {5, 2, 10, CameraTrackAlongView<8>}, {9, 1, 10, CameraTrack9},
       {10, 2, 10, CameraTrackAlongView<-6>},
   };
-  for (const auto& descriptor : tracks) track->AddTrack(&descriptor);
+}
+
+void CBattleCamera::AddTracks() {
+  for (const auto& descriptor : TrackTable()) track->AddTrack(&descriptor);
 }
 
 int CBattleCamera::LoadControllers(const std::string& path) { return controller->LoadController(path.c_str()); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/qx_scene.h"
 #include "library/latcamera.h"
@@ -34,7 +35,10 @@ class CBattleCamera {
 
   // Registers the tracks, then loads the controller file.
   void Setup();
+  // Registers the track table.
   void AddTracks();
+  // The track table in registration order: 2, 1, 3, 7, 8 (twice), 4, 5, 9, 10.
+  static std::vector<::vkt::CAMERATRACKDESC> TrackTable();
   int LoadControllers(const std::string& path);
   // Makes the engine camera the viewport camera.
   void Activate();
