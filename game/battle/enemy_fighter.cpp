@@ -60,7 +60,9 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   battle = owner;
   const CGDEnemySoul* record = g_gameDataBase.FindEnemySoul(id);
   if (!record) {
+    // Left out of the fight so that the battle goes on without it.
     platform::debugTrace("Unknown enemy id " + std::to_string(id));
+    statusFlags |= kOutOfFight;
     return 0;
   }
   enemySoul = std::make_unique<CGDEnemySoul>(*record);
@@ -149,7 +151,7 @@ void CFEnemy::Release() {
 }
 
 int CFEnemy::Tick(int ticks) {
-  if (!CFightingMan::Tick(ticks)) return 0;
+  if (!creature || !CFightingMan::Tick(ticks)) return 0;
   if (CFMaster* hero = battle ? battle->Hero() : nullptr) hero->SetRanges(20.0f, 55.0f, 0.0f, 0.0f);
   SetRanges(20.0f, 35.0f, 100.0f, 500.0f);
   if (aiEnabled && state) state->Update(*this, ticks);
