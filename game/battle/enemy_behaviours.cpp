@@ -710,7 +710,7 @@ void DeathSlowMotion(CFEnemy& enemy) {
   if (current >= start + 2 * span / 3) divisor = 1;
   else if (current >= start + span / 3) divisor = 4;
   else if (current >= start + 1) divisor = 16;
-  if (divisor) SetBattleSlowMotion(enemy, divisor);
+  if (divisor && divisor != creature->FrameDivisor()) SetBattleSlowMotion(enemy, divisor);
 }
 
 void SetBattleSlowMotion(CFEnemy& enemy, int divisor) {

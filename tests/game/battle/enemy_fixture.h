@@ -82,9 +82,15 @@ class EnemyTest : public battle_test::BattleTest {
     return message;
   }
   static int Hp(const game::CFightingMan& fighter) { return fighter.soul->GetAttribute(6); }
-  // Ticks the enemy until its current action has ended (at most `limit` ticks).
-  static void PlayOut(game::CFEnemy& enemy, int limit = 200) {
-    for (int t = 0; t < limit && enemy.IsActing(); ++t) enemy.Tick(1);
+  // One tick of the society's members (the creatures play their actions), then of the enemy.
+  void Step(game::CFEnemy& enemy) {
+    society.UpdateMembers(1);
+    enemy.Tick(1);
+  }
+  // Steps until the enemy's current action has ended (at most `limit` ticks).
+  void PlayOut(game::CFEnemy& enemy, int limit = 200) {
+    Step(enemy);
+    for (int t = 0; t < limit && enemy.IsActing(); ++t) Step(enemy);
   }
 };
 
