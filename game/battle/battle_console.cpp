@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "engine/core/qx_display.h"
 #include "game/battle/battle_system.h"
@@ -16,24 +17,21 @@ namespace game {
 
 namespace {
 
-enum class ConsoleCommand { Cure, Freeze, ShowInfo, Win, Failure, OpenAi, CloseAi, Close };
-
 struct ConsoleCommandEntry {
   const char* prefix;
-  ConsoleCommand command;
+  BattleConsoleCommand command;
 };
 
 // Tried in this order; the first prefix the line starts with wins.
 constexpr ConsoleCommandEntry kConsoleCommands[] = {
-    {"GBS.CURE", ConsoleCommand::Cure},        {"GBS.FREEZE", ConsoleCommand::Freeze},
-    {"GBS.UNFREEZE", ConsoleCommand::Freeze},  {"GBS.SHOWINFO", ConsoleCommand::ShowInfo},
-    {"GBS.WIN", ConsoleCommand::Win},          {"GBS.FAILURE", ConsoleCommand::Failure},
-    {"GBS.OPENAI", ConsoleCommand::OpenAi},    {"GBS.CLOSEAI", ConsoleCommand::CloseAi},
-    {"GBS.CLOSE", ConsoleCommand::Close},
+    {"GBS.CURE", BattleConsoleCommand::Cure},         {"GBS.FREEZE", BattleConsoleCommand::Freeze},
+    {"GBS.UNFREEZE", BattleConsoleCommand::Unfreeze}, {"GBS.SHOWINFO", BattleConsoleCommand::ShowInfo},
+    {"GBS.WIN", BattleConsoleCommand::Win},           {"GBS.FAILURE", BattleConsoleCommand::Failure},
+    {"GBS.OPENAI", BattleConsoleCommand::OpenAi},     {"GBS.CLOSEAI", BattleConsoleCommand::CloseAi},
+    {"GBS.CLOSE", BattleConsoleCommand::Close},
 };
 
 constexpr char kConsoleOpenCommand[] = "GBS.OPEN";
-constexpr int kConsoleWordSize = 64;
 constexpr int kConsoleWhite[3] = {255, 255, 255};
 constexpr int kConsoleRed[3] = {255, 0, 0};
 
@@ -44,10 +42,18 @@ bool StartsWithIgnoringCase(const char* line, const char* prefix) {
   return true;
 }
 
-// The number after the command word ("%s %d"); false when none follows.
+// The number after the command word, as "%s %d" reads it; false when none follows. Numbers
+// beyond the int range are held at its ends.
 bool ReadCommandNumber(const char* line, int& number) {
-  char word[kConsoleWordSize] = {};
-  return std::sscanf(line, "%63s %d", word, &number) == 2;
+  const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (*line && isBlank(*line)) ++line;
+  if (!*line) return false;
+  while (*line && !isBlank(*line)) ++line;
+  char* end = nullptr;
+  const long long value = std::strtoll(line, &end, 10);
+  if (end == line) return false;
+  number = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+  return true;
 }
 
 std::string FormatConsoleText(const char* format, auto... values) {
@@ -80,6 +86,25 @@ void FreezeConsoleEnemies(const CBattleSys& battle, int modelNumber, bool freeze
 
 }  // namespace
 
+BattleConsoleRequest ReadBattleConsoleLine(const std::string& line) {
+  BattleConsoleRequest request;
+  for (const ConsoleCommandEntry& entry : kConsoleCommands) {
+    if (!StartsWithIgnoringCase(line.c_str(), entry.prefix)) continue;
+    request.command = entry.command;
+    request.hasNumber = ReadCommandNumber(line.c_str(), request.number);
+    break;
+  }
+  return request;
+}
+
+bool IsBattleConsoleOpenLine(const std::string& line) { return StartsWithIgnoringCase(line.c_str(), kConsoleOpenCommand); }
+
+std::string InvalidBattleConsoleText(const std::string& line) {
+  char shown[65] = {};
+  std::snprintf(shown, sizeof shown, "Invalid command '%s'", line.c_str());
+  return shown;
+}
+
 CBattleConsole::CBattleConsole() : overlay_(std::make_unique<AiOverlay>()) {}
 
 CBattleConsole::~CBattleConsole() = default;
@@ -88,58 +113,49 @@ void CBattleConsole::AddLine(const std::string& text, int y, int x, int lifetime
   lines_.push_back({text, y, x, red, green, blue, lifetime});
 }
 
-int CBattleConsole::Execute(CBattleSys* battle, const std::string& text) {
+int CBattleConsole::Execute(CBattleSys* battle, const std::string& line) {
   if (!battle || !battle->IsInBattle(nullptr)) return 0;
-  const char* line = text.c_str();
   if (!open_) {
-    if (!StartsWithIgnoringCase(line, kConsoleOpenCommand)) return 0;
+    if (!IsBattleConsoleOpenLine(line)) return 0;
     open_ = 1;
     return 1;
   }
-  if (!*line) return 0;
-  const auto entry = std::find_if(std::begin(kConsoleCommands), std::end(kConsoleCommands),
-                                  [line](const ConsoleCommandEntry& e) { return StartsWithIgnoringCase(line, e.prefix); });
-  if (entry == std::end(kConsoleCommands)) {
-    char shown[65] = {};
-    std::snprintf(shown, sizeof shown, "Invalid command '%s'", line);
-    AddLine(shown, 400, 10, 60, kConsoleWhite[0], kConsoleWhite[1], kConsoleWhite[2]);
-    return 1;
-  }
-  int number = 0;
-  switch (entry->command) {
-    case ConsoleCommand::Cure:
+  if (line.empty()) return 0;
+  const BattleConsoleRequest request = ReadBattleConsoleLine(line);
+  switch (request.command) {
+    case BattleConsoleCommand::None:
+      AddLine(InvalidBattleConsoleText(line), 400, 10, 60, kConsoleWhite[0], kConsoleWhite[1], kConsoleWhite[2]);
+      break;
+    case BattleConsoleCommand::Cure:
       if (CFMaster* hero = battle->Hero(); hero && hero->soul) {
         for (const int attribute : {6, 8, 17}) hero->soul->FillToMaximum(attribute);
         hero->RefreshGauges();
       }
       break;
-    case ConsoleCommand::Freeze: {
-      const bool freeze = StartsWithIgnoringCase(line, "GBS.FREEZE");
-      ReadCommandNumber(line, number);
-      FreezeConsoleEnemies(*battle, number, freeze);
+    case BattleConsoleCommand::Freeze:
+    case BattleConsoleCommand::Unfreeze:
+      FreezeConsoleEnemies(*battle, request.number, request.command == BattleConsoleCommand::Freeze);
       break;
-    }
-    case ConsoleCommand::ShowInfo:
-      if (ReadCommandNumber(line, number)) info_ = number;
+    case BattleConsoleCommand::ShowInfo:
+      if (request.hasNumber) info_ = request.number;
       break;
-    case ConsoleCommand::Win:
+    case BattleConsoleCommand::Win:
       battle->DeclareResult(1);
       break;
-    case ConsoleCommand::Failure:
+    case BattleConsoleCommand::Failure:
       battle->DeclareResult(0);
       break;
-    case ConsoleCommand::OpenAi: {
-      ReadCommandNumber(line, number);
-      CFEnemy* enemy = FindConsoleEnemy(*battle, number);
+    case BattleConsoleCommand::OpenAi: {
+      CFEnemy* enemy = FindConsoleEnemy(*battle, request.number);
       if (!enemy) return 0;
       overlay_->Bind(enemy);
       overlay_->SetEnabled(1);
       break;
     }
-    case ConsoleCommand::CloseAi:
+    case BattleConsoleCommand::CloseAi:
       overlay_->SetEnabled(0);
       break;
-    case ConsoleCommand::Close:
+    case BattleConsoleCommand::Close:
       open_ = 0;
       break;
   }

@@ -14,6 +14,21 @@ namespace game {
 
 class CBattleSys;
 
+enum class BattleConsoleCommand { None, Cure, Freeze, Unfreeze, ShowInfo, Win, Failure, OpenAi, CloseAi, Close };
+
+// What a line typed into the open console asks: the first command whose word it starts with
+// (letter case aside) and the number after its first word.
+struct BattleConsoleRequest {
+  BattleConsoleCommand command = BattleConsoleCommand::None;
+  int number = 0;
+  bool hasNumber = false;
+};
+BattleConsoleRequest ReadBattleConsoleLine(const std::string& line);
+// True for a line that opens the closed console.
+bool IsBattleConsoleOpenLine(const std::string& line);
+// The console's answer to a line it does not know, at most 64 characters.
+std::string InvalidBattleConsoleText(const std::string& line);
+
 class CBattleConsole {
  public:
   static constexpr int kPermanent = 0xFFFF;
