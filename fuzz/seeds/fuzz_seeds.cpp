@@ -361,6 +361,17 @@ std::map<std::string, Seeds> gameScreenSeeds() {
   };
 }
 
+// The enemies' style and name files and battle console lines.
+std::map<std::string, Seeds> battleEnemySeeds() {
+  return {
+      {"ai_style_file",
+       {{"two-styles", textBytes("// styles\n#BEGIN_STY\nwalker 1 0 0 1 0 0 0 0 0 0 1 0 0\nE311 0 1 1 0 1\n#END_STY\n")}}},
+      {"ai_names_file", {{"names", textBytes("# names\nzero Move1 Move2 ; comment\nAttack4\n")}}},
+      {"battle_console_line",
+       {{"freeze", textBytes("GBS.FREEZE 101")}, {"open-ai", textBytes("gbs.openai 3")}, {"info", textBytes("GBS.SHOWINFO")}}},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +382,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   std::map<std::string, Seeds> every = allSeeds();
   every.merge(gameScreenSeeds());
+  every.merge(battleEnemySeeds());
   for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)
