@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "enemy_fixture.h"
+#include "game/battle/thrown_weapons.h"
 #include "hazard_fixture.h"
 
 namespace {
@@ -161,6 +163,46 @@ TEST_F(Traps, AManagerWithoutPointsHasNoTraps) {
   auto manager = std::make_unique<CXPTrapManager>(nullptr, 0, 1800, nullptr, 0);
   EXPECT_EQ(manager->Count(), 0);
   EXPECT_EQ(manager->FireInterval(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+class TrapBattle : public enemy_test::EnemyTest {
+ protected:
+  void SetUp() override {
+    EnemyTest::SetUp();
+    write("creature/battle/weapon/_E311W.MCB", formats::mcbBinary(mcb_sample::walker()));
+  }
+};
+
+TEST_F(TrapBattle, AFiringTrapThrowsAtTheHerosLimbsAndRests) {
+  Start(1);
+  const float point[3] = {300.0f, 0.0f, 0.0f};
+  battle->SetupTraps(4, 1800, point, 1);
+  ASSERT_NE(battle->trapManager, nullptr);
+  auto* trap = static_cast<game::CXPTrap*>(battle->trapManager->At(1));
+  trap->Fire();
+  ASSERT_EQ(battle->shots.size(), 1u);
+  const game::CXShot& shot = *battle->shots[0];
+  EXPECT_EQ(shot.damage, trap->Damage());
+  EXPECT_EQ(shot.targetNode, battle->Hero()->ModelNode());
+  EXPECT_TRUE(shot.Speed() == 10.0f || shot.Speed() == 8.0f || shot.Speed() == 6.0f);
+  EXPECT_NEAR(shot.Position()[0], 300.0f, 1e-3f);
+  EXPECT_LT(shot.Direction()[0], -0.9f) << "toward the hero at the origin";
+  EXPECT_EQ(trap->Timer().Remaining(), 30);
+  EXPECT_EQ(trap->Timer().Running(), 1);
+
+  game::FighterMessage hit;
+  shot.MakeHitInfo(hit);
+  EXPECT_EQ(hit.type, game::FighterMessage::kHit);
+  EXPECT_EQ(hit.group, 7);
+  EXPECT_EQ(hit.Get(game::FighterMessage::kStrength), trap->Damage());
+  const int selector = hit.Get(game::FighterMessage::kSelector);
+  EXPECT_TRUE(selector == 1 || selector == 2);
+  battle->ClearTraps();
+  EXPECT_EQ(battle->trapManager, nullptr);
 }
 
 }  // namespace
