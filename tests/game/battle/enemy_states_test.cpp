@@ -249,6 +249,7 @@ TEST_F(EnemyStyles, AnEnemyWithAttackKindFourAndEscapeOnlyNeverMovesByItself) {
     for (int id : enemy.actionQueue) ASSERT_TRUE(id < 97 || id > 110) << "queued move " << id;
   }
   EXPECT_TRUE(approached);
+  EXPECT_LT(std::fabs(enemy.AngleTo(*battle->Hero())), 10.0f) << "it turns toward the hero";
   const std::array<float, 3> end = PositionOf(enemy.ModelNode());
   EXPECT_NEAR(end[0], start[0], 1e-3f);
   EXPECT_NEAR(end[1], start[1], 1e-3f);
