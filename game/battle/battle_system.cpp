@@ -50,7 +50,6 @@ CBattleSys::~CBattleSys() {
   EndBattle();
   actionSets.reset();
   if (g_battleSystem == this) g_battleSystem = nullptr;
-  if (window) window->SetHook({});
   ReleaseServices();
 }
 

@@ -80,9 +80,16 @@ class BattleTest : public creature_test::CreatureTest {
     write("creature/battle/walker.mcb", model);
   }
 
+  // A floor of the side (none for 0) and a small object far off that turns 1 degree at each
+  // step of the scene world.
   void WriteScene(const std::string& name, float floorSide) {
     formats::SbScene scene;
-    scene.objects.push_back(BattleFloor(floorSide));
+    if (floorSide > 0.0f) scene.objects.push_back(BattleFloor(floorSide));
+    formats::SbObject mill = BattleFloor(4.0f);
+    mill.name = "mill";
+    for (auto& vertex : mill.vertices) vertex.position[0] += 900.0f;
+    mill.parameter = 1.0f;
+    scene.objects.push_back(mill);
     write("BattleScene/" + name + ".sb", formats::sbBinaryScene(scene));
   }
 
