@@ -18,9 +18,11 @@ CAfterImage* CAfterImage::Instance() {
   return g_afterImageTrail.get();
 }
 
-void CAfterImage::Release() {
-  g_afterImageTrail.reset();
+int CAfterImage::Release() {
   g_afterImageTicks = 0;
+  if (!g_afterImageTrail) return 0;
+  g_afterImageTrail.reset();
+  return 1;
 }
 
 CAfterImage::CAfterImage() = default;

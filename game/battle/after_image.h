@@ -20,8 +20,9 @@ class CAfterImage {
 
   // Created on first use.
   static CAfterImage* Instance();
-  // Deletes every image and the trail itself; the next trail counts from 0.
-  static void Release();
+  // Deletes every image and the trail itself; the next trail counts from 0. 1, or 0 when none
+  // existed.
+  static int Release();
 
   CAfterImage();
   ~CAfterImage();

@@ -137,6 +137,13 @@ void CGrenholt::SetFrameDivisor(int divisor) {
   fractional_ = static_cast<float>(GetFrame());
 }
 
+void CGrenholt::SkipToActionEnd() {
+  queued_ = {};
+  if (current_.id == 0) return;
+  SetFrame(current_.endFrame);
+  fractional_ = static_cast<float>(GetFrame());
+}
+
 int CGrenholt::NearKeyFrame(int* distance) const {
   const int frame = divisor_ != 1 ? static_cast<int>(fractional_) : GetFrame();
   const int count = std::clamp(current_.keyFrameCount, 0, BattleAction::kMaxKeyFrames);

@@ -44,6 +44,10 @@ class CGrenholt : public CMPelthorn {
   int CrossedKeyFrame() const { return crossedKeyFrame_ >= 0; }
   // True within 3 frames of a key frame, with the frame minus that key frame.
   int NearKeyFrame(int* distance) const;
+  // Drops the queued action.
+  void ClearQueuedAction() { queued_ = {}; }
+  // Moves the current action to its end frame and drops the queued one.
+  void SkipToActionEnd();
 
   // ---- Hit points ----
   // Finds the mesh vertices within 0.1 of the four points (head front, head behind, body
