@@ -4,6 +4,7 @@
 #include "game/battle/enemy_states.h"
 
 #include "enemy_fixture.h"
+#include "game/battle/battle_camera.h"
 #include "game/battle/enemy_behaviours.h"
 #include "game/effects/player_hero.h"
 
