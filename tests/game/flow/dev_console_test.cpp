@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/flow/debug_overlay.h"
+#include "game/data/game_database.h"
+#include "game/flow/dev_console.h"
+#include "game/flow/game_services.h"
+#include "temp_folder.h"
+#include "tools/formats/res_writer.h"
+
+namespace {
+
+using game::Console;
+
+// Records every call the console makes as a line of text.
+class RecordingConsoleGame : public game::ConsoleGame {
+ public:
+  int Mode() const override { return mode; }
+  int CtrlHeld() const override { return ctrl; }
+  void PassEnterToMenu(int down) override { Log("menu enter " + std::to_string(down)); }
+  void Print(const std::string& text) override { Log("print " + text); }
+  void RunEventCommand(int opcode, int operand8, int operand16) override {
+    Log("event " + std::to_string(opcode) + " " + std::to_string(operand8) + " " + std::to_string(operand16));
+  }
+  std::string CheatCode() const override { return cheatCode; }
+  void MoveLeader(float x, float y, float z) override {
+    Log("move " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " " +
+        std::to_string(static_cast<int>(z)));
+  }
+  void AddLeaderPotential(int n) override { Log("potential " + std::to_string(n)); }
+  void RaiseLeaderLevel(int level) override { Log("level " + std::to_string(level)); }
+  void ChangeLeaderAttribute(int id, int mode, int value) override {
+    Log("attr " + std::to_string(id) + " " + std::to_string(mode) + " " + std::to_string(value));
+  }
+  void RequestLeaderKind(int kind) override { Log("man " + std::to_string(kind)); }
+  void ChangeItem(int type, int id, int count) override {
+    Log("item " + std::to_string(type) + " " + std::to_string(id) + " " + std::to_string(count));
+  }
+  void AddMoney(int amount) override { Log("money " + std::to_string(amount)); }
+  void RevealAutomap() override { Log("reveal"); }
+  void ChangeStage(const std::string& name) override { Log("go " + name); }
+  void ShowScene(int show) override { Log("scene " + std::to_string(show)); }
+  void ShowTerrainMesh(int show) override { Log("terrain " + std::to_string(show)); }
+  int SceneDayValue() const override { return sceneDay; }
+  int DayNightValue() const override { return dayNight; }
+  void FlipDebugWordBit(int bit) override { Log("debug bit " + std::to_string(bit)); }
+  void SetFightEnabled(int on) override { Log("fight enabled " + std::to_string(on)); }
+  void SetEncounterSwitch(int on) override { Log("encounters " + std::to_string(on)); }
+  int HasEncounters() const override { return hasEncounters; }
+  void SelectEncounterSet(int scene) override { Log("encounter set " + std::to_string(scene)); }
+  int AskEncounter(int value) override {
+    ++asks;
+    lastAskValue = value;
+    return asks == yesOnAsk ? 1 : 0;
+  }
+  void SetAutoEventCount(int event, int count) override {
+    Log("auto count " + std::to_string(event) + " " + std::to_string(count));
+  }
+  int TriggerEvent(int kind, int number) override {
+    Log("trigger " + std::to_string(kind) + " " + std::to_string(number));
+    return 1;
+  }
+  int FirstEvent() const override { return 100; }
+  void Quit() override { Log("quit"); }
+  void ForceEndBattle() override { Log("win"); }
+  void RunBattleConsole(const std::string& line) override { Log("battle " + line); }
+  int RunGameCommand(int kind, const std::string& name, int value, int* answer) override {
+    Log("sys " + std::to_string(kind) + " " + name + " " + std::to_string(value));
+    *answer = 42;
+    return 0;
+  }
+
+  void Log(const std::string& text) { calls.push_back(text); }
+
+  int mode = 0;
+  int ctrl = 0;
+  std::string cheatCode = "v_crow";
+  int sceneDay = 0, dayNight = 0;
+  int hasEncounters = 1;
+  int asks = 0, yesOnAsk = -1, lastAskValue = 0;
+  std::vector<std::string> calls;
+};
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  // Types a line as virtual keys (letters, digits, blanks; "_" as 189, "(" ")" "-" with
+  // Ctrl) and presses Enter.
+  void Type(const std::string& line) {
+    for (const char c : line) {
+      game.ctrl = c == '(' || c == ')' || c == '-' ? 1 : 0;
+      const int key = c == '_' || c == '-' ? 189 : c == '(' ? '9' : c == ')' ? '0' : c == ',' ? 188 : c == '.' ? 190 : c;
+      console.OnKey(key, 1);
+      console.OnKey(key, 0);
+    }
+    game.ctrl = 0;
+    console.OnKey(13, 1);
+  }
+  void EnterCheatMode() {
+    Type("V_CROW");
+    game.calls.clear();
+  }
+
+  RecordingConsoleGame game;
+  game::DebugOverlay overlay{nullptr};
+  Console console{game, overlay};
+};
+
+TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeOnAndOtherLinesAreDropped) {
+  Type("FOGON");
+  EXPECT_TRUE(game.calls.empty());
+  for (const int key : {int{'V'}, 189, int{'C'}, int{'R'}, int{'O'}, int{'W'}}) console.OnKey(key, 1);
+  EXPECT_EQ(console.Line(), "V_CROW");
+  console.OnKey(13, 1);
+  EXPECT_TRUE(console.CheatMode());
+  EXPECT_EQ(game.calls, std::vector<std::string>{"print Cheat Mode On"});
+  EXPECT_EQ(console.Line(), "");
+  game.calls.clear();
+  Type("FOGON");
+  EXPECT_EQ(game.calls, std::vector<std::string>{"event 21 0 1"});
+
+  // The code comes from the settings.
+  RecordingConsoleGame other;
+  other.cheatCode = "open";
+  game::DebugOverlay otherOverlay(nullptr);
+  Console second(other, otherOverlay);
+  for (const int key : {int{'O'}, int{'P'}, int{'E'}, int{'N'}, 13}) second.OnKey(key, 1);
+  EXPECT_TRUE(second.CheatMode());
+}
+
+TEST_F(ConsoleTest, KeysTypeTheirCharactersWithAndWithoutCtrl) {
+  struct Case {
+    int key, ctrl;
+    const char* typed;
+  };
+  const Case cases[] = {{'A', 0, "A"},  {'Z', 1, "Z"}, {' ', 0, " "}, {'5', 0, "5"}, {'0', 0, "0"}, {'0', 1, ")"},
+                        {'9', 0, "9"},  {'9', 1, "("}, {187, 0, ""},  {187, 1, "+"}, {188, 0, ","}, {188, 1, ""},
+                        {189, 0, "_"},  {189, 1, "-"}, {190, 0, "."}, {190, 1, ""},  {186, 0, ""},  {'a', 0, ""}};
+  for (const Case& c : cases) {
+    game.ctrl = c.ctrl;
+    console.OnKey(8, 1);
+    console.OnKey(8, 1);
+    console.OnKey(c.key, 1);
+    EXPECT_EQ(console.Line(), c.typed) << c.key << " ctrl " << c.ctrl;
+  }
+}
+
+TEST_F(ConsoleTest, LineHoldsAtMost31CharactersAndBackspaceRemovesTheLast) {
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(console.OnKey('A' + i % 26, 1), i + 1);
+  EXPECT_EQ(console.OnKey('Q', 1), 31);
+  EXPECT_EQ(console.Line().back(), 'E');
+  EXPECT_EQ(overlay.consoleLine[30], 'E');  // the overlay draws the line
+  EXPECT_EQ(overlay.consoleLine[31], 0);
+  EXPECT_EQ(console.OnKey('Q', 0), 31);  // releases change nothing
+  EXPECT_EQ(console.OnKey(8, 1), 30);
+  EXPECT_EQ(console.Line().back(), 'D');
+}
+
+TEST_F(ConsoleTest, EnterOnAnEmptyLineGoesToTheMenusInBattleAndScreens) {
+  for (const int mode : {1, 5, 0}) {
+    game.mode = mode;
+    console.OnKey(13, 1);
+    console.OnKey(13, 0);
+  }
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "menu enter 0", "menu enter 1", "menu enter 0"}));
+
+  // A line in battle: the menus get Enter first, then the line is a command.
+  EnterCheatMode();
+  game.mode = 1;
+  Type("WIN");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "win"}));
+}
+
+TEST_F(ConsoleTest, CommandsRunInTableOrderWithTheirNumbers) {
+  EnterCheatMode();
+  struct Case {
+    const char* line;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"POTENTIAL 5", {"potential 5"}},
+      {"POTENTIAL 32", {}},
+      {"GREEN STONE DOOR", {"reveal"}},
+      {"GREEN STONE DOORS", {}},
+      {"GO B001.SB", {"go B001.SB"}},
+      {"FUNCTION", {"debug bit 1"}},
+      {"NOFIGHT", {"debug bit 0"}},
+      {"FLAREOFF", {"event 20 0 0"}},
+      {"RAINON", {"event 18 0 1"}},
+      {"SNOWOFF", {"event 19 0 0"}},
+      {"FOGOFF", {"event 21 0 0"}},
+      {"MAN 9", {"man 9"}},
+      {"MAN 10", {}},
+      {"MAN 0", {}},
+      {"BOSS 7", {"event 12 7 0"}},
+      {"BOSS 256", {}},
+      {"FENCE 300", {"event 10 0 300"}},
+      {"GAME 2", {"event 5 0 2"}},
+      {"WIN", {}},
+      {"FIGHTON", {"fight enabled 1", "encounters 1", "print Enable Fight!!"}},
+      {"FIGHTOFF", {"fight enabled 0", "encounters 0", "print Disable Fight!!"}},
+      {"ATTR 2 5 30", {"attr 5 1 30"}},
+      {"ATTR 1 63 -4", {"attr 63 0 -4"}},
+      {"ATTR 4 5 30", {}},
+      {"ATTR 1 64 30", {}},
+      {"ATTR 1 5", {}},
+      {"ITEM 3 8", {"item 3 8 1"}},
+      {"ITEM -3 8 2", {"item 3 8 -2"}},
+      {"ITEM 0 8 2", {}},
+      {"MONEY 500", {"money 500"}},
+      {"LEVEL 12", {"level 12"}},
+      {"LEVEL 0", {}},
+      {"FLAG 17", {"event 3 0 17", "print FLAG 17 On"}},
+      {"FLAG -17", {"event 3 0 -17", "print FLAG 17 Off"}},
+      {"HIDESCENE", {"scene 0"}},
+      {"REDRAW", {"scene 1"}},
+      {"AUTOFLAG 4", {"auto count 4 1"}},
+      {"AUTOFLAG -4", {"auto count 4 0"}},
+      {"AUTO 2", {"trigger 6 102"}},
+      {"EXIT", {"quit"}},
+      {"POSITION 10 -20 30", {"move 10 -20 30"}},
+      {"POSITION 10", {}},
+      {"UNKNOWN", {}},
+  };
+  for (const Case& c : cases) {
+    game.calls.clear();
+    Type(c.line);
+    EXPECT_EQ(game.calls, c.calls) << c.line;
+    EXPECT_EQ(console.Line(), "");
+  }
+  game.calls.clear();
+  Type("POTENTIALALL");
+  ASSERT_EQ(game.calls.size(), 31u);
+  EXPECT_EQ(game.calls.back(), "potential 31");
+}
+
+TEST_F(ConsoleTest, SwitchCommandsFlipTheOverlaysSwitches) {
+  EnterCheatMode();
+  for (const char* line : {"FRAMERATE", "SCENENAME", "NPCNAME", "FOENAME", "CAMERA", "AUTONAME", "POSITION"}) Type(line);
+  EXPECT_TRUE(overlay.frameRate && overlay.sceneName && overlay.nearObjects && overlay.enemyList && overlay.cameraLine);
+  EXPECT_EQ(overlay.bits, game::DebugOverlay::kEventTextBit | game::DebugOverlay::kPositionBit);
+  Type("FRAMERATE");
+  EXPECT_FALSE(overlay.frameRate);
+
+  Type("HIDESCENE");
+  EXPECT_TRUE(overlay.sceneHidden);
+  Type("REDRAW");
+  EXPECT_FALSE(overlay.sceneHidden);
+  game.calls.clear();
+  Type("TERRAIN");
+  Type("TERRAIN");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"terrain 1", "terrain 0"}));
+}
+
+TEST_F(ConsoleTest, FightAsksTheEncountersABoundedNumberOfTimes) {
+  EnterCheatMode();
+  game.yesOnAsk = 3;
+  Type("FIGHT 4");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"encounters 1", "encounter set 4", "event 7 0 0"}));
+  EXPECT_EQ(game.asks, 3);
+  EXPECT_EQ(game.lastAskValue, Console::kEncounterAskValue);
+
+  game.calls.clear();
+  game.asks = 0;
+  game.yesOnAsk = -1;
+  Type("FIGHT");
+  EXPECT_EQ(game.calls, std::vector<std::string>{"encounters 1"});
+  EXPECT_EQ(game.asks, Console::kMaxEncounterAsks);
+
+  // In battle, or without encounters, only the switch is set.
+  for (const int mode : {1, 0}) {
+    game.mode = mode;
+    game.hasEncounters = mode == 1 ? 1 : 0;
+    game.calls.clear();
+    game.asks = 0;
+    Type("FIGHT 2");
+    EXPECT_EQ(game.calls.back(), "encounters 1");
+    EXPECT_EQ(game.asks, 0);
+  }
+}
+
+TEST_F(ConsoleTest, SysFormsRunGameCommandsAndQueriesPrintTheirAnswer) {
+  EnterCheatMode();
+  struct Case {
+    const char* line;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"SYSQ(HP)", {"sys 0 HP 0", "print HP = 42 "}},
+      {"SYSS(MONEY,50)", {"sys 1 MONEY 50"}},
+      {"SYSE(REST)", {"sys 2 REST 0"}},
+      {"SYSX(REST)", {"sys 255 REST 0"}},
+      {"SYSS(MONEY)", {}},
+      {"SYSQHP", {}},
+      {"SYSQ(HP", {}},
+      {"SYSQ(ABCDEFGHIJKLMNOPQRSTUVWXY)", {"sys 0 ABCDEFGHIJKLMNOPQRSTUVWXY 0", "print ABCDEFGHIJKLMNOPQRSTUVWXY = 42 "}},
+  };
+  for (const Case& c : cases) {
+    game.calls.clear();
+    Type(c.line);
+    EXPECT_EQ(game.calls, c.calls) << c.line;
+  }
+}
+
+TEST_F(ConsoleTest, DayReportsTheSceneOrTheGameLookAndOtherLinesGoToTheBattle) {
+  EnterCheatMode();
+  game.sceneDay = 1;
+  Type("DAY");
+  game.sceneDay = 0;
+  game.dayNight = 2;
+  Type("DAY");
+  game.dayNight = 1;
+  Type("DAY");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"print It is Day now!", "print It is Night now!"}));
+
+  game.calls.clear();
+  game.mode = 1;
+  Type("GBS.OPEN");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "battle GBS.OPEN"}));
+}
+
+// The game object's side: the console typed through GameConsole reaches the object, the
+// overlay and the links.
+TEST(GameConsoleTest, CommandsReachTheGameObjectTheOverlayAndTheLinks) {
+  testing_support::TempFolder folder(true);
+  formats::RiZiriContent content;
+  content.startSets = {{250, {}}};
+  folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+  folder.write("resource/msoul.res", formats::ResWriter().texts({"face"}).build());
+  std::optional<game::CGameMain> gameMain;
+  gameMain.emplace();
+  gameMain->overlay = std::make_unique<game::DebugOverlay>(&*gameMain);
+  gameMain->mode = 0;
+  game::GameConsole link(*gameMain);
+  std::vector<std::string> stages;
+  link.links.changeStage = [&stages](const std::string& name) { stages.push_back(name); };
+  Console console(link, *gameMain->overlay);
+  const auto type = [&console](const std::string& line) {
+    for (const char c : line) console.OnKey(c == '_' ? 189 : c == '.' ? 190 : c, 1);
+    console.OnKey(13, 1);
+  };
+
+  type("V_CROW");  // the default code
+  EXPECT_EQ(gameMain->overlay->message, "Cheat Mode On");
+  type("MAN 3");
+  EXPECT_EQ(gameMain->pendingLeaderKind, 3);
+  type("MONEY 50");
+  EXPECT_EQ(gameMain->GetMoney(), 300);
+  type("GO A001.SB");
+  EXPECT_EQ(stages, std::vector<std::string>{"A001.SB"});
+  type("FOGON");  // no event runner linked: nothing happens
+  type("FIGHT 2");
+  type("EXIT");
+  EXPECT_EQ(gameMain->frameSkip, 1);
+  EXPECT_EQ(gameMain->mode, 6);
+
+  link.links.cheatCode = [] { return std::string("other"); };
+  EXPECT_EQ(link.CheatCode(), "other");
+  gameMain.reset();
+}
+
+}  // namespace
