@@ -401,6 +401,17 @@ std::map<std::string, Seeds> eventTableSeeds() {
   return {{"event_tables", {{"two-events", input}}}};
 }
 
+// The enemies' style and name files and battle console lines.
+std::map<std::string, Seeds> battleEnemySeeds() {
+  return {
+      {"ai_style_file",
+       {{"two-styles", textBytes("// styles\n#BEGIN_STY\nwalker 1 0 0 1 0 0 0 0 0 0 1 0 0\nE311 0 1 1 0 1\n#END_STY\n")}}},
+      {"ai_names_file", {{"names", textBytes("# names\nzero Move1 Move2 ; comment\nAttack4\n")}}},
+      {"battle_console_line",
+       {{"freeze", textBytes("GBS.FREEZE 101")}, {"open-ai", textBytes("gbs.openai 3")}, {"info", textBytes("GBS.SHOWINFO")}}},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -413,6 +424,7 @@ int main(int argc, char** argv) {
   every.merge(gameScreenSeeds());
   every.merge(battleSeeds());
   every.merge(eventTableSeeds());
+  every.merge(battleEnemySeeds());
   for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)

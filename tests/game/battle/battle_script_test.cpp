@@ -174,10 +174,11 @@ TEST_F(BattleScriptTest, OnlyKeyEightSetsUpTheTrapsFromTheThrowPoints) {
   battle.reset();
   CBattleSys& trapped = Start({}, 0, CBattleScript::kTrapScriptKey);
   ASSERT_NE(trapped.trapManager, nullptr);
-  EXPECT_EQ(trapped.trapManager->level, 2);
-  EXPECT_EQ(trapped.trapManager->period, CBattleScript::kTrapPeriod);
-  EXPECT_EQ(trapped.trapManager->points,
-            (std::vector<std::array<float, 3>>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+  EXPECT_EQ(trapped.trapManager->FireInterval(), game::TrapLevel(2).interval);
+  const std::vector<std::array<float, 3>> points = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  ASSERT_EQ(trapped.trapManager->Count(), 3);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(static_cast<game::CXPTrap*>(trapped.trapManager->At(n))->Position(), points[n - 1]);
   trapped.EndBattle();
   EXPECT_EQ(trapped.trapManager, nullptr);
 }

@@ -1,0 +1,160 @@
+// The enemy fighter on the real engine: loading with level scaling, hit vertices, fighting
+// class, style flags and weapon; effects of performed actions; messages and attack power.
+#include "game/battle/enemy_fighter.h"
+
+#include "enemy_fixture.h"
+#include "game/effects/player_hero.h"
+#include "tools/formats/efc_writer.h"
+
+namespace {
+
+using enemy_test::EnemyTest;
+using game::CFEnemy;
+using game::FighterMessage;
+
+TEST_F(EnemyTest, LoadsItsSoulModelRangesAndBarAndStartsWaiting) {
+  WriteStyle({1, 4});
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  EXPECT_EQ(enemy.loaded, 1);
+  EXPECT_EQ(enemy.ModelNumber(), enemy_test::kFirstEnemyId);
+  EXPECT_NE(enemy.soul, &game::g_gameDataBase.enemySouls[0]) << "the enemy keeps a copy of the soul";
+  EXPECT_EQ(enemy.GetModelName(), "walker");
+  EXPECT_EQ(enemy.fightClass, 0) << "the bare-handed attacks 131-133 are owned";
+  EXPECT_EQ(enemy.radius, 20.0f);
+  EXPECT_NE(enemy.hpBar.Node(), 0u);
+  EXPECT_EQ(enemy.hpBar.Percent(), 100);
+  EXPECT_EQ(enemy.target, battle->Hero());
+  EXPECT_EQ(enemy.state, game::UnitState<game::CUnitWait>());
+  EXPECT_EQ(enemy.actionQueue, std::vector<int>{11});
+  EXPECT_TRUE(enemy.styleFlags.Contains(1));
+  EXPECT_TRUE(enemy.styleFlags.Contains(4));
+  EXPECT_EQ(enemy.styleFlags.Count(), 2);
+  EXPECT_TRUE(engine.boxes.boxes.empty()) << "every enemy soul has hit vertices";
+}
+}  // namespace
+
+namespace {
+
+class EnemyLoading : public EnemyTest {
+ protected:
+  void SetHeroLevel(int level) { game::g_gameDataBase.heroSouls[0].attributes.push_back({1, level, 0}); }
+};
+
+TEST_F(EnemyLoading, ScalesTheSoulCopyByTheHerosLevelWithAFloatFactor) {
+  SetHeroLevel(14);  // x = 1.26f: 50 x 1.2599999905 = 62.99999 gives 62, a double factor 63
+  game::g_gameDataBase.enemySouls[0].attributes.push_back({9, 100, 0});
+  game::g_gameDataBase.enemySouls[0].attributes.push_back({12, 30, 0});
+  Start(1);
+  const game::CGDManSoul& soul = *Enemy().soul;
+  EXPECT_EQ(soul.GetAttribute(5), 62);
+  EXPECT_EQ(soul.GetAttribute(6), 62);
+  EXPECT_EQ(soul.GetAttribute(7), 25);
+  EXPECT_EQ(soul.GetAttribute(8), 25);
+  EXPECT_EQ(soul.GetAttribute(9), 125);
+  EXPECT_EQ(soul.GetAttribute(12), 37);
+  EXPECT_EQ(game::g_gameDataBase.enemySouls[0].GetAttribute(5), 50) << "the database soul is left alone";
+}
+
+TEST_F(EnemyLoading, AMissingHitVertexRecordWarnsAndLoadingGoesOn) {
+  writeText("creature/battle/HitVertice.txt", formats::hitVertexText({{"999", {}}}));
+  Start(1);
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].caption, "Warning");
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Canot find vertices data from src file");
+  EXPECT_EQ(Enemy().loaded, 1);
+}
+
+TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
+  write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
+  auto actions = enemy_test::EnemyActions();
+  actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
+  WriteEnemyActions(actions);
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  ASSERT_EQ(enemy.fightClass, 1);
+  EXPECT_NE(enemy.Creature()->HeldWeapon(), nullptr);
+  enemy.Tick(1);
+  EXPECT_EQ(enemy.fightClass, 1);
+  enemy.styleFlags.Add(game::kStyleWeaponLost);
+  enemy.Tick(1);
+  EXPECT_EQ(enemy.fightClass, 0);
+  EXPECT_EQ(enemy.Creature()->HeldWeapon(), nullptr);
+}
+
+TEST_F(EnemyLoading, FightingClassFollowsTheAttacksOwned) {
+  auto actions = enemy_test::EnemyActions({131, 132, 133});
+  actions.push_back(enemy_test::ActionWords(152, 2, 2, 21, 29));
+  WriteEnemyActions(actions);
+  Start(1);
+  EXPECT_EQ(Enemy().fightClass, 2);
+}
+
+TEST_F(EnemyTest, GettingUpNeverStartsAnEffectOtherActionsStartTheirs) {
+  formats::EfcFile effect;
+  effect.frameCount = 10;
+  write("Data/Efficacy/walkere001.efc", formats::efcFile(effect));
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  for (int id = 521; id <= 526; ++id) {
+    enemy.Creature()->StopEffect();
+    enemy.PerformAction(id);
+    EXPECT_EQ(enemy.Creature()->CurrentAction().id, id);
+    EXPECT_FALSE(enemy.Creature()->IsEffectRunning()) << id;
+  }
+  enemy.PerformAction(12);
+  EXPECT_TRUE(enemy.Creature()->IsEffectRunning());
+  enemy.Creature()->StopEffect();
+  enemy.PerformAction(101);  // model action 2: no effect file "walkere002"
+  EXPECT_FALSE(enemy.Creature()->IsEffectRunning());
+}
+
+TEST_F(EnemyTest, AttackPowerWithoutWeaponAndWhenPowered) {
+  game::g_gameDataBase.enemySouls[0].attributes.push_back({9, 100, 0});
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  EXPECT_EQ(enemy.GetAttackPower(), 100);
+  enemy.styleFlags.Add(game::kStyleWeaponLost);
+  EXPECT_EQ(enemy.GetAttackPower(), 70);
+  enemy.behaviourCode = 8;
+  std::set<int> seen;
+  for (int i = 0; i < 60; ++i) seen.insert(enemy.GetAttackPower());
+  EXPECT_EQ(seen, (std::set<int>{91, 98, 105}));
+}
+
+TEST_F(EnemyTest, MessagesItSendsAndHpChangesCappedByTheMaximum) {
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  FighterMessage hit;
+  ASSERT_EQ(enemy.MakeMessage(FighterMessage::kHit, hit), 1);
+  EXPECT_EQ(hit.group, 7);
+  const int second = hit.Get(FighterMessage::kSecondSelector);
+  EXPECT_TRUE(second >= 0 && second < 6);
+  FighterMessage cure;
+  ASSERT_EQ(enemy.MakeMessage(FighterMessage::kCure, cure), 1);
+  EXPECT_EQ(cure.group, 1);
+  EXPECT_TRUE(cure.Get(1) >= 50 * 20 / 100 + 1 && cure.Get(1) <= 50 * 39 / 100 + 1);
+  FighterMessage release;
+  ASSERT_EQ(enemy.MakeMessage(FighterMessage::kRelease, release), 1);
+  EXPECT_TRUE(release.Get(1) >= 10 && release.Get(1) < 40);
+  FighterMessage threat;
+  EXPECT_EQ(enemy.MakeMessage(FighterMessage::kThreat, threat), 0);
+
+  enemy.ChangeHP(-30, nullptr);
+  EXPECT_EQ(Hp(enemy), 20);
+  EXPECT_EQ(enemy.hpBar.Percent(), 40);
+  enemy.ChangeHP(500, nullptr);
+  EXPECT_EQ(Hp(enemy), 50);
+  EXPECT_EQ(enemy.hpBar.Percent(), 100);
+}
+
+TEST_F(EnemyTest, AnUnknownEnemyIdIsLeftOutOfTheFight) {
+  MakeBattle();
+  ASSERT_EQ(battle->StartBattle(StartInfo({enemy_test::kFirstEnemyId, 4242})), 1);
+  ASSERT_EQ(battle->enemyCount, 2);
+  EXPECT_EQ(Enemy(0).statusFlags & game::CFightingMan::kOutOfFight, 0);
+  EXPECT_NE(Enemy(1).statusFlags & game::CFightingMan::kOutOfFight, 0);
+  EXPECT_EQ(Enemy(1).Tick(1), 0);
+}
+
+}  // namespace
