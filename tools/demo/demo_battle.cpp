@@ -12,9 +12,12 @@ namespace demo {
 
 namespace {
 
-// Hit points of the enemy: head front and behind, body front and behind.
+// Hit points of the enemy: head front and behind, body front and behind. The battle finds
+// each among the model's vertices, so they are corners of the enemy's body box (half size
+// 21.6 x 21.6 x 16.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
-  return formats::hitVertexText({{std::to_string(kDemoEnemyId), {0, -12, 40, 0, 12, 40, 0, -18, 16, 0, 18, 16}}});
+  return formats::hitVertexText(
+      {{std::to_string(kDemoEnemyId), {-21.6f, -21.6f, 33.6f, -21.6f, 21.6f, 33.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0}}});
 }
 
 // Script 1: won when the enemy's life (subject 2, attribute 6) is at most 0, lost when the

@@ -191,6 +191,7 @@ class HeroBattleTest : public battle_test::BattleTest {
     auto enemy = std::make_unique<RecordingEnemy>();
     enemy->Load(battle.get(), id);
     RecordingEnemy& placed = *enemy;
+    placed.aiEnabled = 0;  // a target that stands where it is put
     // Hit points on corners of its box: head front and behind, body front and behind.
     static constexpr float kCorners[12] = {100, 100, 100, -100, 100, 100, 100, -100, -100, -100, -100, -100};
     placed.creature->FindHitVertices(kCorners);

@@ -277,7 +277,8 @@ TEST_F(SecondHero, NeverNearAndItsStrikeHitsTheFacedEnemyOnTheKeyFrame) {
   EXPECT_EQ(Hero().HeroKind(), CFMaster::kSecondHeroKind);
   EXPECT_EQ(Hero().mode, CFMaster::kModeSecondNormal);
   EXPECT_EQ(Hero().creature->WeaponCount(), 1);
-  auto& enemy = PlaceRecordingEnemy(0, battle_test::kFirstEnemyId, 0.0f, -60.0f);
+  // Within the strike's reach: the hero's body radius, which an enemy's tick sets to 20, + 35.
+  auto& enemy = PlaceRecordingEnemy(0, battle_test::kFirstEnemyId, 0.0f, -50.0f);
   EXPECT_EQ(CMasterState::CommandOf(battle.get(), 1), 117);  // triple 0 is (0, 0, 0)
   Frame();
   EXPECT_TRUE(enemy.hpBar.Shown());  // faced within 22.5 degrees
