@@ -13,6 +13,8 @@
 #include "game/flow/cd_music.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
+// The party and the field's input, interactions, boards and mini-game, which the game object holds.
+#include "game/flow/party.h"
 
 namespace game {
 
@@ -51,13 +53,6 @@ class NearObjectList {
   std::vector<Entry> entries_;
 };
 
-// The party as the field scene sees it: its leader's node.
-struct Party {
-  QxHandle leaderNode = 0;
-  // The leader node's world position and forward direction (3 floats each, either may be
-  // null); zeros without a leader node.
-  void GetLeaderPlacement(float* position, float* direction) const;
-};
 
 // The play camera the scene manager owns: it follows a node from behind and above and looks
 // at it through a viewport of its own.
@@ -207,6 +202,14 @@ class CGameMain {
   NearObjectList nearObjects;
   Party party;
   std::function<void(int sceneIndex, int flag)> sceneSpecials;
+
+  // ---- The party and field input ----
+  // Story events that depend on the leading hero, and how far objects and areas are offered.
+  int prologueEvent = 135;
+  int finalEvent = 335;
+  float objectRange = 200.0f;
+  float areaRange = 100.0f;
+  bool encountersOffByLeader = false;
 
  private:
   std::unique_ptr<CSoulResReader> soulResReader_;
