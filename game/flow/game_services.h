@@ -15,6 +15,7 @@
 #include "engine/core/qx_core.h"
 // The party and the field's input, interactions, boards and mini-game, which the game object holds.
 #include "game/flow/party.h"
+#include "game/flow/field_input.h"
 
 namespace game {
 
@@ -210,6 +211,7 @@ class CGameMain {
   float objectRange = 200.0f;
   float areaRange = 100.0f;
   bool encountersOffByLeader = false;
+  FieldInput fieldInput;
 
  private:
   std::unique_ptr<CSoulResReader> soulResReader_;

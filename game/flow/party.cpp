@@ -10,6 +10,7 @@
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
 #include "game/flow/game_services.h"
+#include "game/flow/game_sounds.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/oriented_box.h"
 #include "game/world/terrain_boundary.h"
