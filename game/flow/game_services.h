@@ -11,8 +11,12 @@
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
+// The event runner, whose story flags the event-note page reads.
+#include "game/flow/event_runner.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
+// The play camera the scene manager owns.
+#include "game/flow/follow_camera.h"
 // The party and the field's input, interactions, boards and mini-game, which the game object holds.
 #include "game/flow/party.h"
 #include "game/flow/field_input.h"
@@ -54,48 +58,6 @@ class NearObjectList {
   std::vector<Entry> entries_;
 };
 
-
-// The play camera the scene manager owns: it follows a node from behind and above and looks
-// at it through a viewport of its own.
-class FollowCamera {
- public:
-  // Yaw 180 degrees, distance 2000, pitch 30 degrees; a camera node, no viewport yet.
-  FollowCamera();
-  // Releases the viewport and the camera node.
-  ~FollowCamera();
-  FollowCamera(const FollowCamera&) = delete;
-  FollowCamera& operator=(const FollowCamera&) = delete;
-
-  // Creates the camera's 640 x 480 viewport (centre 320, 240) with that lens.
-  void SetupView(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
-  // Switches the viewport's camera on or off and keeps the state.
-  void EnableView(int flag);
-  // Places the camera behind and above the followed node (nothing without one).
-  void Update(int immediate);
-  // Places the camera behind the followed node at once.
-  void PlaceAtTarget(float value);
-  // The eye and the negated view direction (3 floats each; either may be null).
-  void GetEyeAndDirection(float* eye, float* direction) const;
-
-  QxHandle CameraNode() const { return cameraNode_; }
-  QxHandle Viewport() const { return viewport_; }
-  bool ViewEnabled() const { return viewEnabled_; }
-
-  QxHandle followedNode = 0;
-  std::array<float, 2> viewAngles{};  // radians: turn and tilt added to the yaw and pitch
-  int setUp = 0;
-  SceneData* sceneData = nullptr;
-  MScene* sceneManager = nullptr;
-  int target = 0;
-
- private:
-  float yawDegrees_ = 180.0f;
-  float distance_ = 2000.0f;
-  float pitchDegrees_ = 30.0f;
-  QxHandle cameraNode_ = 0;
-  QxHandle viewport_ = 0;
-  bool viewEnabled_ = false;
-};
 
 // Installs (flag 0, entering) or removes (flag 1, leaving) the special behaviour of a scene
 // through the game object's hook; nothing without a game object or hook.
@@ -219,19 +181,5 @@ class CGameMain {
 
 // The game object while it lives, else null.
 extern CGameMain* g_gameMain;
-
-// The event runner's story-flag test, which the event-note page reads (least form until the
-// event runner is built: a view of a flag set).
-class EventRunner {
- public:
-  explicit EventRunner(const std::bitset<CGameMain::kStoryFlagCount>& flags) : flags_(flags) {}
-  // 1 when flag n is set; 0 for a flag outside the set.
-  int TestFlag(int n) const {
-    return n >= 0 && n < CGameMain::kStoryFlagCount && flags_.test(static_cast<std::size_t>(n)) ? 1 : 0;
-  }
-
- private:
-  const std::bitset<CGameMain::kStoryFlagCount>& flags_;
-};
 
 }  // namespace game

@@ -258,7 +258,7 @@ void MScene::UpdateForViewportCamera(int ticks) {
 }
 
 void MScene::RefreshView(int full) {
-  followCamera->Update(1);
+  followCamera->Update();
   if (!full || !world) return;
   CullByDistance(0);
   float eye[3], direction[3];

@@ -1,0 +1,240 @@
+#include "game/flow/event_runner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/components/byte_cursor.h"
+#include "game/data/msoul_resource.h"
+#include "platform/debug_trace.h"
+
+namespace game {
+
+namespace {
+constexpr int kRunnerFlagLimit = kStoryFlagTotal;
+}  // namespace
+
+void EventRunner::ReportBadEvent(const char* what, int value) {
+  platform::debugTrace(std::string("Event table: ") + what + " " + std::to_string(value) + " refused");
+}
+
+EventTables EventTablesOf(const CMsoulResource& resource, const std::uint16_t* firstEvent,
+                          const std::uint16_t* firstObjectEvent) {
+  const MsoulTable events = resource.Table(kEventRecordType);
+  EventTables tables;
+  tables.eventCount = std::clamp(events.count, 0, static_cast<int>(events.bytes.size() / EventRunner::kEventRecordBytes));
+  tables.events = events.bytes.first(static_cast<std::size_t>(tables.eventCount) * EventRunner::kEventRecordBytes);
+  const MsoulTable entries = resource.Table(kEventEntryType);
+  tables.entries = entries.bytes.first(entries.bytes.size() / 4 * 4);
+  tables.firstEvent = firstEvent;
+  tables.firstObjectEvent = firstObjectEvent;
+  return tables;
+}
+
+EventItemOperand DecodeEventItemOperand(const EventCommand& command) {
+  EventItemOperand item;
+  item.kind = command.small;
+  item.id = command.LowByte();
+  item.count = command.HighByte();
+  if (command.small > 127) {
+    item.kind = 256 - command.small;
+    item.inverted = true;
+  }
+  if ((item.kind == 7 && item.id < 80) || (item.kind == 8 && item.id < 40)) {
+    item.id += 256;
+    item.count -= 1;
+  }
+  return item;
+}
+
+EventRunner::EventRunner(const EventTables& tables, StoryFlagSet& flags, EventActions* actions)
+    : tables_(tables), flags_(flags), actions_(actions), runCounts_(static_cast<std::size_t>(tables.eventCount), 0) {
+  Reset();
+}
+
+void EventRunner::Reset() {
+  oneShot = 0;
+  outcome = 0;
+  wait = 0;
+  stackCount_ = 0;
+  flags_.reset();
+  switches_.reset();
+  std::fill(runCounts_.begin(), runCounts_.end(), 0);
+}
+
+bool EventRunner::ReadRecord(int event, EventRecord& out) const {
+  if (event < 0 || event >= tables_.eventCount) {
+    ReportBadEvent("event", event);
+    return false;
+  }
+  ByteCursor cursor(tables_.events.subspan(static_cast<std::size_t>(event) * kEventRecordBytes, kEventRecordBytes));
+  cursor.Skip(kEventNameBytes + 1);
+  out.conditions = cursor.U8();
+  out.commands = cursor.U8();
+  out.first = cursor.I16();
+  if (out.first < 0 || out.first + out.conditions + out.commands > EntryCount()) {
+    ReportBadEvent("entries of event", event);
+    return false;
+  }
+  return true;
+}
+
+EventCommand EventRunner::EntryAt(int index) const {
+  ByteCursor cursor(tables_.entries.subspan(static_cast<std::size_t>(index) * 4, 4));
+  EventCommand command;
+  command.opcode = cursor.U8();
+  command.small = cursor.U8();
+  command.value = cursor.I16();
+  return command;
+}
+
+std::string EventRunner::EventName(int event) const {
+  if (event < 0 || event >= tables_.eventCount) return {};
+  const char* name = reinterpret_cast<const char*>(tables_.events.data()) + static_cast<std::size_t>(event) * kEventRecordBytes;
+  return std::string(name, strnlen(name, kEventNameBytes));
+}
+
+int EventRunner::PushEvent(int event) {
+  EventRecord record;
+  if (!ReadRecord(event, record)) return 0;
+  auto& runs = runCounts_[static_cast<std::size_t>(event)];
+  runs = static_cast<std::uint8_t>(std::min(runs + 1, kMaxRunCount));
+  // A finished one-shot run (count -1) is followed by the new one's entries.
+  stackCount_ = std::max(stackCount_, 0);
+  for (int index = record.first + record.conditions + record.commands - 1; index >= record.first + record.conditions;
+       --index) {
+    if (stackCount_ < kStackSize) stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::int16_t>(index);
+    if (stackCount_ == kStackSize) {
+      platform::debugTrace("Event statck over flow !");
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void EventRunner::RunStack() {
+  while (stackCount_ > 0) {
+    const int index = stack_[static_cast<std::size_t>(--stackCount_)];
+    if (RunCommand(index) != 0) break;
+  }
+  if (stackCount_ == 0) {
+    outcome = 0;
+    wait = 0;
+    if (oneShot == 1) stackCount_ = -1;
+  } else if (stackCount_ == -1) {
+    stackCount_ = 0;
+    oneShot = 0;
+    if (actions_) actions_->EndTalk();
+  }
+}
+
+int EventRunner::CheckConditions(int event) {
+  EventRecord record;
+  if (!ReadRecord(event, record)) return 0;
+  for (int i = 0; i < record.conditions; ++i)
+    if (!CheckCondition(event, EntryAt(record.first + i))) return 0;
+  return 1;
+}
+
+bool EventRunner::CheckCondition(int event, const EventCommand& condition) {
+  const int value = condition.value;
+  switch (condition.opcode) {
+    case 1:
+      return value <= 0 || RunCountOf(event) < value;
+    case 2:
+    case 6:
+      if (value < 0 || value >= tables_.eventCount) ReportBadEvent("event", value);
+      return condition.small == 0 ? RunCountOf(value) > 0 : RunCountOf(value) == 0;
+    case 3: {
+      const int flag = value >= 0 ? value : -value;
+      if (flag >= kRunnerFlagLimit) ReportBadEvent("flag", value);
+      return value >= 0 ? TestFlag(flag) != 0 : TestFlag(flag) == 0;
+    }
+    case 4: {
+      moneyConditionMet = 0;
+      const int money = actions_ ? actions_->Money() : 0;
+      if (value >= 0) {
+        if (money < value) return false;
+        moneyConditionMet = 1;
+        return true;
+      }
+      if (money < -value) return true;
+      moneyConditionMet = 1;
+      return false;
+    }
+    case 8: {
+      const EventItemOperand item = DecodeEventItemOperand(condition);
+      const bool held = actions_ && actions_->ItemCount(item.kind, item.id) >= item.count;
+      return held != item.inverted;
+    }
+    case 11: {
+      const bool member = actions_ && actions_->IsPartyMember(value >= 0 ? value : -value);
+      return value >= 0 ? member : !member;
+    }
+    default:
+      return true;
+  }
+}
+
+int EventRunner::RunCommand(int index) {
+  if (index < 0 || index >= EntryCount()) {
+    ReportBadEvent("entry", index);
+    return 0;
+  }
+  return RunCommand(EntryAt(index));
+}
+
+int EventRunner::Trigger(int kind, std::uint16_t number) {
+  if (kind == 6) {
+    const bool firstHeros = number < FirstEvent() + kSecondHeroEventOffset + 1;
+    const int hero = actions_ ? actions_->HeroChoice() : 1;
+    if ((firstHeros && hero == 2) || (!firstHeros && hero == 1)) return 0;
+  }
+  const int event = static_cast<int>(number) - 1;
+  if (!CheckConditions(event)) return 0;
+  if (actions_) actions_->StopParty();
+  EventCommand command;
+  command.opcode = static_cast<std::uint8_t>(kind);
+  command.value = static_cast<std::int16_t>(event);
+  RunCommand(command);
+  return 1;
+}
+
+int EventRunner::RunCountOf(int event) const {
+  if (event < 0 || event >= static_cast<int>(runCounts_.size())) return 0;
+  return runCounts_[static_cast<std::size_t>(event)];
+}
+
+void EventRunner::SetRunCountOf(int event, int value) {
+  if (event < 0 || event >= static_cast<int>(runCounts_.size())) return;
+  runCounts_[static_cast<std::size_t>(event)] = static_cast<std::uint8_t>(value);
+}
+
+int EventRunner::GetRunCount(int n) const { return n >= 1 ? RunCountOf(FirstEvent() + n - 1) : 0; }
+
+void EventRunner::SetRunCount(int n, int value) {
+  if (n >= 1) SetRunCountOf(FirstEvent() + n - 1, value);
+}
+
+int EventRunner::TestFlag(int n) const {
+  return n >= 0 && n < kRunnerFlagLimit && flags_.test(static_cast<std::size_t>(n)) ? 1 : 0;
+}
+
+void EventRunner::SetFlag(int n, int on) {
+  if (n >= 0 && n < kRunnerFlagLimit) flags_.set(static_cast<std::size_t>(n), on != 0);
+}
+
+int EventRunner::TestSwitch(int n) const {
+  return n >= 0 && n < kSwitchCount && switches_.test(static_cast<std::size_t>(n)) ? 1 : 0;
+}
+
+void EventRunner::ToggleSwitch(int n) {
+  if (n >= 0 && n < kSwitchCount) switches_.flip(static_cast<std::size_t>(n));
+}
+
+int EventRunner::NextOpcode() const {
+  if (stackCount_ <= 0) return -1;
+  const int index = stack_[static_cast<std::size_t>(stackCount_ - 1)];
+  return index >= 0 && index < EntryCount() ? EntryAt(index).opcode : -1;
+}
+
+}  // namespace game

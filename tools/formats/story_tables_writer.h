@@ -1,0 +1,69 @@
+// Writes the story tables of "msoul.res": the 18-byte event records with their 4-byte
+// condition and command entries, and the 120-byte scene records, from descriptions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/formats/res_writer.h"
+
+namespace formats {
+
+// One 4-byte entry: opcode (or condition type), a small operand, and either a 16-bit operand
+// or (wide = false) two 8-bit operands.
+struct StoryEntry {
+  std::uint8_t opcode = 0;
+  std::uint8_t small = 0;
+  std::int16_t value = 0;
+
+  static StoryEntry of(int opcode, int value = 0, int small = 0) {
+    return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(small), static_cast<std::int16_t>(value)};
+  }
+  // The item operand: byte 1 kind (above 127 inverted), byte 2 id, byte 3 signed count.
+  static StoryEntry item(int opcode, int kindByte, int id, int count) {
+    const auto low = static_cast<std::uint8_t>(id);
+    const auto high = static_cast<std::uint8_t>(static_cast<std::int8_t>(count));
+    return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(kindByte),
+            static_cast<std::int16_t>(low | (high << 8))};
+  }
+};
+
+struct StoryEvent {
+  std::string name;  // at most 12 characters are kept (13 bytes with the terminator)
+  std::vector<StoryEntry> conditions;
+  std::vector<StoryEntry> commands;
+  std::uint8_t runCount = 0;
+  // Overrides of the record's counts and first entry, for damaged tables (-1: the true value).
+  int conditionCountOverride = -1;
+  int commandCountOverride = -1;
+  int firstEntryOverride = -1;
+};
+
+struct StoryTables {
+  std::vector<StoryEvent> events;
+};
+
+struct StoryScene {
+  std::string name;  // base name without ".SB", at most 11 characters
+  std::int32_t dayNight = 0;
+  std::int16_t area = 0;
+  std::uint16_t firstEvent = 0;
+  std::uint16_t firstObjectEvent = 0;
+};
+
+// Section types and the scene record's layout as the game reads them.
+constexpr std::uint16_t kStoryEventType = 1;
+constexpr std::uint16_t kStoryEntryType = 2;
+constexpr std::uint16_t kStorySceneCountType = 23;
+constexpr std::uint16_t kStorySceneTableType = 24;
+constexpr std::size_t kStorySceneRecordBytes = 120;
+
+std::vector<std::uint8_t> storyEventBytes(const StoryTables& tables);
+std::vector<std::uint8_t> storyEntryBytes(const StoryTables& tables);
+std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes);
+
+// Adds the event and entry sections (types 1 and 2) and the scene table (types 23 and 24).
+ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes);
+
+}  // namespace formats
