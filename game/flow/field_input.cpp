@@ -114,7 +114,7 @@ void FieldKeyHandler(int key, int down) {
   const std::uint8_t bit = MovementBitOf(*input, key);
   if (down) {
     input->movementBits = static_cast<std::uint8_t>(input->movementBits | bit);
-    if (key == platform::vk::Tab && input->hooks.cycleAutomap) input->hooks.cycleAutomap();
+    if (key == platform::vk::Tab) g_gameMain->interactions.CycleAutomap();
     if (key == platform::vk::Escape) {
       input->movementBits = 0;
       if (input->hooks.openMainMenu) input->hooks.openMainMenu();
@@ -131,14 +131,14 @@ void FieldLeftPress(int x, int y) {
   input->doubleClick.Press(FieldInputTick());
   if (input->hooks.talkRunning && input->hooks.talkRunning()) {
     if (input->hooks.talkClick) input->hooks.talkClick(x, y);
-  } else if (input->hooks.fieldClick) {
-    input->hooks.fieldClick(x, y);
+  } else {
+    g_gameMain->interactions.Click();
   }
 }
 
 void FieldLeftRelease(int, int) {
   FieldInput* input = CurrentFieldInput();
-  if (input && input->doubleClick.Release(FieldInputTick()) && input->hooks.flipClick) input->hooks.flipClick();
+  if (input && input->doubleClick.Release(FieldInputTick())) g_gameMain->interactions.FlipClick();
 }
 
 void FieldMouseMove(int x, int y) {
@@ -219,7 +219,9 @@ int StepPartyByInput(int frames) {
   if (game.mode != kFieldInputModeField && game.mode != kFieldInputModeApproach) return 0;
   const FieldInputHooks& hooks = game.fieldInput.hooks;
   if (hooks.talkRunning && hooks.talkRunning()) return 0;
-  return game.party.Step(game.fieldInput.movementBits, frames);
+  if (!game.party.Step(game.fieldInput.movementBits, frames)) return 0;
+  game.interactions.OnWalked();
+  return 1;
 }
 
 }  // namespace game

@@ -37,14 +37,11 @@ class SlowDoubleClick {
 // What the bound keys and the mouse reach beyond the party. An empty one does nothing.
 struct FieldInputHooks {
   std::function<void(int key, int down)> console;  // any field key while Shift is held
-  std::function<void()> cycleAutomap;              // Tab
   std::function<void()> openMainMenu;              // Escape
   std::function<bool()> talkRunning;
   std::function<void(int x, int y)> talkClick;     // a left press while a talk runs, and in talks
   std::function<void(int key)> talkKey;            // Enter and the arrows in talks
   std::function<void(int x, int y)> talkPointer;
-  std::function<void(int x, int y)> fieldClick;    // a left press in the field
-  std::function<void()> flipClick;                 // the slow double click's release
   std::function<void(int x, int y)> fieldPointer;  // the mouse moved over the field
   std::function<void(int x, int y)> worldMapPointer;
   std::function<void(int x, int y)> worldMapClick;

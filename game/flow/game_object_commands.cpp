@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
@@ -45,22 +46,24 @@ int CGameMain::MatchGivenItem(int type, int id) {
 }
 
 void CGameMain::ChangeItem(int type, int id, int sign, int count) {
+  if (!g_gameDataBase.FindItemDef(type, id)) return;
   switch (sign) {
     case 0:
-      itemPool->AddItem(type, id, count, -1);
-      if (count != 0) sounds->Play(kFindSound);
+      itemPool->SetItemCount(type, id, count);
+      if (count == 0) return;
       break;
     case 1:
+      if (count <= 0) return;
       itemPool->AddItem(type, id, count, -1);
-      sounds->Play(kFindSound);
-      if (hooks.itemNotice) hooks.itemNotice(type, id, count);
       break;
     case 2:
       itemPool->RemoveItem(type, id, count);
-      break;
+      return;
     default:
-      break;
+      return;
   }
+  sounds->Play(kFindSound);
+  if (count > 0 && hooks.itemNotice) hooks.itemNotice(type, id, count);
 }
 
 int CGameMain::GetAutoEventCount(int n) { return hooks.eventRunCount ? hooks.eventRunCount(n) : 0; }

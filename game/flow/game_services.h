@@ -20,6 +20,7 @@
 // The party and the field's input, interactions, boards and mini-game, which the game object holds.
 #include "game/flow/party.h"
 #include "game/flow/field_input.h"
+#include "game/flow/field_interactions.h"
 
 namespace game {
 
@@ -84,8 +85,8 @@ class CGameMain {
   // 1 when the item handed over has this type and id; it is then marked taken and the
   // interface is told (givenItemTaken). Else 0.
   int MatchGivenItem(int type, int id);
-  // Through the item pool: sign 0 adds the count (with "findbox.wav" when it is non-zero),
-  // 1 adds it with the sound and the item notice, 2 removes it.
+  // Through the item pool: sign 0 sets the count, 1 adds it, each with "findbox.wav" and the
+  // item notice (not for a count of 0); 2 removes it. An item without a definition is left alone.
   void ChangeItem(int type, int id, int sign, int count);
   // How often event n of the current scene has run (the event runner's count).
   int GetAutoEventCount(int n);
@@ -174,6 +175,7 @@ class CGameMain {
   float areaRange = 100.0f;
   bool encountersOffByLeader = false;
   FieldInput fieldInput;
+  FieldInteractions interactions{*this};
 
  private:
   std::unique_ptr<CSoulResReader> soulResReader_;

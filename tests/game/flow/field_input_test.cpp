@@ -53,9 +53,8 @@ TEST(FieldSlowDoubleClick, ASecondPressBetween31And59TicksWithAQuickReleaseFlips
 class FieldKeysTest : public FieldTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.started);
+    Start();
     game->fieldInput.hooks.console = [this](int key, int down) { consoleKeys.push_back(key * (down ? 1 : -1)); };
-    game->fieldInput.hooks.cycleAutomap = [this] { ++automapCycles; };
     game->fieldInput.hooks.openMainMenu = [this] { ++menus; };
     game::BindFieldKeys(1, {'W', 'S', 'A', 'D'});
   }
@@ -65,7 +64,6 @@ class FieldKeysTest : public FieldTest {
   int State() const { return game->party.MoveState(); }
 
   std::vector<int> consoleKeys;
-  int automapCycles = 0;
   int menus = 0;
 };
 
@@ -90,7 +88,7 @@ TEST_F(FieldKeysTest, MovementKeysSetTheBitsAndThePartysMoveState) {
   Release('Q');
   EXPECT_EQ(Bits(), 6);  // not a movement key
   Press(platform::vk::Tab);
-  EXPECT_EQ(automapCycles, 1);
+  EXPECT_EQ(game->interactions.automapDisplay, 0);
   Press(platform::vk::Escape);
   EXPECT_EQ(Bits(), 0);
   EXPECT_EQ(menus, 1);
@@ -105,7 +103,7 @@ TEST_F(FieldKeysTest, WithShiftHeldEveryKeyGoesToTheConsoleAndNoneToTheField) {
   Release('W');
   EXPECT_EQ(Bits(), 0);
   EXPECT_EQ(State(), 2);
-  EXPECT_EQ(automapCycles, 0);
+  EXPECT_EQ(game->interactions.automapDisplay, 2);
   EXPECT_EQ(menus, 0);
   EXPECT_EQ(consoleKeys, (std::vector<int>{'W', platform::vk::Tab, platform::vk::Escape, -'W'}));
   Release(platform::vk::Shift);

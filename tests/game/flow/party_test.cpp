@@ -60,7 +60,7 @@ TEST(PartyMotion, EachKeyCombinationMovesAlongOrAcrossTheFacing) {
 }
 
 TEST_F(FieldTest, TheLeaderWalksOnTheGroundByItsSpeedAndDiagonallyAtSevenTenths) {
-  ASSERT_TRUE(session.started);
+  Start();
   game::Party& party = PlaceLeader(1);
   ASSERT_NE(party.Body(), nullptr);
   float forward[3];
@@ -78,13 +78,13 @@ TEST_F(FieldTest, TheLeaderWalksOnTheGroundByItsSpeedAndDiagonallyAtSevenTenths)
   EXPECT_NEAR(LeaderPosition()[1] - before[1], 4.345f * 0.707f, 1e-3f);
 
   // Off the ground the step is refused and the leader stays.
-  party.Place(game::kPartyForward, std::array<float, 3>{0, 1999, 0}.data(), forward, world->Terrain());
+  party.Place(game::kPartyForward, std::array<float, 3>{0, 1999, 0}.data(), forward, World().Terrain());
   EXPECT_EQ(party.Step(1, 1), 0);
   EXPECT_NEAR(LeaderPosition()[1], 1999.0f, 1e-3f);
 }
 
 TEST_F(FieldTest, LeadersOfKindsSixAndNineAndABusyPartyDoNotMove) {
-  ASSERT_TRUE(session.started);
+  Start();
   for (int kind : {6, 9}) {
     game::Party& party = PlaceLeader(kind);
     party.SetMoveState(game::kPartyForward);
@@ -99,7 +99,7 @@ TEST_F(FieldTest, LeadersOfKindsSixAndNineAndABusyPartyDoNotMove) {
 }
 
 TEST_F(FieldTest, AnObjectWithinSixteenUnitsOrASwitchedOnBlockingAreaStopsTheStep) {
-  ASSERT_TRUE(session.started);
+  Start();
   game::Party& party = PlaceLeader(1);
   party.SetScene({{{0.0f, 22.0f, 0.0f}}}, {}, {}, nullptr);
   party.SetMoveState(game::kPartyForward);
@@ -123,7 +123,7 @@ TEST_F(FieldTest, AnObjectWithinSixteenUnitsOrASwitchedOnBlockingAreaStopsTheSte
 }
 
 TEST_F(FieldTest, TheLeaderKindChoosesTheHeroStoryEventsRangesAndASeparateBody) {
-  ASSERT_TRUE(session.started);
+  Start();
   game::Party& party = PlaceLeader(3);
   EXPECT_EQ(game::g_gameDataBase.party.members.front(), 2);
   EXPECT_EQ(game::g_gameDataBase.FindMainManSoul(2)->headValue, 3);
@@ -160,7 +160,7 @@ TEST_F(FieldTest, TheLeaderKindChoosesTheHeroStoryEventsRangesAndASeparateBody) 
 }
 
 TEST_F(FieldTest, TheSameKindKeepsTheBodyAndANewKindTakesTheOldPlacement) {
-  ASSERT_TRUE(session.started);
+  Start();
   game::Party& party = PlaceLeader(1, 30.0f, 40.0f);
   const game::CMPelthorn* body = party.Body();
   EXPECT_EQ(party.SetLeaderModel(1, 1), 1);
@@ -173,7 +173,7 @@ TEST_F(FieldTest, TheSameKindKeepsTheBodyAndANewKindTakesTheOldPlacement) {
 }
 
 TEST_F(FieldTest, AFallDropsTheLeaderAndTheNextStepSetsItBackOnTheGround) {
-  ASSERT_TRUE(session.started);
+  Start();
   game::g_gameDataBase.party.members = {1};
   game::Party& party = PlaceLeader(1);
   party.Fall();
