@@ -94,10 +94,12 @@ std::optional<CMsoulResource::Sections> ReadMsoulFile(const std::string& path) {
 
 CMsoulResource::CMsoulResource(const char* fileName) {
   const std::string path = std::string(".\\Resource\\") + (fileName ? fileName : "Msoul.res");
-  if (auto sections = ReadMsoulFile(path))
+  if (auto sections = ReadMsoulFile(path)) {
     sections_ = std::move(*sections);
-  else
+    loaded_ = true;
+  } else {
     ReportBadResourceFile(path);
+  }
   g_publishedMsoulResource = this;
 }
 

@@ -37,6 +37,8 @@ class CMsoulResource {
   MsoulTable SubTable(int type, int index) const;
   // Types 28 and 29 (29 counts the records of type 32): the section's int32; 0 otherwise.
   std::int32_t Value(int type) const;
+  // False when the file was refused.
+  bool Loaded() const { return loaded_; }
   // Text n of the text block (type 34) by its offsets (type 33): texts 0 and 1 start the block,
   // text n >= 2 lies at offset entry n - 1. Null without offsets, or unless the offset lies
   // inside the block and a terminator follows there.
@@ -57,6 +59,7 @@ class CMsoulResource {
 
  private:
   Sections sections_{};
+  bool loaded_ = false;
 };
 
 // The resource that was built last and still lives, or null; the game flow and the

@@ -22,6 +22,9 @@ class CSoulResReader {
   CSoulResReader(const CSoulResReader&) = delete;
   CSoulResReader& operator=(const CSoulResReader&) = delete;
 
+  // False when the file was refused.
+  bool FilledDatabase() const { return filledDatabase_; }
+
   std::vector<StartSet> startSets;
 
  private:

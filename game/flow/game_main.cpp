@@ -2,11 +2,14 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
+#include "engine/assets/qx_assets.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "engine/render/qx_render.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
-#include "game/flow/stand_in_scene.h"
 #include "platform/window.h"
 
 namespace game {
@@ -22,28 +25,32 @@ int HardwareValueFromTextureMemory(long long freeBytes) {
   return freeBytes > INT_MAX ? INT_MAX : static_cast<int>(freeBytes);
 }
 
-namespace {
-// "H"/"h" or no argument: hardware; "S"/"s": software; anything else keeps the probe's
-// answer (whether a display driver has 3D hardware). Returns 1 for hardware.
-int selectRenderer(int argumentCount, char** arguments) {
-  int hardware = 1;
-  if (argumentCount >= 2 && arguments[1]) {
-    const char* choice = arguments[1];
-    const bool single = choice[0] != '\0' && choice[1] == '\0';
-    if (single && (choice[0] == 'H' || choice[0] == 'h'))
-      hardware = 1;
-    else if (single && (choice[0] == 'S' || choice[0] == 's'))
-      hardware = 0;
-    else
-      hardware = QxDisplayEnumDrivers(nullptr);
+int ChooseRenderer(int argumentCount, char** arguments) {
+  int hardware = QxDisplayEnumDrivers(nullptr);
+  const char first = argumentCount >= 2 && arguments[1] ? arguments[1][0] : '\0';
+  if (argumentCount < 2 || first == 'H' || first == 'h') {
+    hardware = 1;
+    QxEngineSelectRenderer(1);
+  } else if (first == 'S' || first == 's') {
+    hardware = 0;
+    QxEngineSelectRenderer(0);
   }
-  QxEngineSelectRenderer(hardware);
   return hardware;
 }
-// The per-frame callback: until the game's own frame exists it renders and presents the
-// stand-in scene.
-void presentFrame(int) {
-  renderStandInScene();
+
+void SetDataDirectories() {
+  QxDirSetTexture(".\\texture");
+  QxDirSetScenes(".\\scenes");
+  QxDirSetCreature(".\\creature");
+  QxDirSetImage(".\\image");
+  QxDirSetWaves(".\\waves");
+  QxDirSetExtra(".\\extra");
+}
+
+namespace {
+// What the window shows when the game could not be built: black frames until it closes.
+void PresentBlackFrame(int) {
+  QxViewportClear(0, 1, 1);
   QxWorldPresent();
 }
 }  // namespace
@@ -51,14 +58,28 @@ void presentFrame(int) {
 int main(int argumentCount, char** arguments) {
   const char* title = windowTitle();
   if (!platform::acquireInstanceLock(title)) return 0;
-  Hardware3DValue = selectRenderer(argumentCount, arguments);
+  Hardware3DValue = ChooseRenderer(argumentCount, arguments);
   QxDisplaySelectDriver(1);
   QxCdSetEnabled(0);
   if (QxEngineInit(1, title, 640, 480, 16)) {
-    if (Hardware3DValue) Hardware3DValue = HardwareValueFromTextureMemory(QxDisplayGetFreeTextureMemory());
-    buildStandInScene();
-    QxTimerSet(1, 30.0f, presentFrame, 1);
-    QxEngineRun(1);
+    if (Hardware3DValue)
+      Hardware3DValue = HardwareValueFromTextureMemory(QxDisplayGetFreeTextureMemory());
+    else
+      QxDisplaySetSoftwareQuality(1, 0);
+    SetDataDirectories();
+    auto gameMain = std::make_unique<CGameMain>(argumentCount, arguments);
+    if (gameMain->DataRefused()) {
+      // The reader's box has named the file; the window stays until it is closed.
+      gameMain.reset();
+      QxTimerSet(kFrameSlot, kModeStepRate, PresentBlackFrame, 1);
+      QxEngineRun(1);
+    } else {
+      gameMain->PlayMovie("starting");
+      gameMain->OpenTitle(arguments);
+      QxEngineRun(1);
+      // The game is destroyed here, outside every timer slot; its end shuts the engine down.
+      gameMain.reset();
+    }
   }
   QxEngineShutdown(1);
   platform::releaseInstanceLock();

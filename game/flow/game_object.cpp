@@ -1,24 +1,137 @@
+// The game object's construction and destruction.
+#include "engine/core/qx_core.h"
 #include "game/components/society_ext.h"
+#include "game/cutscene/scene_player_holder.h"
+#include "game/data/boss_appear_info.h"
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"
+#include "game/data/system_config.h"
+#include "game/flow/debug_overlay.h"
+#include "game/flow/force_feedback_mouse.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/screen_transition.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/gm_board.h"
+#include "game/interface/menu_agency.h"
+#include "game/interface/shop_sale_list.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/obj_bound_volume.h"
+#include "game/world/scene_manager.h"
+#include "game/world/screen_capture.h"
+#include "game/world/terrain_boundary.h"
+#include "platform/pointer.h"
+#include "platform/random.h"
 
 namespace game {
 
 CGameMain* g_gameMain = nullptr;
 
-CGameMain::CGameMain()
-    : msoulResource(std::make_unique<CMsoulResource>("msoul.res")),
-      soulResReader_(std::make_unique<CSoulResReader>(0)) {
+namespace {
+constexpr int kGameObjectScreenWidth = 640;
+constexpr int kGameObjectScreenHeight = 480;
+constexpr float kGameObjectFrameRate = 30.0f;
+constexpr const char* kGameObjectTalkScript = "talk.pt";
+}  // namespace
+
+void CGameMain::BuildData() {
+  msoulResource = std::make_unique<CMsoulResource>("msoul.res");
+  soulResReader = std::make_unique<CSoulResReader>(0);
+  eventRunner = std::make_unique<EventRunner>(storyFlags);
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
+  refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
+}
+
+CGameMain::CGameMain() {
+  BuildData();
   g_gameMain = this;
 }
 
+CGameMain::CGameMain(int, char**) {
+  // The mouse, the cursor widget and the force-feedback device.
+  QxAppSetGameMouseDrag(1);
+  TheForceMouse().Init(QxAppGetWindow());
+  TheForceMouse().Play(50000, 100, 1000);
+  input.cursor = std::make_unique<CGMMouse>();
+  input.cursor->SetShape(0);
+  input.cursor->Show(0);
+  input.cursorLocked = 1;
+  input.cursorX = kGameObjectScreenWidth / 2;
+  input.cursorY = kGameObjectScreenHeight / 2;
+
+  bossTable = std::make_unique<GhAppearBossInfo>();
+  pendingStage.reserve(8);
+  leaderBounds = std::make_unique<ObjBoundVolume>();
+
+  platform::srand(1);
+  platform::setSystemCursor(platform::SystemCursor::None);
+
+  BuildData();
+  g_gameMain = this;
+  // A game whose data was refused is not built further and never runs.
+  if (refused_) return;
+  running_ = true;
+  menuAgency = &MenuAgency();
+  input.cursor->AttachReceiver(menuAgency);
+  input.cursor->Show(0);
+  SetShopSaleList(&shopSales);
+
+  mode = kModeEvents;
+  savedMode = 0;
+  fieldInputState = 0;
+  showStageBanner = 1;
+  encounterMask = 1;
+
+  cutscenes = std::make_unique<ScenePlayerHolder>();
+  talkRunner = std::make_unique<TalkRunner>(kGameObjectScreenWidth, kGameObjectScreenHeight);
+  talkRunner->LoadScript(kGameObjectTalkScript);
+  music = std::make_unique<CdMusic>();
+  settings = std::make_unique<CSystemConfig>(music.get());
+  settings->softwareRendering = Hardware3DValue == 0 ? 1 : 0;
+  transition = std::make_unique<ScreenTransition>();
+  overlay = std::make_unique<DebugOverlay>(this);
+  terrainBoundary = std::make_unique<TerrainBoundary>();
+
+  GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());
+
+  QxTimerSet(1, kGameObjectFrameRate, GameFrameCallback, 1);
+  pendingBattleEvent = 0;
+}
+
 CGameMain::~CGameMain() {
+  if (running_) {
+    GameUIDestroy();
+    settings.reset();
+    terrainBoundary.reset();
+    SetShopSaleList(nullptr);
+    overlay.reset();
+    talkRunner.reset();
+  }
+  msoulResource.reset();
+  soulResReader.reset();
+  eventRunner.reset();
+  cutscenes.reset();
+  music.reset();
+  transition.reset();
+  screenCapture.reset();
+  if (input.cursor) input.cursor->AttachReceiver(nullptr);
+  itemPool.reset();
+  society.reset();
+  sounds.reset();
+  if (running_) {
+    QxTimerSet(1, kGameObjectFrameRate, nullptr, 0);
+    QxEngineShutdown(1);
+  }
+  if (input.cursor) {
+    input.cursor.reset();
+    platform::setSystemCursor(platform::SystemCursor::Arrow);
+  }
   if (g_gameMain == this) g_gameMain = nullptr;
 }
+
+bool CGameMain::DataRefused() const { return refused_; }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 // The music player, whose two volumes the settings set.
@@ -24,13 +26,29 @@
 
 namespace game {
 
+class CdMusic;
 class CGDItemPool;
+class CGMMouse;
+class CMenuAgency;
 class CMsoulResource;
 class CSocietyExt;
-class MScene;
-class SceneData;
 class CSoulResReader;
+class CSystemConfig;
+class CutsceneScene;
+class DebugOverlay;
+class EventRunner;
 class GameSounds;
+class GhAppearBossInfo;
+class MScene;
+class NpcActor;
+class ObjBoundVolume;
+class SceneData;
+class ScenePlayerHolder;
+class ScreenCapture;
+class ScreenTransition;
+class TalkRunner;
+class TerrainBoundary;
+struct ShopSaleEntry;
 
 // The 3D-hardware value: 0 on the software rasteriser; on the hardware path the engine's free
 // texture memory in bytes once the engine has started (1 when that is 0). Creature, scene and
@@ -64,16 +82,61 @@ class NearObjectList {
 // through the game object's hook; nothing without a game object or hook.
 void SetupSceneSpecials(int sceneIndex, int flag);
 
-// The one game object. The party, the souls and the item definitions are reached through the
-// game database (game/data/game_database.h), which the game object fills.
+// The one game object: it owns every long-lived part of a running game, holds the mode word
+// that the mode step advances and renders each frame. The party, the souls and the item
+// definitions are reached through the game database (game/data/game_database.h), which the
+// game object fills.
 class CGameMain {
  public:
-  // Builds the scene-table resource "msoul.res", then reads the game database with start set 0.
+  // The game's data and its operations without the running parts (input, screens, talks,
+  // cut-scenes, timers): builds "msoul.res", reads the game database with start set 0 and
+  // builds the item pool and the sounds. What the lower areas' operations need.
   CGameMain();
-  // Frees what it built; the database reader's end resets the heroes and empties the party.
+  // The whole game object in its construction order, registering the frame callback in timer
+  // slot 1. DataRefused() tells whether a data file it needs was refused.
+  CGameMain(int argumentCount, char** arguments);
+  // Frees what it built in the destruction order; a running game's last step shuts the engine
+  // down. The database reader's end resets the heroes and empties the party.
   ~CGameMain();
   CGameMain(const CGameMain&) = delete;
   CGameMain& operator=(const CGameMain&) = delete;
+
+  // True when "msoul.res" or "RiZiri.res" was refused: such a game object must not run.
+  bool DataRefused() const;
+
+  // ---- The frame (timer slot 1) ----
+  // Renders and presents one frame; with frameSkip set draws nothing (and in mode 6 asks the
+  // engine to quit).
+  void OnFrame(int frames);
+  // The interface's frame command for the frames and what it asks.
+  void RunFrameCommand(int frames);
+  // The loading screen on (1) or off (0); status non-zero keeps the leader hidden.
+  void SetLoading(int on, int status);
+
+  // ---- The mode machine (timer slot 0) ----
+  void Step(int frames);
+  // 1 mouse look, 2 pointer; other values are only stored.
+  void SetFieldInput(int state);
+  // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
+  void SetCursorMode(int kind, int value);
+  void SetFieldVisible(int on, int keepSounds);
+  void ApplyDisplaySettings();
+  void StartBattle(int scripted, int number);
+  void EnterGameOver();
+  void StartCutScene(const char* name, int eventNumber);
+  void EndCutScene();
+  void StartTalk(const char* entry, int number);
+  void EndTalk();
+  void OpenMainMenu();
+  void OpenTitle(char** arguments);
+  // Frame commands 2 and 8: the field view back, event mode, the camera's input re-read.
+  void ResetAfterMenu();
+  // Starts the first event of the object's range whose conditions pass; else event mode.
+  void StartNpcEvents(int object);
+  // Plays "<name>.avi" at (0, 60) until it ends or Escape is pressed.
+  void PlayMovie(const char* name);
+  // 1 runs a blocking screen transition and turns the loading screen on; 0 turns it off.
+  void RunTransition(int on);
 
   // ---- What the game commands and the AUTO timers call (the leader is the party's first
   // member; without one the leader's operations do nothing and answer 0) ----
@@ -137,6 +200,26 @@ class CGameMain {
     std::function<void(int shopId)> openShop;
     std::function<void(bool on)> sceneObjects;
     std::function<void(int n)> startMiniGame;
+    std::function<void(int hero)> newGame;  // frame command 5: a new game with the chosen hero
+    std::function<void(bool run)> loadingAnimation;  // the loading thread started or stopped
+  };
+
+  // The fight the mode machine starts: the stage's scene-table name and the enemy ids.
+  struct BattleStart {
+    std::string stage;
+    std::vector<int> enemies;
+    std::array<int, 4> keys{};  // forward, back, left, right
+    int precision = 1;
+    int typeWord = 0;
+    int modeWord = 2;
+  };
+  // The battle system as the mode machine drives it (least form until the battle lands).
+  struct BattleLink {
+    std::function<void(const BattleStart&)> start;
+    std::function<bool()> running;
+    std::function<int()> outcome;  // 1 won, -1 lost
+    std::function<void()> end;
+    std::function<void()> resume;
   };
 
   // The item handed over in the last screen.
@@ -147,25 +230,129 @@ class CGameMain {
     bool taken = false;
   };
 
+  // The cursor and mouse state of the field.
+  struct InputHolder {
+    int cursorIndex = 0;
+    int cursorX = 0;
+    int cursorY = 0;
+    std::unique_ptr<CGMMouse> cursor;  // the cursor widget, published while it lives
+    int cursorLocked = 0;              // the cursor is kept at the screen centre
+  };
+
+  // What a menu saves of an NPC to put it back when the menu closes.
+  struct SavedNpcState {
+    int action = 0;
+    int kind = 0;
+    std::array<int, 2> states{};
+    std::array<float, 3> position{};
+    std::array<float, 3> direction{};
+    std::array<float, 2> bodyValues{};
+  };
+
+  // A placement: a position and a direction.
+  struct Placement {
+    std::array<float, 3> position{};
+    std::array<float, 3> direction{};
+  };
+
   static constexpr int kStoryFlagCount = 512;
   static constexpr std::int32_t kMoneyLimit = 999999;
+  static constexpr int kTriggerListCount = 13;
 
-  int mode = 13;                // the GameMode
-  int sceneNumber = 0;          // the current scene, 1-based in the scene table; 0 before the first
-  std::uint16_t firstEvent = 0;  // the current scene's first event number
+  // ---- Mode and frame state ----
+  int mode = 13;                 // the GameMode
+  int fieldKeysBound = 0;        // the field key set is bound
+  int frameSkip = 0;             // the next frame draws nothing; with mode 6 the game ends
+  int modeCounter = 0;           // counted and reset by the modes
+  int societyResult = 0;         // the stage society's last update result
+  int savedMode = 0;             // the mode event mode returns to (0 or 15)
+  int fieldInputState = 0;       // 0, 1 mouse look, 2 pointer
+  int stageEffectBits = 0;       // the stage's fog, rain, sun and flare bits
+
+  // ---- Owned components ----
+  InputHolder input;
   std::unique_ptr<CMsoulResource> msoulResource;  // the scene-table resource; never null once built
+  std::unique_ptr<CSoulResReader> soulResReader;  // replaced at a new game
+  std::unique_ptr<EventRunner> eventRunner;
   std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
+  CMenuAgency* menuAgency = nullptr;              // the one menu agency (not owned)
+  std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
+  std::unique_ptr<ScenePlayerHolder> cutscenes;
+  std::unique_ptr<TalkRunner> talkRunner;
+  std::unique_ptr<CdMusic> music;
+  std::unique_ptr<CSystemConfig> settings;
+  std::unique_ptr<ScreenTransition> transition;
+  std::unique_ptr<DebugOverlay> overlay;
+  std::unique_ptr<TerrainBoundary> terrainBoundary;
+  std::unique_ptr<GhAppearBossInfo> bossTable;
+  std::unique_ptr<ObjBoundVolume> leaderBounds;
   std::unique_ptr<GameSounds> sounds;
-  GivenItem givenItem;
-  std::bitset<kStoryFlagCount> storyFlags;
-  Hooks hooks;
 
-  // ---- The field scene ----
+  // ---- Per stage ----
+  std::unique_ptr<MScene> scene;   // the stage's scene manager, made when a stage is set up
   MScene* currentScene = nullptr;  // set by MScene::LoadScene
-  std::unique_ptr<CSocietyExt> society;  // the component society; null until game flow builds it
+  std::unique_ptr<CSocietyExt> society;  // the component society; null until a stage is set up
   NearObjectList nearObjects;
   Party party;
+  QxHandle leaderBody = 0;  // the current leader's body node (the party's, or a separate one)
+  std::unique_ptr<ScreenCapture> screenCapture;  // made when a menu opens
   std::function<void(int sceneIndex, int flag)> sceneSpecials;
+  std::function<void(int frames)> fieldHook;  // installed by a stage's specials
+  std::function<void(int paused)> pauseHook;  // 1 when a menu opens, 0 when it closes
+
+  // ---- Triggers and story bookkeeping ----
+  std::array<std::vector<int>, kTriggerListCount> triggerLists;
+  std::vector<std::pair<int, int>> pendingSwitches;  // (object, state)
+  std::string pendingStage;
+  int pendingEntry = 0;
+  int areaIndex = 0;
+  int showStageBanner = 1;
+  int heroChoice = 1;
+  int prologueEvent = 135;
+  int finalEvent = 335;
+  int lastCutSceneEvent = 0;        // relative to firstEvent (+1), or -1
+  int pendingBattleEvent = 0;       // the end-game flag of a lost boss fight that goes on
+  int screenOpenedInBattle = 0;
+  int battleNumber = 0;             // 0 for a random encounter
+  int sceneNumber = 0;              // the current scene, 1-based in the scene table; 0 before the first
+  std::uint16_t firstEvent = 0;     // the current scene's first event number
+  GivenItem givenItem;
+  NpcActor* talkingNpc = nullptr;
+  int talkingNpcObject = 0;         // the scene object whose events the NPC starts
+  Placement talkingNpcPlacement;
+  Placement savedLeaderPlacement;   // while a menu is open
+  std::vector<SavedNpcState> savedNpcs;  // while a menu is open
+  int encounterMask = 1;
+  int mousePressed = 0;
+  std::array<float, 2> distanceLimits{200.0f, 100.0f};
+  int pendingLeaderKind = -1;       // a leader-kind change the console asked for
+  std::bitset<kStoryFlagCount> storyFlags;
+  Hooks hooks;
+  BattleLink battle;
+  // What the mode machine calls of the event runner, the field interactions, the party, the
+  // mini-game and the world map (least form until those parts land; empty: nothing, 0).
+  struct ModeLinks {
+    std::function<int()> eventsStacked;           // events wait on the runner's stack
+    std::function<void()> runEvents;              // run the stack
+    std::function<int()> nextOpcode;              // the next stacked command's opcode
+    std::function<void(int outcome)> setOutcome;    // the runner's outcome word
+    std::function<int(int x, int y)> interactionCheck;  // 1 when the frame check or pick found one
+    std::function<void()> clearInteractions;
+    std::function<int()> partyMoveState;          // 2: stopped
+    std::function<void(int moving)> partyIdle;    // idle timer 0 and the move flag
+    std::function<int(int frames)> miniGameStep;  // 1 when the mini-game reports its end
+    std::function<void()> miniGameEnd;
+    std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
+    std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
+    std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
+    // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
+    // one of its stages at random) and, for a random encounter, the drawn enemies.
+    std::function<void(BattleStart& start, int scripted)> encounter;
+  };
+  ModeLinks links;
+  int loadingShown = 0;  // the loading screen is on
+  int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
+  QxHandle gameOverSprite = 0;
 
   // ---- The party and field input ----
   // Story events that depend on the leading hero, and how far objects and areas are offered.
@@ -178,7 +365,19 @@ class CGameMain {
   FieldInteractions interactions{*this};
 
  private:
-  std::unique_ptr<CSoulResReader> soulResReader_;
+  void ResumeBattle();
+  void StepBattle(int frames);
+  void EndBattle();
+  void StepEvents(int frames);
+  // true when the step returns without the common tail.
+  bool StepCutScene(int frames);
+  void StepAreaTransition(int frames);
+  void UpdateSociety(int frames);
+  std::unique_ptr<CutsceneScene> cutsceneScene_;
+  void ApplySavedGame(int slot);
+  void BuildData();
+  bool refused_ = false;
+  bool running_ = false;  // built as the whole game object
 };
 
 // The game object while it lives, else null.

@@ -10,7 +10,9 @@
 #include <system_error>
 
 #include "game/components/byte_cursor.h"
+#include "game/data/game_database.h"
 #include "game/flow/game_services.h"
+#include "game/interface/save_slot_list.h"
 #include "platform/files.h"
 
 namespace game {
@@ -93,6 +95,17 @@ int CGameMain::DeleteSaveSlot(int slot) {
         std::filesystem::rename(*path, platform::resolvePathForWrite(SaveSlotFileName(next - 1, extension)), ignored);
   platform::forgetDirectoryListings();
   return 0;
+}
+
+// Least form until loading a saved game is built: the slot's summary gives back the scene
+// number, the play time and the money; a slot without a readable summary changes nothing.
+void CGameMain::ApplySavedGame(int slot) {
+  SaveSummary summary;
+  if (!ReadSaveSummary(summary, slot)) return;
+  const SaveSummaryFields fields = ReadSaveSummaryFields(summary);
+  sceneNumber = fields.sceneNumber;
+  g_gameDataBase.party.values[2] = fields.playTime;
+  g_gameDataBase.party.values[CGDPartyData::kMoney] = fields.money;
 }
 
 }  // namespace game

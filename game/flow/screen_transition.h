@@ -50,7 +50,8 @@ class ScreenTransition {
   // scene or sound is missing (nothing runs then and the driver stays finished).
   int Start(int type);
   // -3 when finished; else the effect's answer, -2 when it has just ended (the driver is
-  // then finished and viewport 0 has its camera back).
+  // then finished and viewport 0 has its camera back). A caller's step loop ends on any
+  // negative answer, so that a start that failed ends it at once.
   int Step();
   // Renders one frame of the effect: the panel viewport, then viewport 0. Nothing when finished.
   void Draw();
@@ -59,8 +60,7 @@ class ScreenTransition {
   bool HasGrab() const { return !grab_.empty(); }
   // The grab's 16-bit pixels (rows of 640), empty before the first grab.
   const std::vector<std::uint16_t>& GrabPixels() const { return grab_; }
-  // The last converted 256 x 256 texture as 24-bit blue, green, red (kept for inspection;
-  // the engine material holds its own copy).
+  // The last converted 256 x 256 texture as r, g, b bytes (the material holds its own copy).
   const std::vector<std::uint8_t>& LastTexture() const { return texture_; }
   int StepCount() const { return steps_; }
   QxHandle PanelNode() const { return panelNode_; }
@@ -76,6 +76,7 @@ class ScreenTransition {
   std::unique_ptr<STransBase> running_;
   std::vector<std::uint16_t> grab_;
   std::vector<std::uint8_t> texture_;
+  QxHandle material_ = 0;  // the grab's texture on the running effect's pieces
   QxHandle sound_ = 0;
   bool finished_ = true;
   QxHandle panelNode_ = 0;

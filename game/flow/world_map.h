@@ -1,6 +1,7 @@
 // The world map: a full-screen 2D screen on which the player picks one of 15 areas to travel
-// to. It has two looks (day-night value 0 and 1), each with its background and, per area, an
-// image for the states normal, under the mouse and pressed. Switching looks cross-fades the
+// to. It has two looks, day (day-night value 0: "map00" and the "mp_d" images) and night (1:
+// "map01" and "mp_n"), each with its background and, per area, an image for the states
+// normal, under the mouse and pressed. An area's day flag names the look it belongs to. Switching looks cross-fades the
 // pictures pixel by pixel; a choice holds the picture a moment and then hands the scene and
 // the entry point to the callback.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
+#include "game/flow/world_map_pixels.h"
 #include "game/interface/text_hotspot.h"
 
 namespace game {
@@ -32,13 +34,14 @@ class WorldMap {
 
   struct Area {
     int number = 0;  // 0..14
-    std::array<QxHandle, kImagesPerArea> images{};  // look * 3 + state; 0 when it did not load
+    std::array<QxHandle, kImagesPerArea> images{};  // look x 3 + state; 0 when it did not load
+    bool complete = false;  // all six images loaded
     CTextHotspot hotspot;
     bool enabled = false;
     int dayFlag = 0;
     int selector = 0;
     int state = kNormal;
-    std::array<std::vector<std::uint16_t>, kImagesPerArea> saved;  // the images' pixels as loaded
+    std::array<SavedPicture, kImagesPerArea> saved;  // the images' pixels as loaded
   };
 
   WorldMap() = default;
@@ -51,7 +54,8 @@ class WorldMap {
   // backgrounds and the area images (hidden), places the hotspots, keeps the pixels and chooses
   // the pixel converters for the display format. An area whose images are missing stays disabled.
   void Build(const char* packageName);
-  // Area 1..15: whether it can be chosen, its day flag and its key selector; refreshes.
+  // Area 1..15 (others ignored): whether it can be chosen, its day flag and its key selector;
+  // refreshes.
   void SetArea(int area, int enabled, int dayFlag, int selector);
   // Opens the screen on that look; an enabled area without a destination is disabled.
   void Open(int currentArea, int value, int dayNight, int secondValue);
@@ -73,14 +77,28 @@ class WorldMap {
   bool ChoicePending() const { return choicePending_; }
   int DayNight() const { return dayNight_; }
   int ChosenArea() const { return chosen_; }  // 1..15, 0 for none
+  // What Open was given besides the look.
+  int CurrentArea() const { return currentArea_; }
+  int OpenValue() const { return openValue_; }
+  int SecondValue() const { return secondValue_; }
   const Area& AreaRecord(int area) const { return areas_[static_cast<std::size_t>(area - 1)]; }
   QxHandle Background(int look) const { return backgrounds_[static_cast<std::size_t>(look)]; }
 
  private:
+  void LoadBackgrounds();
+  void DestroySprites();
+  // Shows each enabled area's image of its state in the current look (the chosen area its
+  // pressed image) and hides the rest; shows the current background.
+  void Refresh();
+  void ShowAreaImage(Area& area, int state);
+  void StepFade();
+  void StepChoiceDelay();
+  void ResolveChoice();
+
   std::array<Area, kAreaCount> areas_;
   std::array<QxHandle, 2> backgrounds_{};
   std::array<std::string, 2> backgroundNames_{"map00", "map01"};
-  std::array<std::vector<std::uint16_t>, 2> savedBackgrounds_;
+  std::array<SavedPicture, 2> savedBackgrounds_;
   bool open_ = false;
   int dayNight_ = 0;
   int currentArea_ = 0, openValue_ = 0, secondValue_ = 0;
@@ -91,7 +109,6 @@ class WorldMap {
   bool choicePending_ = false;
   bool delaying_ = false;
   bool choiceAfterFade_ = false;
-  int fadeTarget_ = 0;
   int fadeSteps_ = 0;
   int delaySteps_ = 0;
   int pixelFormat_ = 0;

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/force_feedback_mouse.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
+#include "game/interface/am_window_manager.h"
+#include "game/interface/game_ui_controller.h"
+#include "game_flow_fixture.h"
+#include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
 
@@ -34,6 +44,137 @@ TEST(GameObject, BuildsTheResourceAndTheDatabaseAndPublishesItself) {
   EXPECT_EQ(game::PublishedMsoulResource(), nullptr);
   EXPECT_EQ(game::g_gameDataBase.party.Money(), 0);
   EXPECT_TRUE(game::g_gameDataBase.party.categories[0].empty());
+}
+
+
+
+using flow_test::GameFlowTest;
+
+// Closes the title's start menu as its buttons would, with the command they choose.
+void CloseStartMenu(int command, int slot) {
+  game::g_gameUIController->startResult.command = command;
+  game::g_gameUIController->startResult.slot = slot;
+  if (game::CAmWnd* top = game::AmGetTopWindow()) game::AmCurrentWindowManager()->RequestClose(top);
+}
+
+TEST_F(GameFlowTest, QuitPresentsItsOwnFrameAndEndsTheLoopOnTheNextFrame) {
+  game->OpenTitle(arguments);
+  EXPECT_EQ(game->mode, game::kModeScreen);
+  CloseStartMenu(game::StartMenuResult::kQuit, -1);
+  const long before = platform::presentedFrameCount();
+  game->OnFrame(1);
+  EXPECT_EQ(game->mode, game::kModeQuit);
+  EXPECT_EQ(game->frameSkip, 1);
+  EXPECT_EQ(platform::presentedFrameCount(), before + 1);
+  EXPECT_EQ(QxEngineIsQuitting(), 0);
+  game->OnFrame(1);
+  EXPECT_EQ(platform::presentedFrameCount(), before + 1);
+  EXPECT_EQ(QxEngineIsQuitting(), 1);
+  EXPECT_EQ(game::g_gameMain, game.get());  // destroyed by main once the loop has ended
+}
+
+TEST_F(GameFlowTest, ASkippedFrameOutsideQuitDrawsNothingAndLeavesTheFlag) {
+  game->mode = game::kModeField;
+  game->frameSkip = 1;
+  const long before = platform::presentedFrameCount();
+  game->OnFrame(1);
+  EXPECT_EQ(platform::presentedFrameCount(), before);
+  EXPECT_EQ(game->frameSkip, 1);
+  EXPECT_EQ(QxEngineIsQuitting(), 0);
+}
+
+TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
+  game::CGameMain::SaveSummary summary{};
+  summary[48] = 0x39;  // money 12345
+  summary[49] = 0x30;
+  ASSERT_EQ(game->SaveGame(3, summary), 1);
+  std::vector<std::pair<bool, int>> loading;  // (started, money at that moment)
+  game->hooks.loadingAnimation = [&](bool run) { loading.push_back({run, game->GetMoney()}); };
+  game->OpenTitle(arguments);
+  CloseStartMenu(game::StartMenuResult::kLoad, 3);
+  game->OnFrame(1);
+  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 12345}};
+  EXPECT_EQ(loading, expected);
+  EXPECT_EQ(game->loadingShown, 0);
+}
+
+TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
+  int starts = 0;
+  game->hooks.loadingAnimation = [&](bool run) { starts += run ? 1 : 0; };
+  const long before = platform::presentedFrameCount();
+  game->SetLoading(1, 0);
+  game->SetLoading(1, 0);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(platform::presentedFrameCount(), before + 1);
+  game->SetLoading(0, 1);
+  EXPECT_EQ(game->loadingShown, 0);
+}
+
+// A device that starts and records what its effects were asked.
+struct TestEffectLog {
+  int created = 0;
+  int started = 0;
+  int changed = 0;
+  bool failCreate = false;
+  unsigned status = 0;
+};
+
+class TestEffect : public game::ForceMouseEffect {
+ public:
+  explicit TestEffect(TestEffectLog& log) : log_(log) {}
+  bool GetStatus(unsigned* status) override {
+    *status = log_.status;
+    return true;
+  }
+  bool ChangeParameters(int, int, int) override { return ++log_.changed > 0; }
+  bool Start() override { return ++log_.started > 0; }
+  void Stop() override {}
+
+ private:
+  TestEffectLog& log_;
+};
+
+class TestDevice : public game::ForceMouseDevice {
+ public:
+  TestDevice(TestEffectLog& log, bool starts) : log_(log), starts_(starts) {}
+  bool Initialize(platform::WindowHandle) override { return starts_; }
+  std::unique_ptr<game::ForceMouseEffect> CreatePeriodicEffect(int, int, int) override {
+    if (log_.failCreate) return nullptr;
+    ++log_.created;
+    return std::make_unique<TestEffect>(log_);
+  }
+
+ private:
+  TestEffectLog& log_;
+  bool starts_;
+};
+
+TEST(ForceMouse, RefusesBeforeInitAndAfterAFailedInit) {
+  game::ForceMouse absent;
+  EXPECT_EQ(absent.Play(50000, 100, 300), -3);
+  EXPECT_EQ(absent.Init(0), -1);
+  EXPECT_EQ(absent.State(), -1);
+  EXPECT_EQ(absent.Play(50000, 100, 300), -2);
+}
+
+TEST(ForceMouse, ReusesAnEffectThatIsNotPlayingAndMakesANewOneOtherwise) {
+  TestEffectLog log;
+  game::ForceMouse mouse([&] { return std::make_unique<TestDevice>(log, true); });
+  ASSERT_EQ(mouse.Init(0), 0);
+  EXPECT_EQ(mouse.Init(0), -3);
+  log.status = game::ForceMouse::kPlayingBit;
+  EXPECT_EQ(mouse.Play(50000, 100, 1000), 0);
+  EXPECT_EQ(mouse.Play(50000, 5, 100), 0);  // the first still plays
+  EXPECT_EQ(log.created, 2);
+  log.status = 0;
+  EXPECT_EQ(mouse.Play(50000, 50, 100), 0);
+  EXPECT_EQ(log.created, 2);
+  EXPECT_EQ(log.changed, 1);
+  EXPECT_EQ(log.started, 3);
+  log.status = game::ForceMouse::kPlayingBit;
+  log.failCreate = true;
+  EXPECT_EQ(mouse.Play(50000, 50, 300), -1);
+  EXPECT_EQ(mouse.EffectCount(), 2u);
 }
 
 }  // namespace

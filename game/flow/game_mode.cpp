@@ -1,0 +1,185 @@
+// The mode step (timer slot 0): one step of whatever the game's mode is doing, then the
+// common tail (the menu agency and the scene).
+#include "game/flow/game_mode.h"
+
+#include "engine/core/qx_core.h"
+#include "engine/twod/qx_sprites.h"
+#include "game/components/society_ext.h"
+#include "game/cutscene/scene_player_holder.h"
+#include "game/flow/game_services.h"
+#include "game/interface/menu_agency.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/scene_manager.h"
+
+namespace game {
+
+namespace {
+constexpr int kGameOverWaitSteps = 45;
+constexpr int kCutSceneCounterWrap = 64;
+constexpr int kWaitOpcode = 9;
+constexpr int kPartyStopped = 2;
+constexpr int kFieldInputOn = 1;
+constexpr int kFieldInputOff = 2;
+}  // namespace
+
+void GameModeStepCallback(int frames) {
+  if (g_gameMain) g_gameMain->Step(frames);
+}
+
+void CGameMain::UpdateSociety(int frames) {
+  if (society) societyResult = society->UpdateMembers(frames);
+}
+
+void CGameMain::Step(int frames) {
+  if (pendingLeaderKind >= 0) {
+    // The party's leader change is carried out by the party once it exists.
+    pendingLeaderKind = -1;
+    return;
+  }
+  frameSkip = 0;
+  switch (mode) {
+    case kModeField:
+      if (links.interactionCheck) links.interactionCheck(320, 240);
+      UpdateSociety(frames);
+      if (fieldHook) fieldHook(frames);
+      break;
+    case kModeBattle:
+      StepBattle(frames);
+      return;
+    case kModeMiniGame:
+      if (links.miniGameStep && links.miniGameStep(frames) && links.miniGameEnd) links.miniGameEnd();
+      UpdateSociety(frames);
+      break;
+    case kModeCutScene:
+      if (StepCutScene(frames)) return;
+      break;
+    case kModeTalk:
+      if (talkRunner && talkRunner->Poll() != 1 && mode == kModeTalk) EndTalk();
+      UpdateSociety(frames);
+      break;
+    case kModeScreen:
+      if (talkRunner && talkRunner->Running()) talkRunner->Poll();
+      return;
+    case kModeEnding:
+      SetFieldVisible(0, 0);
+      if (music) music->Stop();
+      PlayMovie("credit");
+      QxTimerSet(kModeStepSlot, kModeStepRate, nullptr, 0);
+      SetFieldInput(kFieldInputOff);
+      OpenTitle(nullptr);
+      return;
+    case kModeGameOver:
+      if (currentScene && currentScene->fade) break;  // the count starts once the fade is over
+      if (++modeCounter > kGameOverWaitSteps) {
+        if (gameOverSprite) QxSpriteDestroy(gameOverSprite);
+        gameOverSprite = 0;
+        QxTimerSet(kModeStepSlot, kModeStepRate, nullptr, 0);
+        OpenTitle(nullptr);
+      }
+      break;
+    case kModeAreaTransition:
+      StepAreaTransition(frames);
+      break;
+    case kModeWorldMap:
+      if (links.worldMapStep && links.worldMapStep(frames)) {
+        if (links.changeToPendingStage) links.changeToPendingStage();
+        return;
+      }
+      break;
+    case kModeEvents:
+      StepEvents(frames);
+      break;
+    case kModeLookEntering:
+      SetFieldInput(kFieldInputOff);
+      mode = kModeLook;
+      mousePressed = 0;
+      break;
+    case kModeLook:
+      if (links.interactionCheck) links.interactionCheck(input.cursorX, input.cursorY);
+      if (links.eventsStacked && links.eventsStacked() && links.runEvents) links.runEvents();
+      if (mousePressed) mode = kModeLookLeaving;
+      break;
+    case kModeLookLeaving:
+      SetFieldInput(kFieldInputOn);
+      if (links.clearInteractions) links.clearInteractions();
+      savedMode = kModeField;
+      mode = kModeField;
+      break;
+    case kModeApproachNpc:
+      if (links.partyMoveState && links.partyMoveState() == kPartyStopped)
+        StartNpcEvents(talkingNpcObject);
+      else
+        UpdateSociety(frames);
+      break;
+    default:
+      break;
+  }
+  MenuAgency().Update();
+  if (currentScene) currentScene->Update(societyResult);
+}
+
+bool CGameMain::StepCutScene(int frames) {
+  if (talkRunner && talkRunner->Running()) talkRunner->Poll();
+  const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
+  if (playing && !cutSceneSkip) {
+    modeCounter = (modeCounter + 1) % kCutSceneCounterWrap;
+    return true;
+  }
+  // A skipped cut-scene plays on while the event after it is a wait.
+  if (playing && links.nextOpcode && links.nextOpcode() == kWaitOpcode) return false;
+  EndCutScene();
+  modeCounter = 0;
+  if (lastCutSceneEvent >= 0 && SceneEventNumber(lastCutSceneEvent - 1) == finalEvent) {
+    mode = kModeEnding;
+  } else if (pendingBattleEvent) {
+    EnterGameOver();
+    pendingBattleEvent = 0;
+  }
+  return false;
+}
+
+void CGameMain::StepAreaTransition(int frames) {
+  const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
+  if (!playing || cutSceneSkip) {
+    EndCutScene();
+    modeCounter = 0;
+    if (links.changeToPendingStage) links.changeToPendingStage();
+    mode = kModeEvents;
+    return;
+  }
+  if (++modeCounter % kCutSceneCounterWrap == 0 && currentScene) {
+    currentScene->CullByDistance(1);
+    if (currentScene->world) currentScene->world->ShowNpcActors(false);
+  }
+}
+
+void CGameMain::StepEvents(int frames) {
+  const bool paused = talkRunner && talkRunner->LastState() == kTalkPaused;
+  if (paused && talkRunner->Player()) talkRunner->Player()->Poll();
+  const bool talking = paused || (talkRunner && talkRunner->Poll() == 1);
+  if (talking) {
+    mode = kModeTalk;
+    talkRunner->SetVisible(1, 1);
+  } else if (links.eventsStacked && links.eventsStacked()) {
+    if (links.runEvents) links.runEvents();
+  } else {
+    mode = savedMode;
+    if (screenOpenedInBattle) {
+      if (pauseHook) pauseHook(0);
+      screenOpenedInBattle = 0;
+    }
+    if (mode == kModeField) {
+      SetFieldInput(kFieldInputOn);
+      if (leaderBody) QxNodeSetVisible(leaderBody, 1);
+      if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+      if (links.clearInteractions) links.clearInteractions();
+    } else if (mode == kModeLook) {
+      SetFieldInput(kFieldInputOff);
+    }
+    if (links.partyIdle) links.partyIdle(1);
+    fieldKeysBound = 1;
+  }
+  UpdateSociety(frames);
+}
+
+}  // namespace game

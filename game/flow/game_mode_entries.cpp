@@ -1,0 +1,234 @@
+// How the modes are entered and left: battles and their end, game over, cut-scenes, talks, the
+#include <string>
+
+// main menu, the title and an NPC's events.
+#include "engine/core/qx_core.h"
+#include "engine/render/qx_render.h"
+#include "engine/twod/qx_sprites.h"
+#include "game/components/society_ext.h"
+#include "game/cutscene/cutscene_scene.h"
+#include "game/cutscene/scene_player_holder.h"
+#include "game/data/boss_appear_info.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
+#include "game/data/msoul_resource.h"
+#include "game/data/system_config.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/flow/game_sounds.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/menu_agency.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/scene_manager.h"
+#include "game/world/screen_capture.h"
+#include "platform/debug_trace.h"
+
+namespace game {
+
+namespace {
+constexpr int kBattleLost = -1;
+constexpr int kOutcomeLost = 13;
+constexpr int kOutcomeWon = 14;
+constexpr int kCutSceneOutcomeBase = 2305;
+constexpr int kEntryInputOff = 2;
+constexpr int kEntryInputOn = 1;
+
+// The cut-scene player's view of the field scene.
+class FieldCutsceneScene : public CutsceneScene {
+ public:
+  explicit FieldCutsceneScene(MScene& scene) : scene_(scene) {}
+  QxNodeHandle GroundMesh() const override { return scene_.GetGroundNode(); }
+  QxTerrainHandle Terrain() const override { return scene_.GetTerrain(); }
+  int LightCount() const override { return scene_.GetLightCount(); }
+  QxNodeHandle LightNode(int index) const override { return scene_.GetLightHandle(index); }
+  int LightValue(int index) const override { return scene_.GetLightValue(index); }
+  void UpdateWorld(int ticks) override { scene_.UpdateForViewportCamera(ticks); }
+
+ private:
+  MScene& scene_;
+};
+}  // namespace
+
+void CGameMain::StartBattle(int scripted, int number) {
+  if (mode == kModeBattle) return;
+  SetFieldInput(kEntryInputOff);
+  BattleStart start;
+  if (scripted) {
+    if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(number) : nullptr) {
+      start.enemies.assign(entry->bossIds.begin(), entry->bossIds.end());
+    } else {
+      // A battle number the boss table lacks cannot be fought.
+      platform::debugTrace("StartBattle: no boss entry " + std::to_string(number) + "\n");
+      return;
+    }
+  }
+  if (links.encounter) links.encounter(start, scripted);
+  if (music) music->Stop();
+  if (sounds) sounds->Play("boom005.wav");
+  RunTransition(1);
+  mode = kModeBattle;
+  if (settings) {
+    // The battle's key slots 0-3 take the settings' keys 2, 3, 1, 0.
+    start.keys = {settings->keys[2], settings->keys[3], settings->keys[1], settings->keys[0]};
+    start.precision = settings->GetLevelA() / 20 + 1;
+    start.modeWord = settings->switchB ? 16 : 2;
+  }
+  if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
+  battleNumber = scripted ? number : 0;
+  if (battle.start) battle.start(start);
+  RunTransition(0);
+  if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
+}
+
+void CGameMain::StepBattle(int frames) {
+  UpdateSociety(frames);
+  MenuAgency().Update();
+  if (battle.running && battle.running()) {
+    ++modeCounter;
+    return;
+  }
+  EndBattle();
+}
+
+void CGameMain::EndBattle() {
+  g_gameDataBase.party.ClearMembersStatus();
+  const int outcome = battle.outcome ? battle.outcome() : 1;
+  if (battleNumber && links.setOutcome) links.setOutcome(outcome == kBattleLost ? kOutcomeLost : kOutcomeWon);
+  if (outcome == kBattleLost) {
+    if (!battleNumber) {
+      EnterGameOver();
+      return;
+    }
+    if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(battleNumber) : nullptr) {
+      if (entry->autoEventNumber > 0) {
+        pendingBattleEvent = entry->endOfGame;
+        SetFieldVisible(1, 0);
+        TriggerEvent(kSceneEventKind, SceneEventNumber(entry->autoEventNumber));
+        return;
+      }
+      if (entry->endOfGame) {
+        EnterGameOver();
+        return;
+      }
+    }
+  }
+  mode = kModeEvents;
+  SetFieldVisible(1, 0);
+  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+  modeCounter = 0;
+}
+
+void CGameMain::ResumeBattle() {
+  if (battle.resume) battle.resume();
+}
+
+void CGameMain::EnterGameOver() {
+  SetFieldInput(kEntryInputOff);
+  if (mode == kModeBattle && battle.end) battle.end();
+  if (mode == kModeGameOver) return;
+  mode = kModeGameOver;
+  modeCounter = 0;
+  QxSpriteCreateBegin(0);
+  QxSpriteCreateSetImage("end", 0, 300, 160);
+  gameOverSprite = QxSpriteCreateEnd(0);
+  if (gameOverSprite) {
+    QxSpriteSetPosition(gameOverSprite, 170, 140);
+    QxSpriteShow(gameOverSprite, 1);
+  }
+  SetFieldVisible(0, 0);
+  if (music) music->Stop();
+  fieldHook = nullptr;
+  pendingBattleEvent = 0;
+}
+
+void CGameMain::StartCutScene(const char* name, int eventNumber) {
+  SetCursorMode(2, 0);
+  if (talkRunner && talkRunner->Player()) talkRunner->Player()->Finish();
+  if (talkRunner) talkRunner->SetVisible(0, 0);
+  cutSceneSkip = 0;
+  lastCutSceneEvent = eventNumber >= 0 ? eventNumber - firstEvent + 1 : -1;
+  cutsceneScene_.reset();
+  if (currentScene) cutsceneScene_ = std::make_unique<FieldCutsceneScene>(*currentScene);
+  cutscenes->CreatePlayer(640, 480, nullptr, 0);
+  cutscenes->AttachScene(cutsceneScene_.get());
+  cutscenes->SetDirectories("creature", "resource", "waves", "texture", "scripts");
+  cutscenes->LoadScene(name, 0);
+  mode = kModeCutScene;
+  SetFieldVisible(0, 1);
+  SetFieldInput(kEntryInputOff);
+  if (currentScene && currentScene->world) currentScene->world->ShowNpcActors(false);
+  ApplyDisplaySettings();
+  if (currentScene && currentScene->automap) currentScene->automap->Show(0);
+  if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
+}
+
+void CGameMain::EndCutScene() {
+  SetFieldVisible(1, 0);
+  const int result = cutscenes->GetResult();
+  if (result >= 0 && links.setOutcome) links.setOutcome(kCutSceneOutcomeBase + result);
+  mode = kModeEvents;
+  cutscenes->DestroyPlayer();
+  cutsceneScene_.reset();
+  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+}
+
+void CGameMain::StartTalk(const char* entry, int number) {
+  if (links.partyIdle) links.partyIdle(0);
+  mode = kModeTalk;
+  if (talkRunner->Player()) talkRunner->Player()->Finish();
+  SetFieldInput(kEntryInputOff);
+  talkRunner->gameValue = number;
+  talkRunner->StartTalk(entry);
+}
+
+void CGameMain::EndTalk() {
+  if (givenItem.held) {
+    if (givenItem.taken) itemPool->RemoveItem(givenItem.type, givenItem.id, 1);
+    givenItem = {};
+  }
+  mode = kModeEvents;
+  if (links.partyIdle) links.partyIdle(1);
+  if (talkingNpc) {
+    talkingNpc->ClearHeld();
+    talkingNpc = nullptr;
+  }
+}
+
+void CGameMain::OpenMainMenu() {
+  if ((mode != kModeField && mode != kModeLook) || !GameUIIsIdle()) return;
+  if (pauseHook) pauseHook(1);
+  screenCapture = std::make_unique<ScreenCapture>(640, 480);
+  screenCapture->Grab(0, 0, 640, 480);
+  party.GetLeaderPlacement(savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data());
+  savedMode = mode;
+  SetFieldInput(kEntryInputOff);
+  SetFieldVisible(0, 0);
+  if (music && settings) music->SetMusicVolume(settings->MusicVolume());
+  GameUIOpenMainWnd(savedMode == kModeLook ? 3 : 1);
+  mode = kModeScreen;
+}
+
+void CGameMain::OpenTitle(char** arguments) {
+  mode = kModeScreen;
+  SetFieldVisible(0, 0);
+  if (music) {
+    if (settings) music->SetMusicVolume(settings->MusicVolume());
+    music->PlayTrack(2);
+  }
+  static const int kNoFurtherArgument = 0;
+  static const int kFurtherArgument = 1;
+  const bool further = arguments && arguments[0] && arguments[1];
+  GameUIOpenStartMenu(further ? &kFurtherArgument : &kNoFurtherArgument);
+}
+
+void CGameMain::ResetAfterMenu() {
+  SetFieldVisible(1, 0);
+  mode = kModeEvents;
+}
+
+void CGameMain::StartNpcEvents(int object) {
+  const int event = links.npcEvent ? links.npcEvent(object) : -1;
+  if (event < 0 || !TriggerEvent(2, static_cast<std::uint16_t>(event))) mode = kModeEvents;
+}
+
+}  // namespace game

@@ -1,0 +1,155 @@
+// The field view and input switches every mode change uses, the loading screen, the movies and
+// the blocking screen transition.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/qx_core.h"
+#include "engine/core/qx_display.h"
+#include "engine/movie/qx_movie.h"
+#include "engine/twod/qx_sprites.h"
+#include "game/data/system_config.h"
+#include "game/flow/force_feedback_mouse.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/flow/screen_transition.h"
+#include "game/interface/gm_board.h"
+#include "game/interface/menu_agency.h"
+#include "game/world/scene_manager.h"
+
+namespace game {
+
+namespace {
+constexpr int kViewScreenCentreX = 320;
+constexpr int kViewScreenCentreY = 240;
+constexpr int kMovieX = 0;
+constexpr int kMovieY = 60;
+constexpr double kTransitionStepSeconds = 1.0 / 30.0;
+constexpr int kTransitionMaxSteps = 60;  // two seconds
+
+// Waits until `seconds` after `start` on the engine's counter; gives up waiting for good once
+// the counter is seen standing still (the manual clock), as the movie loop does.
+void WaitForTransitionStep(double start, double seconds, bool& clockMoves) {
+  while (clockMoves) {
+    const double ahead = seconds - QxTimeSince(start);
+    if (ahead <= 0.0) return;
+    const double before = QxTimeNow();
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(ahead, 0.01)));
+    clockMoves = QxTimeNow() != before;
+  }
+}
+}  // namespace
+
+void CGameMain::SetFieldInput(int state) {
+  if (state == 1) {
+    input.cursorLocked = 1;
+    SetCursorMode(0, 0);
+    QxMouseSetPosition(kViewScreenCentreX, kViewScreenCentreY);
+    input.cursorX = kViewScreenCentreX;
+    input.cursorY = kViewScreenCentreY;
+  } else if (state == 2) {
+    input.cursorLocked = 0;
+    SetCursorMode(1, 0);
+    if (fieldInputState != 2) {
+      QxMouseSetPosition(kViewScreenCentreX, kViewScreenCentreY);
+      input.cursorX = kViewScreenCentreX;
+      input.cursorY = kViewScreenCentreY;
+    }
+  }
+  fieldInputState = state;
+}
+
+void CGameMain::SetCursorMode(int kind, int value) {
+  if (kind == 0) input.cursorIndex = 0;
+  if (kind == 1) input.cursorIndex = value;
+  if (input.cursor) {
+    if (kind == 0 || kind == 1) input.cursor->SetShape(input.cursorIndex);
+    input.cursor->Show(kind == 1 ? 1 : 0);
+  }
+}
+
+void CGameMain::SetFieldVisible(int on, int keepSounds) {
+  if (!currentScene) return;
+  SceneEnvironment* environment = currentScene->world ? currentScene->world->Environment() : nullptr;
+  if (on == 0) {
+    if (environment) environment->SetEffects(0);
+    SetMenuInputTarget(menuAgency);
+    if (currentScene->automap) currentScene->automap->Show(0);
+    TheForceMouse().Play(50000, 100, 300);
+    if (currentScene->locateMarker) currentScene->locateMarker->SetVisible(0);
+  } else {
+    SetMenuInputTarget(nullptr);
+    ApplyDisplaySettings();
+  }
+  if (leaderBody) QxNodeSetVisible(leaderBody, on);
+  if (!keepSounds) {
+    currentScene->SetVisible(on, on);
+  } else {
+    if (currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(on);
+    if (currentScene->world && currentScene->world->SoundPool()) currentScene->world->SoundPool()->SetPlaying(on != 0);
+  }
+}
+
+void CGameMain::ApplyDisplaySettings() {
+  if (!currentScene || !currentScene->world) return;
+  if (SceneEnvironment* environment = currentScene->world->Environment()) {
+    environment->ApplyFog();
+    environment->SetEffects(static_cast<std::uint32_t>(stageEffectBits));
+  }
+}
+
+void CGameMain::SetLoading(int on, int status) {
+  if (on) {
+    if (currentScene) SetFieldInput(2);
+    if (leaderBody) QxNodeSetVisible(leaderBody, 0);
+    if (input.cursor) input.cursor->Show(0);
+    if (loadingShown) return;
+    loadingShown = 1;
+    if (hooks.loadingAnimation) hooks.loadingAnimation(true);
+    OnFrame(1);
+    return;
+  }
+  if (loadingShown && hooks.loadingAnimation) hooks.loadingAnimation(false);
+  loadingShown = 0;
+  if (!status && leaderBody) QxNodeSetVisible(leaderBody, 1);
+}
+
+void CGameMain::PlayMovie(const char* name) {
+  char path[160];
+  std::snprintf(path, sizeof path, "%s.avi", name);
+  const QxHandle movie = QxMovieOpen(path);
+  if (!movie) return;
+  QxMoviePlay(movie, kMovieX, kMovieY, 0, 0, 0);
+  QxMovieClose(movie);
+}
+
+int RunTransitionSteps(const std::function<int()>& step, const std::function<void()>& draw) {
+  bool clockMoves = true;
+  const double start = QxTimeNow();
+  int steps = 0;
+  while (steps < kTransitionMaxSteps) {
+    WaitForTransitionStep(start, (steps + 1) * kTransitionStepSeconds, clockMoves);
+    QxSpriteDrawAll(0, 0);
+    const int result = step();
+    ++steps;
+    if (result < 0) break;  // -2 is the end; any other negative answer a failure
+    draw();
+    QxWorldPresent();
+  }
+  return steps;
+}
+
+void CGameMain::RunTransition(int on) {
+  if (!on) {
+    SetLoading(0, 1);
+    return;
+  }
+  transition->Grab();
+  const bool started = transition->StartRandom() == 0;
+  SetFieldVisible(0, 0);
+  if (started) RunTransitionSteps([this] { return transition->Step(); }, [this] { transition->Draw(); });
+  SetLoading(1, 0);
+}
+
+}  // namespace game

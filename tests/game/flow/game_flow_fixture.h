@@ -1,0 +1,36 @@
+// A whole game object on the headless engine, built in an empty working folder from the data
+// the project's writers make: the scene-table resource and the game database with a start set.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine_session.h"
+#include "game/flow/game_services.h"
+#include "temp_folder.h"
+#include "tools/formats/res_writer.h"
+
+namespace flow_test {
+
+class GameFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.started);
+    formats::RiZiriContent content;
+    content.startSets = {{250, {}}};
+    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+    folder.write("resource/msoul.res", formats::ResWriter().texts({"face", "", "hello"}).build());
+    game = std::make_unique<game::CGameMain>(1, arguments);
+    ASSERT_FALSE(game->DataRefused());
+  }
+  void TearDown() override { game.reset(); }
+
+  char programName[16] = "calvadrine";
+  char* arguments[2] = {programName, nullptr};
+  testing_support::TempFolder folder{true};
+  testing_support::EngineSession session;
+  std::unique_ptr<game::CGameMain> game;
+};
+
+}  // namespace flow_test
