@@ -66,7 +66,7 @@ void WorldMapLeftPress(int x, int y) {
 }
 
 void FieldRightPress(int, int) {
-  if (FieldInput* input = CurrentFieldInput()) input->mousePressed = 1;
+  if (g_gameMain) g_gameMain->mousePressed = 1;
 }
 
 void CutSceneSkipKey(int, int down) {
@@ -149,7 +149,7 @@ void FieldMouseMove(int x, int y) {
 void BindFieldKeys(int withMovement, const std::array<std::uint8_t, 4>& keys) {
   FieldInput* input = CurrentFieldInput();
   if (!input) return;
-  input->fieldKeysBound = 1;
+  g_gameMain->fieldKeysBound = 1;
   input->movementKeys = keys;
   input->movementBound = withMovement != 0;
   QxKeyBind(platform::vk::Escape, FieldKeyHandler, 0);
@@ -177,7 +177,7 @@ void UnbindAll() {
   QxMouseSetMoveHandler(nullptr);
   if (!input) return;
   for (std::uint8_t key : input->movementKeys) QxKeyBind(key, nullptr, 0);
-  input->fieldKeysBound = 0;
+  g_gameMain->fieldKeysBound = 0;
   input->movementBound = false;
   input->movementBits = 0;
   g_gameMain->party.SetMoveState(MoveStateFromBits(0));

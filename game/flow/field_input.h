@@ -53,9 +53,7 @@ struct FieldInput {
   std::uint8_t movementBits = 0;
   // The movement keys in force, taken from the settings at each BindFieldKeys.
   std::array<std::uint8_t, 4> movementKeys{'W', 'S', 'A', 'D'};
-  int fieldKeysBound = 0;
   bool movementBound = false;
-  int mousePressed = 0;   // the right button was pressed in the field
   bool clickConsumed = false;  // the next left press in a talk is swallowed
   SlowDoubleClick doubleClick;
   FieldInputHooks hooks;

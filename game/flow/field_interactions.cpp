@@ -143,10 +143,14 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
     if (hooks.haltMover) hooks.haltMover();
     return;
   }
+  game_.talkingNpcObject = kind.id;
   if (withBody) {
     float leader[3];
     game_.party.GetLeaderPlacement(leader, nullptr);
-    talkingNpc = index;
+    game_.talkingNpc = &actor;
+    game_.talkingNpcPlacement.position = actor.Position();
+    game_.talkingNpcPlacement.direction = actor.Facing();
+    actor.SetHeld();
     actor.FaceToward(leader);
     actor.SetAction(kInteractionTalkAction, 1);
     game_.party.SetMoveState(kPartyStand);
@@ -355,16 +359,17 @@ void FieldInteractions::SetSceneSwitch(int n, bool on) {
     ProximityScan();
     return;
   }
-  const auto same = std::find_if(pendingSwitches.begin(), pendingSwitches.end(), [n](const auto& p) { return p.first == n; });
-  if (same != pendingSwitches.end()) same->second = on;
-  else if (static_cast<int>(pendingSwitches.size()) < kMaxPendingSwitches) pendingSwitches.emplace_back(n, on);
+  std::vector<std::pair<int, int>>& pending = game_.pendingSwitches;
+  const auto same = std::find_if(pending.begin(), pending.end(), [n](const auto& p) { return p.first == n; });
+  if (same != pending.end()) same->second = on ? 1 : 0;
+  else if (static_cast<int>(pending.size()) < kMaxPendingSwitches) pending.emplace_back(n, on ? 1 : 0);
 }
 
 void FieldInteractions::ApplyPendingSwitches() {
   if (!World()) return;
-  std::erase_if(pendingSwitches, [this](const std::pair<int, bool>& pending) {
+  std::erase_if(game_.pendingSwitches, [this](const std::pair<int, int>& pending) {
     if (!HasSwitch(pending.first)) return false;
-    ApplySwitch(pending.first, pending.second);
+    ApplySwitch(pending.first, pending.second != 0);
     return true;
   });
 }

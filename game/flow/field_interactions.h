@@ -102,7 +102,8 @@ class FieldInteractions {
   void OnWalked();
   // Kinds above 9 always apply; the others each at rand above 16383, the first always.
   void GiveOrTake(const std::vector<GiveEntry>& entries);
-  // Scene switch n (an NPC number) on or off now, or when a scene that has it is loaded.
+  // Scene switch n (an NPC number) on or off now, or, kept in the game's pending list, when a
+  // scene that has it is loaded.
   void SetSceneSwitch(int n, bool on);
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
@@ -114,14 +115,12 @@ class FieldInteractions {
   int pickedIndex = -1;
   int currentArea = -1;
   int stepCount = 0;
-  int talkingNpc = -1;
   int automapDisplay = 2;
   bool encountersOn = true;     // cleared by "$FB" areas and the leader kind
   bool stageHasEncounterAreas = false;
   EncounterTable encounter;
   FieldTriggerLists lists;
   std::vector<bool> usedAreas;  // one per trigger of the scene
-  std::vector<std::pair<int, bool>> pendingSwitches;
   FieldInteractionHooks hooks;
 
  private:

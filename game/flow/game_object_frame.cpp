@@ -14,6 +14,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/data/game_records.h"
 #include "game/world/scene_manager.h"
+#include "game/world/screen_capture.h"
 
 namespace game {
 

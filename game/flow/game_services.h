@@ -355,12 +355,7 @@ class CGameMain {
   QxHandle gameOverSprite = 0;
 
   // ---- The party and field input ----
-  // Story events that depend on the leading hero, and how far objects and areas are offered.
-  int prologueEvent = 135;
-  int finalEvent = 335;
-  float objectRange = 200.0f;
-  float areaRange = 100.0f;
-  bool encountersOffByLeader = false;
+  bool encountersOffByLeader = false;  // leader kinds 7 and 8 meet no random encounters
   FieldInput fieldInput;
   FieldInteractions interactions{*this};
 

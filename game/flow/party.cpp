@@ -142,8 +142,8 @@ int Party::SetLeaderKind(int kind, CGameMain* game) {
     const bool firstHero = rules->hero == 1;
     game->prologueEvent = firstHero ? 135 : 1594;
     game->finalEvent = firstHero ? 335 : 1679;
-    game->objectRange = rules->unlimitedRanges ? FLT_MAX : 200.0f;
-    game->areaRange = rules->unlimitedRanges ? FLT_MAX : 100.0f;
+    game->distanceLimits[0] = rules->unlimitedRanges ? FLT_MAX : 200.0f;  // objects
+    game->distanceLimits[1] = rules->unlimitedRanges ? FLT_MAX : 100.0f;  // areas
     game->encountersOffByLeader = rules->encountersOff;
   }
   leaderKind_ = kind;

@@ -210,7 +210,8 @@ TEST_F(InteractionTest, AnNpcFiftyNineUnitsAwayStartsTalkingWhateverTheMousePoin
   interactions().pickedIndex = 0;
   EXPECT_EQ(interactions().ProximityScan(), 1);
   EXPECT_EQ(game->mode, -2);
-  EXPECT_EQ(interactions().talkingNpc, 1);
+  EXPECT_EQ(game->talkingNpc, &World().Actor(1));
+  EXPECT_EQ(game->talkingNpcObject, 2);
   EXPECT_LT(World().Actor(1).Facing()[0], 0.0f);  // turned toward the leader
   EXPECT_NEAR(World().Actor(1).Facing()[1], 0.0f, 1e-3f);
   EXPECT_EQ(World().Animated()[0].state, game::kAnimatedWaiting);  // the box stayed shut
@@ -228,7 +229,7 @@ TEST_F(InteractionTest, BeyondSixtyUnitsOnlyAnNpcFacingAwayFromTheLeaderWithin35
   StartWith(scene, {"k1", "k2", "k3"});
   PlaceLeader(1);
   EXPECT_EQ(interactions().ProximityScan(), 1);
-  EXPECT_EQ(interactions().talkingNpc, 2);
+  EXPECT_EQ(game->talkingNpc, &World().Actor(2));
 }
 
 TEST_F(InteractionTest, ABoxOpensOnceWithItsSoundAndContentsAndAnOpenBoxIgnoresClicks) {
@@ -373,11 +374,11 @@ TEST_F(InteractionTest, ASwitchOfTheSceneActsAtOnceAndAnotherWaitsForItsScene) {
   interactions().SetSceneSwitch(7, true);
   interactions().SetSceneSwitch(7, false);
   interactions().SetSceneSwitch(1, true);
-  EXPECT_EQ(interactions().pendingSwitches, (std::vector<std::pair<int, bool>>{{7, false}}));
+  EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{7, 0}}));
   interactions().ApplyPendingSwitches();
-  EXPECT_EQ(interactions().pendingSwitches.size(), 1u);
+  EXPECT_EQ(game->pendingSwitches.size(), 1u);
   for (int n = 100; n < 200; ++n) interactions().SetSceneSwitch(n, true);
-  EXPECT_EQ(static_cast<int>(interactions().pendingSwitches.size()), FieldInteractions::kMaxPendingSwitches);
+  EXPECT_EQ(static_cast<int>(game->pendingSwitches.size()), FieldInteractions::kMaxPendingSwitches);
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST_F(FieldTest, TheLeaderKindChoosesTheHeroStoryEventsRangesAndASeparateBody) 
   EXPECT_EQ(game::g_gameDataBase.FindMainManSoul(2)->headValue, 3);
   EXPECT_EQ(game->prologueEvent, 1594);
   EXPECT_EQ(game->finalEvent, 1679);
-  EXPECT_EQ(game->objectRange, 200.0f);
-  EXPECT_EQ(game->areaRange, 100.0f);
+  EXPECT_EQ(game->distanceLimits[0], 200.0f);
+  EXPECT_EQ(game->distanceLimits[1], 100.0f);
   EXPECT_EQ(party.encounterFactor, 1);
   EXPECT_TRUE(party.idleActions.empty());
   EXPECT_EQ(party.CurrentLeader(), party.Body());
@@ -138,8 +138,8 @@ TEST_F(FieldTest, TheLeaderKindChoosesTheHeroStoryEventsRangesAndASeparateBody) 
   PlaceLeader(6);
   EXPECT_EQ(game::g_gameDataBase.party.members.front(), 1);
   EXPECT_EQ(game->prologueEvent, 135);
-  EXPECT_EQ(game->objectRange, FLT_MAX);
-  EXPECT_EQ(game->areaRange, FLT_MAX);
+  EXPECT_EQ(game->distanceLimits[0], FLT_MAX);
+  EXPECT_EQ(game->distanceLimits[1], FLT_MAX);
   ASSERT_NE(party.SeparateBody(), nullptr);
   EXPECT_EQ(party.SeparateBody()->IsVisible(), 0);
   EXPECT_EQ(party.CurrentLeader(), party.SeparateBody());
