@@ -23,6 +23,7 @@
 #include "game/flow/party.h"
 #include "game/flow/field_input.h"
 #include "game/flow/field_interactions.h"
+#include "game/flow/message_board.h"
 
 namespace game {
 
@@ -358,6 +359,8 @@ class CGameMain {
   bool encountersOffByLeader = false;  // leader kinds 7 and 8 meet no random encounters
   FieldInput fieldInput;
   FieldInteractions interactions{*this};
+  MessageBoard messageBoard;
+  SceneBanner sceneBanner;
 
  private:
   void ResumeBattle();
