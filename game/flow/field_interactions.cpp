@@ -24,6 +24,7 @@ namespace {
 constexpr int kInteractionTalkAction = 2;
 constexpr int kInteractionApproachMode = -2;
 constexpr int kInteractionLookMode = 14;
+constexpr int kInteractionInputOff = 2;
 constexpr int kInteractionMoverObject = 251;
 constexpr int kInteractionMoverPaid = 1036;
 constexpr int kInteractionMoverUnpaid = 1031;
@@ -157,7 +158,7 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
   }
   game_.mode = kInteractionApproachMode;
   game_.sounds->Play("TalkToNpc.wav");
-  if (hooks.inputOff) hooks.inputOff();
+  game_.SetFieldInput(kInteractionInputOff);
   BindTalkKeys();
 }
 

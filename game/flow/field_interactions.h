@@ -60,7 +60,6 @@ struct FieldInteractionHooks {
   std::function<void(int actor, bool fromBehind)> lookAt;
   std::function<bool()> moverArrived;  // the scene-14 mover has arrived
   std::function<void()> haltMover;
-  std::function<void()> inputOff;
   std::function<void(int display)> showAutomap;  // 0 and 1 shown in that mode, 2 hidden
   std::function<void(int number)> toggleSwitchBit;  // the event runner's switch bit
   std::function<std::uint16_t()> firstObjectEvent;
@@ -135,5 +134,9 @@ class FieldInteractions {
 
   CGameMain& game_;
 };
+
+// Hands the mode machine the field's parts: the proximity scan, the party's move state and
+// idling, the mini-game's step and end, and the drawn enemies of a random encounter.
+void LinkFieldParts(CGameMain& game);
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "game/data/item_pool.h"
 #include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
+#include "game/flow/field_input.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/mini_game.h"
 
 namespace game {
 
@@ -16,6 +18,7 @@ constexpr const char* kFindSound = "findbox.wav";
 constexpr const char* kHintSound = "info.wav";
 constexpr int kInterfaceMode = 5;
 constexpr int kBottomPanelMode = 2;
+constexpr int kCommandsInputOff = 2;
 
 // -value without overflow at the smallest int.
 int Negated(int value) { return value == INT32_MIN ? INT32_MAX : -value; }
@@ -112,6 +115,9 @@ void CGameMain::Rest() {
 
 void CGameMain::StartMiniGame(int n) {
   mode = kBottomPanelMode;
+  SetFieldInput(kCommandsInputOff);
+  BindTalkKeys();
+  miniGame.Start(n);
   if (hooks.startMiniGame) hooks.startMiniGame(n);
 }
 

@@ -24,6 +24,7 @@
 #include "game/flow/field_input.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/message_board.h"
+#include "game/flow/mini_game.h"
 
 namespace game {
 
@@ -166,7 +167,8 @@ class CGameMain {
   void OpenShop(int shopId);
   // With the scene's objects switched off, fills the leader's values 6 and 8 to their maximums.
   void Rest();
-  // Switches to the bottom-panel mode (2) and starts mini-game n.
+  // Switches to the bottom-panel mode (2) with the field input off and the talk keys bound, and
+  // starts mini-game n.
   void StartMiniGame(int n);
   // Starts event `number` of the current scene through the event runner; 0 when the runner
   // refuses it, else 1.
@@ -361,6 +363,7 @@ class CGameMain {
   FieldInteractions interactions{*this};
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
+  MiniGamePanel miniGame;
 
  private:
   void ResumeBattle();
