@@ -147,3 +147,18 @@ class Party {
 };
 
 }  // namespace game
+
+namespace game {
+
+// The leader at a new game or a load: the first member's soul kind when the party has
+// members, else hero choice 1 (kind 1) or 2 (kind 3) joins the party; then the kind's rules, the
+// body in the stage's society and the scene handed to the steps. 0 when the kind is refused.
+int SetupLeader(CGameMain& game);
+// Event command 11 and the console: another leader kind with its body and rules; nothing for
+// the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9.
+int ChangeLeaderKind(CGameMain& game, int kind);
+// Gives the party what its steps test against: the active NPCs, the scene's blocking areas
+// and the field's terrain boundary.
+void HandSceneToParty(CGameMain& game);
+
+}  // namespace game

@@ -189,3 +189,30 @@ TEST_F(FieldTest, AFallDropsTheLeaderAndTheNextStepSetsItBackOnTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldTest, TheLeaderIsSetUpFromTheHeroChoiceAndChangedOnlyToKindsOneToNine) {
+  Start(GroundScene());
+  game->heroChoice = 2;
+  ASSERT_EQ(game::SetupLeader(*game), 1);
+  EXPECT_EQ(game::g_gameDataBase.party.members, std::vector<std::int32_t>{2});
+  EXPECT_EQ(game->party.LeaderKind(), 3);
+  EXPECT_EQ(game->leaderBody, game->party.Body()->BaseNode());
+  const game::CMPelthorn* body = game->party.Body();
+
+  for (int kind : {0, 10, 255, -3}) EXPECT_EQ(game::ChangeLeaderKind(*game, kind), 0) << kind;
+  EXPECT_EQ(game::ChangeLeaderKind(*game, 3), 1);  // the current kind: nothing changes
+  EXPECT_EQ(game->party.Body(), body);
+  EXPECT_EQ(game::ChangeLeaderKind(*game, 9), 1);
+  EXPECT_EQ(game->party.LeaderKind(), 9);
+  EXPECT_EQ(game->leaderBody, game->party.SeparateBody()->BaseNode());
+  EXPECT_EQ(game::g_gameDataBase.party.members.front(), 1);
+
+  // A loaded party keeps its leader's kind.
+  game::g_gameDataBase.FindMainManSoul(1)->headValue = 5;
+  ASSERT_EQ(game::SetupLeader(*game), 1);
+  EXPECT_EQ(game->party.LeaderKind(), 5);
+}
+
+}  // namespace
