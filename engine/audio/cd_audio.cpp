@@ -112,6 +112,11 @@ int QxCdIsPlaying() {
   return cd.device->mode() == platform::CdMode::Playing ? 1 : 0;
 }
 
+int QxCdGetTrack() {
+  if (!cd.device || (!cd.paused && !QxCdIsPlaying())) return 0;
+  return trackOf(cd.start);
+}
+
 void QxCdSetVolume(float volume) { QxMixerSetVolume(std::clamp(volume, 0.0f, 1.0f), 0); }
 
 float QxCdGetVolume() {

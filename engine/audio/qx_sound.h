@@ -72,5 +72,8 @@ int QxCdPause();   // 1 when it paused a playing track
 int QxCdResume();  // plays a paused track on to its end; 1 on success
 int QxCdStop();    // ends looping and pausing; 1 when the device stopped
 int QxCdIsPlaying();
+// The track last started by QxCdPlayTrack, while it plays or is paused; 0 otherwise and after
+// QxCdStop.
+int QxCdGetTrack();
 void QxCdSetVolume(float volume);  // clamped to 0..1, on the compact-disc line
 float QxCdGetVolume();

@@ -23,6 +23,7 @@
 #include "tools/formats/save_bytes.h"
 #include "tools/formats/scene_state_writer.h"
 #include "tools/formats/shop_sale_writer.h"
+#include "tools/formats/story_tables_writer.h"
 #include "tools/formats/talk_data_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -361,6 +362,19 @@ std::map<std::string, Seeds> gameScreenSeeds() {
   };
 }
 
+// The event runner's tables behind their event count and record length, from the story writer.
+std::map<std::string, Seeds> eventTableSeeds() {
+  formats::StoryTables story;
+  story.events = {{"talk01", {formats::StoryEntry::of(3, 5)}, {formats::StoryEntry::of(2, 1), formats::StoryEntry::of(3, 9)}},
+                  {"cut01", {}, {formats::StoryEntry::of(13), formats::StoryEntry::of(6, 0), formats::StoryEntry::item(8, 249, 10, 2)}}};
+  const Bytes records = formats::storyEventBytes(story);
+  const Bytes entries = formats::storyEntryBytes(story);
+  Bytes input = {2, 0, static_cast<std::uint8_t>(records.size()), 0};
+  input.insert(input.end(), records.begin(), records.end());
+  input.insert(input.end(), entries.begin(), entries.end());
+  return {{"event_tables", {{"two-events", input}}}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +385,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   std::map<std::string, Seeds> every = allSeeds();
   every.merge(gameScreenSeeds());
+  every.merge(eventTableSeeds());
   for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)

@@ -1,10 +1,13 @@
 #include "game/flow/debug_overlay.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "game/battle/battle_agency.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_manager.h"
 
@@ -12,6 +15,7 @@ namespace game {
 
 namespace {
 constexpr int kOverlayCountRestartFrames = 150;
+constexpr float kOverlayDegreesPerRadian = 57.29578f;
 }  // namespace
 
 void DebugOverlay::ShowMessage(const char* format, ...) {
@@ -46,6 +50,10 @@ void DebugOverlay::DrawFieldPositions() {
   float eye[3] = {0, 0, 0};
   const FollowCamera* camera = game_->currentScene ? game_->currentScene->followCamera.get() : nullptr;
   if (camera) camera->GetEyeAndDirection(eye, nullptr);
+  const float distance = camera ? camera->Distance() : 0.0f;
+  const float yawDegrees = camera ? camera->Yaw() * kOverlayDegreesPerRadian : 0.0f;
+  const float elevationDegrees = camera ? camera->Elevation() * kOverlayDegreesPerRadian : 0.0f;
+  const int pose = game_->links.partyMoveState ? game_->links.partyMoveState() : 0;
   int mouseX = 0, mouseY = 0;
   QxMouseGetPosition(&mouseX, &mouseY);
   char line[96];
@@ -53,6 +61,12 @@ void DebugOverlay::DrawFieldPositions() {
   QxDrawTextGdi(450, 2, line, 255, 255, 255);
   std::snprintf(line, sizeof line, "Cam:%4.1f %4.1f %4.1f", eye[0], eye[1], eye[2]);
   QxDrawTextGdi(450, 22, line, 255, 255, 255);
+  std::snprintf(line, sizeof line, "R: %4.1f", distance);
+  QxDrawTextGdi(450, 42, line, 255, 255, 255);
+  std::snprintf(line, sizeof line, "Pose: %d", pose);
+  QxDrawTextGdi(450, 62, line, 255, 255, 255);
+  std::snprintf(line, sizeof line, "XA: %4.2f ZA: %4.2f", yawDegrees, elevationDegrees);
+  QxDrawTextGdi(450, 82, line, 255, 255, 255);
   std::snprintf(line, sizeof line, "Mouse: X:%d Y:%d", mouseX, mouseY);
   QxDrawTextGdi(450, 102, line, 255, 255, 255);
 }
@@ -71,6 +85,7 @@ void DebugOverlay::Draw() {
     QxDrawTextGdi(260, 460, message.c_str(), 127 + messagePulse_, 0, 0);
   }
   if ((bits & kPositionBit) && game_->mode == 0) DrawFieldPositions();
+  if (game_->battleSystem) BattleAgency::Instance()->DrawConsole(1);
 }
 
 }  // namespace game

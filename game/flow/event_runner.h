@@ -107,8 +107,8 @@ class EventRunner {
 
   // The flags live with the game object, which sets them with its sounds and notices.
   EventRunner(const EventTables& tables, StoryFlagSet& flags, EventActions* actions);
-  // A runner without tables: only its flags (for readers of the story flags).
-  explicit EventRunner(StoryFlagSet& flags) : EventRunner(EventTables{}, flags, nullptr) {}
+  // A runner without tables over flags as they stand (for readers of the story flags).
+  explicit EventRunner(StoryFlagSet& flags) : flags_(flags), actions_(nullptr) {}
   EventRunner(const EventRunner&) = delete;
   EventRunner& operator=(const EventRunner&) = delete;
 

@@ -6,6 +6,8 @@
 namespace game {
 
 void LinkFieldParts(CGameMain& game) {
+  game.applyPendingSwitches = [&game] { game.interactions.ApplyPendingSwitches(); };
+  game.interactions.hooks.firstObjectEvent = [&game] { return game.firstObjectEvent; };
   CGameMain::ModeLinks& links = game.links;
   links.interactionCheck = [&game](int, int) { return game.interactions.ProximityScan(); };
   links.clearInteractions = [&game] {

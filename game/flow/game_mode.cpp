@@ -2,10 +2,14 @@
 // common tail (the menu agency and the scene).
 #include "game/flow/game_mode.h"
 
+#include <algorithm>
+
 #include "engine/core/qx_core.h"
+#include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player_holder.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/interface/menu_agency.h"
 #include "game/talk/talk_runner.h"
@@ -90,20 +94,19 @@ void CGameMain::Step(int frames) {
       StepEvents(frames);
       break;
     case kModeLookEntering:
-      SetFieldInput(kFieldInputOff);
-      mode = kModeLook;
-      mousePressed = 0;
+      StepLookMode(frames, true);
       break;
     case kModeLook:
       if (links.interactionCheck) links.interactionCheck(input.cursorX, input.cursorY);
       if (links.eventsStacked && links.eventsStacked() && links.runEvents) links.runEvents();
-      if (mousePressed) mode = kModeLookLeaving;
+      if (mousePressed) {
+        fieldKeysBound = 0;
+        if (FollowCamera* camera = SceneCamera()) camera->ReverseSwing();
+        mode = kModeLookLeaving;
+      }
       break;
     case kModeLookLeaving:
-      SetFieldInput(kFieldInputOn);
-      if (links.clearInteractions) links.clearInteractions();
-      savedMode = kModeField;
-      mode = kModeField;
+      StepLookMode(frames, false);
       break;
     case kModeApproachNpc:
       if (links.partyMoveState && links.partyMoveState() == kPartyStopped)
@@ -116,6 +119,36 @@ void CGameMain::Step(int frames) {
   }
   MenuAgency().Update();
   if (currentScene) currentScene->Update(societyResult);
+}
+
+FollowCamera* CGameMain::SceneCamera() const {
+  return currentScene ? currentScene->followCamera.get() : nullptr;
+}
+
+void CGameMain::StepLookMode(int frames, bool entering) {
+  // The leader fades out while the camera swings in on the object and back in on the way out.
+  const float step = static_cast<float>(frames) / FollowCamera::kDefaultSwingTicks;
+  leaderOpacity = std::clamp(leaderOpacity + (entering ? -step : step), 0.0f, 1.0f);
+  if (leaderBody) QxNodeSetAlpha(leaderBody, leaderOpacity);
+  FollowCamera* camera = SceneCamera();
+  if (camera && !camera->StepSwing(frames)) return;
+  if (entering) {
+    SetFieldInput(kFieldInputOff);
+    mode = kModeLook;
+    mousePressed = 0;
+    if (leaderBody) QxNodeSetAlpha(leaderBody, 0.0f);
+    leaderOpacity = 1.0f;
+    fieldKeysBound = 1;
+    return;
+  }
+  SetFieldInput(kFieldInputOn);
+  if (camera) camera->Update();
+  if (links.clearInteractions) links.clearInteractions();
+  savedMode = kModeField;
+  mode = kModeField;
+  leaderOpacity = 1.0f;
+  if (leaderBody) QxNodeSetAlpha(leaderBody, 1.0f);
+  fieldKeysBound = 1;
 }
 
 bool CGameMain::StepCutScene(int frames) {

@@ -152,7 +152,7 @@ void CGameMain::StartCutScene(const char* name, int eventNumber) {
   cutscenes->CreatePlayer(640, 480, nullptr, 0);
   cutscenes->AttachScene(cutsceneScene_.get());
   cutscenes->SetDirectories("creature", "resource", "waves", "texture", "scripts");
-  cutscenes->LoadScene(name, 0);
+  cutscenes->LoadScene(name, 1);
   mode = kModeCutScene;
   SetFieldVisible(0, 1);
   SetFieldInput(kEntryInputOff);

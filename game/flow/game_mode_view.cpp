@@ -106,8 +106,9 @@ void CGameMain::SetLoading(int on, int status) {
     if (input.cursor) input.cursor->Show(0);
     if (loadingShown) return;
     loadingShown = 1;
-    if (hooks.loadingAnimation) hooks.loadingAnimation(true);
+    // The frame is drawn before the animation's thread starts, so the two never draw at once.
     OnFrame(1);
+    if (hooks.loadingAnimation) hooks.loadingAnimation(true);
     return;
   }
   if (loadingShown && hooks.loadingAnimation) hooks.loadingAnimation(false);

@@ -1,5 +1,8 @@
 // The game object's construction and destruction.
 #include "engine/core/qx_core.h"
+#include "game/battle/battle_agency.h"
+#include "game/battle/battle_start_info.h"
+#include "game/battle/battle_system.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
@@ -13,6 +16,11 @@
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
 #include "game/flow/screen_transition.h"
+// The event runner and the stage's parts.
+#include "game/flow/event_runner_game.h"
+#include "game/flow/loading_thread.h"
+#include "game/flow/stages_specials.h"
+#include "game/flow/world_map.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
@@ -39,7 +47,7 @@ constexpr const char* kGameObjectTalkScript = "talk.pt";
 void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
-  eventRunner = std::make_unique<EventRunner>(storyFlags);
+  BuildEventRunner();
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
@@ -77,6 +85,8 @@ CGameMain::CGameMain(int, char**) {
   menuAgency = &MenuAgency();
   input.cursor->AttachReceiver(menuAgency);
   input.cursor->Show(0);
+  battleSystem = std::make_unique<CBattleSys>(menuAgency);
+  WireBattleSystem();
   SetShopSaleList(&shopSales);
 
   mode = kModeEvents;
@@ -109,8 +119,10 @@ CGameMain::~CGameMain() {
     GameUIDestroy();
     settings.reset();
     terrainBoundary.reset();
+    scene.reset();
     SetShopSaleList(nullptr);
     overlay.reset();
+    battleSystem.reset();
     talkRunner.reset();
   }
   msoulResource.reset();
@@ -136,5 +148,27 @@ CGameMain::~CGameMain() {
 }
 
 bool CGameMain::DataRefused() const { return refused_; }
+
+void CGameMain::WireBattleSystem() {
+  battle.start = [this](const BattleStart& start) {
+    BattleAgency& agency = *BattleAgency::Instance();
+    for (int slot = 0; slot < 4; ++slot) agency.DefineKey(slot, start.keys[static_cast<std::size_t>(slot)]);
+    agency.SetMousePrecision(start.precision);
+    agency.typeWord = start.typeWord;
+    agency.modelFlags = start.modeWord;
+    BattleStartInfo info;
+    info.sceneName = start.stage;
+    info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
+    battleSystem->StartBattle(info);
+  };
+  battle.running = [this] { return battleSystem->IsInBattle(nullptr) != 0; };
+  battle.outcome = [this] {
+    int outcome = 0;
+    battleSystem->IsInBattle(&outcome);
+    return outcome;
+  };
+  battle.end = [this] { battleSystem->EndBattle(); };
+  battle.resume = [] { BattleAgency::Instance()->ResumeBattle(); };
+}
 
 }  // namespace game

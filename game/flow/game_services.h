@@ -13,8 +13,9 @@
 
 // The music player, whose two volumes the settings set.
 #include "game/flow/cd_music.h"
-// The event runner, whose story flags the event-note page reads.
+// The event runner, whose story flags the event-note page reads, and the stages' services.
 #include "game/flow/event_runner.h"
+#include "game/flow/stages.h"
 // Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
 // The play camera the scene manager owns.
@@ -28,6 +29,7 @@
 
 namespace game {
 
+class CBattleSys;
 class CdMusic;
 class CGDItemPool;
 class CGMMouse;
@@ -40,6 +42,10 @@ class CutsceneScene;
 class DebugOverlay;
 class EventRunner;
 class GameSounds;
+class GameEventActions;
+class LoadingAnimation;
+class SceneSpecials;
+class WorldMap;
 class GhAppearBossInfo;
 class MScene;
 class NpcActor;
@@ -216,7 +222,8 @@ class CGameMain {
     int typeWord = 0;
     int modeWord = 2;
   };
-  // The battle system as the mode machine drives it (least form until the battle lands).
+  // The battle system as the mode machine drives it: the whole game object wires it to its
+  // CBattleSys; tests put their own fight behind it.
   struct BattleLink {
     std::function<void(const BattleStart&)> start;
     std::function<bool()> running;
@@ -279,6 +286,7 @@ class CGameMain {
   std::unique_ptr<EventRunner> eventRunner;
   std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
   CMenuAgency* menuAgency = nullptr;              // the one menu agency (not owned)
+  std::unique_ptr<CBattleSys> battleSystem;
   std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
   std::unique_ptr<ScenePlayerHolder> cutscenes;
   std::unique_ptr<TalkRunner> talkRunner;
@@ -355,7 +363,45 @@ class CGameMain {
   ModeLinks links;
   int loadingShown = 0;  // the loading screen is on
   int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
+  float leaderOpacity = 1.0f;  // the leader's fade in the look modes
   QxHandle gameOverSprite = 0;
+
+  // ---- The event runner and stages ----
+  // Builds the event runner over the msoul tables and installs the scene specials' hook.
+  void BuildEventRunner();
+  // 1 when `index` lies outside the scene table; else the case-blind comparison of "%s.SB" of
+  // entry `index` (0-based) with the file name, 0 meaning equal.
+  int CompareSceneName(int index, const std::string& fileName) const;
+  // The runner's switch bits applied to the current scene's actors, then the pending switches.
+  void ApplyObjectSwitches();
+  void ChangeStage(const std::string& name, int entry);
+  void ChangeStageByIndex(int index, int entry);
+  void LoadStage(const std::string& name, int entry);
+  int SwitchScene(const std::string& name, int entry);
+  void EnterFirstStage(const std::string& name);
+  void OpenWorldMap(int entry);
+  void StartAreaTransition(int area);
+  // Puts the party at an entry point of the loaded scene again.
+  void ReplaceParty(int entry);
+  void PostLoadSetup();
+  void ResetFollowCameraOnLeader();
+  // Start-menu value 1 starts the second hero's game, 0 the first's.
+  void NewGame(int hero);
+  void InstallSceneSpecials(int sceneIndex);
+  void LeaveSceneSpecials(int sceneIndex);
+  // The loading animation's thread started (true) or stopped and freed.
+  void RunLoadingAnimation(bool run);
+
+  std::unique_ptr<GameEventActions> eventActions;
+  std::uint16_t firstObjectEvent = 0;
+  StageServices stageServices;
+  std::unique_ptr<WorldMap> worldMap;  // while the world map is open
+  int worldMapChosen = 0;              // the world map handed over a destination this step
+  std::unique_ptr<SceneSpecials> specials;
+  QxHandle loadingSprite = 0;  // built once, hidden while no stage loads
+  std::unique_ptr<LoadingAnimation> loadingAnimation;
+  // The field's switches waiting for their scene, applied after each load.
+  std::function<void()> applyPendingSwitches;
 
   // ---- The party and field input ----
   bool encountersOffByLeader = false;  // leader kinds 7 and 8 meet no random encounters
@@ -367,12 +413,15 @@ class CGameMain {
 
  private:
   void ResumeBattle();
+  void WireBattleSystem();
   void StepBattle(int frames);
   void EndBattle();
   void StepEvents(int frames);
   // true when the step returns without the common tail.
   bool StepCutScene(int frames);
   void StepAreaTransition(int frames);
+  void StepLookMode(int frames, bool entering);
+  FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
   void ApplySavedGame(int slot);

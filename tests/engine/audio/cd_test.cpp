@@ -46,6 +46,22 @@ TEST_F(CdAudio, ALoopingTrackRestartsWithinOnePollAfterItsEnd) {
   EXPECT_EQ(QxCdIsPlaying(), 1);
 }
 
+TEST_F(CdAudio, TheTrackIsReportedWhilePlayingOrPausedAndNotAfterStopOrItsEnd) {
+  EXPECT_EQ(QxCdGetTrack(), 0);
+  ASSERT_EQ(QxCdPlayTrack(2, 0), 1);
+  EXPECT_EQ(QxCdGetTrack(), 2);
+  ASSERT_EQ(QxCdPause(), 1);
+  EXPECT_EQ(QxCdGetTrack(), 2);
+  ASSERT_EQ(QxCdResume(), 1);
+  oneSecondLater();  // played once to its end
+  EXPECT_EQ(QxCdGetTrack(), 0);
+  ASSERT_EQ(QxCdPlayTrack(2, 1), 1);
+  QxCdStop();
+  EXPECT_EQ(QxCdGetTrack(), 0);
+  EXPECT_EQ(QxCdPlayTrack(9, 1), 0);  // no such track: nothing started
+  EXPECT_EQ(QxCdGetTrack(), 0);
+}
+
 TEST_F(CdAudio, APausedLoopingTrackIsNotRestartedAndResumes) {
   ASSERT_EQ(QxCdPlayTrack(2, 1), 1);
   QxTimerRunSlots();

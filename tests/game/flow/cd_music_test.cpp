@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine_session.h"
 #include "game/data/system_config.h"
@@ -20,9 +22,14 @@ class CdMusicTest : public ::testing::Test {
   struct MusicFolder : TempFolder {
     MusicFolder() : TempFolder(true) {
       write("music/track02.wav", formats::writeWave({2, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 1))));
+      for (const char* name : {"one", "two", "three", "four"})
+        write(std::string("Waves/") + name + ".wav", formats::writeWave({1, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(800, 1))));
     }
   };
-  void SetUp() override { ASSERT_TRUE(engine.started); }
+  void SetUp() override {
+    ASSERT_TRUE(engine.started);
+    QxDirSetWaves((folder.path / "Waves").string().c_str());
+  }
 
   MusicFolder folder;
   EngineSession engine;
@@ -64,6 +71,49 @@ TEST_F(CdMusicTest, RaisingTheMusicVolumeFromZeroStartsTheRememberedTrack) {
   settings.SetMusicVolume(0);
   settings.SetMusicVolume(60);  // no track
   EXPECT_EQ(QxCdIsPlaying(), 0);
+}
+
+TEST_F(CdMusicTest, PlayingTheTrackThatPlaysChangesNothingAndMinusOneStops) {
+  game::CdMusic music;
+  music.PlayTrack(2);
+  ASSERT_EQ(QxCdGetTrack(), 2);
+  QxCdPause();
+  music.PlayTrack(2);  // the engine still holds it (paused): not started again
+  EXPECT_EQ(QxCdIsPlaying(), 0);
+  QxCdResume();
+  music.PlayTrack(-1);
+  EXPECT_EQ(QxCdIsPlaying(), 0);
+  EXPECT_EQ(music.Track(), -1);
+  music.SetTrack(2);
+  EXPECT_EQ(QxCdIsPlaying(), 1);
+  music.SetTrack(0);
+  EXPECT_EQ(QxCdIsPlaying(), 0);
+  EXPECT_EQ(music.Track(), 0);
+}
+
+TEST_F(CdMusicTest, SoundEffectsKeepTheLastThreeLoadedAndNoneAtVolumeZero) {
+  game::CdMusic music;
+  music.SetSoundVolume(0);
+  music.PlaySound("one");
+  EXPECT_EQ(music.UsedSoundSlots(), 0);
+  EXPECT_EQ(music.LoadWave("one"), 0u);
+
+  music.SetSoundVolume(50);
+  music.PlaySound("one");
+  const QxHandle first = music.SoundSlot(0);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(QxWaveIsPlaying(first), 1);
+  music.PlaySound("two");
+  music.PlaySound("three");
+  const QxHandle second = music.SoundSlot(1), third = music.SoundSlot(2);
+  EXPECT_EQ(music.UsedSoundSlots(), 3);
+  music.PlaySound("four");
+  EXPECT_EQ(music.UsedSoundSlots(), 3);
+  EXPECT_EQ(music.SoundSlot(0), second);
+  EXPECT_EQ(music.SoundSlot(1), third);
+  // The oldest was freed, so the fourth takes its engine slot.
+  EXPECT_EQ(music.SoundSlot(2), first);
+  EXPECT_EQ(QxWaveIsPlaying(first), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
 #include "game/data/system_config.h"
 #include "game/flow/game_mode.h"
@@ -12,6 +13,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
 #include "game_flow_fixture.h"
+#include "tools/formats/cutscene_writer.h"
 
 namespace {
 
@@ -142,6 +144,47 @@ TEST_F(BattleEndTest, TheBattleTakesTheSettingsKeysAndPrecision) {
   EXPECT_EQ(starts[0].keys, (std::array<int, 4>{'A', 'D', 'S', 'W'}));
   EXPECT_EQ(starts[0].precision, 50 / 20 + 1);
   EXPECT_EQ(game->battleNumber, 0);
+}
+
+class CutSceneModeTest : public GameFlowTest {
+ protected:
+  void SetUp() override {
+    GameFlowTest::SetUp();
+    formats::SpScene scene;
+    scene.finalFrame = 20;
+    folder.write("scripts/talk1.spb", formats::spbFile(scene));
+    game->links.nextOpcode = [this] { return nextOpcode; };
+    game->links.setOutcome = [this](int value) { outcomes.push_back(value); };
+    game->firstEvent = 300;
+  }
+  int nextOpcode = 0;
+  std::vector<int> outcomes;
+};
+
+TEST_F(CutSceneModeTest, ASkipWaitsWhileTheNextEventIsAWait) {
+  game->StartCutScene("talk1", 310);
+  ASSERT_EQ(game->mode, game::kModeCutScene);
+  EXPECT_EQ(game->lastCutSceneEvent, 11);
+  StepTimes(*game, 3);
+  EXPECT_EQ(game->mode, game::kModeCutScene);
+  game->cutSceneSkip = 1;
+  nextOpcode = 9;
+  StepTimes(*game, 3);
+  EXPECT_EQ(game->mode, game::kModeCutScene);
+  nextOpcode = 0;
+  game->Step(1);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(game->cutscenes->Player(), nullptr);
+  EXPECT_TRUE(outcomes.empty());  // no dialogue choice was made
+}
+
+TEST_F(CutSceneModeTest, TheFinalEventsCutSceneLeadsToTheEnding) {
+  game->finalEvent = 335;
+  game->StartCutScene("talk1", 335);
+  for (int step = 0; step < 40 && game->mode == game::kModeCutScene; ++step) game->Step(1);
+  EXPECT_EQ(game->mode, game::kModeEnding);
+  game->Step(1);  // the closing movie (none here), then the title
+  EXPECT_EQ(game->mode, game::kModeScreen);
 }
 
 TEST(TransitionSteps, EndOnTheDriversEndOnAFailureOrAfterTwoSeconds) {

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/debug_overlay.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
@@ -175,6 +177,22 @@ TEST(ForceMouse, ReusesAnEffectThatIsNotPlayingAndMakesANewOneOtherwise) {
   log.failCreate = true;
   EXPECT_EQ(mouse.Play(50000, 50, 300), -1);
   EXPECT_EQ(mouse.EffectCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugOverlay, AMessageIsCutToItsBufferAndShownFor60Frames) {
+  game::DebugOverlay overlay(nullptr);
+  const std::string longName(1000, 'x');
+  overlay.ShowMessage("scene %s", longName.c_str());
+  EXPECT_EQ(overlay.message.size(), 255u);
+  EXPECT_EQ(overlay.message.substr(0, 7), "scene x");
+  for (int frame = 0; frame < 59; ++frame) overlay.Draw();
+  EXPECT_EQ(overlay.messageCountdown, 1);
+  overlay.Draw();
+  EXPECT_EQ(overlay.messageCountdown, 0);
 }
 
 }  // namespace

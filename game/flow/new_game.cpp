@@ -1,0 +1,55 @@
+// A new game: the hero's start set and first stage, the opening cut scene.
+#include "engine/core/qx_core.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
+#include "game/data/soul_res_reader.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/talk/talk_runner.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/world/scene_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNewGameTalkScript = "talk.pt";
+
+struct NewGameStart {
+  int startSet;
+  int heroChoice;
+  const char* stage;
+  const char* cutScene;
+};
+
+// The start menu's value 1 picks the second hero, 0 the first.
+NewGameStart NewGameStartFor(int hero) {
+  return hero == 1 ? NewGameStart{1, 2, "a013.SB", "f_start"} : NewGameStart{0, 1, "a004.SB", "start"};
+}
+
+}  // namespace
+
+void CGameMain::NewGame(int hero) {
+  const NewGameStart start = NewGameStartFor(hero);
+  if (music) music->Stop();
+  soulResReader.reset();
+  soulResReader = std::make_unique<CSoulResReader>(start.startSet);
+  heroChoice = start.heroChoice;
+  const bool hadScene = scene != nullptr;
+  if (hadScene && scene->automap) scene->automap->Clear();
+  if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
+  EnterFirstStage(start.stage);
+  if (!hadScene && heroChoice == 2 && stageServices.readSuperSave) stageServices.readSuperSave();
+  if (stageServices.setupLeader) stageServices.setupLeader();
+  ReplaceParty(-1);
+  ApplyObjectSwitches();
+  PostLoadSetup();
+  itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
+  itemPool->RebuildSlots();
+  GameUISetData(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get());
+  SetFieldVisible(1, 0);
+  StartCutScene(start.cutScene, -1);
+  QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+// Stages: entering the first stage, changing stage by name or table entry, the area
+// transitions, the world map and the set-up that follows every load.
+#include "game/flow/stages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/assets/qx_assets.h"
+#include "engine/audio/qx_sound.h"
+#include "engine/core/qx_core.h"
+#include "game/components/byte_cursor.h"
+#include "game/components/society_ext.h"
+#include "game/data/msoul_resource.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/flow/world_map.h"
+#include "game/world/scene_manager.h"
+#include "game/world/scene_manager_table.h"
+#include "platform/debug_trace.h"
+#include "platform/files.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kStageNameLimit = 63;
+constexpr int kLoadingMode = 13;
+constexpr int kAreaTransitionMode = 9;
+constexpr int kWorldMapMode = 10;
+constexpr int kNoSceneMode = 0;
+constexpr int kCutSceneMode = 3;
+constexpr int kBannerFrames = 90;
+constexpr int kWorldMapFlag = 16;
+constexpr int kWorldMapAreas = 15;
+constexpr int kEntryKeepNoStates = -2;
+constexpr int kStageInputOff = 2;
+constexpr float kStageCameraDistanceScale = 0.7f;
+
+bool StartsWithMap(std::string_view name) {
+  return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
+         std::tolower(static_cast<unsigned char>(name[1])) == 'a' && std::tolower(static_cast<unsigned char>(name[2])) == 'p';
+}
+
+// Runs a stage hook when it is set.
+template <typename Hook, typename... Args>
+void CallStageHook(const Hook& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+bool IsPlainStageName(std::string_view name) {
+  if (name.empty() || name.size() > kStageNameLimit) return false;
+  return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
+  const auto record = SceneTableRecord(resource, FindSceneTableIndex(resource, sceneFile));
+  if (record.empty()) return 0;
+  ByteCursor cursor(record.subspan(kSceneRecordAreaOffset, 2));
+  return cursor.I16();
+}
+
+std::string SceneFileOfEntry(const CMsoulResource& resource, int index) {
+  if (index < 0) return {};
+  const auto record = SceneTableRecord(resource, index + 1);
+  if (record.empty()) return {};
+  const auto* name = reinterpret_cast<const char*>(record.data() + kSceneRecordNameOffset);
+  return std::string(name, strnlen(name, kSceneRecordNameBytes)) + ".SB";
+}
+
+std::array<std::uint16_t, 2> SceneEventBases(const CMsoulResource& resource, int sceneNumber) {
+  const auto record = SceneTableRecord(resource, sceneNumber);
+  if (record.empty()) return {0, 0};
+  ByteCursor cursor(record.subspan(kSceneRecordFirstEventOffset, 4));
+  const std::uint16_t first = cursor.U16();
+  return {first, cursor.U16()};
+}
+
+AreaTransition AreaTransitionFor(int area, bool prologueRan) {
+  if (area != 1) return {"K035.SB", "night"};
+  return prologueRan ? AreaTransition{"L002.SB", "morning2"} : AreaTransition{"B006.SB", "morning1"};
+}
+
+void CGameMain::ChangeStageByIndex(int index, int entry) {
+  if (!msoulResource) return;
+  const std::string file = SceneFileOfEntry(*msoulResource, index);
+  if (!file.empty()) ChangeStage(file, entry);
+}
+
+void CGameMain::ChangeStage(const std::string& name, int entry) {
+  if (!IsPlainStageName(name)) {
+    platform::debugTrace("Stage name refused: " + name.substr(0, kStageNameLimit));
+    return;
+  }
+  SetCursorMode(2, 0);
+  if (currentScene && currentScene->automap) currentScene->automap->Show(0);
+  if (StartsWithMap(name)) {
+    LeaveSceneSpecials(sceneNumber);
+    OpenWorldMap(entry);
+    return;
+  }
+  const int area = msoulResource ? SceneAreaOf(*msoulResource, name) : 0;
+  if (area == 0 || area == areaIndex) {
+    LoadStage(name, entry);
+    return;
+  }
+  pendingStage = name;
+  pendingEntry = entry;
+  StartAreaTransition(area);
+  mode = kAreaTransitionMode;
+  areaIndex = area;
+}
+
+void CGameMain::StartAreaTransition(int area) {
+  const bool prologueRan = eventRunner && eventRunner->RunCountOf(prologueEvent) > 0;
+  const AreaTransition transition = AreaTransitionFor(area, prologueRan);
+  showStageBanner = 0;
+  LoadStage(transition.stage, 0);
+  showStageBanner = 1;
+  StartCutScene(transition.cutScene, -1);
+}
+
+void CGameMain::LoadStage(const std::string& name, int entry) {
+  mode = kLoadingMode;
+  if (worldMap) {
+    worldMap.reset();
+    QxDirSetImage(".\\Image");
+    if (currentScene && currentScene->sceneName == name) {
+      InstallSceneSpecials(sceneNumber);
+      ReplaceParty(entry);
+      return;
+    }
+  }
+  if (!SwitchScene(name, entry)) return;
+  ReplaceParty(entry);
+  CallStageHook(stageServices.giveSceneToParty);
+  ApplyObjectSwitches();
+  PostLoadSetup();
+  InstallSceneSpecials(sceneNumber);
+}
+
+int CGameMain::SwitchScene(const std::string& name, int entry) {
+  if (!IsPlainStageName(name) || !platform::resolvePath(std::string(kSceneDirectory) + "\\" + name)) return 0;
+  if (!scene) return 0;
+  LeaveSceneSpecials(sceneNumber);
+  SetFieldVisible(0, 0);
+  CallStageHook(stageServices.pulseMouse, 50000, 50, 300);
+  SetLoading(1, 0);
+  scene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
+  scene->LoadScene(name);
+  if (!scene->sceneData || !scene->world) {
+    mode = kNoSceneMode;
+    SetLoading(0, 0);
+    return 0;
+  }
+  const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
+  firstEvent = bases[0];
+  firstObjectEvent = bases[1];
+  if (SceneEnvironment* environment = scene->world->Environment()) stageEffectBits = static_cast<int>(environment->GetEffects());
+  if (mode == kCutSceneMode) {
+    SetLoading(0, 1);
+  } else {
+    SetLoading(0, 0);
+    SetFieldVisible(1, 0);
+  }
+  // The scene files carry no display name, so the banner shows an empty text.
+  CallStageHook(stageServices.showBanner, std::string(), kBannerFrames);
+  CallStageHook(stageServices.readEncounters, sceneNumber);
+  return 1;
+}
+
+void CGameMain::ReplaceParty(int entry) {
+  MScene* scene = currentScene;
+  if (!scene || !scene->sceneData || !scene->world) return;
+  SetFieldVisible(0, 0);
+  const QxHandle terrain = scene->world->Terrain();
+  if (entry == 0) {
+    CallStageHook(stageServices.placeParty, nullptr, nullptr, terrain);
+  } else {
+    std::array<float, 3> position = scene->sceneData->startPosition;
+    std::array<float, 3> direction{0.0f, 1.0f, 0.0f};
+    if (entry > 0) scene->sceneData->FindPoint(entry, position.data(), direction.data());
+    CallStageHook(stageServices.placeParty, position.data(), direction.data(), terrain);
+  }
+  scene->SaveSceneStates();
+  scene->PrepareScene();
+  SetFieldVisible(1, 0);
+  PostLoadSetup();
+}
+
+void CGameMain::PostLoadSetup() {
+  CallStageHook(stageServices.fieldSetup);
+  mode = kLoadingMode;
+  SetFieldInput(kStageInputOff);
+  ResetFollowCameraOnLeader();
+}
+
+void CGameMain::ResetFollowCameraOnLeader() {
+  MScene* scene = currentScene;
+  if (!scene || !scene->followCamera || !party.leaderNode) return;
+  scene->SetupFollowCamera(party.leaderNode, 0, 1);
+  scene->followCamera->PlaceAtTarget(kStageCameraDistanceScale * scene->followCamera->Distance());
+  scene->RefreshView(1);
+  scene->followCamera->Update();
+}
+
+void CGameMain::EnterFirstStage(const std::string& name) {
+  if (!scene) {
+    if (!IsPlainStageName(name)) return;
+    scene = std::make_unique<MScene>(name, msoulResource.get());
+    if (scene->world && scene->world->Environment())
+      stageEffectBits = static_cast<int>(scene->world->Environment()->GetEffects());
+    society = std::make_unique<CSocietyExt>(scene->followCamera ? scene->followCamera->CameraNode() : 0);
+    scene->CreateLights();
+    QxCdClose();
+    QxCdOpenDefault();
+    CallStageHook(stageServices.readEncounters, sceneNumber);
+    CallStageHook(stageServices.buildParty);
+    QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
+    const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
+    firstEvent = bases[0];
+    firstObjectEvent = bases[1];
+    mode = kLoadingMode;
+    InstallSceneSpecials(sceneNumber);
+  } else {
+    SwitchScene(name, kEntryKeepNoStates);
+  }
+  if (msoulResource) areaIndex = SceneAreaOf(*msoulResource, name);
+  if (eventRunner) eventRunner->Reset();
+}
+
+void CGameMain::OpenWorldMap(int entry) {
+  SetFieldVisible(0, 0);
+  SetLoading(1, 0);
+  if (currentScene) currentScene->SetVisible(0, 0);
+  worldMap = std::make_unique<WorldMap>();
+  worldMap->Build(".\\image\\map.qxo");
+  // The choice is loaded by the mode step once the screen's step has returned.
+  worldMap->SetChosenCallback([this](const std::string& chosen, int chosenEntry) {
+    pendingStage = chosen;
+    pendingEntry = chosenEntry;
+    worldMapChosen = 1;
+  });
+  const bool flag16 = TestFlag(kWorldMapFlag);
+  const bool prologuePending = !eventRunner || eventRunner->RunCountOf(prologueEvent) == 0;
+  for (int area = 1; area <= kWorldMapAreas; ++area)
+    worldMap->SetArea(area, TestFlag(area) ? 1 : 0, flag16 ? 1 : 0, prologuePending ? 1 : 0);
+  const int oldArea = areaIndex;
+  areaIndex = flag16 ? 2 : 1;
+  worldMap->Open(entry, TestFlag(entry) ? 1 : 0, oldArea, prologuePending ? 1 : 0);
+  mode = kWorldMapMode;
+  SetFieldInput(kStageInputOff);
+  CallStageHook(stageServices.bindWorldMapKeys);
+  SetLoading(0, 0);
+  if (currentScene) currentScene->SetVisible(1, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/twod/qx_sprites.h"
+#include "engine_session.h"
+#include "game/flow/loading_thread.h"
+#include "platform/clock.h"
+
+using testing_support::EngineSession;
+
+namespace {
+
+class LoadingThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.started);
+    sprite = game::BuildLoadingSprite();
+    ASSERT_NE(sprite, 0u);
+  }
+  void TearDown() override { QxSpriteDestroy(sprite); }
+
+  // Lets the thread run until it has shown `frames` frames (it rests 0 ms between two).
+  static bool AwaitFrames(const game::LoadingAnimation& animation, int frames) {
+    for (long spins = 0; spins < 50'000'000 && animation.FramesShown() < frames; ++spins) std::this_thread::yield();
+    return animation.FramesShown() >= frames;
+  }
+
+  EngineSession engine;
+  QxSpriteHandle sprite = 0;
+};
+
+TEST_F(LoadingThreadTest, TheSpriteWaitsHiddenAtItsPlaceAndShowsWhileTheAnimationRuns) {
+  int x = 0, y = 0, depth = 0;
+  QxSpriteGetDrawPosition(sprite, &x, &y, &depth);
+  EXPECT_EQ(x, 201);
+  EXPECT_EQ(y, 347);
+  EXPECT_EQ(depth, 2);
+  EXPECT_EQ(QxSpriteIsShown(sprite), 0);
+  {
+    game::LoadingAnimation animation(sprite, std::chrono::milliseconds(0));
+    EXPECT_EQ(QxSpriteIsShown(sprite), 1);
+    animation.Run(1);
+    animation.Run(0);
+    EXPECT_EQ(QxSpriteIsShown(sprite), 0);
+    animation.Run(1);
+    animation.Stop();
+    EXPECT_EQ(QxSpriteIsShown(sprite), 0);
+    EXPECT_FALSE(animation.ThreadRunning());
+  }
+}
+
+TEST_F(LoadingThreadTest, TwoStartsLeaveOneThreadAndStoppingWhenIdleAnswersZero) {
+  game::LoadingAnimation animation(sprite, std::chrono::milliseconds(0));
+  EXPECT_EQ(animation.Terminate(), 0);
+  animation.Run(0);
+  EXPECT_FALSE(animation.ThreadRunning());
+  animation.Run(1);
+  animation.Run(1);  // the first thread is joined before the second starts
+  EXPECT_TRUE(animation.ThreadRunning());
+  EXPECT_EQ(animation.Terminate(), 1);
+  EXPECT_EQ(animation.Terminate(), 0);
+}
+
+TEST_F(LoadingThreadTest, TheThreadPresentsOnlyWhenItsTicksFallDueAndNotAfterTheStop) {
+  game::LoadingAnimation animation(sprite, std::chrono::milliseconds(0));
+  animation.Run(1);
+  for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+  EXPECT_EQ(animation.FramesShown(), 0);  // the manual clock stands: no tick is due
+  platform::advanceManualClock(platform::performanceFrequency());
+  ASSERT_TRUE(AwaitFrames(animation, 1));
+  platform::advanceManualClock(platform::performanceFrequency());
+  ASSERT_TRUE(AwaitFrames(animation, 2));
+  animation.Run(0);
+  const int shown = animation.FramesShown();
+  platform::advanceManualClock(platform::performanceFrequency());
+  for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+  EXPECT_EQ(animation.FramesShown(), shown);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine_session.h"
+#include "game/components/society_ext.h"
+#include "game/cutscene/scene_player.h"
+#include "game/cutscene/scene_player_holder.h"
+#include "game/data/game_database.h"
+#include "game/data/msoul_resource.h"
+#include "game/flow/game_services.h"
+#include "game/flow/stages_specials.h"
+#include "game/flow/world_map.h"
+#include "game/world/scene_manager.h"
+#include "game/world/world_entry_flags.h"
+#include "game/world/world_test_scenes.h"
+#include "temp_folder.h"
+#include "tools/formats/cutscene_writer.h"
+#include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
+
+namespace {
+
+using formats::StoryEntry;
+using formats::StoryEvent;
+
+// A 40-byte NPC-table entry: model name at 12, id at 24.
+std::vector<std::uint8_t> StageNpcEntry(const std::string& id) {
+  std::vector<std::uint8_t> entry(40, 0);
+  std::memcpy(&entry[12], "nobody", 6);
+  std::memcpy(&entry[24], id.data(), id.size());
+  return entry;
+}
+
+// A game object over written data: scenes of three areas and the transition stages, each a
+// ground with entry point 2 and one NPC, and the stage operations' hooks logging their calls.
+class StagesTest : public ::testing::Test {
+ protected:
+  StagesTest() {
+    std::vector<formats::StoryScene> scenes = {
+        {"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0}, {"C001", 0, 3, 30, 0},
+        {"K035", 0, 0, 0, 0},  {"B006", 0, 0, 0, 0},  {"L002", 0, 0, 0, 0},
+    };
+    formats::StoryTables story;
+    story.events.resize(400);
+    formats::ResWriter writer;
+    formats::addStoryTables(writer, story, scenes).plain(22, 1, StageNpcEntry("guard"));
+    folder.write("resource/msoul.res", writer.build());
+    formats::RiZiriContent content;
+    content.startSets = {{100, {}}, {200, {}}};
+    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+    for (const char* name : {"a004.SB", "A013.sb", "C001.SB", "K035.SB", "B006.SB", "L002.SB"})
+      folder.write(std::string("scenes/") + name, formats::sbBinaryScene(StageScene()));
+    // Each cut scene is told apart by its final frame.
+    for (std::size_t i = 0; i < kStageCutScenes.size(); ++i) {
+      formats::SpScene cutScene;
+      cutScene.finalFrame = 100 + static_cast<int>(i);
+      const std::string text = formats::spText(cutScene);
+      folder.write("scripts/" + std::string(kStageCutScenes[i]) + ".sp", {text.begin(), text.end()});
+    }
+
+    game.emplace();
+    game->cutscenes = std::make_unique<game::ScenePlayerHolder>();
+    game->hooks.loadingAnimation = [this](bool run) { Note(run ? "loading on" : "loading off"); };
+    game::StageServices& s = game->stageServices;
+    s.placeParty = [this](const float* position, const float*, QxHandle) {
+      Note(position ? "place " + std::to_string(static_cast<int>(position[0])) : std::string("set down"));
+    };
+    s.bindWorldMapKeys = [this] { Note("world map keys"); };
+  }
+  ~StagesTest() override {
+    game.reset();
+  }
+
+  static formats::SbScene StageScene() {
+    formats::SbScene scene;
+    scene.objects.push_back(world_test::Ground());
+    scene.points.push_back({2, {150, 0, 0}, {1, 0, 0}});
+    scene.dummies.push_back({"guard", {300, 0, 0}, {0, 1, 0}, std::nullopt});
+    scene.start = formats::SbVector{-40, 0, 0};
+    return scene;
+  }
+  static constexpr std::array<const char*, 5> kStageCutScenes{"night", "morning1", "morning2", "start", "f_start"};
+  // The cut scene that plays, by its name; empty when none.
+  std::string PlayingCutScene() const {
+    if (!game->cutscenes->IsPlaying() || !game->cutscenes->Player()) return {};
+    const int index = game->cutscenes->Player()->FinalFrame() - 100;
+    return index >= 0 && index < static_cast<int>(kStageCutScenes.size()) ? kStageCutScenes[static_cast<std::size_t>(index)] : "?";
+  }
+  void Note(const std::string& line) { log.push_back(line); }
+  bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+  std::string SceneName() const { return game->currentScene ? game->currentScene->sceneName : std::string(); }
+
+  testing_support::TempFolder folder{true};
+  testing_support::EngineSession session;
+  testing_support::MessageBoxCapture boxes;
+  std::optional<game::CGameMain> game;
+  std::vector<std::string> log;
+};
+
+TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
+  ASSERT_TRUE(session.started);
+  struct Case {
+    int menuValue, heroChoice, money;
+    std::string stage, cutScene;
+  };
+  for (const Case& c : {Case{1, 2, 200, "a013.SB", "f_start"}, Case{0, 1, 100, "a004.SB", "start"}}) {
+    log.clear();
+    game->NewGame(c.menuValue);
+    EXPECT_EQ(game->heroChoice, c.heroChoice);
+    EXPECT_EQ(SceneName(), c.stage);
+    EXPECT_EQ(game::g_gameDataBase.party.Money(), c.money);  // the hero's start set
+    EXPECT_EQ(game->areaIndex, 1);
+    EXPECT_EQ(PlayingCutScene(), c.cutScene);
+    EXPECT_EQ(game->mode, 3);
+    EXPECT_TRUE(Logged("place -40"));  // the scene's own start point
+  }
+  EXPECT_EQ(game->firstEvent, 10);  // from the scene's record
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(StagesTest, AStageNameBeginningWithMapOpensTheWorldMap) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  for (const char* name : {"MAP01", "map", "mAp7.SB"}) {
+    log.clear();
+    game->worldMap.reset();
+    game->ChangeStage(name, 3);
+    EXPECT_EQ(game->mode, 10) << name;
+    EXPECT_NE(game->worldMap, nullptr) << name;
+    EXPECT_TRUE(Logged("world map keys")) << name;
+    EXPECT_EQ(SceneName(), "a004.SB");
+  }
+  // Choosing the loaded scene on the map only puts the party at the entry point again.
+  log.clear();
+  game->LoadStage("a004.SB", 2);
+  EXPECT_EQ(game->worldMap, nullptr);
+  EXPECT_TRUE(Logged("place 150"));
+  EXPECT_FALSE(Logged("loading on"));
+}
+
+TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  log.clear();
+  game->ChangeStage("a013.SB", 2);  // the same area: loaded at once, behind the loading screen
+  EXPECT_EQ(SceneName(), "a013.SB");
+  EXPECT_TRUE(Logged("place 150"));
+  EXPECT_TRUE(Logged("loading on"));
+  EXPECT_TRUE(Logged("loading off"));
+  EXPECT_EQ(game->mode, 13);
+
+  log.clear();
+  game->ChangeStage("C001.SB", 2);
+  EXPECT_EQ(game->mode, 9);
+  EXPECT_EQ(game->pendingStage, "C001.SB");
+  EXPECT_EQ(game->pendingEntry, 2);
+  EXPECT_EQ(game->areaIndex, 3);
+  EXPECT_EQ(SceneName(), "K035.SB");
+  EXPECT_EQ(PlayingCutScene(), "night");
+  EXPECT_TRUE(Logged("set down"));  // the transition stage is entered at point 0
+  EXPECT_EQ(game->showStageBanner, 1);
+
+  // Back into area 1: before the prologue event ran, then after it.
+  game->ChangeStage("a004.SB", 0);
+  EXPECT_EQ(SceneName(), "B006.SB");
+  EXPECT_EQ(PlayingCutScene(), "morning1");
+  game->areaIndex = 3;
+  game->eventRunner->SetRunCountOf(game->prologueEvent, 1);
+  game->ChangeStage("a004.SB", 0);
+  EXPECT_EQ(SceneName(), "L002.SB");
+  EXPECT_EQ(PlayingCutScene(), "morning2");
+  // The transition cut scene over, the mode step loads the pending stage.
+  game->links.changeToPendingStage();
+  EXPECT_EQ(SceneName(), "a004.SB");
+}
+
+TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  for (const std::string& name : std::vector<std::string>{"zz.SB", "../a004.SB", "scenes\\a004.SB", "c:a004.SB", std::string(64, 'a'), std::string()}) {
+    log.clear();
+    game->ChangeStage(name, 2);
+    EXPECT_EQ(SceneName(), "a004.SB") << name;
+    EXPECT_FALSE(Logged("loading on")) << name;
+  }
+  game->ChangeStageByIndex(6, 2);  // past the table
+  game->ChangeStageByIndex(-1, 2);
+  EXPECT_EQ(SceneName(), "a004.SB");
+  game->ChangeStageByIndex(1, 2);
+  EXPECT_EQ(SceneName(), "A013.SB");
+}
+
+TEST_F(StagesTest, SceneNamesCompareWithTheTableWithoutRegardToCase) {
+  ASSERT_TRUE(session.started);
+  EXPECT_EQ(game->CompareSceneName(0, "a004.sb"), 0);
+  EXPECT_NE(game->CompareSceneName(1, "a004.SB"), 0);
+  EXPECT_EQ(game->CompareSceneName(6, "a004.SB"), 1);  // at the entry count
+  EXPECT_EQ(game->CompareSceneName(-1, "a004.SB"), 1);
+}
+
+TEST_F(StagesTest, SwitchBitsToggleTheSceneActorsWhenTheSceneIsApplied) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  game::SceneWorld& world = *game->currentScene->world;
+  ASSERT_EQ(world.ActorCount(), 1);
+  game::NpcActor& guard = world.Actor(0);
+  const int number = guard.Dummy()->npcNumber;
+  guard.Flags() = game::kWorldEntryPresent;
+  int pendingApplied = 0;
+  game->applyPendingSwitches = [&] { ++pendingApplied; };
+
+  game->ApplyObjectSwitches();  // no bit: unchanged
+  EXPECT_EQ(guard.Flags(), game::kWorldEntryPresent);
+  game->eventRunner->ToggleSwitch(number);
+  game->ApplyObjectSwitches();
+  EXPECT_EQ(guard.Flags(), game::kWorldEntryPresent | game::kWorldEntryDisabled);
+  game->ApplyObjectSwitches();  // a disabled one is enabled again, its second present bit cleared
+  EXPECT_EQ(guard.Flags(), game::kWorldEntryPresent);
+  guard.Flags() = game::kWorldEntrySkyOrMountain | game::kWorldEntryDisabled;
+  game->ApplyObjectSwitches();
+  EXPECT_EQ(guard.Flags(), 0u);
+  EXPECT_EQ(pendingApplied, 4);
+}
+
+TEST_F(StagesTest, EventCommandFifteenChangesSceneOrReplacesThePartyInTheLoadedOne) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  log.clear();
+  game->eventRunner->RunCommand(game::EventCommand{15, 2, 0});  // entry 0 is the loaded scene
+  EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_TRUE(Logged("place 150"));
+  EXPECT_FALSE(Logged("loading on"));
+  game->eventRunner->RunCommand(game::EventCommand{15, 2, 1});
+  EXPECT_EQ(SceneName(), "A013.SB");
+}
+
+TEST_F(StagesTest, TheCountdownScenesArmTheirTimerOnlyAfterTheGateAndBeforeTheTarget) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  game::EventRunner& runner = *game->eventRunner;
+  game->InstallSceneSpecials(24);
+  EXPECT_EQ(game->specials->timers, nullptr);  // the gate has not run
+  runner.SetRunCount(351, 1);
+  game->specials->elapsed = 300;
+  game->InstallSceneSpecials(24);
+  ASSERT_NE(game->specials->timers, nullptr);
+  EXPECT_EQ(game->specials->timers->Name(0), "AUTO350");
+  EXPECT_EQ(game->specials->timers->LastTicks(), 600);  // 900 less the ticks already counted
+  game->fieldHook(4);
+  EXPECT_EQ(game->specials->elapsed, 304);
+  game->LeaveSceneSpecials(24);
+  EXPECT_EQ(game->specials->timers, nullptr);
+  EXPECT_EQ(game->specials->elapsed, 0);
+
+  runner.SetRunCount(350, 1);  // the target ran: nothing to count down
+  game->InstallSceneSpecials(24);
+  EXPECT_EQ(game->specials->timers, nullptr);
+  for (int scene : {0, 23, 600, -5}) {
+    game->InstallSceneSpecials(scene);
+    EXPECT_EQ(game->specials->timers, nullptr) << scene;
+  }
+}
+
+TEST(StageNames, AreaTransitionsAndPlainNames) {
+  EXPECT_STREQ(game::AreaTransitionFor(3, false).stage, "K035.SB");
+  EXPECT_STREQ(game::AreaTransitionFor(0, true).cutScene, "night");
+  EXPECT_STREQ(game::AreaTransitionFor(1, true).cutScene, "morning2");
+  EXPECT_STREQ(game::AreaTransitionFor(1, false).stage, "B006.SB");
+  EXPECT_TRUE(game::IsPlainStageName("a004.SB"));
+  EXPECT_TRUE(game::IsPlainStageName(std::string(63, 'x')));
+  for (const std::string& name : std::vector<std::string>{"", "a/b", "a\\b", "c:x", "..", "x..y", std::string(64, 'x')})
+    EXPECT_FALSE(game::IsPlainStageName(name)) << name;
+}
+
+}  // namespace
