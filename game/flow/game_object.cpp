@@ -112,6 +112,9 @@ CGameMain::CGameMain(int, char**) {
 
   QxTimerSet(1, kGameObjectFrameRate, GameFrameCallback, 1);
   pendingBattleEvent = 0;
+
+  // The party, the field's interactions and the mini-game, as the mode machine reaches them.
+  LinkFieldParts(*this);
 }
 
 CGameMain::~CGameMain() {

@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
+#include "game/flow/field_input.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/mini_game.h"
 
 namespace game {
 
@@ -15,6 +18,7 @@ constexpr const char* kFindSound = "findbox.wav";
 constexpr const char* kHintSound = "info.wav";
 constexpr int kInterfaceMode = 5;
 constexpr int kBottomPanelMode = 2;
+constexpr int kCommandsInputOff = 2;
 
 // -value without overflow at the smallest int.
 int Negated(int value) { return value == INT32_MIN ? INT32_MAX : -value; }
@@ -45,22 +49,24 @@ int CGameMain::MatchGivenItem(int type, int id) {
 }
 
 void CGameMain::ChangeItem(int type, int id, int sign, int count) {
+  if (!g_gameDataBase.FindItemDef(type, id)) return;
   switch (sign) {
     case 0:
-      itemPool->AddItem(type, id, count, -1);
-      if (count != 0) sounds->Play(kFindSound);
+      itemPool->SetItemCount(type, id, count);
+      if (count == 0) return;
       break;
     case 1:
+      if (count <= 0) return;
       itemPool->AddItem(type, id, count, -1);
-      sounds->Play(kFindSound);
-      if (hooks.itemNotice) hooks.itemNotice(type, id, count);
       break;
     case 2:
       itemPool->RemoveItem(type, id, count);
-      break;
+      return;
     default:
-      break;
+      return;
   }
+  sounds->Play(kFindSound);
+  if (count > 0 && hooks.itemNotice) hooks.itemNotice(type, id, count);
 }
 
 int CGameMain::GetAutoEventCount(int n) { return hooks.eventRunCount ? hooks.eventRunCount(n) : 0; }
@@ -109,6 +115,9 @@ void CGameMain::Rest() {
 
 void CGameMain::StartMiniGame(int n) {
   mode = kBottomPanelMode;
+  SetFieldInput(kCommandsInputOff);
+  BindTalkKeys();
+  miniGame.Start(n);
   if (hooks.startMiniGame) hooks.startMiniGame(n);
 }
 

@@ -20,6 +20,12 @@
 #include "engine/core/qx_core.h"
 // The play camera the scene manager owns.
 #include "game/flow/follow_camera.h"
+// The party and the field's input, interactions, boards and mini-game, which the game object holds.
+#include "game/flow/party.h"
+#include "game/flow/field_input.h"
+#include "game/flow/field_interactions.h"
+#include "game/flow/message_board.h"
+#include "game/flow/mini_game.h"
 
 namespace game {
 
@@ -81,13 +87,6 @@ class NearObjectList {
   std::vector<Entry> entries_;
 };
 
-// The party as the field scene sees it: its leader's node.
-struct Party {
-  QxHandle leaderNode = 0;
-  // The leader node's world position and forward direction (3 floats each, either may be
-  // null); zeros without a leader node.
-  void GetLeaderPlacement(float* position, float* direction) const;
-};
 
 // Installs (flag 0, entering) or removes (flag 1, leaving) the special behaviour of a scene
 // through the game object's hook; nothing without a game object or hook.
@@ -159,8 +158,8 @@ class CGameMain {
   // 1 when the item handed over has this type and id; it is then marked taken and the
   // interface is told (givenItemTaken). Else 0.
   int MatchGivenItem(int type, int id);
-  // Through the item pool: sign 0 adds the count (with "findbox.wav" when it is non-zero),
-  // 1 adds it with the sound and the item notice, 2 removes it.
+  // Through the item pool: sign 0 sets the count, 1 adds it, each with "findbox.wav" and the
+  // item notice (not for a count of 0); 2 removes it. An item without a definition is left alone.
   void ChangeItem(int type, int id, int sign, int count);
   // How often event n of the current scene has run (the event runner's count).
   int GetAutoEventCount(int n);
@@ -176,7 +175,8 @@ class CGameMain {
   void OpenShop(int shopId);
   // With the scene's objects switched off, fills the leader's values 6 and 8 to their maximums.
   void Rest();
-  // Switches to the bottom-panel mode (2) and starts mini-game n.
+  // Switches to the bottom-panel mode (2) with the field input off and the talk keys bound, and
+  // starts mini-game n.
   void StartMiniGame(int n);
   // Starts event `number` of the current scene through the event runner; 0 when the runner
   // refuses it, else 1.
@@ -411,6 +411,14 @@ class CGameMain {
   std::unique_ptr<LoadingAnimation> loadingAnimation;
   // The field's switches waiting for their scene, applied after each load.
   std::function<void()> applyPendingSwitches;
+
+  // ---- The party and field input ----
+  bool encountersOffByLeader = false;  // leader kinds 7 and 8 meet no random encounters
+  FieldInput fieldInput;
+  FieldInteractions interactions{*this};
+  MessageBoard messageBoard;
+  SceneBanner sceneBanner;
+  MiniGamePanel miniGame;
 
  private:
   void ResumeBattle();

@@ -110,18 +110,30 @@ TEST_F(GameCommands, AttributeChangesSetOrMoveTheLeadersValue) {
   EXPECT_EQ(g_gameDataBase.FindMainManSoul(4)->GetAttribute(6), 5);
 }
 
-TEST_F(GameCommands, ItemChangesGoThroughThePool) {
+TEST_F(GameCommands, ItemChangesGoThroughThePoolAndLeaveUndefinedItemsAlone) {
+  for (auto [type, id] : {std::pair{3, 5}, std::pair{8, 1}}) {
+    game::GDItemDef item;
+    item.values[0] = id;
+    item.values[1] = type;
+    g_gameDataBase.items.push_back(item);
+  }
   run(1, "ITEM3_5", 4);
   EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 4);
   EXPECT_EQ(game->itemPool->GetItemSlot(3, 5), 0);
+  run(1, "ITEM3_5", 3);  // sets the count
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 3);
   run(1, "+ITEM3_5", 2);
-  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 6);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 5);
   run(1, "+ITEM8_1", 1);
   EXPECT_EQ(game->itemPool->GetItemSlot(8, 1), 1);
-  run(1, "-ITEM3_5", 6);
+  run(1, "-ITEM3_5", 5);
   EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 0);
   EXPECT_EQ(game->itemPool->GetItemSlot(3, 5), -1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"item notice 3 5 2", "item notice 8 1 1"}));
+  run(1, "+ITEM3_6", 2);  // no such item
+  run(1, "ITEM9_1", 2);   // no such type
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 6), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"item notice 3 5 4", "item notice 3 5 3", "item notice 3 5 2",
+                                             "item notice 8 1 1"}));
 }
 
 TEST_F(GameCommands, MoneyStaysWithinItsRange) {

@@ -1,0 +1,142 @@
+// What the player does with the stage while walking it: NPCs that come near start talking,
+// clicks open boxes and work click areas, walking leaves through exits, enters trigger areas
+// and meets random encounters; boxes and events give or take items and money; scene switches
+// wait in a pending list for the scene that has them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/flow/field_triggers.h"
+
+namespace game {
+
+class CGameMain;
+class SceneWorld;
+
+// One entry of give-or-take: kind 9 money (x 10), 10 a scene event, 11 object events, others
+// an item (kind, id) given (n > 0) or taken (n < 0).
+struct GiveEntry {
+  int kind = 0;
+  int id = 0;
+  int count = 0;
+};
+
+// A stage's random encounters.
+struct EncounterTable {
+  static constexpr int kMaxEnemyIds = 9;
+  static constexpr int kMaxDrawn = 15;
+
+  // Up to 9 ids, cut at the first 0; enabled when the first is not 0.
+  void SetEnemies(const std::vector<int>& ids);
+  bool Enabled() const { return !enemyIds.empty(); }
+
+  std::vector<int> enemyIds;
+  std::array<int, 2> battleStages{};
+  int stepThreshold = 0;
+  int rate = 0;
+  int countFactor = 0;
+  std::array<int, kMaxDrawn> drawn{};
+  int drawnCount = 0;
+};
+
+// Whether the encounter happens after `steps` moved steps: past the threshold the count
+// restarts and a roll of rand x 100 / 32767 below rate x factor succeeds; then 1..15 enemies are
+// drawn from the id list. Uses the project's random sequence.
+bool RollEncounter(EncounterTable& table, int& steps, int factor);
+
+// What the interactions start elsewhere in the game. An empty one does nothing (answers 0).
+struct FieldInteractionHooks {
+  std::function<void(const std::string& stage, int entry)> changeStage;
+  std::function<void(int kind, int number)> startBattle;
+  std::function<void()> closeScreen;
+  std::function<int(int number)> startObjectEvents;
+  std::function<int(int event)> eventRuns;  // how often the event (by index) has run
+  std::function<void(int actor, bool fromBehind)> lookAt;
+  std::function<bool()> moverArrived;  // the scene-14 mover has arrived
+  std::function<void()> haltMover;
+  std::function<void(int display)> showAutomap;  // 0 and 1 shown in that mode, 2 hidden
+  std::function<void(int number)> toggleSwitchBit;  // the event runner's switch bit
+  std::function<std::uint16_t()> firstObjectEvent;
+};
+
+class FieldInteractions {
+ public:
+  // Cursor kinds of the pick.
+  static constexpr int kPickNone = 0;
+  static constexpr int kPickBox = 1;
+  static constexpr int kPickOtherBox = 2;
+  static constexpr int kPickNearObject = 3;
+  static constexpr int kPickNpc = 4;
+  static constexpr int kPickPerson = 6;
+  static constexpr int kPickClickArea = 7;
+  static constexpr int kPickFlip = 8;
+
+  static constexpr float kNpcTalkReach = 60.0f;
+  static constexpr float kNpcFacingReach = 140.0f;
+  static constexpr float kNpcFacingCosine = 0.81915206f;
+  static constexpr int kMaxPendingSwitches = 64;
+
+  explicit FieldInteractions(CGameMain& game);
+
+  // Sorts the loaded scene's things again (after a load or a switch).
+  void Rescan();
+  // An enabled NPC below 60 units from the leader, or below 140 facing the leader within
+  // 35 degrees, starts its interaction: 1. Else 0 (also while busy).
+  int ProximityScan();
+  void StartNpcInteraction(int actor, bool withBody);
+  // The left click in the field by the cursor kind of the last pick.
+  void Click();
+  // The slow double click on a flip object: its sound, then it opens like a box.
+  void FlipClick();
+  // 1 when the box opened.
+  int OpenBox(int part);
+  void WorkClickArea(int trigger);
+  // The checks of a step in which the party moved.
+  void OnWalked();
+  // Kinds above 9 always apply; the others each at rand above 16383, the first always.
+  void GiveOrTake(const std::vector<GiveEntry>& entries);
+  // Scene switch n (an NPC number) on or off now, or, kept in the game's pending list, when a
+  // scene that has it is loaded.
+  void SetSceneSwitch(int n, bool on);
+  void ApplyPendingSwitches();
+  // Tab: shown with mode 0, mode 1, hidden, and around.
+  void CycleAutomap();
+
+  int busy = 0;
+  int lookTarget = -1;
+  int cursorKind = kPickNone;
+  int pickedIndex = -1;
+  int currentArea = -1;
+  int stepCount = 0;
+  int automapDisplay = 2;
+  bool encountersOn = true;     // cleared by "$FB" areas and the leader kind
+  bool stageHasEncounterAreas = false;
+  EncounterTable encounter;
+  FieldTriggerLists lists;
+  std::vector<bool> usedAreas;  // one per trigger of the scene
+  FieldInteractionHooks hooks;
+
+ private:
+  SceneWorld* World() const;
+  std::span<const std::uint8_t> NpcTable() const;
+  bool TriggerAccepts(int trigger);
+  void RunAreaTriggers(const float* leader);
+  void DecideEncounterAreas(const float* leader);
+  bool StartEncounter();
+  bool HasSwitch(int n) const;
+  void ApplySwitch(int n, bool on);
+
+  CGameMain& game_;
+};
+
+// Hands the mode machine the field's parts: the proximity scan, the party's move state and
+// idling, the mini-game's step and end, and the drawn enemies of a random encounter.
+void LinkFieldParts(CGameMain& game);
+
+}  // namespace game

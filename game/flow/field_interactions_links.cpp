@@ -1,0 +1,37 @@
+// What the mode machine calls of the party, the field's interactions and the mini-game.
+#include "game/flow/field_interactions.h"
+#include "game/flow/game_services.h"
+#include "game/flow/mini_game.h"
+
+namespace game {
+
+void LinkFieldParts(CGameMain& game) {
+  game.applyPendingSwitches = [&game] { game.interactions.ApplyPendingSwitches(); };
+  game.interactions.hooks.firstObjectEvent = [&game] { return game.firstObjectEvent; };
+  CGameMain::ModeLinks& links = game.links;
+  links.interactionCheck = [&game](int, int) { return game.interactions.ProximityScan(); };
+  links.clearInteractions = [&game] {
+    FieldInteractions& field = game.interactions;
+    field.busy = 0;
+    field.lookTarget = -1;
+    field.cursorKind = FieldInteractions::kPickNone;
+    field.pickedIndex = -1;
+  };
+  links.partyMoveState = [&game] { return game.party.MoveState(); };
+  links.partyIdle = [&game](int moving) {
+    game.party.idleTimer = 0;
+    game.party.moveFlag = moving;
+  };
+  links.miniGameStep = [&game](int frames) {
+    game.miniGame.Step(frames);
+    return game.miniGame.IsDone();
+  };
+  links.miniGameEnd = [&game] { FinishMiniGame(game); };
+  links.encounter = [&game](CGameMain::BattleStart& start, int scripted) {
+    if (scripted) return;
+    const EncounterTable& table = game.interactions.encounter;
+    start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
+  };
+}
+
+}  // namespace game

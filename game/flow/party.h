@@ -1,0 +1,164 @@
+// The walking group on a field stage: the leader's body and node on the terrain, its move
+// state and speeds, the step that moves it by the movement bits with collision against the
+// scene, and the rules that the leader kind (1-9) chooses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/qx_core.h"
+#include "game/world/scene_records.h"
+
+namespace game {
+
+class CGameDataBase;
+class CGameMain;
+class CMPelthorn;
+class ObjBoundVolume;
+class TerrainBoundary;
+
+// Move states of the party.
+constexpr int kPartyStand = 2;
+constexpr int kPartyForward = 3;
+constexpr int kPartySideLeft = 4;
+constexpr int kPartySideRight = 5;
+constexpr int kPartyBackward = 6;
+constexpr int kPartyFalling = -2;
+
+// What a leader kind chooses.
+struct LeaderKindRules {
+  int hero = 1;                 // the party member that leads: hero 1 or 2
+  int playerNameText = 127;     // the msoul text of the player's name in talks
+  float cameraDistance = 180.0f;
+  int cameraFlag = 1;
+  const char* separateBody = nullptr;  // a hidden body of its own, from "creature"
+  bool encountersOff = false;
+  bool unlimitedRanges = false;  // the object and area ranges become the largest float
+};
+
+// The rules of kinds 1..9; null for any other kind.
+const LeaderKindRules* FindLeaderKindRules(int kind);
+
+// Speeds from the best value of attribute 43 among the first three members.
+struct PartySpeeds {
+  float slow = 0.0f;
+  float walk = 0.0f;
+};
+PartySpeeds LeaderSpeeds(int kind, const CGameDataBase& database);
+
+// The horizontal motion of one step: e along the forward direction d for bit 1, back for 8,
+// to the side for 2 and 4, the two combined with each component x 0.707 for 3, 5, 10 and 12.
+// False (no motion) for any other bits.
+bool PartyMotionForBits(int bits, float e, const float* forward, float* motion);
+
+// Something of the scene that blocks the leader when it comes within 16 units horizontally
+// and 30 vertically.
+struct PartyCollisionObject {
+  std::array<float, 3> position{};
+};
+
+// A scene area the party tests its steps against: one of kind 7 that is switched on blocks a
+// step whose ground point lies in it.
+struct PartyArea {
+  std::int32_t kind = 0;
+  bool on = true;
+  QuadRegion region;
+};
+
+class Party {
+ public:
+  static constexpr float kBlockRadiusSquared = 256.0f;
+  static constexpr float kBlockHeight = 30.0f;
+  static constexpr std::int32_t kBlockingAreaKind = 7;
+  static constexpr int kIdleRestart = 240;
+
+  // On the one game database.
+  Party();
+  explicit Party(CGameDataBase& database);
+  ~Party();
+  Party(const Party&) = delete;
+  Party& operator=(const Party&) = delete;
+
+  // Loads "Walk<kind, 2 digits>.MCB" from the creature directory as the leader's body, unless
+  // the kind is the current one; the new body takes the old one's placement. 0 for a kind
+  // outside 1..9 or a body that did not load.
+  int SetLeaderModel(int kind, int show);
+  // The kind's rules: the leading hero, its soul's kind, a separate hidden body, the idle
+  // actions, the encounter factor and the speeds; with a game object also its story events
+  // and ranges. 0 (nothing changed) for a kind outside 1..9.
+  int SetLeaderKind(int kind, CGameMain* game);
+  void Place(int state, const float* position, const float* direction, QxHandle terrain);
+  // The leader node's world position and forward direction (either may be null); zeros
+  // without a leader node.
+  void GetLeaderPlacement(float* position, float* direction) const;
+  bool IsMember(int hero) const;
+  void SetMoveState(int state);
+  void Fall();
+  // Tints the body grey while an object is highlighted.
+  void SetHighlight(QxHandle object);
+  // One step by the movement bits over `frames` ticks; 1 when the leader moved.
+  int Step(int bits, int frames);
+  // What the steps test against (not owned; cleared with an empty call).
+  void SetScene(std::vector<PartyCollisionObject> objects, std::vector<PartyArea> areas,
+                std::vector<const ObjBoundVolume*> volumes, const TerrainBoundary* boundary);
+
+  CMPelthorn* Body() const { return body_.get(); }
+  CMPelthorn* SeparateBody() const { return separateBody_.get(); }
+  // The body that leads on screen: the separate one for kinds 6 and 9, none for 7 and 8.
+  CMPelthorn* CurrentLeader() const;
+  int LeaderKind() const { return leaderKind_; }
+  int MoveState() const { return moveState_; }
+  const PartySpeeds& Speeds() const { return speeds_; }
+  QxHandle Terrain() const { return terrain_; }
+
+  QxHandle leaderNode = 0;
+  int busy = 1;
+  int encounterFactor = 100;
+  int moveFlag = 1;
+  int idleTimer = kIdleRestart;
+  std::vector<int> idleActions;
+  QxHandle highlight = 0;
+  // An auto-walk target (x, y) with its direction type 0-3: the walk stops within 0.5 of it.
+  std::array<float, 2> autoWalkTarget{};
+  int autoWalkType = -1;
+  float leaderHeight = 60.0f;
+  float leaderRadius = 10.0f;
+
+ private:
+  bool PositionIsFree(const float* from, float* to) const;
+  bool AutoWalkArrived() const;
+  void StepIdle(int frames);
+  int StepWalking(int bits, int frames);
+  int StepFalling();
+
+  CGameDataBase& database_;
+  std::unique_ptr<CMPelthorn> body_;
+  std::unique_ptr<CMPelthorn> separateBody_;
+  int leaderKind_ = 0;
+  int moveState_ = kPartyStand;
+  PartySpeeds speeds_;
+  QxHandle terrain_ = 0;
+  std::vector<PartyCollisionObject> objects_;
+  std::vector<PartyArea> areas_;
+  std::vector<const ObjBoundVolume*> volumes_;
+  const TerrainBoundary* boundary_ = nullptr;
+};
+
+}  // namespace game
+
+namespace game {
+
+// The leader at a new game or a load: the first member's soul kind when the party has
+// members, else hero choice 1 (kind 1) or 2 (kind 3) joins the party; then the kind's rules, the
+// body in the stage's society and the scene handed to the steps. 0 when the kind is refused.
+int SetupLeader(CGameMain& game);
+// Event command 11 and the console: another leader kind with its body and rules; nothing for
+// the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9.
+int ChangeLeaderKind(CGameMain& game, int kind);
+// Gives the party what its steps test against: the active NPCs, the scene's blocking areas
+// and the field's terrain boundary.
+void HandSceneToParty(CGameMain& game);
+
+}  // namespace game

@@ -1,0 +1,69 @@
+// Choosing, changing and placing the party's leader in the running game.
+#include <vector>
+
+#include "game/components/pelthorn.h"
+#include "game/components/society_ext.h"
+#include "game/data/game_database.h"
+#include "game/data/party_leader.h"
+#include "game/flow/game_services.h"
+#include "game/flow/party.h"
+#include "game/world/npc_actor.h"
+#include "game/world/scene_data.h"
+#include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
+#include "game/world/terrain_boundary.h"
+#include "game/world/world_entry_flags.h"
+
+namespace game {
+namespace {
+
+void GiveLeaderToSociety(CGameMain& game) {
+  if (!game.society) return;
+  if (CMPelthorn* body = game.party.Body()) body->AttachToSociety(game.society.get());
+  if (CMPelthorn* separate = game.party.SeparateBody()) separate->AttachToSociety(game.society.get());
+}
+
+int ApplyLeaderKind(CGameMain& game, int kind) {
+  if (!FindLeaderKindRules(kind)) return 0;
+  if (!game.party.SetLeaderModel(kind, 1) || !game.party.SetLeaderKind(kind, &game)) return 0;
+  GiveLeaderToSociety(game);
+  HandSceneToParty(game);
+  game.leaderBody = game.party.CurrentLeader() ? game.party.CurrentLeader()->BaseNode() : 0;
+  return 1;
+}
+
+}  // namespace
+
+void HandSceneToParty(CGameMain& game) {
+  std::vector<PartyCollisionObject> objects;
+  std::vector<PartyArea> areas;
+  if (game.currentScene && game.currentScene->world) {
+    SceneWorld& world = *game.currentScene->world;
+    for (int i = 0; i < world.ActorCount(); ++i) {
+      const NpcActor& actor = world.Actor(i);
+      if (IsWorldEntryActive(actor.Flags())) objects.push_back({actor.Position()});
+    }
+    for (const SceneTrigger& trigger : world.Scene().triggers) areas.push_back({trigger.kind, true, trigger.region});
+  }
+  game.party.SetScene(std::move(objects), std::move(areas), {}, game.terrainBoundary.get());
+}
+
+int SetupLeader(CGameMain& game) {
+  int kind = 0;
+  if (const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase)) {
+    kind = leader->headValue;
+  } else {
+    kind = game.heroChoice == 2 ? 3 : 1;
+    g_gameDataBase.party.members.push_back(game.heroChoice == 2 ? 2 : 1);
+  }
+  return ApplyLeaderKind(game, kind);
+}
+
+int ChangeLeaderKind(CGameMain& game, int kind) {
+  if (!FindLeaderKindRules(kind)) return 0;
+  const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
+  if (leader && leader->headValue == kind && game.party.LeaderKind() == kind) return 1;
+  return ApplyLeaderKind(game, kind);
+}
+
+}  // namespace game

@@ -1,0 +1,384 @@
+// The field's interactions on a written scene: the trigger lists, NPCs that come near, boxes,
+// click areas, walking into areas and exits, give-or-take, random encounters and switches.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/assets/qx_assets.h"
+#include "game/data/item_pool.h"
+#include "game/flow/field_interactions.h"
+#include "game/flow/game_sounds.h"
+#include "game/world/npc_actor.h"
+#include "game/world/scene_animation_player.h"
+#include "party_fixture.h"
+#include "platform/random.h"
+#include "tools/formats/wave_writer.h"
+
+namespace {
+
+using game::FieldInteractions;
+using party_test::FieldTest;
+using party_test::SquareRegion;
+
+formats::SbAnimation InteractionWaiting() {
+  formats::SbAnimation animation = world_test::LineAnimation(3, false, 0);
+  return animation;
+}
+
+formats::SbObject InteractionPart(const std::string& name, formats::SbAnimation animation = InteractionWaiting()) {
+  formats::SbObject object = world_test::AnimatedSquare(name, animation);
+  return object;
+}
+
+formats::SbTrigger InteractionArea(const std::string& name, int kind, int value, formats::SbRegion region,
+                                   std::vector<std::string> parts = {}) {
+  formats::SbTrigger trigger;
+  trigger.name = name;
+  trigger.kind = kind;
+  trigger.value = value;
+  trigger.region = region;
+  trigger.objectNames = std::move(parts);
+  return trigger;
+}
+
+class InteractionTest : public FieldTest {
+ protected:
+  void StartWith(const formats::SbScene& description, const std::vector<std::string>& npcIds) {
+    for (const char* name : {"findbox.wav", "wood.wav", "stone.wav", "TalkToNpc.wav", "OpenBox.wav"})
+      folder.write(std::string("waves/") + name,
+                   formats::writeWave({1, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(800, 100))));
+    Start(description, npcIds);
+    QxDirSetWaves((folder.path / "waves").string().c_str());
+    game->firstEvent = 100;
+    game->hooks.runEvent = [this](int kind, std::uint16_t number) {
+      events.emplace_back(kind, number);
+      return 1;
+    };
+    game->hooks.itemNotice = [this](int type, int id, int count) { notices.push_back({type, id, count}); };
+    interactions().hooks.startObjectEvents = [this](int number) {
+      objectEvents.push_back(number);
+      return 1;
+    };
+    interactions().hooks.firstObjectEvent = [] { return std::uint16_t{400}; };
+    interactions().Rescan();
+  }
+  FieldInteractions& interactions() const { return game->interactions; }
+  void DefineItem(int type, int id) {
+    game::GDItemDef item;
+    item.values[0] = id;
+    item.values[1] = type;
+    game::g_gameDataBase.items.push_back(item);
+  }
+  int AnimatedIndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < World().Animated().size(); ++i)
+      if (World().Object(World().Animated()[i].objectIndex).name == name) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::vector<std::pair<int, int>> events;
+  std::vector<int> objectEvents;
+  std::vector<game::GiveEntry> notices;
+};
+
+TEST(NearObjects, OnlyTwelveAreListed) {
+  game::NearObjectList list;
+  for (int i = 0; i < 13; ++i) list.Add(i, static_cast<QxHandle>(100 + i));
+  ASSERT_EQ(list.Entries().size(), 12u);
+  EXPECT_EQ(list.Entries().back().index, 11);
+}
+
+TEST(EncounterAreaNames, BothNumbersAreReadOnlyFromANameLongEnoughToHoldThem) {
+  struct Case {
+    const char* name;
+    bool read;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"$FB_00120345", true, 12, 345}, {"$FB_00000007", true, 0, 7}, {"$FB_0012034", false, 0, 0},
+      {"$FB_0012", false, 0, 0},       {"$FB", false, 0, 0},         {"$FB_abcd0001", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int first = -1, second = -1;
+    EXPECT_EQ(game::ReadEncounterAreaNumbers(c.name, &first, &second), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(first, c.first);
+      EXPECT_EQ(second, c.second);
+    }
+  }
+}
+
+TEST(RandomEncounter, TheRollCountAndDrawFollowTheSeededSequence) {
+  game::EncounterTable table;
+  table.SetEnemies({31, 32, 33, 0, 99});
+  ASSERT_EQ(table.enemyIds, (std::vector<int>{31, 32, 33}));
+  table.stepThreshold = 10;
+  table.rate = 50;
+  table.countFactor = 40;
+
+  int steps = 10;  // not past the threshold: nothing drawn from the sequence
+  platform::srand(5);
+  EXPECT_FALSE(game::RollEncounter(table, steps, 1));
+  EXPECT_EQ(steps, 10);
+
+  // The expected values, from the same seeded sequence.
+  platform::srand(5);
+  const int roll = platform::rand() * 100 / 32767;
+  const int count = std::clamp(static_cast<int>(platform::rand() * (40 * 15) * 3.051851e-7), 1, 15);
+  std::vector<int> drawn;
+  for (int i = 0; i < count; ++i) drawn.push_back(table.enemyIds[static_cast<std::size_t>(platform::rand() * 3 / 32768)]);
+
+  platform::srand(5);
+  steps = 11;
+  ASSERT_EQ(game::RollEncounter(table, steps, 1), roll < 50);
+  EXPECT_EQ(steps, 0);
+  if (roll < 50) {
+    EXPECT_EQ(table.drawnCount, count);
+    EXPECT_EQ(std::vector<int>(table.drawn.begin(), table.drawn.begin() + count), drawn);
+  }
+
+  // With one id every draw is entry 0, and it replaces whatever an earlier fight left.
+  game::EncounterTable single = table;
+  single.SetEnemies({31});
+  single.drawn.fill(77);
+  steps = 11;
+  single.rate = 100;
+  ASSERT_TRUE(game::RollEncounter(single, steps, 1));
+  for (int i = 0; i < single.drawnCount; ++i) EXPECT_EQ(single.drawn[static_cast<std::size_t>(i)], 31);
+
+  // A factor of 0 never meets; the count stays within 1..15.
+  steps = 11;
+  EXPECT_FALSE(game::RollEncounter(table, steps, 0));
+  for (int factor : {0, 100000}) {
+    table.countFactor = factor;
+    table.rate = 100;
+    steps = 11;
+    ASSERT_TRUE(game::RollEncounter(table, steps, 1));
+    EXPECT_GE(table.drawnCount, 1);
+    EXPECT_LE(table.drawnCount, 15);
+  }
+  game::EncounterTable off;
+  off.SetEnemies({0, 5});
+  steps = 100;
+  EXPECT_FALSE(off.Enabled());
+  EXPECT_FALSE(game::RollEncounter(off, steps, 1));
+}
+
+TEST_F(InteractionTest, TheScanSortsActorsByTheirLetterAndPartsAndAreasByName) {
+  formats::SbScene scene = GroundScene();
+  for (const char* name : {"_CHK01", "_WWWrock", "_hitdoor", "_lever"}) scene.objects.push_back(InteractionPart(name));
+  formats::SbAnimation playing = world_test::LineAnimation(1, false, 0);
+  scene.objects.push_back(InteractionPart("_mill", playing));
+  for (const char* name : {"k12", "l3", "i4", "x5", "7up"})
+    scene.dummies.push_back({name, {500, 500, 0}, {0, 1, 0}, std::nullopt});
+  scene.triggers = {InteractionArea("walk", 5, 1, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKgate", 0, 0, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKBody12_a", 0, 0, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKBody_a", 0, 0, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKBody3", 0, 0, SquareRegion(0, 0, 5)),
+                    InteractionArea("$FB_0001_0002", 0, 0, SquareRegion(0, 0, 5))};
+  StartWith(scene, {"k12", "l3", "i4", "x5", "7up"});
+  const game::FieldTriggerLists& lists = interactions().lists;
+  EXPECT_EQ(lists.npcs, std::vector<int>{0});
+  EXPECT_EQ(lists.persons, std::vector<int>{1});
+  EXPECT_EQ(lists.lookAt, std::vector<int>{2});
+  EXPECT_EQ(lists.plainObjects, std::vector<int>{3});  // "7up" has no letter
+  EXPECT_EQ(lists.boxes, std::vector<int>{AnimatedIndexOf("_CHK01")});
+  EXPECT_EQ(lists.hiddenThings, std::vector<int>{AnimatedIndexOf("_WWWrock")});
+  EXPECT_EQ(lists.doors, std::vector<int>{AnimatedIndexOf("_hitdoor")});
+  EXPECT_EQ(lists.switches, std::vector<int>{AnimatedIndexOf("_lever")});
+  EXPECT_EQ(lists.parts, std::vector<int>{AnimatedIndexOf("_mill")});
+  EXPECT_EQ(lists.triggerAreas, (std::vector<int>{0, 5}));
+  EXPECT_EQ(lists.clickAreas, std::vector<int>{1});
+  ASSERT_EQ(lists.bodyGroups.size(), 1u);  // the malformed body names are left out
+  EXPECT_EQ(lists.bodyGroups.at(12), std::vector<int>{2});
+  EXPECT_EQ(lists.encounterAreas, std::vector<int>{5});
+  EXPECT_TRUE(interactions().stageHasEncounterAreas);
+  EXPECT_FALSE(interactions().encountersOn);
+  const game::AnimatedEntry& hidden = World().Animated()[static_cast<std::size_t>(AnimatedIndexOf("_WWWrock"))];
+  EXPECT_NE(World().Box(hidden.objectIndex).flags & game::kWorldEntryDisabled, 0u);
+}
+
+TEST_F(InteractionTest, AnNpcFiftyNineUnitsAwayStartsTalkingWhateverTheMousePointsAt) {
+  formats::SbScene scene = GroundScene();
+  scene.objects.push_back(InteractionPart("_CHK01"));
+  scene.dummies = {{"k1", {300, 0, 0}, {1, 0, 0}, std::nullopt},   // far
+                   {"k2", {59, 0, 0}, {0, 1, 0}, std::nullopt}};   // near
+  StartWith(scene, {"k1", "k2"});
+  PlaceLeader(1);
+  interactions().cursorKind = FieldInteractions::kPickBox;
+  interactions().pickedIndex = 0;
+  EXPECT_EQ(interactions().ProximityScan(), 1);
+  EXPECT_EQ(game->mode, -2);
+  EXPECT_EQ(game->talkingNpc, &World().Actor(1));
+  EXPECT_EQ(game->talkingNpcObject, 2);
+  EXPECT_LT(World().Actor(1).Facing()[0], 0.0f);  // turned toward the leader
+  EXPECT_NEAR(World().Actor(1).Facing()[1], 0.0f, 1e-3f);
+  EXPECT_EQ(World().Animated()[0].state, game::kAnimatedWaiting);  // the box stayed shut
+  EXPECT_NE(game->sounds->Handle("TalkToNpc.wav"), 0u);
+
+  interactions().busy = 1;
+  EXPECT_EQ(interactions().ProximityScan(), 0);
+}
+
+TEST_F(InteractionTest, BeyondSixtyUnitsOnlyAnNpcFacingAwayFromTheLeaderWithin35DegreesStarts) {
+  formats::SbScene scene = GroundScene();
+  scene.dummies = {{"k1", {0, 100, 0}, {0.6f, -0.8f, 0}, std::nullopt},  // facing the leader
+                   {"k2", {0, -100, 0}, {0.6f, -0.8f, 0}, std::nullopt},  // 36.9 degrees off
+                   {"k3", {100, 0, 0}, {0.9f, 0.3f, 0}, std::nullopt}};   // 18.4 degrees off
+  StartWith(scene, {"k1", "k2", "k3"});
+  PlaceLeader(1);
+  EXPECT_EQ(interactions().ProximityScan(), 1);
+  EXPECT_EQ(game->talkingNpc, &World().Actor(2));
+}
+
+TEST_F(InteractionTest, ABoxOpensOnceWithItsSoundAndContentsAndAnOpenBoxIgnoresClicks) {
+  formats::SbScene scene = GroundScene();
+  formats::SbAnimation box = InteractionWaiting();
+  box.items = {{5, 3, 2}};  // item (3, 5) x 2
+  box.sound = 1;
+  scene.objects.push_back(InteractionPart("_CHK01", box));
+  formats::SbAnimation locked = box;
+  locked.key = 9;
+  scene.objects.push_back(InteractionPart("_CHK02", locked));
+  StartWith(scene, {});
+  DefineItem(3, 5);
+  FieldInteractions& field = interactions();
+  field.cursorKind = FieldInteractions::kPickBox;
+  field.pickedIndex = AnimatedIndexOf("_CHK01");
+  field.Click();
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 2);
+  EXPECT_NE(game->sounds->Handle("wood.wav"), 0u);
+  EXPECT_NE(game->sounds->Handle("findbox.wav"), 0u);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(World().Animated()[static_cast<std::size_t>(field.pickedIndex)].state, game::kAnimatedPlaying);
+  field.Click();  // open now: nothing more
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 2);
+  EXPECT_EQ(notices.size(), 1u);
+
+  field.pickedIndex = AnimatedIndexOf("_CHK02");
+  EXPECT_EQ(field.OpenBox(field.pickedIndex), 0);  // its key was not handed over
+  game->givenItem = {true, 6, 9, false};
+  EXPECT_EQ(field.OpenBox(field.pickedIndex), 1);
+  EXPECT_TRUE(game->givenItem.taken);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 4);
+}
+
+TEST_F(InteractionTest, GiveOrTakeAppliesHighKindsAlwaysTheFirstAlwaysAndTheRestByChance) {
+  StartWith(GroundScene(), {});
+  DefineItem(3, 5);
+  DefineItem(3, 6);
+  DefineItem(3, 7);
+  game->itemPool->AddItem(3, 7, 5, -1);
+  const std::vector<game::GiveEntry> entries = {
+      {3, 5, 1}, {3, 6, 1}, {10, 4, 1}, {3, 7, -2}, {11, 2, 0}, {9, 0, 3}, {3, 99, 1}};
+  platform::srand(11);
+  std::vector<bool> chance;
+  for (int i = 0; i < 4; ++i) chance.push_back(platform::rand() > 16383);  // entries 1, 3, 5, 6
+  const int money = game->GetMoney();
+  platform::srand(11);
+  interactions().GiveOrTake(entries);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 1);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 6), chance[0] ? 1 : 0);
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 7), chance[1] ? 3 : 5);
+  EXPECT_EQ(game->GetMoney(), money + (chance[2] ? 30 : 0));
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 100 + 4 + 256}}));
+  EXPECT_EQ(objectEvents, std::vector<int>{400 + 2});
+  EXPECT_EQ(game->itemPool->GetItemCount(3, 99), 0);  // no such item
+}
+
+TEST_F(InteractionTest, AClickAreaWorksItsPartsRunsItsActionAndIsRememberedAsUsed) {
+  formats::SbScene scene = GroundScene();
+  scene.objects.push_back(InteractionPart("_lever"));
+  scene.triggers = {InteractionArea("$CHKgate", 0, 0, SquareRegion(0, 0, 5), {"_lever"}),
+                    InteractionArea("$CHKbell", 5, 7, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKtalk", 6, 3, SquareRegion(0, 0, 5)),
+                    InteractionArea("$CHKpit", 2, 0, SquareRegion(0, 0, 5))};
+  StartWith(scene, {});
+  PlaceLeader(1);
+  FieldInteractions& field = interactions();
+  field.WorkClickArea(0);
+  EXPECT_EQ(World().Animated()[0].state, game::kAnimatedPlaying);
+  EXPECT_NE(game->sounds->Handle("stone.wav"), 0u);
+  field.WorkClickArea(1);
+  field.WorkClickArea(2);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 107}}));
+  EXPECT_EQ(objectEvents, std::vector<int>{403});
+  field.WorkClickArea(3);
+  EXPECT_EQ(game->party.MoveState(), game::kPartyFalling);
+  EXPECT_EQ(field.usedAreas, (std::vector<bool>{true, true, true, true}));
+  field.WorkClickArea(4);  // no such area
+  field.WorkClickArea(-1);
+}
+
+TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceAndLeavesThroughAnExit) {
+  formats::SbScene scene = GroundScene();
+  scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 10, 8))};
+  formats::SbPortal exit;
+  exit.name = "b002";
+  exit.target = 3;
+  exit.region = SquareRegion(0, 40, 8);
+  scene.portals = {exit};
+  StartWith(scene, {});
+  std::vector<std::pair<std::string, int>> stages;
+  interactions().hooks.changeStage = [&](const std::string& name, int entry) { stages.emplace_back(name, entry); };
+  game::Party& party = PlaceLeader(1, 0, 5);
+  interactions().OnWalked();
+  interactions().OnWalked();
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 102}}));
+  EXPECT_EQ(interactions().currentArea, 0);
+  const float facing[3] = {0, 1, 0};
+  party.Place(game::kPartyStand, std::array<float, 3>{0, 40, 0}.data(), facing, World().Terrain());
+  interactions().OnWalked();
+  EXPECT_EQ(stages, (std::vector<std::pair<std::string, int>>{{"b002.SB", 3}}));
+  EXPECT_EQ(interactions().stepCount, 3);
+}
+
+TEST_F(InteractionTest, EncounterAreasDecideByTheirEventsAndOtherwiseSwitchEncountersOff) {
+  formats::SbScene scene = GroundScene();
+  scene.triggers = {InteractionArea("$FB_00200030", 0, 0, SquareRegion(0, 0, 8)),
+                    InteractionArea("$FB_00000000", 0, 0, SquareRegion(100, 0, 8))};
+  StartWith(scene, {});
+  std::map<int, int> runs;
+  interactions().hooks.eventRuns = [&](int event) { return runs[event]; };
+  PlaceLeader(1);
+  interactions().OnWalked();
+  EXPECT_FALSE(interactions().encountersOn);  // event 20 has not run
+  runs[20] = 1;
+  interactions().OnWalked();
+  EXPECT_TRUE(interactions().encountersOn);
+  runs[20] = 2;
+  runs[30] = 1;
+  interactions().OnWalked();
+  EXPECT_FALSE(interactions().encountersOn);
+  const float facing[3] = {0, 1, 0};
+  game->party.Place(game::kPartyStand, std::array<float, 3>{100, 0, 0}.data(), facing, World().Terrain());
+  interactions().OnWalked();
+  EXPECT_TRUE(interactions().encountersOn);  // first number 0
+  game->party.Place(game::kPartyStand, std::array<float, 3>{300, 0, 0}.data(), facing, World().Terrain());
+  interactions().OnWalked();
+  EXPECT_FALSE(interactions().encountersOn);  // in no area
+}
+
+TEST_F(InteractionTest, ASwitchOfTheSceneActsAtOnceAndAnotherWaitsForItsScene) {
+  formats::SbScene scene = GroundScene();
+  scene.dummies = {{"k1", {500, 0, 0}, {0, 1, 0}, std::nullopt}};
+  StartWith(scene, {"k1"});
+  std::vector<int> toggled;
+  interactions().hooks.toggleSwitchBit = [&](int n) { toggled.push_back(n); };
+  interactions().SetSceneSwitch(1, false);
+  EXPECT_FALSE(game::IsWorldEntryActive(World().Actor(0).Flags()));
+  EXPECT_TRUE(interactions().lists.npcs.empty());
+  interactions().SetSceneSwitch(1, false);  // no change: the bit stays
+  EXPECT_EQ(toggled, std::vector<int>{1});
+  interactions().SetSceneSwitch(7, true);
+  interactions().SetSceneSwitch(7, false);
+  interactions().SetSceneSwitch(1, true);
+  EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{7, 0}}));
+  interactions().ApplyPendingSwitches();
+  EXPECT_EQ(game->pendingSwitches.size(), 1u);
+  for (int n = 100; n < 200; ++n) interactions().SetSceneSwitch(n, true);
+  EXPECT_EQ(static_cast<int>(game->pendingSwitches.size()), FieldInteractions::kMaxPendingSwitches);
+}
+
+}  // namespace

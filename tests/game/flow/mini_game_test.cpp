@@ -1,0 +1,122 @@
+// The bottom-panel mini-game through the GAME command and the mouse: solved, failed and
+// without stacked events, and what its end hands back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/assets/qx_assets.h"
+#include "engine/core/input.h"
+#include "game/data/item_pool.h"
+#include "game/flow/event_runner.h"
+#include "game/flow/mini_game.h"
+#include "game/interface/medicine_puzzle.h"
+#include "party_fixture.h"
+#include "platform/window.h"
+#include "tools/formats/image_writer.h"
+#include "tools/formats/story_tables_writer.h"
+
+namespace {
+
+using party_test::FieldTest;
+
+class MiniGameTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    formats::Picture picture;
+    picture.width = 640;
+    picture.height = 120;
+    picture.bitsPerPixel = 24;
+    picture.pixels.assign(640 * 120 * 3, 150);
+    folder.write("Image/_back.bmp", formats::bmpImage(picture));
+    Start();
+    QxDirSetImage(".");
+    game::GDItemDef prize;
+    prize.values[0] = 266;
+    prize.values[1] = 7;
+    game::g_gameDataBase.items.push_back(prize);
+  }
+  // Events wait on the runner's stack: one event of three commands pushed.
+  void StackEvents() {
+    formats::StoryTables tables;
+    tables.events.push_back({"mix", {}, {formats::StoryEntry::of(13), formats::StoryEntry::of(14), formats::StoryEntry::of(3, 7)}});
+    eventBytes = formats::storyEventBytes(tables);
+    entryBytes = formats::storyEntryBytes(tables);
+    game::EventTables view;
+    view.events = eventBytes;
+    view.entries = entryBytes;
+    view.eventCount = 1;
+    game->eventRunner = std::make_unique<game::EventRunner>(view, game->storyFlags, nullptr);
+    ASSERT_EQ(game->eventRunner->PushEvent(0), 1);
+    ASSERT_GT(game->eventRunner->StackCount(), 0);
+  }
+  static void Click(int x, int y) {
+    QxInputMouse(platform::msg::LButtonDown, static_cast<std::intptr_t>(x | (y << 16)));
+    QxInputMouse(platform::msg::LButtonUp, static_cast<std::intptr_t>(x | (y << 16)));
+  }
+  // Medicine m (1-10) of the two rows of five in the panel at (0, 360).
+  static void ClickMedicine(int m) { Click(128 * ((m - 1) % 5) + 60, 360 + (m <= 5 ? 20 : 40) + 10); }
+  void Pick(const std::array<int, 4>& medicines) {
+    for (int m : medicines) ClickMedicine(m);
+  }
+  game::CMedicinePuzzle& Puzzle() const { return *game->miniGame.Puzzle(); }
+  bool StepUntilDone() {
+    for (int i = 0; i < 3; ++i) {
+      if (game->links.miniGameStep(1)) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::uint8_t> eventBytes, entryBytes;
+};
+
+TEST_F(MiniGameTest, ASolvedPuzzleGivesItsItemOnceAndStoresTheWinForTheStackedEvents) {
+  game::LinkFieldParts(*game);
+  StackEvents();
+  game->StartMiniGame(4);
+  EXPECT_EQ(game->mode, 2);
+  ASSERT_NE(game->miniGame.Puzzle(), nullptr);
+  EXPECT_NE(Puzzle().Image(), 0u);
+  EXPECT_EQ(game->miniGame.IsDone(), 0);
+  const std::array<int, 4> answer = Puzzle().Answer();
+  Pick(answer);
+  ASSERT_TRUE(StepUntilDone());
+  EXPECT_EQ(game->miniGame.failed, 0);
+  game->links.miniGameEnd();
+  EXPECT_EQ(game->mode, 13);
+  EXPECT_EQ(game->miniGame.Puzzle(), nullptr);
+  EXPECT_EQ(game->eventRunner->outcome, game::EventRunner::kOutcomeWon);
+  EXPECT_EQ(game->itemPool->GetItemCount(7, 266), 1);
+  Click(60, 380);  // the panel's mouse is unbound
+  EXPECT_EQ(game::FinishMiniGame(*game), game::EventRunner::kOutcomeLost);  // nothing started
+  EXPECT_EQ(game->itemPool->GetItemCount(7, 266), 1);
+}
+
+TEST_F(MiniGameTest, SixWrongRoundsFailAndStoreTheLoss) {
+  StackEvents();
+  game->StartMiniGame(1);
+  const std::array<int, 4> answer = Puzzle().Answer();
+  const std::array<int, 4> wrong = {answer[1], answer[2], answer[3], answer[0]};
+  for (int round = 0; round < 6; ++round) {
+    EXPECT_EQ(game->miniGame.IsDone(), 0) << round;
+    Pick(wrong);
+    ClickMedicine(1);  // dismisses the result
+  }
+  EXPECT_EQ(game->miniGame.IsDone(), 1);
+  EXPECT_EQ(game->miniGame.failed, 1);
+  EXPECT_EQ(game::FinishMiniGame(*game), game::EventRunner::kOutcomeLost);
+  EXPECT_EQ(game->eventRunner->outcome, game::EventRunner::kOutcomeLost);
+  EXPECT_EQ(game->itemPool->GetItemCount(7, 266), 0);
+}
+
+TEST_F(MiniGameTest, WithoutStackedEventsTheOutcomeIsNotStored) {
+  game->StartMiniGame(1);
+  Pick(Puzzle().Answer());
+  EXPECT_EQ(game->miniGame.IsDone(), 1);
+  EXPECT_EQ(game::FinishMiniGame(*game), game::EventRunner::kOutcomeWon);
+  EXPECT_EQ(game->eventRunner->outcome, 0);
+  EXPECT_EQ(game->itemPool->GetItemCount(7, 266), 1);
+  EXPECT_EQ(game->miniGame.IsDone(), 1);  // no puzzle
+}
+
+}  // namespace
