@@ -11,6 +11,7 @@
 
 #include "game/components/byte_cursor.h"
 #include "game/flow/game_services.h"
+#include "game/flow/save_file_format.h"
 #include "platform/files.h"
 
 namespace game {
@@ -21,12 +22,6 @@ constexpr int kSaveTableEntries = 11;
 constexpr int kSaveTableBytes = 12 * kSaveTableEntries;
 constexpr std::int16_t kSummarySectionType = 1;
 constexpr int kLastMovableSlot = 400;
-
-std::string SaveSlotFileName(int slot, const char* extension) {
-  char name[48];
-  std::snprintf(name, sizeof name, "save\\GhSave%02d.%s", slot, extension);
-  return name;
-}
 
 void PutSaveTableU16(std::uint8_t* at, std::uint32_t value) {
   at[0] = static_cast<std::uint8_t>(value);

@@ -1,0 +1,40 @@
+// Builds save files (slots and the super save) section by section, right or deliberately
+// wrong: any table size, and per section a count, element size, length or offset that
+// disagrees with the bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace formats {
+
+struct SaveSectionSpec {
+  std::int16_t type = 0;
+  std::vector<std::uint8_t> bytes;
+  std::int16_t count = 1;
+  std::optional<std::uint16_t> elementSize = std::nullopt;  // default: the length
+  std::optional<std::uint16_t> length = std::nullopt;       // default: the byte count's low 16 bits
+  std::optional<std::int32_t> offset = std::nullopt;        // default: where the bytes land
+};
+
+// The table of `tableEntries` entries (unused ones zero), then each section's bytes in order.
+std::vector<std::uint8_t> buildSaveFile(const std::vector<SaveSectionSpec>& sections, int tableEntries);
+
+// A 100-byte summary: the version text, version 100, the section count, leader id, 1-based
+// scene index, level, tick count, money, placement and save name at their offsets.
+struct SaveSummarySpec {
+  const char* versionText = "Grenholt Save File Ver 1.00";
+  std::int16_t sectionCount = 11;
+  std::int16_t leaderId = 1;
+  std::int16_t sceneIndex = 1;
+  std::int16_t level = 1;
+  std::int32_t ticks = 0;
+  std::int32_t money = 0;
+  float position[3] = {0, 0, 0};
+  float direction[3] = {0, 1, 0};
+  const char* saveName = "";
+};
+std::vector<std::uint8_t> buildSaveSummary(const SaveSummarySpec& summary);
+
+}  // namespace formats
