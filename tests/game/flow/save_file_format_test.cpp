@@ -7,6 +7,8 @@
 #include "game/components/byte_cursor.h"
 #include "game/flow/save_file_format.h"
 #include "game/flow/save_party_sections.h"
+#include "game/flow/save_run_counts.h"
+#include "game/flow/save_slot_content.h"
 #include "tools/formats/save_writer.h"
 
 namespace {
@@ -216,6 +218,137 @@ TEST(SaveFileFormat, TheSuperSaveHeaderIsKeyedAndComparedIgnoringCase) {
   other[3] += 1;
   EXPECT_FALSE(game::IsSuperSaveHeader(other));
   EXPECT_FALSE(game::IsSuperSaveHeader(std::span(header).first(10)));
+}
+
+}  // namespace
+
+namespace {
+
+// A slot of every section, built the way the game object writes one.
+struct SlotFixture {
+  SlotFixture() {
+    summary.fill(0);
+    const Bytes head = formats::buildSaveSummary({.sceneIndex = 2, .ticks = 900, .money = 55, .position = {1, 2, 3}});
+    std::copy(head.begin(), head.end(), summary.begin());
+    party.members = {1, 2};
+    party.values[4] = 55;
+    souls = {RichHeroSoul(1)};
+    flags.fill(0);
+    flags[3] = 0x10;
+    switchBits.fill(0);
+    switchBits[255] = 0x80;
+    runCounts = {4, 0, 9};
+    const game::SceneStateEntry entry{5, 0, 1, 2};
+    sceneStates.Save(2, std::vector<game::SceneStateEntry>{entry, entry});
+    lists.pending = {{201, 1}};
+    lists.objects = {game::SceneObjectRecord{7}};
+    switchLists = game::EncodeSwitchLists(lists, false);
+  }
+  game::SaveSlotSources Sources() const {
+    game::SaveSlotSources sources;
+    sources.storyFlags = &flags;
+    sources.switchBits = &switchBits;
+    sources.summary = &summary;
+    sources.party = &party;
+    sources.souls = souls;
+    sources.firstEvent = 1;
+    sources.runCounts = runCounts;
+    sources.sceneStates = &sceneStates;
+    sources.eventState = eventState;
+    sources.itemPool = itemPool;
+    sources.switchLists = switchLists;
+    sources.talkData = talkData;
+    sources.shopList = shopList;
+    return sources;
+  }
+
+  game::SaveSummaryBytes summary;
+  game::CGDPartyData party;
+  std::vector<game::CGDMainManSoul> souls;
+  std::array<std::uint8_t, 64> flags;
+  std::array<std::uint8_t, 256> switchBits;
+  Bytes runCounts;
+  game::SceneStateStore sceneStates;
+  game::SwitchLists lists;
+  Bytes eventState = Bytes(16, 3), itemPool = {8, 0, 0, 0, 'I', 'P', 'O', 'S', 100, 0, 0, 0};
+  Bytes switchLists, talkData = {'T', 'a', 'l', 'k'}, shopList = {0, 0, 0, 0};
+};
+
+TEST(SaveSlotContent, EverySectionComesBackInTheFileOrder) {
+  const SlotFixture fixture;
+  const Bytes file = game::BuildSaveSlot(fixture.Sources());
+  game::ByteCursor table(file);
+  for (std::int16_t type : {1, 2, 3, 4, 11, 6, 7, 8, 9, 10, 12}) {
+    EXPECT_EQ(table.I16(), type);
+    table.Skip(10);
+  }
+  const auto slot = game::ParseSaveSlot(file, 3, 2);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->SummaryWord(game::SaveSummaryField::kSceneIndex), 2);
+  EXPECT_EQ(slot->SummaryInt(game::SaveSummaryField::kTickCount), 900);
+  EXPECT_EQ(slot->SummaryFloat(game::SaveSummaryField::kPosition + 8), 3.0f);
+  EXPECT_EQ(slot->party.members, fixture.party.members);
+  ASSERT_EQ(slot->souls.size(), 1u);
+  ExpectSameSavedState(fixture.souls[0], slot->souls[0]);
+  EXPECT_EQ(slot->storyFlags, fixture.flags);
+  EXPECT_EQ(slot->switchBits, fixture.switchBits);
+  EXPECT_EQ(slot->runCounts, game::EncodeRunCounts(1, fixture.runCounts));
+  ASSERT_TRUE(slot->sceneStates.Find(2));
+  EXPECT_EQ(slot->sceneStates.Find(2)->size(), 2u);
+  EXPECT_EQ(slot->eventState, fixture.eventState);
+  EXPECT_EQ(slot->itemPool, fixture.itemPool);
+  EXPECT_EQ(slot->switchLists.pending, fixture.lists.pending);
+  EXPECT_EQ(slot->switchLists.objects, fixture.lists.objects);
+  EXPECT_EQ(slot->talkData, fixture.talkData);
+  EXPECT_EQ(slot->shopList, fixture.shopList);
+  EXPECT_TRUE(slot->Has(game::kSaveShopList));
+  EXPECT_FALSE(slot->Has(game::kSavePlainRunCounts));
+}
+
+TEST(SaveSlotContent, DamagedSlotsAreRefusedWhole) {
+  const SlotFixture fixture;
+  const Bytes file = game::BuildSaveSlot(fixture.Sources());
+  for (std::size_t cut = 0; cut < file.size(); ++cut)
+    ASSERT_FALSE(game::ParseSaveSlot(std::span(file).first(cut), 3, 2)) << cut;
+  EXPECT_FALSE(game::ParseSaveSlot(file, 2, 2));  // more run counts than events
+  EXPECT_FALSE(game::ParseSaveSlot(file, 3, 1));  // a scene the table lacks
+
+  auto withSummaryWord = [&](std::size_t offset, std::uint16_t value) {
+    Bytes damaged = file;
+    damaged[132 + offset] = static_cast<std::uint8_t>(value);
+    damaged[132 + offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    return damaged;
+  };
+  EXPECT_FALSE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSceneIndex, 0), 3, 2));
+  EXPECT_TRUE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 200), 3, 2));
+  const auto firstOnly = game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 1), 3, 2);
+  ASSERT_TRUE(firstOnly);
+  EXPECT_FALSE(firstOnly->Has(game::kSavePartySection));
+
+  // A store of 601 scenes in the scene-state section.
+  Bytes tooManyScenes = file;
+  const std::size_t sceneEntry = 5 * 12;
+  tooManyScenes[sceneEntry + 4] = 0x59;  // count 601
+  tooManyScenes[sceneEntry + 5] = 0x02;
+  EXPECT_FALSE(game::ParseSaveSlot(tooManyScenes, 3, 2));
+}
+
+TEST(SaveSlotContent, StoryFlagsAloneLeaveTheSwitchBitsClear) {
+  const SlotFixture fixture;
+  const Bytes summary(fixture.summary.begin(), fixture.summary.end());
+  Bytes flags(64, 0x11);
+  auto parse = [&](const Bytes& section) {
+    return game::ParseSaveSlot(formats::buildSaveFile({Section(game::kSaveSummarySection, summary),
+                                                       Section(game::kSaveFlagsAndSwitches, section)},
+                                                      game::kSlotSectionCount),
+                               0, 2);
+  };
+  const auto slot = parse(flags);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->storyFlags[63], 0x11);
+  EXPECT_EQ(slot->switchBits, (std::array<std::uint8_t, 256>{}));
+  flags.resize(100);
+  EXPECT_FALSE(parse(flags));  // switch bits begun but cut
 }
 
 }  // namespace
