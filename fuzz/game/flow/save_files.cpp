@@ -6,8 +6,14 @@
 
 #include "game/flow/save_slot_content.h"
 #include "game/flow/super_save.h"
+#include "platform/debug_trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    platform::setDebugTraceSink([](const std::string&) {});  // refusals are expected here
+    return true;
+  }();
+  (void)quiet;
   if (size == 0) return 0;
   const std::span<const std::uint8_t> file(data + 1, size - 1);
   if (data[0] % 2 == 0) {
