@@ -129,6 +129,13 @@ void QxSoftProject(QxSoftVertex& v);
 void QxSoftClipDrawTextured(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
                             const QxSoftVertex& c);
 void QxSoftClipDrawRamp(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c);
+// The same for a triangle of screen-space vertices (whose camera-space position is not known):
+// clipped in screen space to rect.left <= sx <= rect.right, rect.top <= sy <= rect.bottom (a
+// vertex on the right or bottom edge ends the spans and rows before it) and depths 0..65535.
+void QxSoftClipDrawOnScreenTextured(const QxSoftRect& rect, const QxSoftVertex& a, const QxSoftVertex& b,
+                                    const QxSoftVertex& c);
+void QxSoftClipDrawOnScreenRamp(const QxSoftRect& rect, const QxSoftVertex& a, const QxSoftVertex& b,
+                                const QxSoftVertex& c);
 
 // ---- Software textures ----
 // Sets the three shifts for the texture's width and height; refuses (0) sizes the span loops

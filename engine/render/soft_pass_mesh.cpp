@@ -1,6 +1,7 @@
 // The software pass's work on one mesh node: each vertex transformed and lit once, back faces
-// and triangles behind the eye dropped, and every triangle handed to a clipping routine or
-// straight to the span family of its material and the node's switches.
+// and triangles behind the eye dropped, and every triangle handed to a clipping routine (a
+// screen-space mesh's in screen space) or straight to the span family of its material and the
+// node's switches.
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -16,6 +17,11 @@ constexpr std::int32_t kBehindEye = 0xFFFFFF;
 bool OutsideClip(const QxSoftVertex& v, const QxSwPass& pass) {
   return v.depth < 0 || v.depth > 65535 || v.sx < pass.clipLeft || v.sx > pass.clipRight || v.sy < pass.clipTop ||
          v.sy > pass.clipBottom;
+}
+
+// The clip rectangle with its right and bottom edges just past the last pixels.
+QxSoftRect ScreenClipRect(const QxSwPass& pass) {
+  return QxSoftRect{pass.clipLeft, pass.clipTop, pass.clipRight + 1, pass.clipBottom + 1};
 }
 
 // A single-sided triangle is seen when ((b - a) x (c - a)) . a < 0 in view space, that is when
@@ -89,7 +95,9 @@ void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip) {
     if (a.depth == kBehindEye && b.depth == kBehindEye && c.depth == kBehindEye) return;
     if (!words[2] && !screenSpace && !FacesTheEye(a, b, c)) return;
     if (clip && (OutsideClip(a, pass) || OutsideClip(b, pass) || OutsideClip(c, pass))) {
-      if (textured)
+      if (screenSpace)
+        (textured ? QxSoftClipDrawOnScreenTextured : QxSoftClipDrawOnScreenRamp)(ScreenClipRect(pass), c, b, a);
+      else if (textured)
         QxSoftClipDrawTextured(s.planes, c, b, a);
       else
         QxSoftClipDrawRamp(s.planes, c, b, a);

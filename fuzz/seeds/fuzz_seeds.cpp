@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target, made with the project's format writers:
 //   fuzz_seeds <folder>   writes <folder>/<target>/<seed> for each target (fuzz_<target>).
 // Targets whose input starts with choice bytes (see each target's comment) get them in front.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
+#include "tools/formats/battle_files_writer.h"
 #include "tools/formats/binary_writer.h"
 #include "tools/formats/cutscene_writer.h"
 #include "tools/formats/dialog_writer.h"
@@ -375,6 +377,30 @@ std::map<std::string, Seeds> gameScreenSeeds() {
   };
 }
 
+// The battle's files: an action table of two sets, and the three texts (each target input is
+// read as all three, so every text is a seed of that one target).
+std::map<std::string, Seeds> battleSeeds() {
+  std::array<std::int32_t, 24> action{};
+  action[0] = 11;
+  action[1] = 1;
+  action[3] = 2;
+  action[5] = 10;
+  action[6] = 20;
+  formats::BattleActionTableSet hero{1, {{11, 12, 0, 0, 100, 0}}, {action, action}, {}, {}};
+  formats::BattleActionTableSet enemy{101, {}, {action}, {}, {}};
+  formats::BattleScriptFile script;
+  script.items = {{0xFFFF, 0x40001, 0, 0}, {0x10000, 0x10001, 0x10002, 50}};
+  script.limits = {{0, 101, 0x20005, 200 * 65536 + 100}};
+  script.expressions = {{0, 1, "0"}, {0, 2, "(1||0)&&1"}};
+  return {
+      {"action_table", {{"two-sets", formats::actionTableFile({hero, enemy})}, {"empty", formats::actionTableFile({})}}},
+      {"battle_text_files",
+       {{"hit-vertices", textBytes(formats::hitVertexText({{"101", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}))},
+        {"script", textBytes(formats::battleScriptText(script))},
+        {"throw-points", textBytes(formats::throwDataText({{4, {{1, 2, 3}, {4, 5, 6}}, {}}}))}}},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,6 +411,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = argv[1];
   std::map<std::string, Seeds> every = allSeeds();
   every.merge(gameScreenSeeds());
+  every.merge(battleSeeds());
   for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)

@@ -1,14 +1,19 @@
 #include "game/battle/battle_services.h"
 
+#include "game/battle/hero_move_control.h"
+
 namespace game {
+namespace {
+int g_firstHeroRightButtonCount = 0;
+}  // namespace
 
-CBattleSystem* g_battleSystem = nullptr;
+CBattleSys* g_battleSystem = nullptr;
 
-CMVunState* CMVunState::Instance() {
-  static CMVunState state;
-  return &state;
+void FirstHeroRightButton(CBattleSys* battle) {
+  ++g_firstHeroRightButtonCount;
+  CMVunState::Instance()->OnRightButton(battle, 0, 0);
 }
 
-void CMVunState::OnEvent8(CBattleSystem*, int, int) { ++event8Count_; }
+int FirstHeroRightButtonCount() { return g_firstHeroRightButtonCount; }
 
 }  // namespace game

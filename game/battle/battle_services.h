@@ -1,28 +1,18 @@
 // What the lower areas (the sprite windows' frame procedures) may reach of the battle. They
-// include this header and nothing else of game/battle. Until the battle itself is built the
-// control state only counts the events it is given.
+// include this header and nothing else of game/battle.
 #pragma once
 
 namespace game {
 
-class CBattleSystem;
+class CBattleSys;
 
-// The battle system while a battle runs, else null.
-extern CBattleSystem* g_battleSystem;
+// The battle system while it lives, else null.
+extern CBattleSys* g_battleSystem;
 
-// The first hero's battle control state.
-class CMVunState {
- public:
-  // Created on first use.
-  static CMVunState* Instance();
-
-  // Event 8 of the control state, with the battle system.
-  void OnEvent8(CBattleSystem* system, int, int);
-
-  int Event8Count() const { return event8Count_; }
-
- private:
-  int event8Count_ = 0;
-};
+// The first hero's right-button operation with (battle, 0, 0), which the display's run icon
+// timer calls at the end of a run; counted for the callers that watch it.
+void FirstHeroRightButton(CBattleSys* battle);
+// How many times FirstHeroRightButton has run.
+int FirstHeroRightButtonCount();
 
 }  // namespace game

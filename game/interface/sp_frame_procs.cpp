@@ -43,7 +43,7 @@ int SpFrameBlink(int count, CSpriteWnd* window) {
     }
     g_spBlinkCounter = g_spBlinkCounter >= 9 ? 0 : g_spBlinkCounter + 1;
   }
-  if (count >= 220) CMVunState::Instance()->OnEvent8(g_battleSystem, 0, 0);
+  if (count >= 220) FirstHeroRightButton(g_battleSystem);
   return count < 240 ? 1 : 0;
 }
 

@@ -51,9 +51,11 @@ class HeadlessBackend final : public Backend {
     lastFrame_ = frame;
     lastWindow_ = window;
   }
-  void setCursorPosition(WindowHandle, int x, int y) override {
+  // As a desktop does, the warp brings its own motion message, at the position warped to.
+  void setCursorPosition(WindowHandle window, int x, int y) override {
     cursorX_ = x;
     cursorY_ = y;
+    if (window) postMessage(window, msg::MouseMove, 0, packPoint(x, y));
   }
   std::string inputMethodDescription() const override { return inputMethod_; }
 

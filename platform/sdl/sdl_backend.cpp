@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/backend.h"
+#include "platform/pointer_warp.h"
 #include "platform/run_options.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/text_encoding.h"
@@ -128,7 +129,9 @@ class SdlBackend final : public Backend {
     if (!open || open->width <= 0 || open->height <= 0) return;
     int shownWidth = 0, shownHeight = 0;
     SDL_GetWindowSize(open->sdl, &shownWidth, &shownHeight);
-    SDL_WarpMouseInWindow(open->sdl, x * shownWidth / open->width, y * shownHeight / open->height);
+    const int shownX = x * shownWidth / open->width, shownY = y * shownHeight / open->height;
+    warp_.record(window, shownX, shownY, x, y);
+    SDL_WarpMouseInWindow(open->sdl, shownX, shownY);
   }
 
   bool translatesPrintableKeys() const override { return false; }
@@ -254,7 +257,9 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEMOTION: {
         const WindowHandle handle = handleOf(event.motion.windowID);
-        postMessage(handle, msg::MouseMove, 0, scaledPoint(handle, event.motion.x, event.motion.y));
+        const auto warped = warp_.claim(handle, event.motion.x, event.motion.y);
+        postMessage(handle, msg::MouseMove, 0,
+                    warped ? packPoint(warped->first, warped->second) : scaledPoint(handle, event.motion.x, event.motion.y));
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -282,6 +287,7 @@ class SdlBackend final : public Backend {
   std::unordered_map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   std::mutex pendingMutex_;
   std::optional<Pending> pending_;
+  PointerWarp warp_;
 };
 
 }  // namespace

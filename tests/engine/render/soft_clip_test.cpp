@@ -1,9 +1,11 @@
 // Clipping against the view volume: near-plane cuts, triangles outside one plane, and a
-// triangle that every plane cuts (a nine-sided polygon).
+// triangle that every plane cuts (a nine-sided polygon); clipping screen-space triangles to a
+// rectangle and the depth range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/render/qx_soft_raster.h"
 #include "soft_fixture.h"
@@ -99,3 +101,53 @@ TEST(SoftClip, TriangleCutByEveryPlaneDrawsItsNineSidedPart) {
 }
 
 }  // namespace
+
+// The pixels of a cut triangle and of the whole one agree within a step of texel and light
+// level: the fixed-point steps start afresh at the cut edges.
+bool SoftClipSameWithinAStep(std::uint16_t cut, std::uint16_t whole) {
+  if (IsShadePixel(cut) && IsShadePixel(whole))
+    return std::abs(TexelOf(cut) % 16 - TexelOf(whole) % 16) <= 1 &&
+           std::abs(TexelOf(cut) / 16 - TexelOf(whole) / 16) <= 1 && std::abs(LevelOf(cut) - LevelOf(whole)) <= 1;
+  return (cut & 0xFF00) == 0x8000 && (whole & 0xFF00) == 0x8000 && std::abs((cut & 0xFF) - (whole & 0xFF)) <= 1;
+}
+
+// Screen-space triangles are cut where they lie: to the rectangle and the depth range, with the
+// texture, shade and depth across the part that is left as across the whole triangle.
+TEST(SoftClipOnScreen, ACutTriangleDrawsTheRectangleOfTheWholeOne) {
+  const QxSoftVertex a = Vertex(-200, -150, 1000, 40, 0, 0);
+  const QxSoftVertex b = Vertex(900, -100, 3000, 250, 1, 0);
+  const QxSoftVertex c = Vertex(150, 700, 2000, 120, 0.5f, 1);
+  const QxSoftRect rect{100, 50, 400, 300};
+  for (bool textured : {false, true}) {
+    Canvas whole;
+    (textured ? QxSoftTexturedFamily() : QxSoftRampFamily())(a, b, c);
+    Canvas cut;
+    (textured ? QxSoftClipDrawOnScreenTextured : QxSoftClipDrawOnScreenRamp)(rect, a, b, c);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) {
+          ASSERT_EQ(cut.Pixel(x, y), kBackground) << x << "," << y;
+        } else {
+          ASSERT_TRUE(SoftClipSameWithinAStep(cut.Pixel(x, y), whole.Pixel(x, y)))
+              << x << "," << y << " textured " << textured << ": " << cut.Pixel(x, y) << " " << whole.Pixel(x, y);
+          ASSERT_NEAR(cut.Depth(x, y), whole.Depth(x, y), 4) << x << "," << y;
+        }
+      }
+  }
+}
+
+TEST(SoftClipOnScreen, DepthsBeyondTheRangeAreCutAndOutsideDrawsNothing) {
+  const QxSoftRect screen{0, 0, kWidth, kHeight};
+  {
+    Canvas canvas;  // depth -65535 at x = 0 to 131070 at x = 600: in the range from x = 200 to 400
+    QxSoftClipDrawOnScreenRamp(screen, Vertex(0, 0, -65535), Vertex(600, 0, 131070), Vertex(0, 400, -65535));
+    QxSoftClipDrawOnScreenRamp(screen, Vertex(600, 0, 131070), Vertex(600, 400, 131070), Vertex(0, 400, -65535));
+    for (int x = 190; x < 410; ++x) EXPECT_EQ(canvas.Pixel(x, 100) != kBackground, x >= 200 && x < 400) << x;
+  }
+  {
+    Canvas canvas;
+    QxSoftClipDrawOnScreenTextured(screen, Vertex(-300, 10), Vertex(-10, 10), Vertex(-100, 300));
+    QxSoftClipDrawOnScreenTextured(QxSoftRect{100, 100, 200, 200}, Vertex(10, 10), Vertex(90, 10), Vertex(50, 600));
+    EXPECT_EQ(canvas.CountDrawn(), 0);
+  }
+}

@@ -130,3 +130,37 @@ TEST_F(SoftPass, AViewportWithoutCameraOnlyClears) {
 }
 
 }  // namespace
+
+// A screen-space quad (x and y in pixels, depth 0..1) reaching to or past the viewport's edges,
+// like a fade over the whole screen, is cut to the viewport and the depth range in screen space:
+// its vertices have no camera-space position for the view volume's planes.
+TEST_F(SoftPass, AScreenSpaceQuadPastTheViewportIsCutToItAndToTheDepthRange) {
+  struct Case {
+    const char* what;
+    float left, top, right, bottom;
+    float leftDepth, rightDepth;  // the depth of the left and of the right corners
+    int drawnInRow240;
+    int drawnInRow479;
+  };
+  const Case cases[] = {
+      {"exactly the viewport", 0, 0, 640, 480, 0.01f, 0.01f, 640, 640},
+      {"past every side", -300, -200, 940, 700, 0.01f, 0.01f, 640, 640},
+      {"far past every side", -1e9f, -1e9f, 1e9f, 1e9f, 0.01f, 0.01f, 640, 640},
+      {"inside", 100, 100, 300, 300, 0.5f, 0.5f, 200, 0},
+      {"from depth 0.5 at the left to 1.5 at the right, cut at 1", 0, 0, 640, 480, 0.5f, 1.5f, 320, 320},
+  };
+  for (const Case& c : cases) {
+    const float points[16] = {c.left, c.top, c.leftDepth, 1,     c.right, c.top,    c.rightDepth, 1,
+                              c.right, c.bottom, c.rightDepth, 1, c.left,  c.bottom, c.leftDepth,  1};
+    const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    QxNodeBegin(QX_NODE_MESH);
+    QxMeshSetFlags(0, kQxMeshScreenSpace);
+    ASSERT_EQ(QxMeshAddPolygon(0, points, nullptr, texcoords, 4, -1, 0), 1) << c.what;
+    const QxNodeHandle quad = QxNodeCreate(0);
+    QxNodeSetCulling(quad, 0);  // a screen-space mesh is drawn only without the view-volume test
+    Render();
+    EXPECT_EQ(CountRow(240, background), c.drawnInRow240) << c.what;
+    EXPECT_EQ(CountRow(479, background), c.drawnInRow479) << c.what;
+    QxNodeDestroy(quad);
+  }
+}

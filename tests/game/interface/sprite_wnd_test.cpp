@@ -254,7 +254,7 @@ TEST_F(SpriteWndTest, FrameProceduresRunOncePerKernelUpdate) {
   ASSERT_EQ(hiding.StartTimer(1), 1);
   ASSERT_EQ(blinking.AddTimer({3, 30, spw::SpFrameBlink}), 1);
   ASSERT_EQ(blinking.StartTimer(3), 1);
-  const int eventsBefore = game::CMVunState::Instance()->Event8Count();
+  const int eventsBefore = game::FirstHeroRightButtonCount();
   std::vector<int> shownFrom150;
   for (int frame = 1; frame <= 245; ++frame) {
     spw::SpKernelUpdate(3);  // one call whatever the frame count
@@ -267,7 +267,7 @@ TEST_F(SpriteWndTest, FrameProceduresRunOncePerKernelUpdate) {
     if (frame >= 150 && frame <= 170) shownFrom150.push_back(QxSpriteIsShown(blinking.MainImage()));
   }
   EXPECT_EQ(shownFrom150, (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(game::CMVunState::Instance()->Event8Count() - eventsBefore, 21);  // calls 220 to 240
+  EXPECT_EQ(game::FirstHeroRightButtonCount() - eventsBefore, 21);  // calls 220 to 240
   EXPECT_EQ(blinking.FrameStateValue(), spw::CSpriteWnd::kFrameFinished);
   EXPECT_EQ(blinking.CallCount(), 241);
 }

@@ -1,0 +1,61 @@
+// The small singleton between the game and the battle: it carries the callbacks the game
+// lends to the battle (item window, items, music track, model flags) and forwards the game's
+// requests to the battle system.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+struct BattleItemGift {
+  int type = 0;
+  int id = 0;
+  int count = 0;
+};
+
+class BattleAgency {
+ public:
+  // Created on first use with every field cleared.
+  static BattleAgency* Instance();
+  // Deletes it; 1 (0 when none existed).
+  static int Release();
+
+  // ---- The game's callbacks; a call without a procedure does nothing (count 0, item -1) ----
+  void OpenItemWindow();
+  void SetAddItemProc(std::function<void(const BattleItemGift&)> proc) { addItem = std::move(proc); }
+  void AddItem(const BattleItemGift& gift);
+  void SetItemCountProc(std::function<int()> proc) { itemCount = std::move(proc); }
+  int GetItemCount() const;
+  void SetSelectedItemProc(std::function<int()> proc) { selectedItem = std::move(proc); }
+  int GetSelectedItem() const;
+  void SetUseItemProc(std::function<void(int)> proc) { useItem = std::move(proc); }
+  void UseItem(int count);
+  int GetTypeWord() const { return typeWord; }
+  int GetModelFlags() const { return modelFlags; }
+  int GetMusicTrack() const { return musicTrack; }
+
+  // ---- Forwarders to the battle system and its console ----
+  int SuspendBattle();
+  int ResumeBattle();
+  int SetMousePrecision(int level);
+  int RunConsoleCommand(const std::string& line);
+  // Draws the console only while a battle runs.
+  void DrawConsole(int ticks);
+  // Assigns a key to a key-sequence slot (0-3).
+  void DefineKey(int slot, int key);
+
+  std::function<void()> openItemWindow;
+  std::function<void(const BattleItemGift&)> addItem;
+  std::function<int()> itemCount;
+  std::function<int()> selectedItem;
+  std::function<void(int)> useItem;
+  int typeWord = 0;    // the action id the fighters' creatures take
+  int modelFlags = 0;  // 16 when the game's setting is on, else 2
+  int musicTrack = 0;
+
+ private:
+  BattleAgency() = default;
+};
+
+}  // namespace game

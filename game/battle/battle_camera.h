@@ -1,0 +1,94 @@
+// The battle's own engine camera and the three ways of driving it: the mouse-driven orbit
+// around the hero (which also turns the hero), scripted tracks around a sphere, and key-framed
+// controller paths. It also looks at a dying enemy and can ride along with the hero.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/qx_scene.h"
+#include "library/latcamera.h"
+
+namespace game {
+
+class CBattleSys;
+
+class CBattleCamera {
+ public:
+  enum Mode { kNone = 0, kOrbit = 1, kTrack = 2, kController = 3 };
+  // The mouse box the orbit keeps the pointer in, and where it puts it back.
+  static constexpr int kWarpLeft = 220;
+  static constexpr int kWarpRight = 420;
+  static constexpr int kWarpTop = 140;
+  static constexpr int kWarpBottom = 440;
+  static constexpr int kCentreX = 320;
+  static constexpr int kCentreY = 240;
+  static constexpr int kControllerShot = 101;
+  static constexpr const char* kControllerFile = ".\\Creature\\battle\\camcon.cc";
+
+  // Created on first use (the engine camera with it); the destructor destroys the engine camera.
+  static CBattleCamera* Instance();
+  // Deletes it; 1 (0 when none existed).
+  static int Release();
+
+  // Registers the tracks, then loads the controller file.
+  void Setup();
+  // Registers the track table.
+  void AddTracks();
+  // The track table in registration order: 2, 1, 3, 7, 8 (twice), 4, 5, 9, 10.
+  static std::vector<::vkt::CAMERATRACKDESC> TrackTable();
+  int LoadControllers(const std::string& path);
+  // Makes the engine camera the viewport camera.
+  void Activate();
+  // Orbit around the hero with the facing direction; the pointer goes to the screen centre.
+  ::vkt::CLCTCamera& InitOrbit(const float* direction);
+  // One frame by mode. Orbit: the camera and hero matrices from the orbit camera, then the
+  // pointer check (its y inside the box, else 0 and the pointer put back). Frame -1 forces.
+  int Update(CBattleSys* battle, int frame);
+  // Non-zero while a track or a controller plays.
+  int IsPlaying() const;
+
+  // ---- The death camera: look from a point at a dying creature and follow it ----
+  // Places the camera at eye looking at target.
+  void LookAt(const float* eye, const float* target);
+  // Follows the node: each tick the look-at point moves 1/lag of the way toward the node's
+  // position raised by height, and the camera turns to it from where it stands.
+  void Follow(QxNodeHandle node, float lag, float height);
+  // One death-camera step for the ticks; nothing while no node is followed.
+  void DeathStep(int ticks);
+  // Stops following.
+  void ResetFollow();
+  QxNodeHandle Followed() const { return followed_; }
+
+  // ---- Riding along with the hero ----
+  // Keeps the camera's placement relative to the node from now on (through the inverse of the
+  // node's world matrix); applied at each Update until detached.
+  void AttachTo(QxNodeHandle node);
+  void Detach();
+  QxNodeHandle AttachedTo() const { return attached_; }
+
+  QxNodeHandle engineCamera = 0;
+  std::unique_ptr<::vkt::CCameraTrack> track;
+  std::unique_ptr<::vkt::CLCTCamera> orbit;
+  std::unique_ptr<::vkt::CCameraController> controller;
+  int mode = kNone;
+  std::array<float, 12> baseMatrix{};  // multiplied onto every controller frame
+
+  ~CBattleCamera();
+
+ private:
+  CBattleCamera();
+  int UpdateOrbit(CBattleSys* battle, int frame);
+  void ApplyAttachment();
+
+  QxNodeHandle followed_ = 0;
+  float followLag_ = 1.0f;
+  float followHeight_ = 0.0f;
+  std::array<float, 3> lookPoint_{};
+  QxNodeHandle attached_ = 0;
+  std::array<float, 16> relative_{};
+};
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// A fighter's hit-point bar: a flat red quad whose right edge follows the shown percentage,
+// placed above a node and facing against its forward vector.
+#pragma once
+
+#include "engine/scene/qx_scene.h"
+
+namespace game {
+
+class FighterHpBar {
+ public:
+  static constexpr float kWidth = 16.0f;
+  static constexpr float kHeight = 3.0f;
+
+  FighterHpBar() = default;
+  ~FighterHpBar();
+  FighterHpBar(const FighterHpBar&) = delete;
+  FighterHpBar& operator=(const FighterHpBar&) = delete;
+
+  // The quad (red material, width x height), hidden; 0 when the engine refuses it.
+  int Create(float width, float height);
+  void Destroy();
+  // 0 to 100 moves the right edge to percent x width / 100; other values are ignored.
+  void SetPercent(int percent);
+  // Changes the visibility only when the flag changes.
+  void SetShown(int flag);
+  // At the node's position raised to the middle of its box, facing against its forward vector.
+  void Place(QxNodeHandle node);
+
+  QxNodeHandle Node() const { return node_; }
+  int Percent() const { return percent_; }
+  int Shown() const { return shown_; }
+  // The x of the quad's right edge as the mesh holds it.
+  float RightEdge() const;
+
+ private:
+  QxNodeHandle node_ = 0;
+  QxHandle material_ = 0;
+  float width_ = 0.0f;
+  float height_ = 0.0f;
+  int percent_ = 100;
+  int shown_ = 0;
+};
+
+}  // namespace game
