@@ -23,6 +23,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 #include "tools/formats/save_bytes.h"
+#include "tools/formats/save_writer.h"
 #include "tools/formats/scene_state_writer.h"
 #include "tools/formats/shop_sale_writer.h"
 #include "tools/formats/story_tables_writer.h"
@@ -345,6 +346,18 @@ std::map<std::string, Seeds> allSeeds() {
   };
 }
 
+// Save files: a slot of two heroes (one with attributes) and a super save, each behind the
+// byte that picks its reader.
+Seeds saveFileSeeds() {
+  formats::SaveSummarySpec summary;
+  summary.sceneIndex = 2;
+  summary.money = 300;
+  const Bytes slot = formats::slotFile(summary, {1, 2},
+                                       {formats::heroSoulRecord(1, {{1, 3, 0}, {6, 90, 10}}), formats::heroSoulRecord(2, {})},
+                                       {1, 0, 2});
+  return {{"slot", prefixed({0}, slot)}, {"super-save", prefixed({1}, formats::superSaveFile(summary, {4, 4}))}};
+}
+
 // The game screens' readers: the shop sale section, the note and recipe tables behind their
 // count and table length, and a slot summary followed by a slot file name.
 std::map<std::string, Seeds> gameScreenSeeds() {
@@ -361,6 +374,7 @@ std::map<std::string, Seeds> gameScreenSeeds() {
        {{"three", formats::shopSaleSection({{7, 8, 2}, {7, 3, 5}, {9, 1, 4}})}, {"empty", formats::shopSaleSection({})}}},
       {"note_recipe_tables", {{"two-notes", notes}}},
       {"save_summary_fields", {{"summary-and-name", summary.data()}}},
+      {"save_files", saveFileSeeds()},
   };
 }
 

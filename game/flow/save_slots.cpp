@@ -13,6 +13,8 @@
 #include "game/data/game_database.h"
 #include "game/flow/game_services.h"
 #include "game/interface/save_slot_list.h"
+#include "game/flow/save_file_format.h"
+#include "game/flow/save_slot_files.h"
 #include "platform/files.h"
 
 namespace game {
@@ -22,13 +24,6 @@ namespace {
 constexpr int kSaveTableEntries = 11;
 constexpr int kSaveTableBytes = 12 * kSaveTableEntries;
 constexpr std::int16_t kSummarySectionType = 1;
-constexpr int kLastMovableSlot = 400;
-
-std::string SaveSlotFileName(int slot, const char* extension) {
-  char name[48];
-  std::snprintf(name, sizeof name, "save\\GhSave%02d.%s", slot, extension);
-  return name;
-}
 
 void PutSaveTableU16(std::uint8_t* at, std::uint32_t value) {
   at[0] = static_cast<std::uint8_t>(value);
@@ -40,9 +35,6 @@ void PutSaveTableU32(std::uint8_t* at, std::uint32_t value) {
   PutSaveTableU16(at + 2, value >> 16);
 }
 
-bool SaveSlotFileExists(int slot, const char* extension) {
-  return platform::resolvePath(SaveSlotFileName(slot, extension)).has_value();
-}
 
 }  // namespace
 
@@ -83,19 +75,7 @@ int CGameMain::ReadSaveSummary(SaveSummary& out, int slot) const {
   return 0;
 }
 
-int CGameMain::DeleteSaveSlot(int slot) {
-  if (!SaveSlotFileExists(slot, "sav")) return -1;
-  static constexpr const char* kExtensions[] = {"sav", "map", "bmp"};
-  std::error_code ignored;
-  for (const char* extension : kExtensions)
-    if (auto path = platform::resolvePath(SaveSlotFileName(slot, extension))) std::filesystem::remove(*path, ignored);
-  for (int next = slot + 1; next <= kLastMovableSlot && SaveSlotFileExists(next, "sav"); ++next)
-    for (const char* extension : kExtensions)
-      if (auto path = platform::resolvePath(SaveSlotFileName(next, extension)))
-        std::filesystem::rename(*path, platform::resolvePathForWrite(SaveSlotFileName(next - 1, extension)), ignored);
-  platform::forgetDirectoryListings();
-  return 0;
-}
+int CGameMain::DeleteSaveSlot(int slot) { return DeleteSaveSlotFiles(slot); }
 
 // Least form until loading a saved game is built: the slot's summary gives back the scene
 // number, the play time and the money; a slot without a readable summary changes nothing.
