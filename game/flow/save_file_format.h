@@ -39,7 +39,6 @@ constexpr std::size_t kSaveEntryBytes = 12;
 constexpr int kSlotSectionCount = 11;
 constexpr int kSuperSaveSectionCount = 5;
 constexpr std::size_t kSaveSummaryLength = 100;
-constexpr std::int16_t kSaveVersion = 100;
 constexpr int kLastSaveSlot = 400;
 
 // Byte offsets of the 100-byte summary.
