@@ -106,6 +106,7 @@ CGameMain::CGameMain(int, char**) {
   overlay = std::make_unique<DebugOverlay>(this);
   consoleGame = std::make_unique<GameConsole>(*this);
   console = std::make_unique<Console>(*consoleGame, *overlay);
+  fieldInput.hooks.console = [this](int key, int down) { console->OnKey(key, down); };
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
   GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());

@@ -10,6 +10,7 @@
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/debug_overlay.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
@@ -110,6 +111,12 @@ TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
   EXPECT_EQ(platform::presentedFrameCount(), before + 1);
   game->SetLoading(0, 1);
   EXPECT_EQ(game->loadingShown, 0);
+}
+
+TEST_F(GameFlowTest, FieldKeysWithShiftHeldTypeIntoTheConsole) {
+  ASSERT_TRUE(game->fieldInput.hooks.console);
+  for (const int key : {int{'G'}, int{'O'}}) game->fieldInput.hooks.console(key, 1);
+  EXPECT_EQ(game->console->Line(), "GO");
 }
 
 // A device that starts and records what its effects were asked.
