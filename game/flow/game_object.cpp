@@ -20,7 +20,7 @@
 // The event runner and the stage's parts.
 #include "game/flow/event_runner_game.h"
 #include "game/flow/loading_thread.h"
-#include "game/flow/stages_specials.h"
+#include "game/flow/scene_behaviours.h"
 #include "game/flow/world_map.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"

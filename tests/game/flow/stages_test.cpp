@@ -13,7 +13,7 @@
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/game_services.h"
-#include "game/flow/stages_specials.h"
+#include "game/flow/scene_behaviours.h"
 #include "game/flow/world_map.h"
 #include "game/world/scene_manager.h"
 #include "game/world/world_entry_flags.h"

@@ -1,4 +1,4 @@
-#include "game/flow/stages_specials.h"
+#include "game/flow/scene_behaviours.h"
 
 #include <array>
 #include <string>
