@@ -64,25 +64,13 @@ void KeyBlockIO::Text(char* field, std::size_t size) {
   }
 }
 
-void KeyLineIO::Line(const char* label, std::initializer_list<KeyValue> values) {
-  if (out_) {
-    *out_ << "\t\t\t\t" << label;
-    for (const KeyValue& value : values) {
-      *out_ << '\t';
-      WriteValue(value);
-    }
-    *out_ << '\n';
-    return;
-  }
-  std::string line;
-  in_->NextLine(line);
-  const std::vector<std::string_view> words = SplitSceneWords(line);
-  if (words.size() > 1) ReadValues(std::span(words).subspan(1), values);
-}
+void KeyLineIO::Line(const char* label, std::initializer_list<KeyValue> values) { LabelledLine(label, values); }
 
-void KeyLineIO::BareLine(std::initializer_list<KeyValue> values) {
+void KeyLineIO::BareLine(std::initializer_list<KeyValue> values) { LabelledLine(nullptr, values); }
+
+void KeyLineIO::LabelledLine(const char* label, std::initializer_list<KeyValue> values) {
   if (out_) {
-    *out_ << "\t\t\t\t";
+    *out_ << "\t\t\t\t" << (label ? label : "");
     for (const KeyValue& value : values) {
       *out_ << '\t';
       WriteValue(value);
@@ -93,7 +81,10 @@ void KeyLineIO::BareLine(std::initializer_list<KeyValue> values) {
   std::string line;
   in_->NextLine(line);
   const std::vector<std::string_view> words = SplitSceneWords(line);
-  ReadValues(words, values);
+  if (!label)
+    ReadValues(words, values);
+  else if (words.size() > 1)
+    ReadValues(std::span(words).subspan(1), values);
 }
 
 void KeyLineIO::ReadValues(std::span<const std::string_view> words, std::initializer_list<KeyValue> values) {

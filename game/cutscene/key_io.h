@@ -80,6 +80,8 @@ class KeyLineIO {
   void BareLine(std::initializer_list<KeyValue> values);
 
  private:
+  // Both forms: with a label, a null one meaning none.
+  void LabelledLine(const char* label, std::initializer_list<KeyValue> values);
   void ReadValues(std::span<const std::string_view> words, std::initializer_list<KeyValue> values);
   void WriteValue(const KeyValue& value);
 

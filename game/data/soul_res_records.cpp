@@ -7,12 +7,6 @@ namespace {
 constexpr std::size_t kEffectBytes = 40;
 constexpr std::size_t kTripleBytes = 12;
 
-void DecodeEffect(ByteCursor& cursor, EffectRecord& effect) {
-  for (std::int32_t* field : {&effect.flags, &effect.kind, &effect.id, &effect.period, &effect.counter,
-                              &effect.valueKind, &effect.value, &effect.revert, &effect.applied, &effect.spare})
-    *field = cursor.I32();
-}
-
 // The soul head: the name, the id at byte 96 and a value at byte 100; then the attributes and
 // the soul's own records, which heroes and enemies share.
 void DecodeSoulCommon(ByteCursor& cursor, CGDManSoul& soul) {
@@ -31,6 +25,12 @@ void DecodeSoulCommon(ByteCursor& cursor, CGDManSoul& soul) {
 
 }  // namespace
 
+void DecodeEffect(ByteCursor& cursor, EffectRecord& effect) {
+  for (std::int32_t* field : {&effect.flags, &effect.kind, &effect.id, &effect.period, &effect.counter,
+                              &effect.valueKind, &effect.value, &effect.revert, &effect.applied, &effect.spare})
+    *field = cursor.I32();
+}
+
 void DecodeStartSet(ByteCursor& cursor, StartSet& set) {
   set.money = cursor.I32();
   set.items.resize(cursor.Count(kTripleBytes));
@@ -41,11 +41,15 @@ void DecodeStartSet(ByteCursor& cursor, StartSet& set) {
   }
 }
 
-void DecodeItemDef(ByteCursor& cursor, GDItemDef& item) {
+void DecodeItemFixedPart(ByteCursor& cursor, GDItemDef& item) {
   cursor.Bytes(item.name);
   cursor.Bytes(item.character);
   cursor.Bytes(item.description);
   for (std::int32_t& value : item.values) value = cursor.I32();
+}
+
+void DecodeItemDef(ByteCursor& cursor, GDItemDef& item) {
+  DecodeItemFixedPart(cursor, item);
   item.effects.resize(cursor.Count(kEffectBytes));
   for (EffectRecord& effect : item.effects) DecodeEffect(cursor, effect);
 }

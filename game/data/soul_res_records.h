@@ -34,8 +34,12 @@ constexpr std::size_t kShopMinimumBytes = 204;
 constexpr std::size_t kStatusMinimumBytes = 244;
 
 void DecodeStartSet(ByteCursor& cursor, StartSet& set);
+// An effect record: its ten 32-bit fields in order (40 bytes).
+void DecodeEffect(ByteCursor& cursor, EffectRecord& effect);
 // Also an ability definition and a soul's own record: 296 bytes, then its effects.
 void DecodeItemDef(ByteCursor& cursor, GDItemDef& item);
+// The 296 bytes alone: name, picture name, description and the 18 values.
+void DecodeItemFixedPart(ByteCursor& cursor, GDItemDef& item);
 void DecodeHeroSoul(ByteCursor& cursor, CGDMainManSoul& soul);
 void DecodeEnemySoul(ByteCursor& cursor, CGDEnemySoul& soul);
 void DecodeShop(ByteCursor& cursor, GDShopDef& shop);

@@ -4,6 +4,7 @@
 
 #include "game/components/byte_cursor.h"
 #include "game/data/little_endian.h"
+#include "game/data/soul_res_records.h"
 #include "game/flow/save_file_format.h"
 #include "platform/debug_trace.h"
 
@@ -29,19 +30,13 @@ void PutEffect(std::vector<std::uint8_t>& out, const EffectRecord& effect) {
     le::PutI32(out, field);
 }
 
-void GetEffect(ByteCursor& cursor, EffectRecord& effect) {
-  for (std::int32_t* field : {&effect.flags, &effect.kind, &effect.id, &effect.period, &effect.counter,
-                              &effect.valueKind, &effect.value, &effect.revert, &effect.applied, &effect.spare})
-    *field = cursor.I32();
-}
-
 void PutEffects(std::vector<std::uint8_t>& out, const std::vector<EffectRecord>& effects) {
   PutCountedArray(out, effects, PutEffect);
 }
 
 void GetEffects(ByteCursor& cursor, std::vector<EffectRecord>& effects) {
   effects.resize(static_cast<std::size_t>(ReadSaveCount(cursor, kSaveEffectBytes)));
-  for (EffectRecord& effect : effects) GetEffect(cursor, effect);
+  for (EffectRecord& effect : effects) DecodeEffect(cursor, effect);
 }
 
 // The item's 296 bytes of fixed data, then its effects as a counted array.
@@ -54,10 +49,7 @@ void PutItem(std::vector<std::uint8_t>& out, const GDItemDef& item) {
 }
 
 void GetItem(ByteCursor& cursor, GDItemDef& item) {
-  cursor.Bytes(item.name);
-  cursor.Bytes(item.character);
-  cursor.Bytes(item.description);
-  for (std::int32_t& value : item.values) value = cursor.I32();
+  DecodeItemFixedPart(cursor, item);
   GetEffects(cursor, item.effects);
 }
 
@@ -98,7 +90,7 @@ void GetHeroSoul(ByteCursor& cursor, CGDMainManSoul& soul) {
     entry.bonus = cursor.I32();
   }
   const int statuses = ReadSaveCount(cursor, kSaveEffectBytes);
-  for (int i = 0; i < statuses; ++i) GetEffect(cursor, soul.statuses.emplace_back());
+  for (int i = 0; i < statuses; ++i) DecodeEffect(cursor, soul.statuses.emplace_back());
   for (std::vector<EffectRecord>& effects : soul.statusEffects) GetEffects(cursor, effects);
   const int keys = ReadSaveCount(cursor, 6);
   for (int i = 0; i < keys && !cursor.Failed(); ++i) {
