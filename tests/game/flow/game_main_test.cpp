@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ TEST(GameMain, TheFirstCharacterOfTheFirstArgumentChoosesTheRenderer) {
 
 TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   platform::headless::install();
+  // The lock lives in the runtime folder; a folder of the test's own keeps games and tests
+  // running elsewhere on the machine out of it.
+  testing_support::TempFolder runtime;
+  const char* previous = std::getenv("XDG_RUNTIME_DIR");
+  const std::optional<std::string> previousRuntime = previous ? std::optional<std::string>(previous) : std::nullopt;
+  ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
   ASSERT_TRUE(platform::acquireInstanceLock(game::windowTitle()));
   char program[] = "calvadrine";
   char* arguments[] = {program, nullptr};
@@ -49,6 +56,10 @@ TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   EXPECT_EQ(QxAppGetWindow(), platform::WindowHandle{});
   EXPECT_EQ(QxEngineIsReady(), 0);
   platform::releaseInstanceLock();
+  if (previousRuntime)
+    ::setenv("XDG_RUNTIME_DIR", previousRuntime->c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
