@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_services.h"
 #include "platform/headless/headless.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 #include "temp_folder.h"
 
@@ -41,25 +44,23 @@ TEST(GameMain, TheFirstCharacterOfTheFirstArgumentChoosesTheRenderer) {
   g_qx.hardwareRendering = 1;
 }
 
+// The first instance holds the lock through its own open file, as another process would.
 TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   platform::headless::install();
-  // The lock lives in the runtime folder; a folder of the test's own keeps games and tests
-  // running elsewhere on the machine out of it.
-  testing_support::TempFolder runtime;
-  const char* previous = std::getenv("XDG_RUNTIME_DIR");
-  const std::optional<std::string> previousRuntime = previous ? std::optional<std::string>(previous) : std::nullopt;
-  ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-  ASSERT_TRUE(platform::acquireInstanceLock(game::windowTitle()));
+  const int firstInstance =
+      ::open(platform::instanceLockPath(game::windowTitle()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(firstInstance, 0);
+  ASSERT_EQ(::flock(firstInstance, LOCK_EX | LOCK_NB), 0);
+  // Past the lock, the program would open the engine and report the missing data in a box.
+  int boxes = 0;
+  platform::setMessageBoxSink([&boxes](const std::string&, const std::string&) { ++boxes; });
   char program[] = "calvadrine";
   char* arguments[] = {program, nullptr};
   EXPECT_EQ(game::main(1, arguments), 0);
-  EXPECT_EQ(QxAppGetWindow(), platform::WindowHandle{});
+  EXPECT_EQ(boxes, 0);
   EXPECT_EQ(QxEngineIsReady(), 0);
-  platform::releaseInstanceLock();
-  if (previousRuntime)
-    ::setenv("XDG_RUNTIME_DIR", previousRuntime->c_str(), 1);
-  else
-    ::unsetenv("XDG_RUNTIME_DIR");
+  platform::setMessageBoxSink(nullptr);
+  ::close(firstInstance);
 }
 
 }  // namespace
