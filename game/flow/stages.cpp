@@ -199,6 +199,7 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
+  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
