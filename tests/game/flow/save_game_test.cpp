@@ -325,3 +325,48 @@ TEST(SaveEventState, AShorterSectionRestoresTheFieldsItHoldsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveGameTest, TheSuperSaveCarriesTheFirstHerosStoryIntoTheSecondHerosGame) {
+  ASSERT_TRUE(session.started);
+  game::EventRunner& runner = *game->eventRunner;
+  game->heroChoice = 2;
+  EXPECT_EQ(game->WriteSuperSave(), 0);  // only the first hero's game writes it
+  EXPECT_EQ(game->CheckSuperSave(), 0);
+
+  game->heroChoice = 1;
+  game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 500;
+  runner.ToggleSwitch(9);
+  runner.SetRunCount(3, 4);
+  game->pendingSwitches = {{40, 1}};
+  game->mode = game::kModeEnding;  // the ending writes it before the credits
+  game->Step(1);
+  EXPECT_EQ(game->CheckSuperSave(), 1);
+  const SavedBytes file = FileBytes("save/GhSSave00.sav");
+  ASSERT_GE(file.size(), 60u + 100u);
+  EXPECT_EQ(file[60 + 48] | file[60 + 49] << 8, 500);  // the summary's money
+
+  runner.Reset();
+  game->pendingSwitches.clear();
+  ASSERT_TRUE(game->stageServices.readSuperSave);
+  game->stageServices.readSuperSave();
+  EXPECT_TRUE(runner.TestSwitch(9));
+  EXPECT_EQ(runner.GetRunCount(3), 4);
+  EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{40, 1}}));
+
+  // A damaged super save is neither valid nor read.
+  SavedBytes damaged = file;
+  damaged[60 + 100] ^= 0x20;  // a letter of the header text in the other case stays valid
+  folder.write("save/GhSSave00.sav", damaged);
+  EXPECT_EQ(game->CheckSuperSave(), 1);
+  damaged[60 + 100] ^= 0x01;
+  folder.write("save/GhSSave00.sav", damaged);
+  EXPECT_EQ(game->CheckSuperSave(), 0);
+  runner.Reset();
+  folder.write("save/GhSSave00.sav", SavedBytes(file.begin(), file.begin() + 70));
+  EXPECT_EQ(game->ReadSuperSave(), 0);
+  EXPECT_FALSE(runner.TestSwitch(9));
+}
+
+}  // namespace
