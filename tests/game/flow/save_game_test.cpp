@@ -17,6 +17,7 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
+#include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/party.h"
@@ -42,7 +43,7 @@ using SavedBytes = std::vector<std::uint8_t>;
 
 // A game object over written data: two scenes of one area ("A004" from event 10, "C001" from
 // event 30), 60 events, the walker as every leader's body, two heroes and a talk script with
-// one variable; the leader is set up and placed through the party as the field does it.
+// one variable; the field's stage hooks set up and place the leader.
 class SaveGameTest : public ::testing::Test {
  protected:
   SaveGameTest() {
@@ -70,14 +71,9 @@ class SaveGameTest : public ::testing::Test {
     game::g_gameDataBase.heroSouls = {Hero(1), Hero(2)};
     game->talkRunner = std::make_unique<game::TalkRunner>(640, 480);
     game->talkRunner->LoadScript("talk.pt");
-    game::StageServices& services = game->stageServices;
-    services.setupLeader = [this] { game::SetupLeader(*game); };
-    services.placeParty = [this](const float* position, const float* direction, QxHandle terrain) {
-      const float start[3] = {0, 0, 0}, ahead[3] = {0, 1, 0};
-      game->party.Place(game::kPartyStand, position ? position : start, direction ? direction : ahead, terrain);
-    };
+    game::LinkStageHooks(*game);
     game->EnterFirstStage("A004.SB");
-    services.setupLeader();
+    game->stageServices.setupLeader();
     game->PlaceParty(-1);
   }
   ~SaveGameTest() override {
