@@ -17,7 +17,6 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
-#include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/party.h"
@@ -41,9 +40,9 @@ namespace {
 
 using SavedBytes = std::vector<std::uint8_t>;
 
-// A game object over written data: two scenes of one area ("A004" from event 10, "C001" from
+// The whole game object over written data: two scenes of one area ("A004" from event 10, "C001" from
 // event 30), 60 events, the walker as every leader's body, two heroes and a talk script with
-// one variable; the field's stage hooks set up and place the leader.
+// one variable.
 class SaveGameTest : public ::testing::Test {
  protected:
   SaveGameTest() {
@@ -67,11 +66,8 @@ class SaveGameTest : public ::testing::Test {
       folder.write(name, formats::mcbBinary(mcb_sample::walker()));
     }
 
-    game = std::make_unique<game::CGameMain>();
+    game = std::make_unique<game::CGameMain>(1, arguments);
     game::g_gameDataBase.heroSouls = {Hero(1), Hero(2)};
-    game->talkRunner = std::make_unique<game::TalkRunner>(640, 480);
-    game->talkRunner->LoadScript("talk.pt");
-    game::LinkStageHooks(*game);
     game->EnterFirstStage("A004.SB");
     game->stageServices.setupLeader();
     game->PlaceParty(-1);
@@ -107,6 +103,8 @@ class SaveGameTest : public ::testing::Test {
     return position;
   }
 
+  char programName[16] = "calvadrine";
+  char* arguments[2] = {programName, nullptr};
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
   std::unique_ptr<game::CGameMain> game;
@@ -254,7 +252,7 @@ TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
 TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {
   ASSERT_TRUE(session.started);
   game.reset();
-  game = std::make_unique<game::CGameMain>();  // no stage loaded
+  game = std::make_unique<game::CGameMain>(1, arguments);  // no stage loaded
   folder.write("save/GhSave03.sav", TextBytes("not a slot"));
   EXPECT_EQ(game->LoadGame(3), 0);
   EXPECT_EQ(game->currentScene, nullptr);
