@@ -50,6 +50,8 @@ void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
   BuildEventRunner();
+  // A new game of the second hero reads the super save.
+  stageServices.readSuperSave = [this] { ReadSuperSave(); };
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();

@@ -190,12 +190,23 @@ class CGameMain {
   // at 16 bits as event numbers do.
   std::uint16_t SceneEventNumber(std::int32_t n) const;
 
-  // ---- Save slots, for the interface's save and load window (least form until the save files
-  // are built: a slot file holds the 132-byte section table and the summary only) ----
+  // ---- Save slots, for the interface's save and load window ----
   static constexpr int kSaveSummaryBytes = 100;
   using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
-  // Writes "save\GhSave%02d.sav" with the summary; 1 when written, 0 when it failed.
+  // Writes "save\GhSave%02d.sav" with every section of the running game (the summary given,
+  // with the kept leader placement) and its ".map" and ".bmp" companions, all through
+  // temporary files; 1 when written, 0 when it failed (the old files then stay as they were).
   int SaveGame(int slot, const SaveSummary& summary);
+  // Restores a slot into the running game; the whole slot is checked first. 0 when it is
+  // missing or refused: the game is left as it was and goes back to its screen (the title
+  // when no stage is loaded). Else 1.
+  int LoadGame(int slot);
+  // The super save ".\save\GhSSave00.sav": written (1) only in a game of the first hero;
+  // checked (1 when valid) for the title; read (1) by a new game of the second hero into the
+  // switch bits, run counts and pending switches. 0 otherwise.
+  int WriteSuperSave();
+  int CheckSuperSave() const;
+  int ReadSuperSave();
   // The summary of a slot and 1; a zero-filled summary and 0 when the file is missing or its
   // table does not lead to 100 bytes of summary.
   int ReadSaveSummary(SaveSummary& out, int slot) const;
@@ -450,7 +461,6 @@ class CGameMain {
   FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
-  void ApplySavedGame(int slot);
   void BuildData();
   bool refused_ = false;
   bool running_ = false;  // built as the whole game object
