@@ -66,4 +66,13 @@ std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes)
 // Adds the event and entry sections (types 1 and 2) and the scene table (types 23 and 24).
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes);
 
+// The per-object event ranges (type 3): record n is object-event number n, its events `first`
+// up to but not including `end`.
+struct StoryObjectEvents {
+  std::int16_t first = 0;
+  std::int16_t end = 0;
+};
+constexpr std::uint16_t kStoryObjectEventType = 3;
+ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectEvents>& ranges);
+
 }  // namespace formats
