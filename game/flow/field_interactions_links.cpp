@@ -1,5 +1,7 @@
-// What the mode machine calls of the party, the field's interactions and the mini-game.
+// What the mode machine and the stage operations call of the party, the field's interactions
+// and the mini-game.
 #include "game/flow/field_interactions.h"
+#include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_services.h"
 #include "game/flow/mini_game.h"
 
@@ -18,6 +20,10 @@ void LinkFieldParts(CGameMain& game) {
     field.pickedIndex = -1;
   };
   links.partyMoveState = [&game] { return game.party.MoveState(); };
+  links.changeLeaderKind = [&game](int kind) { ChangeLeaderKind(game, kind); };
+  links.sceneBannerStep = [&game] {
+    if (game.sceneBanner.Active()) game.sceneBanner.Step();
+  };
   links.partyIdle = [&game](int moving) {
     game.party.idleTimer = 0;
     game.party.moveFlag = moving;
@@ -32,6 +38,7 @@ void LinkFieldParts(CGameMain& game) {
     const EncounterTable& table = game.interactions.encounter;
     start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
   };
+  LinkStageHooks(game);
 }
 
 }  // namespace game

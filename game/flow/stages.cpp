@@ -199,6 +199,7 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
+  interactions.Rescan();
   CallStageHook(stageServices.fieldSetup);
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
