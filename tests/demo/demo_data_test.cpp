@@ -32,6 +32,7 @@
 #include "game/data/soul_res_reader.h"
 #include "game/effects/efficacy_set.h"
 #include "game/flow/event_runner.h"
+#include "game/flow/field_interactions.h"
 #include "game/flow/game_services.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
@@ -40,6 +41,7 @@
 #include "game/world/camera_path_file.h"
 #include "game/world/scene_file.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
 #include "platform/wave_file.h"
 #include "temp_folder.h"
@@ -142,6 +144,14 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   EXPECT_EQ(runner.EventName(1), demo::kDemoCutscene);
   runner.PushEvent(0);
   EXPECT_EQ(runner.FirstPassingObjectEvent(1), -1);
+  // Both field stages fight the enemy on the battle stage, and only when the story says so.
+  for (int scene : {1, 2}) {
+    game::EncounterTable encounters;
+    game::ReadSceneEncounters(encounters, game::SceneTableRecord(msoul, scene));
+    EXPECT_EQ(encounters.enemyIds, std::vector<int>{demo::kDemoEnemyId}) << scene;
+    EXPECT_EQ(game::SceneFileOfEntry(msoul, encounters.battleStages[0] - 1), std::string("B001.SB")) << scene;
+    EXPECT_EQ(encounters.rate, 0) << scene;
+  }
   ASSERT_NE(msoul.Text(2), nullptr);
   EXPECT_EQ(std::string(msoul.Text(2)), demo::Big5("開始"));
 

@@ -102,6 +102,18 @@ std::vector<formats::StoryScene> DemoScenes() {
 }
 const std::vector<formats::StoryObjectEvents> kDemoObjectEvents = {{0, 0}, {0, 1}};
 
+// The field stages fight on the battle stage (scene entry 3) against the enemy; the story's
+// battle is the demo's only one, so no step leads to a random encounter (rate 0).
+std::vector<formats::StorySceneEncounters> DemoEncounters() {
+  formats::StorySceneEncounters field;
+  field.enemyIds = {static_cast<std::int16_t>(kDemoEnemyId)};
+  field.battleStages = {3, 0};
+  field.stepThreshold = 100;
+  field.rate = 0;
+  field.countFactor = 1;
+  return {field, field};
+}
+
 // The screens' numbered texts: offsets (type 33) into a block of terminated texts (type 34).
 void AddTexts(formats::ResWriter& writer) {
   const std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
@@ -117,7 +129,7 @@ void AddTexts(formats::ResWriter& writer) {
 std::vector<std::uint8_t> MsoulFile() {
   const std::vector<formats::StoryScene> scenes = DemoScenes();
   formats::ResWriter writer;
-  formats::addStoryTables(writer, DemoStory(), scenes);
+  formats::addStoryTables(writer, DemoStory(), scenes, DemoEncounters());
   formats::addObjectEventTable(writer, kDemoObjectEvents);
   writer.plain(22, 1, NpcTable()).plain(25, static_cast<std::int16_t>(scenes.size()), formats::storySceneBytes(scenes));
   AddTexts(writer);
