@@ -179,7 +179,11 @@ void CGameMain::EndCutScene() {
   mode = kModeEvents;
   cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
-  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+  // The cut-scene's cameras are gone with its player: the field's view gets its camera back.
+  if (currentScene && currentScene->followCamera) {
+    currentScene->followCamera->ReapplyView();
+    currentScene->followCamera->Update();
+  }
 }
 
 void CGameMain::StartTalk(const char* entry, int number) {
