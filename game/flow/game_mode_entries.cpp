@@ -231,20 +231,23 @@ void CGameMain::RestoreFieldAfterMenu() {
   fieldSavedForMenu = false;
   if (party.leaderNode)
     party.Place(kPartyStand, savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data(), party.Terrain());
+  PutNpcsBack(savedNpcs);
+  savedNpcs.clear();
+}
+
+void CGameMain::PutNpcsBack(const std::vector<SavedNpcState>& states) {
   SceneWorld* world = currentScene ? currentScene->world.get() : nullptr;
   // A scene changed meanwhile has actors of its own.
-  if (world && world->ActorCount() == static_cast<int>(savedNpcs.size())) {
-    for (int i = 0; i < world->ActorCount(); ++i) {
-      const SavedNpcState& saved = savedNpcs[static_cast<std::size_t>(i)];
-      NpcActor& actor = world->Actor(i);
-      actor.Flags() = saved.flags;
-      actor.SetAction(saved.action, 1);
-      actor.SetPlacement(saved.position.data(), saved.direction.data());
-      actor.SetPathProgress(static_cast<std::uint8_t>(saved.states[0]), static_cast<std::uint8_t>(saved.states[1]),
-                            saved.pathProgress[0], saved.pathProgress[1]);
-    }
+  if (!world || world->ActorCount() != static_cast<int>(states.size())) return;
+  for (int i = 0; i < world->ActorCount(); ++i) {
+    const SavedNpcState& saved = states[static_cast<std::size_t>(i)];
+    NpcActor& actor = world->Actor(i);
+    actor.Flags() = saved.flags;
+    actor.SetAction(saved.action, 1);
+    actor.SetPlacement(saved.position.data(), saved.direction.data());
+    actor.SetPathProgress(static_cast<std::uint8_t>(saved.states[0]), static_cast<std::uint8_t>(saved.states[1]),
+                          saved.pathProgress[0], saved.pathProgress[1]);
   }
-  savedNpcs.clear();
 }
 
 int CGameMain::MainWindowKind() const {
