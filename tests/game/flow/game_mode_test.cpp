@@ -17,6 +17,7 @@
 #include "game/flow/debug_overlay.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
+#include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/interface/game_ui_controller.h"
@@ -270,22 +271,12 @@ class NewGameKeysTest : public GameFlowTest {
   }
   void SetUp() override {
     GameFlowTest::SetUp();
-    FillPartyStageHooks();
+    game::LinkStageHooks(*game);
     game->NewGame(0);
     ASSERT_NE(game->currentScene, nullptr);
     // The opening cut-scene is missing: it ends at once, and the events hand over to the field.
     ModeSteps(3);
     ASSERT_EQ(game->mode, game::kModeField);
-  }
-  // The party's stage hooks as the field fills them (until the field's own land on main).
-  void FillPartyStageHooks() {
-    game::StageServices& services = game->stageServices;
-    services.setupLeader = [this] { game::SetupLeader(*game); };
-    services.giveSceneToParty = [this] { game::HandSceneToParty(*game); };
-    services.placeParty = [this](const float* position, const float* direction, QxHandle terrain) {
-      game->party.Place(game::kPartyStand, position, direction, terrain);
-      game->party.busy = 0;
-    };
   }
   void ModeSteps(int steps) {
     for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
