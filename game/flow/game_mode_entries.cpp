@@ -1,10 +1,12 @@
 // How the modes are entered and left: battles and their end, game over, cut-scenes, talks, the
+#include <algorithm>
 #include <string>
 
 // main menu, the title and an NPC's events.
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/components/byte_cursor.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/cutscene_scene.h"
@@ -14,6 +16,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
@@ -37,6 +40,7 @@ constexpr int kOutcomeWon = 14;
 constexpr int kCutSceneOutcomeBase = 2305;
 constexpr int kEntryInputOff = 2;
 constexpr int kEntryInputOn = 1;
+constexpr int kNpcEventCommand = 2;  // a talk with the event's name
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -294,9 +298,24 @@ void CGameMain::ResetAfterMenu() {
   mode = kModeEvents;
 }
 
+int ObjectEventNumber(const CMsoulResource& resource, EventRunner& runner, int object) {
+  const MsoulTable table = resource.Table(kObjectEventRangeType);
+  const std::size_t at = static_cast<std::size_t>(object) * kObjectEventRangeBytes;
+  if (object < 0 || object >= table.count || at + kObjectEventRangeBytes > table.bytes.size()) return -1;
+  ByteCursor cursor(table.bytes.subspan(at, kObjectEventRangeBytes));
+  const int first = cursor.I16();
+  const int end = std::min<int>(cursor.I16(), runner.EventCount());
+  for (int event = std::max(first, 0); event < end; ++event)
+    if (runner.CheckConditions(event)) return event + 1;
+  return -1;
+}
+
 void CGameMain::StartNpcEvents(int object) {
-  const int event = links.npcEvent ? links.npcEvent(object) : -1;
-  if (event < 0 || !TriggerEvent(2, static_cast<std::uint16_t>(event))) mode = kModeEvents;
+  // An NPC's events are a one-shot run: its end gives the NPC back (EndTalk).
+  const int number = links.npcEvent ? links.npcEvent(firstObjectEvent + object) : -1;
+  if (eventRunner) eventRunner->oneShot = 1;
+  // Without an event to run the NPC is given back at once; EndTalk leaves for event mode.
+  if (number < 0 || !TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(number))) EndTalk();
 }
 
 }  // namespace game

@@ -92,6 +92,14 @@ class NearObjectList {
 // through the game object's hook; nothing without a game object or hook.
 void SetupSceneSpecials(int sceneIndex, int flag);
 
+// The msoul section of the objects' event ranges: per object number an int16 first event and an
+// int16 end event (not included). The Parts name the table but not its section; type 3 is ours.
+constexpr int kObjectEventRangeType = 3;
+constexpr std::size_t kObjectEventRangeBytes = 4;
+// The number (index + 1) of the first event of the object's range whose conditions pass; -1
+// when none does or the object lies outside the table.
+int ObjectEventNumber(const CMsoulResource& resource, EventRunner& runner, int object);
+
 // The one game object: it owns every long-lived part of a running game, holds the mode word
 // that the mode step advances and renders each frame. The party, the souls and the item
 // definitions are reached through the game database (game/data/game_database.h), which the
@@ -129,8 +137,6 @@ class CGameMain {
   void SetFieldInput(int state);
   // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
   void SetCursorMode(int kind, int value);
-  // Moves the cursor widget to (x, y) unless it is held at the screen centre.
-  void SetCursorPos(int x, int y);
   void SetFieldVisible(int on, int keepSounds);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);
@@ -364,7 +370,9 @@ class CGameMain {
     std::function<void()> miniGameEnd;
     std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
     std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
-    std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
+    // The number (index + 1, as TriggerEvent takes it) of the first event of an object's range
+    // whose conditions pass, else -1; the object is firstObjectEvent + its own number.
+    std::function<int(int object)> npcEvent;
     std::function<void(int kind)> changeLeaderKind;  // the party carries out a pending leader kind
     std::function<void()> sceneBannerStep;        // the scene banner's fade, while it shows
     // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
@@ -432,8 +440,6 @@ class CGameMain {
   void WireBattleSystem();
   // The item callbacks the battle borrows through its agency.
   void LendBattleItemCallbacks();
-  // What the bound keys and mouse reach of the game object: the menu, talks, cut-scenes.
-  void WireFieldInputHooks();
   void StepBattle(int frames);
   // The battle over with its outcome (1 won, -1 lost, 0 undecided).
   void EndBattle(int outcome);

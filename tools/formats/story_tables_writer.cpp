@@ -85,6 +85,19 @@ std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes,
   return out;
 }
 
+std::vector<std::uint8_t> storyObjectEventBytes(const std::vector<StoryObjectEvents>& objects) {
+  std::vector<std::uint8_t> out(objects.size() * 4, 0);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    putStoryU16(out, i * 4, static_cast<std::uint16_t>(objects[i].first));
+    putStoryU16(out, i * 4 + 2, static_cast<std::uint16_t>(objects[i].end));
+  }
+  return out;
+}
+
+ResWriter& addStoryObjectEvents(ResWriter& writer, const std::vector<StoryObjectEvents>& objects) {
+  return writer.plain(kStoryObjectEventType, static_cast<std::int16_t>(objects.size()), storyObjectEventBytes(objects));
+}
+
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes) {
   return addStoryTables(writer, tables, scenes, {});
 }
