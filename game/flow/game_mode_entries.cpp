@@ -1,12 +1,10 @@
 // How the modes are entered and left: battles and their end, game over, cut-scenes, talks, the
-#include <algorithm>
 #include <string>
 
 // main menu, the title and an NPC's events.
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine/twod/qx_sprites.h"
-#include "game/components/byte_cursor.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/cutscene_scene.h"
@@ -16,7 +14,6 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
-#include "game/flow/event_runner.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
@@ -183,7 +180,11 @@ void CGameMain::EndCutScene() {
   mode = kModeEvents;
   cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
-  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+  // The cut-scene's cameras are gone with its player: the field's view gets its camera back.
+  if (currentScene && currentScene->followCamera) {
+    currentScene->followCamera->ReapplyView();
+    currentScene->followCamera->Update();
+  }
 }
 
 void CGameMain::StartTalk(const char* entry, int number) {
@@ -231,20 +232,23 @@ void CGameMain::RestoreFieldAfterMenu() {
   fieldSavedForMenu = false;
   if (party.leaderNode)
     party.Place(kPartyStand, savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data(), party.Terrain());
+  PutNpcsBack(savedNpcs);
+  savedNpcs.clear();
+}
+
+void CGameMain::PutNpcsBack(const std::vector<SavedNpcState>& states) {
   SceneWorld* world = currentScene ? currentScene->world.get() : nullptr;
   // A scene changed meanwhile has actors of its own.
-  if (world && world->ActorCount() == static_cast<int>(savedNpcs.size())) {
-    for (int i = 0; i < world->ActorCount(); ++i) {
-      const SavedNpcState& saved = savedNpcs[static_cast<std::size_t>(i)];
-      NpcActor& actor = world->Actor(i);
-      actor.Flags() = saved.flags;
-      actor.SetAction(saved.action, 1);
-      actor.SetPlacement(saved.position.data(), saved.direction.data());
-      actor.SetPathProgress(static_cast<std::uint8_t>(saved.states[0]), static_cast<std::uint8_t>(saved.states[1]),
-                            saved.pathProgress[0], saved.pathProgress[1]);
-    }
+  if (!world || world->ActorCount() != static_cast<int>(states.size())) return;
+  for (int i = 0; i < world->ActorCount(); ++i) {
+    const SavedNpcState& saved = states[static_cast<std::size_t>(i)];
+    NpcActor& actor = world->Actor(i);
+    actor.Flags() = saved.flags;
+    actor.SetAction(saved.action, 1);
+    actor.SetPlacement(saved.position.data(), saved.direction.data());
+    actor.SetPathProgress(static_cast<std::uint8_t>(saved.states[0]), static_cast<std::uint8_t>(saved.states[1]),
+                          saved.pathProgress[0], saved.pathProgress[1]);
   }
-  savedNpcs.clear();
 }
 
 int CGameMain::MainWindowKind() const {
@@ -298,22 +302,8 @@ void CGameMain::ResetAfterMenu() {
   mode = kModeEvents;
 }
 
-int ObjectEventNumber(const CMsoulResource& resource, EventRunner& runner, int object) {
-  const MsoulTable table = resource.Table(kObjectEventRangeType);
-  const std::size_t at = static_cast<std::size_t>(object) * kObjectEventRangeBytes;
-  if (object < 0 || object >= table.count || at + kObjectEventRangeBytes > table.bytes.size()) return -1;
-  ByteCursor cursor(table.bytes.subspan(at, kObjectEventRangeBytes));
-  const int first = cursor.I16();
-  const int end = std::min<int>(cursor.I16(), runner.EventCount());
-  for (int event = std::max(first, 0); event < end; ++event)
-    if (runner.CheckConditions(event)) return event + 1;
-  return -1;
-}
-
 void CGameMain::StartNpcEvents(int object) {
-  // An NPC's events are a one-shot run: its end gives the NPC back (EndTalk).
-  const int number = links.npcEvent ? links.npcEvent(firstObjectEvent + object) : -1;
-  if (eventRunner) eventRunner->oneShot = 1;
+  const int number = links.npcEvent ? links.npcEvent(object) : -1;
   // Without an event to run the NPC is given back at once; EndTalk leaves for event mode.
   if (number < 0 || !TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(number))) EndTalk();
 }

@@ -50,6 +50,8 @@ void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
   BuildEventRunner();
+  // A new game of the second hero reads the super save.
+  stageServices.readSuperSave = [this] { ReadSuperSave(); };
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
@@ -91,9 +93,6 @@ CGameMain::CGameMain(int, char**) {
   battleSystem = std::make_unique<CBattleSys>(menuAgency);
   WireBattleSystem();
   LendBattleItemCallbacks();
-  links.npcEvent = [this](int object) {
-    return msoulResource && eventRunner ? ObjectEventNumber(*msoulResource, *eventRunner, object) : -1;
-  };
   SetShopSaleList(&shopSales);
 
   mode = kModeEvents;
@@ -113,6 +112,7 @@ CGameMain::CGameMain(int, char**) {
   consoleGame = std::make_unique<GameConsole>(*this);
   console = std::make_unique<Console>(*consoleGame, *overlay);
   fieldInput.hooks.console = [this](int key, int down) { console->OnKey(key, down); };
+  WireFieldInputHooks();
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
   GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());
@@ -190,6 +190,30 @@ void CGameMain::LendBattleItemCallbacks() {
   agency.SetAddItemProc([this](const BattleItemGift& gift) {
     if (itemPool) itemPool->AddItem(gift.type, gift.id, gift.count, -1);
   });
+}
+
+void CGameMain::WireFieldInputHooks() {
+  FieldInputHooks& field = fieldInput.hooks;
+  field.openMainMenu = [this] { OpenMainMenu(); };
+  field.talkRunning = [this] { return talkRunner && talkRunner->Running() != 0; };
+  field.talkClick = [this](int, int) {
+    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnClick();
+  };
+  field.talkKey = [this](int key) {
+    if (talkRunner && talkRunner->Running() && talkRunner->Player()) talkRunner->Player()->OnKey(key);
+  };
+  field.talkPointer = [this](int x, int y) {
+    SetCursorPos(x, y);
+    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnMouseMove(x, y);
+  };
+  field.worldMapPointer = [this](int x, int y) {
+    SetCursorPos(x, y);
+    if (worldMap) worldMap->OnMouseMove(x, y);
+  };
+  field.worldMapClick = [this](int x, int y) {
+    if (worldMap) worldMap->OnMousePress(x, y);
+  };
+  field.skipCutScene = [this] { cutSceneSkip = 1; };
 }
 
 }  // namespace game

@@ -92,14 +92,6 @@ class NearObjectList {
 // through the game object's hook; nothing without a game object or hook.
 void SetupSceneSpecials(int sceneIndex, int flag);
 
-// The msoul section of the objects' event ranges: per object number an int16 first event and an
-// int16 end event (not included). The Parts name the table but not its section; type 3 is ours.
-constexpr int kObjectEventRangeType = 3;
-constexpr std::size_t kObjectEventRangeBytes = 4;
-// The number (index + 1) of the first event of the object's range whose conditions pass; -1
-// when none does or the object lies outside the table.
-int ObjectEventNumber(const CMsoulResource& resource, EventRunner& runner, int object);
-
 // The one game object: it owns every long-lived part of a running game, holds the mode word
 // that the mode step advances and renders each frame. The party, the souls and the item
 // definitions are reached through the game database (game/data/game_database.h), which the
@@ -137,6 +129,8 @@ class CGameMain {
   void SetFieldInput(int state);
   // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
   void SetCursorMode(int kind, int value);
+  // Moves the cursor widget to (x, y) unless it is held at the screen centre.
+  void SetCursorPos(int x, int y);
   void SetFieldVisible(int on, int keepSounds);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);
@@ -196,12 +190,23 @@ class CGameMain {
   // at 16 bits as event numbers do.
   std::uint16_t SceneEventNumber(std::int32_t n) const;
 
-  // ---- Save slots, for the interface's save and load window (least form until the save files
-  // are built: a slot file holds the 132-byte section table and the summary only) ----
+  // ---- Save slots, for the interface's save and load window ----
   static constexpr int kSaveSummaryBytes = 100;
   using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
-  // Writes "save\GhSave%02d.sav" with the summary; 1 when written, 0 when it failed.
+  // Writes "save\GhSave%02d.sav" with every section of the running game (the summary given,
+  // with the kept leader placement) and its ".map" and ".bmp" companions, all through
+  // temporary files; 1 when written, 0 when it failed (the old files then stay as they were).
   int SaveGame(int slot, const SaveSummary& summary);
+  // Restores a slot into the running game; the whole slot is checked first. 0 when it is
+  // missing or refused: the game is left as it was and goes back to its screen (the title
+  // when no stage is loaded). Else 1.
+  int LoadGame(int slot);
+  // The super save ".\save\GhSSave00.sav": written (1) only in a game of the first hero;
+  // checked (1 when valid) for the title; read (1) by a new game of the second hero into the
+  // switch bits, run counts and pending switches. 0 otherwise.
+  int WriteSuperSave();
+  int CheckSuperSave() const;
+  int ReadSuperSave();
   // The summary of a slot and 1; a zero-filled summary and 0 when the file is missing or its
   // table does not lead to 100 bytes of summary.
   int ReadSaveSummary(SaveSummary& out, int slot) const;
@@ -370,9 +375,7 @@ class CGameMain {
     std::function<void()> miniGameEnd;
     std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
     std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
-    // The number (index + 1, as TriggerEvent takes it) of the first event of an object's range
-    // whose conditions pass, else -1; the object is firstObjectEvent + its own number.
-    std::function<int(int object)> npcEvent;
+    std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
     std::function<void(int kind)> changeLeaderKind;  // the party carries out a pending leader kind
     std::function<void()> sceneBannerStep;        // the scene banner's fade, while it shows
     // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
@@ -440,6 +443,8 @@ class CGameMain {
   void WireBattleSystem();
   // The item callbacks the battle borrows through its agency.
   void LendBattleItemCallbacks();
+  // What the bound keys and mouse reach of the game object: the menu, talks, cut-scenes.
+  void WireFieldInputHooks();
   void StepBattle(int frames);
   // The battle over with its outcome (1 won, -1 lost, 0 undecided).
   void EndBattle(int outcome);
@@ -451,12 +456,13 @@ class CGameMain {
   // The leader's placement and every NPC's state, kept while a menu is open, and put back.
   void SaveFieldForMenu();
   void RestoreFieldAfterMenu();
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
   // The main window's kind for the mode the menu opens from, by the leader kind.
   int MainWindowKind() const;
   FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
-  void ApplySavedGame(int slot);
   void BuildData();
   bool refused_ = false;
   bool running_ = false;  // built as the whole game object

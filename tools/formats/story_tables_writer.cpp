@@ -85,19 +85,6 @@ std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes,
   return out;
 }
 
-std::vector<std::uint8_t> storyObjectEventBytes(const std::vector<StoryObjectEvents>& objects) {
-  std::vector<std::uint8_t> out(objects.size() * 4, 0);
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    putStoryU16(out, i * 4, static_cast<std::uint16_t>(objects[i].first));
-    putStoryU16(out, i * 4 + 2, static_cast<std::uint16_t>(objects[i].end));
-  }
-  return out;
-}
-
-ResWriter& addStoryObjectEvents(ResWriter& writer, const std::vector<StoryObjectEvents>& objects) {
-  return writer.plain(kStoryObjectEventType, static_cast<std::int16_t>(objects.size()), storyObjectEventBytes(objects));
-}
-
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes) {
   return addStoryTables(writer, tables, scenes, {});
 }
@@ -110,6 +97,15 @@ ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const st
       .plain(kStoryEntryType, static_cast<std::int16_t>(entries.size() / 4), entries)
       .plain(kStorySceneCountType, sceneCount, std::vector<std::uint8_t>(scenes.size(), 0))
       .plain(kStorySceneTableType, sceneCount, storySceneBytes(scenes, encounters));
+}
+
+ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectEvents>& ranges) {
+  std::vector<std::uint8_t> bytes(ranges.size() * 4, 0);
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    putStoryU16(bytes, i * 4, static_cast<std::uint16_t>(ranges[i].first));
+    putStoryU16(bytes, i * 4 + 2, static_cast<std::uint16_t>(ranges[i].end));
+  }
+  return writer.plain(kStoryObjectEventType, static_cast<std::int16_t>(ranges.size()), bytes);
 }
 
 }  // namespace formats

@@ -259,7 +259,7 @@ class NewGameKeysTest : public GameFlowTest {
     // Object 5 (the NPC "k5") has events 1 and 2.
     std::vector<formats::StoryObjectEvents> objects(6);
     objects[5] = {1, 3};
-    formats::addStoryObjectEvents(writer, objects);
+    formats::addObjectEventTable(writer, objects);
     folder.write("resource/msoul.res", writer.build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene stage;
