@@ -50,6 +50,7 @@ void LinkFieldParts(CGameMain& game) {
   LinkStageHooks(game);
   LinkFieldInteractionHooks(game);
   LinkFieldInputHooks(game);
+  LinkGameCommandHooks(game);
 }
 
 }  // namespace game

@@ -306,6 +306,30 @@ TEST(RandomEncounter, TheRollCountAndDrawFollowTheSeededSequence) {
   EXPECT_FALSE(game::RollEncounter(off, steps, 1));
 }
 
+TEST(RandomEncounter, AScriptedFightTakesTheFirstStageAndARandomOneEitherByTheSequence) {
+  game::EncounterTable table;
+  table.battleStages = {0, 5};
+  EXPECT_EQ(game::ChooseBattleStage(table, true), 5);
+  EXPECT_EQ(game::ChooseBattleStage(table, false), 5);
+  table.battleStages = {3, 5};
+  EXPECT_EQ(game::ChooseBattleStage(table, true), 3);
+  platform::srand(9);
+  const int expected = platform::rand() * 2 / 32768 == 0 ? 3 : 5;
+  platform::srand(9);
+  EXPECT_EQ(game::ChooseBattleStage(table, false), expected);
+  table.battleStages = {0, 0};
+  EXPECT_EQ(game::ChooseBattleStage(table, false), 0);
+
+  // A record too short for the encounter fields gives an empty table, the mask kept.
+  table.SetEnemies({4});
+  table.maskOn = false;
+  const std::vector<std::uint8_t> shortRecord(61, 1);
+  game::ReadSceneEncounters(table, shortRecord);
+  EXPECT_TRUE(table.enemyIds.empty());
+  EXPECT_EQ(table.battleStages, (std::array<int, 2>{0, 0}));
+  EXPECT_FALSE(table.maskOn);
+}
+
 TEST_F(InteractionTest, TheScanSortsActorsByTheirLetterAndPartsAndAreasByName) {
   formats::SbScene scene = GroundScene();
   for (const char* name : {"_CHK01", "_WWWrock", "_hitdoor", "_lever"}) scene.objects.push_back(InteractionPart(name));
