@@ -179,6 +179,7 @@ TEST_F(SaveGameTest, EverySectionComesBackFromItsSlotAndTheLeaderLoadsAlone) {
   EXPECT_TRUE(std::filesystem::exists(folder.path / "save/GhSave02.map"));
 
   // Another scene, and every part of the game changed.
+  game->currentScene->automap->Clear();
   game->EnterFirstStage("C001.SB");
   party.values[party.kMoney] = 1;
   party.values[2] = 5;
@@ -217,6 +218,9 @@ TEST_F(SaveGameTest, EverySectionComesBackFromItsSlotAndTheLeaderLoadsAlone) {
   EXPECT_NEAR(position[1], 25.0f, 0.01f);
   EXPECT_EQ(game->party.LeaderKind(), 1);
   EXPECT_EQ(game->mode, game::kModeEvents);
+  const game::AutomapCore& automap = game->currentScene->automap->Core();
+  EXPECT_TRUE(automap.HasGrid("A004.SB"));  // the explored grids of the slot's automap
+  EXPECT_FALSE(automap.HasGrid("C001.SB"));
 }
 
 TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
