@@ -149,7 +149,7 @@ void RestoreSavedNpcs(CGameMain& game, const std::vector<SceneObjectRecord>& rec
   for (std::size_t i = 0; i < records.size(); ++i) {
     const CGameMain::SavedNpcState state = SavedNpcStateOf(records[i]);
     NpcActor& actor = scene->world->Actor(static_cast<int>(i));
-    actor.SetAction(state.action, 1);
+    if (state.action >= 0) actor.SetAction(state.action, 1);
     actor.MoveTo(state.position.data());
     const std::array<float, 3> ahead = {state.position[0] + state.direction[0], state.position[1] + state.direction[1],
                                         state.position[2] + state.direction[2]};
