@@ -1,6 +1,6 @@
 // What the field's interactions and input reach of the running game: stage changes, battles,
 // object events, the look-at camera, the scene-14 mover, the automap and the switch bits; the
-// main menu, the talk player, the world map, the cut-scene skip and the mouse look.
+// mouse look over the field.
 #pragma once
 
 namespace game {

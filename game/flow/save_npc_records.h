@@ -1,7 +1,7 @@
 // The scene-object records of a save slot's switch lists: the NPC states the game object keeps
 // while a menu is open, as fifteen 32-bit values each
-//   {action, kind, two state numbers, position (3 floats), direction (3 floats),
-//    two body values (floats), three reserved zeros}.
+//   {action, flags, the path state and direction, position (3 floats), direction (3 floats),
+//    the path's frame counter and key, three reserved zeros}.
 #pragma once
 
 #include "game/flow/game_services.h"

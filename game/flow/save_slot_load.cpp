@@ -144,17 +144,10 @@ void ApplySavedSections(CGameMain& game, const ParsedSaveSlot& saved) {
 
 // The saved NPC states go back onto the scene's actors when there is one for each.
 void RestoreSavedNpcs(CGameMain& game, const std::vector<SceneObjectRecord>& records) {
-  MScene* scene = game.currentScene;
-  if (!scene || !scene->world || static_cast<int>(records.size()) != scene->world->ActorCount()) return;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const CGameMain::SavedNpcState state = SavedNpcStateOf(records[i]);
-    NpcActor& actor = scene->world->Actor(static_cast<int>(i));
-    if (state.action >= 0) actor.SetAction(state.action, 1);
-    actor.MoveTo(state.position.data());
-    const std::array<float, 3> ahead = {state.position[0] + state.direction[0], state.position[1] + state.direction[1],
-                                        state.position[2] + state.direction[2]};
-    actor.FaceToward(ahead.data());
-  }
+  std::vector<CGameMain::SavedNpcState> states;
+  states.reserve(records.size());
+  for (const SceneObjectRecord& record : records) states.push_back(SavedNpcStateOf(record));
+  game.PutNpcsBack(states);
 }
 
 // The automap of the slot over the loaded scene, with the scene's area markers, hidden.

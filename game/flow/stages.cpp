@@ -38,6 +38,8 @@ constexpr int kEntryKeepNoStates = -2;
 constexpr int kStageInputOff = 2;
 constexpr int kStageModeCounterWrap = 64;
 constexpr float kStageCameraDistanceScale = 0.7f;
+// The engine's handle 0 names the world's current viewport, the one the field renders.
+constexpr int kStageCurrentViewport = 0;
 
 bool StartsWithMap(std::string_view name) {
   return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
@@ -199,7 +201,6 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
-  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
@@ -210,7 +211,7 @@ void CGameMain::PostLoadSetup() {
 void CGameMain::ResetFollowCameraOnLeader() {
   MScene* scene = currentScene;
   if (!scene || !scene->followCamera || !party.leaderNode) return;
-  scene->SetupFollowCamera(party.leaderNode, 0, 1);
+  scene->SetupFollowCamera(party.leaderNode, 0, kStageCurrentViewport);
   scene->followCamera->PlaceAtTarget(kStageCameraDistanceScale * scene->followCamera->Distance());
   scene->RefreshView(1);
   scene->followCamera->Update();
