@@ -155,6 +155,9 @@ class EventRunner {
   StoryFlagSet& Flags() { return flags_; }
   std::bitset<kSwitchCount>& Switches() { return switches_; }
 
+  // The save files' run counts: one byte per event, by the event's own index.
+  std::span<std::uint8_t> RunCounts() { return runCounts_; }
+
   int oneShot = 0;  // the running events were started by an NPC interaction
   int outcome = 0;
   int wait = 0;

@@ -1,6 +1,7 @@
 // A stage's random-encounter table, read from the encounter fields of its scene-table record.
 #include "game/components/byte_cursor.h"
 #include "game/flow/field_interactions.h"
+#include "platform/random.h"
 
 namespace game {
 
@@ -19,6 +20,15 @@ void ReadSceneEncounters(EncounterTable& table, std::span<const std::uint8_t> re
   table.stepThreshold = fields.I16();
   table.rate = fields.I16();
   table.countFactor = fields.I16();
+}
+
+int ChooseBattleStage(const EncounterTable& table, bool scripted) {
+  if (scripted) return table.battleStages[0];
+  std::vector<int> stages;
+  for (int stage : table.battleStages)
+    if (stage != 0) stages.push_back(stage);
+  if (stages.empty()) return 0;
+  return stages[static_cast<std::size_t>(platform::rand() * static_cast<int>(stages.size()) / 32768)];
 }
 
 }  // namespace game

@@ -151,6 +151,7 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
     game_.talkingNpc = &actor;
     game_.talkingNpcPlacement.position = actor.Position();
     game_.talkingNpcPlacement.direction = actor.Facing();
+    game_.talkingNpcAction = actor.Action();
     actor.SetHeld();
     actor.FaceToward(leader);
     actor.SetAction(kInteractionTalkAction, 1);

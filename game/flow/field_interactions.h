@@ -60,6 +60,10 @@ constexpr std::size_t kSceneRecordCountFactorOffset = 60;
 // record too short to hold the fields.
 void ReadSceneEncounters(EncounterTable& table, std::span<const std::uint8_t> record);
 
+// The battle stage of a fight: for a scripted one the table's first stage, for a random one
+// either non-zero stage at random (the project's random sequence); 0 when the table has none.
+int ChooseBattleStage(const EncounterTable& table, bool scripted);
+
 // Whether the encounter happens after `steps` moved steps: past the threshold the count
 // restarts and a roll of rand x 100 / 32767 below rate x factor succeeds; then 1..15 enemies are
 // drawn from the id list. Uses the project's random sequence.

@@ -1,5 +1,6 @@
 // What the mode machine and the stage operations call of the party, the field's interactions
 // and the mini-game.
+#include "game/flow/field_game_hooks.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_services.h"
@@ -34,11 +35,18 @@ void LinkFieldParts(CGameMain& game) {
   };
   links.miniGameEnd = [&game] { FinishMiniGame(game); };
   links.encounter = [&game](CGameMain::BattleStart& start, int scripted) {
-    if (scripted) return;
     const EncounterTable& table = game.interactions.encounter;
+    const int stage = ChooseBattleStage(table, scripted != 0);
+    if (stage > 0 && game.msoulResource) {
+      const std::string file = SceneFileOfEntry(*game.msoulResource, stage - 1);
+      start.stage = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);  // without ".SB"
+    }
+    if (scripted) return;
     start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
   };
   LinkStageHooks(game);
+  LinkFieldInteractionHooks(game);
+  LinkFieldInputHooks(game);
 }
 
 }  // namespace game

@@ -201,11 +201,11 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
-  interactions.Rescan();
-  CallStageHook(stageServices.fieldSetup);
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
+  // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
+  CallStageHook(stageServices.fieldSetup);
 }
 
 void CGameMain::ResetFollowCameraOnLeader() {

@@ -12,6 +12,7 @@
 #include "engine_session.h"
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
+#include "game/flow/field_input.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_manager.h"
 #include "game/world/world_test_scenes.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-// Three scenes of area 1 on a flat ground: "a004" (the first hero's first stage) and "a013"
-// with entry point 2, and "a020" with a "$FB" area; the first two meet encounters.
+// Three scenes of area 1 on a flat ground with entry point 2: "a004" (the first hero's first
+// stage) with an exit to "a013" just ahead of its start, "a013", and "a020" with a "$FB" area;
+// the first two meet encounters.
 class StageHooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,8 +57,16 @@ class StageHooksTest : public ::testing::Test {
     stage.objects.push_back(world_test::Ground());
     stage.points.push_back({2, {150, 30, 25}, {1, 0, 0}});
     stage.start = formats::SbVector{-40, 10, 25};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
     folder.write("scenes/a013.SB", formats::sbBinaryScene(stage));
+    formats::SbPortal exit;  // a few steps ahead of the start
+    exit.name = "a013";
+    exit.target = 2;
+    exit.region.corners = {-48, 38, -32, 38, -32, 22, -48, 22};
+    exit.region.zMin = -50;
+    exit.region.zMax = 50;
+    stage.portals.push_back(exit);
+    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    stage.portals.clear();
     formats::SbTrigger encounterArea;
     encounterArea.name = "$FB_00000000";
     encounterArea.region.corners = {-100, 100, 100, 100, 100, -100, -100, -100};
@@ -127,6 +137,20 @@ TEST_F(StageHooksTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBan
   game->NewGame(0);
   EXPECT_EQ(game->party.Body(), body);
   EXPECT_EQ(game->society->MemberCount(), members);
+}
+
+TEST_F(StageHooksTest, WalkingUnderTheKeysIntoAnExitLoadsItsStageAtItsEntryPoint) {
+  game->NewGame(0);
+  game->EndCutScene();
+  game->mode = 0;
+  game->fieldInput.movementBits = 1;
+  game->party.SetMoveState(game::kPartyForward);
+  EXPECT_EQ(game::StepPartyByInput(2), 1);  // 8.7 ahead: short of the exit
+  EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_EQ(game::StepPartyByInput(3), 1);  // 13 more: in it
+  EXPECT_EQ(SceneName(), "a013.SB");
+  EXPECT_NEAR(LeaderPosition()[0], 150.0f, 1e-3f);
+  EXPECT_EQ(game->fieldInput.movementBits, 0);  // the keys let go with the load
 }
 
 TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {

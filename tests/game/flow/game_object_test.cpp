@@ -88,7 +88,7 @@ TEST_F(GameFlowTest, ASkippedFrameOutsideQuitDrawsNothingAndLeavesTheFlag) {
 
 TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
   game::CGameMain::SaveSummary summary{};
-  summary[48] = 0x39;  // money 12345
+  summary[48] = 0x39;  // money 12345, but scene 0, which no slot can enter
   summary[49] = 0x30;
   ASSERT_EQ(game->SaveGame(3, summary), 1);
   std::vector<std::pair<bool, int>> loading;  // (started, money at that moment)
@@ -96,9 +96,10 @@ TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
   game->OpenTitle(arguments);
   CloseStartMenu(game::StartMenuResult::kLoad, 3);
   game->OnFrame(1);
-  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 12345}};
+  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 250}};
   EXPECT_EQ(loading, expected);
   EXPECT_EQ(game->loadingShown, 0);
+  EXPECT_EQ(game->mode, game::kModeScreen);  // the refused slot goes back to the title
 }
 
 TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
