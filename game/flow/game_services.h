@@ -437,6 +437,8 @@ class CGameMain {
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
   MiniGamePanel miniGame;
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
  private:
   void ResumeBattle();
@@ -456,8 +458,6 @@ class CGameMain {
   // The leader's placement and every NPC's state, kept while a menu is open, and put back.
   void SaveFieldForMenu();
   void RestoreFieldAfterMenu();
-  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
-  void PutNpcsBack(const std::vector<SavedNpcState>& states);
   // The main window's kind for the mode the menu opens from, by the leader kind.
   int MainWindowKind() const;
   FollowCamera* SceneCamera() const;
