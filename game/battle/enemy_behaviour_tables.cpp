@@ -15,6 +15,13 @@ int ClassByLimits(float distance, float nearLimit, float farLimit) {
   return 3;
 }
 
+// Two candidate moves in the order the tables give them (push_back keeps the optimiser from
+// warning about inserting into an empty vector).
+void AppendMoves(std::vector<int>& moves, int first, int second) {
+  moves.push_back(first);
+  moves.push_back(second);
+}
+
 }  // namespace
 
 float EnemyLevelScale(int heroLevel) {
@@ -53,8 +60,8 @@ std::vector<int> MovementCandidates(int distanceClass, int kindBits) {
   if (distanceClass == 3) {
     if (kindBits & kMoveKind1) moves.push_back(104);
     if (kindBits & kMoveKind2) {
-      moves.insert(moves.end(), {105, 106});
-      if (platform::rand() % 5 == 0) moves.insert(moves.end(), {102, 103});
+      AppendMoves(moves, 105, 106);
+      if (platform::rand() % 5 == 0) AppendMoves(moves, 102, 103);
     }
     if (kindBits & kMoveKind3) {
       moves.push_back(101);
@@ -63,9 +70,9 @@ std::vector<int> MovementCandidates(int distanceClass, int kindBits) {
   } else if (distanceClass == 1) {
     if (kindBits & kMoveKind1) moves.push_back(107);
     if (kindBits & kMoveKind3) moves.push_back(110);
-    if (kindBits & kMoveKind2) moves.insert(moves.end(), {108, 109});
+    if (kindBits & kMoveKind2) AppendMoves(moves, 108, 109);
   } else if (distanceClass == 2 && (kindBits & kMoveSideStep)) {
-    moves.insert(moves.end(), {116, 115});
+    AppendMoves(moves, 116, 115);
   }
   return moves;
 }

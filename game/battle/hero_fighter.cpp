@@ -122,7 +122,9 @@ int CFMaster::SetUpFromSoul(int kind) {
     loaded = kSecondHeroKind;
     mode = kModeSecondNormal;
     if (creature) {
-      const std::string weaponFile = "_" + GetModelName() + "W.mcb";
+      std::string weaponFile = "_";
+      weaponFile += GetModelName();
+      weaponFile += "W.mcb";
       if (creature->LoadWeapon(weaponFile.c_str())) creature->AttachWeapon(1);
     }
   }

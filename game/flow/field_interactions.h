@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -34,8 +35,10 @@ struct EncounterTable {
 
   // Up to 9 ids, cut at the first 0; enabled when the first is not 0.
   void SetEnemies(const std::vector<int>& ids);
-  bool Enabled() const { return !enemyIds.empty(); }
+  // Enabled by its ids and by the game's enabled mask.
+  bool Enabled() const { return maskOn && !enemyIds.empty(); }
 
+  bool maskOn = true;
   std::vector<int> enemyIds;
   std::array<int, 2> battleStages{};
   int stepThreshold = 0;
@@ -44,6 +47,22 @@ struct EncounterTable {
   std::array<int, kMaxDrawn> drawn{};
   int drawnCount = 0;
 };
+
+// The encounter fields of a 120-byte scene-table record, all int16: the enemy ids from byte 34
+// (nine, a 0 ends them), the two battle stages (1-based scene-table entries, 0 for none) at 52
+// and 54, the step threshold at 56, the rate at 58 and the count factor at 60.
+constexpr std::size_t kSceneRecordEnemyIdsOffset = 34;
+constexpr std::size_t kSceneRecordBattleStagesOffset = 52;
+constexpr std::size_t kSceneRecordStepThresholdOffset = 56;
+constexpr std::size_t kSceneRecordRateOffset = 58;
+constexpr std::size_t kSceneRecordCountFactorOffset = 60;
+// The table of a scene record (drawn enemies cleared, the mask kept); an empty table for a
+// record too short to hold the fields.
+void ReadSceneEncounters(EncounterTable& table, std::span<const std::uint8_t> record);
+
+// The battle stage of a fight: for a scripted one the table's first stage, for a random one
+// either non-zero stage at random (the project's random sequence); 0 when the table has none.
+int ChooseBattleStage(const EncounterTable& table, bool scripted);
 
 // Whether the encounter happens after `steps` moved steps: past the threshold the count
 // restarts and a roll of rand x 100 / 32767 below rate x factor succeeds; then 1..15 enemies are

@@ -1,5 +1,8 @@
-// What the mode machine calls of the party, the field's interactions and the mini-game.
+// What the mode machine and the stage operations call of the party, the field's interactions
+// and the mini-game.
+#include "game/flow/field_game_hooks.h"
 #include "game/flow/field_interactions.h"
+#include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_services.h"
 #include "game/flow/mini_game.h"
 
@@ -18,6 +21,10 @@ void LinkFieldParts(CGameMain& game) {
     field.pickedIndex = -1;
   };
   links.partyMoveState = [&game] { return game.party.MoveState(); };
+  links.changeLeaderKind = [&game](int kind) { ChangeLeaderKind(game, kind); };
+  links.sceneBannerStep = [&game] {
+    if (game.sceneBanner.Active()) game.sceneBanner.Step();
+  };
   links.partyIdle = [&game](int moving) {
     game.party.idleTimer = 0;
     game.party.moveFlag = moving;
@@ -28,10 +35,18 @@ void LinkFieldParts(CGameMain& game) {
   };
   links.miniGameEnd = [&game] { FinishMiniGame(game); };
   links.encounter = [&game](CGameMain::BattleStart& start, int scripted) {
-    if (scripted) return;
     const EncounterTable& table = game.interactions.encounter;
+    const int stage = ChooseBattleStage(table, scripted != 0);
+    if (stage > 0 && game.msoulResource) {
+      const std::string file = SceneFileOfEntry(*game.msoulResource, stage - 1);
+      start.stage = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);  // without ".SB"
+    }
+    if (scripted) return;
     start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
   };
+  LinkStageHooks(game);
+  LinkFieldInteractionHooks(game);
+  LinkFieldInputHooks(game);
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/twod/qx_sprites.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player_holder.h"
+#include "game/data/system_config.h"
+#include "game/flow/field_input.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/interface/menu_agency.h"
@@ -27,7 +29,10 @@ constexpr int kFieldInputOff = 2;
 }  // namespace
 
 void GameModeStepCallback(int frames) {
-  if (g_gameMain) g_gameMain->Step(frames);
+  if (!g_gameMain) return;
+  // The party walks by the held keys before the mode decides what the frame does.
+  StepPartyByInput(frames);
+  g_gameMain->Step(frames);
 }
 
 void CGameMain::UpdateSociety(int frames) {
@@ -102,7 +107,7 @@ void CGameMain::Step(int frames) {
       if (links.interactionCheck) links.interactionCheck(input.cursorX, input.cursorY);
       if (links.eventsStacked && links.eventsStacked() && links.runEvents) links.runEvents();
       if (mousePressed) {
-        fieldKeysBound = 0;
+        UnbindAll();
         if (FollowCamera* camera = SceneCamera()) camera->ReverseSwing();
         mode = kModeLookLeaving;
       }
@@ -123,6 +128,10 @@ void CGameMain::Step(int frames) {
   if (currentScene) currentScene->Update(societyResult);
 }
 
+void CGameMain::BindFieldKeySet(int withMovement) {
+  BindFieldKeys(withMovement, settings ? settings->keys : fieldInput.movementKeys);
+}
+
 FollowCamera* CGameMain::SceneCamera() const {
   return currentScene ? currentScene->followCamera.get() : nullptr;
 }
@@ -140,7 +149,7 @@ void CGameMain::StepLookMode(int frames, bool entering) {
     mousePressed = 0;
     if (leaderBody) QxNodeSetAlpha(leaderBody, 0.0f);
     leaderOpacity = 1.0f;
-    fieldKeysBound = 1;
+    BindFieldKeySet(0);
     return;
   }
   SetFieldInput(kFieldInputOn);
@@ -150,7 +159,7 @@ void CGameMain::StepLookMode(int frames, bool entering) {
   mode = kModeField;
   leaderOpacity = 1.0f;
   if (leaderBody) QxNodeSetAlpha(leaderBody, 1.0f);
-  fieldKeysBound = 1;
+  BindFieldKeySet(1);
 }
 
 bool CGameMain::StepCutScene(int frames) {
@@ -195,6 +204,7 @@ void CGameMain::StepEvents(int frames) {
   if (talking) {
     mode = kModeTalk;
     talkRunner->SetVisible(1, 1);
+    BindTalkKeys();
   } else if (links.eventsStacked && links.eventsStacked()) {
     if (links.runEvents) links.runEvents();
   } else {
@@ -212,7 +222,7 @@ void CGameMain::StepEvents(int frames) {
       SetFieldInput(kFieldInputOff);
     }
     if (links.partyIdle) links.partyIdle(1);
-    fieldKeysBound = 1;
+    BindFieldKeySet(1);
   }
   UpdateSociety(frames);
 }

@@ -13,6 +13,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
+#include "game/flow/field_input.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
@@ -76,6 +77,8 @@ void CGameMain::StartBattle(int scripted, int number) {
   if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
   battleNumber = scripted ? number : 0;
   if (battle.start) battle.start(start);
+  ClearMovementBits();
+  BindBattleKeys();
   RunTransition(0);
   if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
 }
@@ -156,6 +159,7 @@ void CGameMain::StartCutScene(const char* name, int eventNumber) {
   mode = kModeCutScene;
   SetFieldVisible(0, 1);
   SetFieldInput(kEntryInputOff);
+  BindCutSceneKeys();
   if (currentScene && currentScene->world) currentScene->world->ShowNpcActors(false);
   ApplyDisplaySettings();
   if (currentScene && currentScene->automap) currentScene->automap->Show(0);
@@ -179,6 +183,7 @@ void CGameMain::StartTalk(const char* entry, int number) {
   SetFieldInput(kEntryInputOff);
   talkRunner->gameValue = number;
   talkRunner->StartTalk(entry);
+  BindTalkKeys();
 }
 
 void CGameMain::EndTalk() {

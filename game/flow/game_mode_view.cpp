@@ -69,6 +69,13 @@ void CGameMain::SetCursorMode(int kind, int value) {
   }
 }
 
+void CGameMain::SetCursorPos(int x, int y) {
+  if (input.cursorLocked) return;
+  input.cursorX = x;
+  input.cursorY = y;
+  if (input.cursor) input.cursor->MoveTo(x, y);
+}
+
 void CGameMain::SetFieldVisible(int on, int keepSounds) {
   if (!currentScene) return;
   SceneEnvironment* environment = currentScene->world ? currentScene->world->Environment() : nullptr;

@@ -88,6 +88,7 @@ CGameMain::CGameMain(int, char**) {
   input.cursor->Show(0);
   battleSystem = std::make_unique<CBattleSys>(menuAgency);
   WireBattleSystem();
+  LendBattleItemCallbacks();
   SetShopSaleList(&shopSales);
 
   mode = kModeEvents;
@@ -107,6 +108,7 @@ CGameMain::CGameMain(int, char**) {
   consoleGame = std::make_unique<GameConsole>(*this);
   console = std::make_unique<Console>(*consoleGame, *overlay);
   fieldInput.hooks.console = [this](int key, int down) { console->OnKey(key, down); };
+  WireFieldInputHooks();
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
   GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());
@@ -157,6 +159,7 @@ bool CGameMain::DataRefused() const { return refused_; }
 
 void CGameMain::WireBattleSystem() {
   battle.start = [this](const BattleStart& start) {
+    LendBattleItemCallbacks();
     BattleAgency& agency = *BattleAgency::Instance();
     for (int slot = 0; slot < 4; ++slot) agency.DefineKey(slot, start.keys[static_cast<std::size_t>(slot)]);
     agency.SetMousePrecision(start.precision);
@@ -175,6 +178,38 @@ void CGameMain::WireBattleSystem() {
   };
   battle.end = [this] { battleSystem->EndBattle(); };
   battle.resume = [] { BattleAgency::Instance()->ResumeBattle(); };
+}
+
+void CGameMain::LendBattleItemCallbacks() {
+  BattleAgency& agency = *BattleAgency::Instance();
+  agency.openItemWindow = [] { GameUIOpenMainWnd(4); };
+  agency.SetAddItemProc([this](const BattleItemGift& gift) {
+    if (itemPool) itemPool->AddItem(gift.type, gift.id, gift.count, -1);
+  });
+}
+
+void CGameMain::WireFieldInputHooks() {
+  FieldInputHooks& field = fieldInput.hooks;
+  field.openMainMenu = [this] { OpenMainMenu(); };
+  field.talkRunning = [this] { return talkRunner && talkRunner->Running() != 0; };
+  field.talkClick = [this](int, int) {
+    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnClick();
+  };
+  field.talkKey = [this](int key) {
+    if (talkRunner && talkRunner->Running() && talkRunner->Player()) talkRunner->Player()->OnKey(key);
+  };
+  field.talkPointer = [this](int x, int y) {
+    SetCursorPos(x, y);
+    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnMouseMove(x, y);
+  };
+  field.worldMapPointer = [this](int x, int y) {
+    SetCursorPos(x, y);
+    if (worldMap) worldMap->OnMouseMove(x, y);
+  };
+  field.worldMapClick = [this](int x, int y) {
+    if (worldMap) worldMap->OnMousePress(x, y);
+  };
+  field.skipCutScene = [this] { cutSceneSkip = 1; };
 }
 
 }  // namespace game

@@ -84,6 +84,7 @@ void CGameMain::RunFrameCommand(int frames) {
     case kUILoadSlot:
       SetLoading(1, 0);
       ApplySavedGame(GameUIGetChosenSlot());
+      interactions.Rescan();
       SetLoading(0, 0);
       break;
     case kUIItemChosen:

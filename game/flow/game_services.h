@@ -129,6 +129,8 @@ class CGameMain {
   void SetFieldInput(int state);
   // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
   void SetCursorMode(int kind, int value);
+  // Moves the cursor widget to (x, y) unless it is held at the screen centre.
+  void SetCursorPos(int x, int y);
   void SetFieldVisible(int on, int keepSounds);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);
@@ -147,6 +149,8 @@ class CGameMain {
   void PlayMovie(const char* name);
   // 1 runs a blocking screen transition and turns the loading screen on; 0 turns it off.
   void RunTransition(int on);
+  // The field key set with the settings' movement keys (with `withMovement`) or without them.
+  void BindFieldKeySet(int withMovement);
 
   // ---- What the game commands and the AUTO timers call (the leader is the party's first
   // member; without one the leader's operations do nothing and answer 0) ----
@@ -423,6 +427,10 @@ class CGameMain {
  private:
   void ResumeBattle();
   void WireBattleSystem();
+  // The item callbacks the battle borrows through its agency.
+  void LendBattleItemCallbacks();
+  // What the bound keys and mouse reach of the game object: the menu, talks, cut-scenes.
+  void WireFieldInputHooks();
   void StepBattle(int frames);
   void EndBattle();
   void StepEvents(int frames);

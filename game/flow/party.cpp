@@ -178,6 +178,30 @@ void Party::Place(int state, const float* position, const float* direction, QxHa
   terrain_ = terrain;
 }
 
+void Party::SetDown(QxHandle terrain) {
+  if (leaderNode && terrain) QxNodeSnapToTerrain(leaderNode, terrain, 0.0f, 0);
+  terrain_ = terrain;
+}
+
+void Party::Reset() {
+  separateBody_.reset();
+  body_.reset();
+  leaderNode = 0;
+  busy = 1;
+  encounterFactor = 100;
+  moveFlag = 1;
+  idleTimer = kIdleRestart;
+  idleActions.clear();
+  highlight = 0;
+  autoWalkTarget = {};
+  autoWalkType = -1;
+  leaderKind_ = 0;
+  moveState_ = kPartyStand;
+  speeds_ = {};
+  terrain_ = 0;
+  SetScene({}, {}, {}, nullptr);
+}
+
 void Party::GetLeaderPlacement(float* position, float* direction) const {
   float place[3] = {0, 0, 0}, forward[3] = {0, 0, 0};
   if (leaderNode) QxNodeGetWorldFrame(leaderNode, place, forward, nullptr);

@@ -90,6 +90,10 @@ class Party {
   // and ranges. 0 (nothing changed) for a kind outside 1..9.
   int SetLeaderKind(int kind, CGameMain* game);
   void Place(int state, const float* position, const float* direction, QxHandle terrain);
+  // Sets the leader node down on the terrain where it stands and keeps the terrain.
+  void SetDown(QxHandle terrain);
+  // Back to a new party: no bodies, no scene, the values a party starts with.
+  void Reset();
   // The leader node's world position and forward direction (either may be null); zeros
   // without a leader node.
   void GetLeaderPlacement(float* position, float* direction) const;

@@ -24,6 +24,7 @@ void PlaceRunCounts(std::span<std::uint8_t> counts, std::int64_t first, std::spa
 
 std::vector<std::uint8_t> EncodeRunCounts(std::int32_t firstEvent, std::span<const std::uint8_t> counts) {
   std::vector<std::uint8_t> body;
+  body.reserve(sizeof(firstEvent) + counts.size());
   le::PutI32(body, firstEvent);
   body.insert(body.end(), counts.begin(), counts.end());
   return body;

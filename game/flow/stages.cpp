@@ -199,10 +199,12 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
-  CallStageHook(stageServices.fieldSetup);
+  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
+  // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
+  CallStageHook(stageServices.fieldSetup);
 }
 
 void CGameMain::ResetFollowCameraOnLeader() {

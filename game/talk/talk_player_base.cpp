@@ -36,7 +36,7 @@ void CBaseTalkPlayer::ResetRootStyle() {
   style.fontystep = 0;
   style.linexstep = 0;
   style.lineystep = style.fontsize[1] + 5;
-  style.header = ":";
+  style.header.assign(1, ':');
   style.headerspace = -1;
   style.highlight = {255, 255, 0};
   style.selectedcolor = {255, 50, 50};

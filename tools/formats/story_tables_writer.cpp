@@ -67,13 +67,36 @@ std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes)
   return out;
 }
 
+std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes,
+                                          const std::vector<StorySceneEncounters>& encounters) {
+  constexpr std::size_t kEnemyIds = 34, kEnemyIdCount = 9, kBattleStages = 52, kStepThreshold = 56;
+  std::vector<std::uint8_t> out = storySceneBytes(scenes);
+  for (std::size_t i = 0; i < encounters.size() && i < scenes.size(); ++i) {
+    const StorySceneEncounters& table = encounters[i];
+    const std::size_t at = i * kStorySceneRecordBytes;
+    for (std::size_t k = 0; k < table.enemyIds.size() && k < kEnemyIdCount; ++k)
+      putStoryU16(out, at + kEnemyIds + 2 * k, static_cast<std::uint16_t>(table.enemyIds[k]));
+    putStoryU16(out, at + kBattleStages, static_cast<std::uint16_t>(table.battleStages[0]));
+    putStoryU16(out, at + kBattleStages + 2, static_cast<std::uint16_t>(table.battleStages[1]));
+    putStoryU16(out, at + kStepThreshold, static_cast<std::uint16_t>(table.stepThreshold));
+    putStoryU16(out, at + kStepThreshold + 2, static_cast<std::uint16_t>(table.rate));
+    putStoryU16(out, at + kStepThreshold + 4, static_cast<std::uint16_t>(table.countFactor));
+  }
+  return out;
+}
+
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes) {
+  return addStoryTables(writer, tables, scenes, {});
+}
+
+ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes,
+                          const std::vector<StorySceneEncounters>& encounters) {
   const auto entries = storyEntryBytes(tables);
   const auto sceneCount = static_cast<std::int16_t>(scenes.size());
   return writer.plain(kStoryEventType, static_cast<std::int16_t>(tables.events.size()), storyEventBytes(tables))
       .plain(kStoryEntryType, static_cast<std::int16_t>(entries.size() / 4), entries)
       .plain(kStorySceneCountType, sceneCount, std::vector<std::uint8_t>(scenes.size(), 0))
-      .plain(kStorySceneTableType, sceneCount, storySceneBytes(scenes));
+      .plain(kStorySceneTableType, sceneCount, storySceneBytes(scenes, encounters));
 }
 
 }  // namespace formats

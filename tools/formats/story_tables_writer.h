@@ -2,6 +2,7 @@
 // condition and command entries, and the 120-byte scene records, from descriptions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,17 @@ struct StoryScene {
   std::uint16_t firstObjectEvent = 0;
 };
 
+// A scene's random encounters, written into its record as int16 fields: up to nine enemy ids
+// from byte 34 (the rest 0), the two battle stages (1-based scene entries) at 52 and 54, the
+// step threshold at 56, the rate at 58 and the count factor at 60.
+struct StorySceneEncounters {
+  std::vector<std::int16_t> enemyIds;
+  std::array<std::int16_t, 2> battleStages{};
+  std::int16_t stepThreshold = 0;
+  std::int16_t rate = 0;
+  std::int16_t countFactor = 0;
+};
+
 // Section types and the scene record's layout as the game reads them.
 constexpr std::uint16_t kStoryEventType = 1;
 constexpr std::uint16_t kStoryEntryType = 2;
@@ -62,8 +74,13 @@ constexpr std::size_t kStorySceneRecordBytes = 120;
 std::vector<std::uint8_t> storyEventBytes(const StoryTables& tables);
 std::vector<std::uint8_t> storyEntryBytes(const StoryTables& tables);
 std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes);
+// The scene records with the encounters of the first `encounters.size()` scenes.
+std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes,
+                                          const std::vector<StorySceneEncounters>& encounters);
 
 // Adds the event and entry sections (types 1 and 2) and the scene table (types 23 and 24).
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes);
+ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes,
+                          const std::vector<StorySceneEncounters>& encounters);
 
 }  // namespace formats

@@ -1,13 +1,17 @@
-// A whole small battle from written battle files: the opening, the hero striking one enemy
-// that fights back until it is down, the victory with its result, the click that ends it;
-// run twice from the same start to the same state.
+// A whole small battle from written battle files, played as a player would through the
+// platform's input: the opening plays, the player taps a direction key, turns the view with the
+// mouse until the enemy is under the cross-hair, clicks to aim and clicks a target circle,
+// shot after shot until the enemy is down; then the victory, the result and the click that
+// ends it. Run twice from the same start to the same state.
+#include "engine/core/qx_core.h"
 #include "enemy_fixture.h"
 #include "game/battle/battle_phases.h"
-#include "game/battle/enemy_behaviours.h"
 #include "game/battle/hero_move_control.h"
 #include "hero_fixture.h"
 
 namespace {
+
+using game::CMasterState;
 
 // What a battle leaves behind.
 struct BattleOutcome {
@@ -19,6 +23,7 @@ struct BattleOutcome {
   int money = 0;
   int enemyHp = 0;
   int heroHp = 0;
+  int shots = 0;
   bool operator==(const BattleOutcome&) const = default;
 };
 
@@ -47,6 +52,41 @@ class WholeBattle : public hero_test::HeroBattleTest {
     enemy.attributes.push_back({9, 40, 0});
   }
 
+  // The view turns with the pointer: a step to the left each frame (the battle puts the
+  // pointer back at the centre when it leaves the mouse box).
+  static void TurnLeft() {
+    int x = 0, y = 0;
+    QxMouseGetPosition(&x, &y);
+    Input("0 mouse_move " + std::to_string(x - 8) + " " + std::to_string(y) + "\n");
+  }
+  // Clicks the middle of the first target circle shown; whether one was.
+  bool ClickShownCircle() {
+    for (int i = 0; i < game::CUIManager::kCircleCount; ++i) {
+      game::vkt::CSpButton& circle = battle->display.TargetCircle(i);
+      if (!circle.Has(game::vkt::CSpriteWnd::kVisible)) continue;
+      int x = 0, y = 0;
+      circle.GetScreenOffset(&x, &y);
+      Click(x + circle.Width() / 2, y + circle.Height() / 2);
+      return true;
+    }
+    return false;
+  }
+  // One frame of the player's hand and of the battle: in the hero's control the view turns
+  // until the enemy is highlighted under the cross-hair, then a click aims at it; with the
+  // target circles shown, a click on one fires.
+  void PlayFrame(const game::CFEnemy& enemy) {
+    if (battle->stateCode == CMasterState::kNormal) {
+      if (CMasterState::IsHighlighted(enemy)) {
+        Click(320, 240);
+      } else {
+        TurnLeft();
+      }
+    } else if (battle->stateCode == CMasterState::kAimChoose) {
+      EXPECT_TRUE(ClickShownCircle()) << "a target circle to click";
+    }
+    society.UpdateMembers(1);
+  }
+
   BattleOutcome Fight() {
     game::CGDMainManSoul& heroSoul = HeroSoul();
     const std::vector<game::AttributeEntry> heroStart = heroSoul.attributes;
@@ -54,18 +94,21 @@ class WholeBattle : public hero_test::HeroBattleTest {
     platform::srand(1);
     BattleOutcome result;
     Start(EnemyIds(1));
-    EXPECT_TRUE(RunUntil(game::CMasterState::kNormal, 600)) << "the opening ends in the hero's control";
+    EXPECT_TRUE(RunUntil(CMasterState::kNormal, 600)) << "the opening ends in the hero's control";
+    // A tap of A with no enemy near: the hero's side step (the far half of A's word).
+    Frame(5);
+    Input("0 key_down 0x41\n");
+    Frame();
+    EXPECT_EQ(Hero().creature->CurrentAction().id, 117);
+    Input("0 key_up 0x41\n");
     game::CFEnemy& enemy = *battle->Enemy(0);
-    for (int frame = 0; frame < 3000 && !(enemy.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
-      society.UpdateMembers(1);  // the creatures play their actions
-      Frame();
-      if (frame % 8 == 0 && battle->inBattle && !game::IsDead(enemy)) {
-        game::FighterMessage hit;
-        if (Hero().MakeMessage(1, hit)) enemy.ReceiveMessage(hit);
-      }
+    for (int frame = 0; frame < 6000 && !(enemy.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
+      const int phase = battle->stateCode;
+      PlayFrame(enemy);
+      if (phase != CMasterState::kShotPlaying && battle->stateCode == CMasterState::kShotPlaying) ++result.shots;
     }
     EXPECT_NE(enemy.statusFlags & game::CFightingMan::kOutOfFight, 0) << "the enemy went down";
-    result.enemyHp = Hp(enemy);
+    result.enemyHp = enemy.soul->GetAttribute(6);
     result.heroHp = heroSoul.GetAttribute(6);
     EXPECT_TRUE(RunUntil(game::CSysState::kResultShown, 2000));
     Click(320, 240);
@@ -80,14 +123,14 @@ class WholeBattle : public hero_test::HeroBattleTest {
     game::BattleAgency::Release();
     return result;
   }
-  static int Hp(const game::CFightingMan& fighter) { return fighter.soul->GetAttribute(6); }
 };
 
-TEST_F(WholeBattle, TheHeroStrikesTheEnemyDownWinsAndIsPaid) {
+TEST_F(WholeBattle, ThePlayerAimsAndShootsTheEnemyDownWinsAndIsPaid) {
   const BattleOutcome first = Fight();
+  EXPECT_GT(first.shots, 1) << "more than one shot to bring the enemy down";
+  EXPECT_LE(first.enemyHp, 0);
   EXPECT_EQ(first.outcome, 1);
   EXPECT_EQ(first.inBattle, 0);
-  EXPECT_LE(first.enemyHp, 0);
   EXPECT_EQ(first.endMark, game::CBattleSys::kEndDead);
   EXPECT_EQ(first.experience, 12) << "20 for a killed enemy at 0.6";
   EXPECT_EQ(first.kills, 1);

@@ -21,10 +21,13 @@ class GameFlowTest : public ::testing::Test {
     content.startSets = {{250, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
     folder.write("resource/msoul.res", formats::ResWriter().texts({"face", "", "hello"}).build());
+    WriteData();
     game = std::make_unique<game::CGameMain>(1, arguments);
     ASSERT_FALSE(game->DataRefused());
   }
   void TearDown() override { game.reset(); }
+  // Further files (or replacements) a test writes before the game object is built.
+  virtual void WriteData() {}
 
   char programName[16] = "calvadrine";
   char* arguments[2] = {programName, nullptr};

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_services.h"
 #include "platform/headless/headless.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
 #include "temp_folder.h"
 
@@ -40,15 +44,23 @@ TEST(GameMain, TheFirstCharacterOfTheFirstArgumentChoosesTheRenderer) {
   g_qx.hardwareRendering = 1;
 }
 
+// The first instance holds the lock through its own open file, as another process would.
 TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   platform::headless::install();
-  ASSERT_TRUE(platform::acquireInstanceLock(game::windowTitle()));
+  const int firstInstance =
+      ::open(platform::instanceLockPath(game::windowTitle()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(firstInstance, 0);
+  ASSERT_EQ(::flock(firstInstance, LOCK_EX | LOCK_NB), 0);
+  // Past the lock, the program would open the engine and report the missing data in a box.
+  int boxes = 0;
+  platform::setMessageBoxSink([&boxes](const std::string&, const std::string&) { ++boxes; });
   char program[] = "calvadrine";
   char* arguments[] = {program, nullptr};
   EXPECT_EQ(game::main(1, arguments), 0);
-  EXPECT_EQ(QxAppGetWindow(), platform::WindowHandle{});
+  EXPECT_EQ(boxes, 0);
   EXPECT_EQ(QxEngineIsReady(), 0);
-  platform::releaseInstanceLock();
+  platform::setMessageBoxSink(nullptr);
+  ::close(firstInstance);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../components/mcb_sample.h"
+#include "../world/world_test_scenes.h"
+#include "engine/core/qx_core.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
 #include "game/data/system_config.h"
@@ -13,7 +18,12 @@
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
 #include "game_flow_fixture.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "tools/formats/cutscene_writer.h"
+#include "tools/formats/mcb_writer.h"
+#include "tools/formats/scene_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace {
 
@@ -203,6 +213,117 @@ TEST_F(GameFlowTest, ATransitionThatCannotStartReturnsWithTheLoadingScreenOn) {
   EXPECT_EQ(game->loadingShown, 1);
   game->RunTransition(0);
   EXPECT_EQ(game->loadingShown, 0);
+}
+
+// A new game of the first hero on a written first stage: the scene table, the stage (a ground
+// and its start position), the walker as the leader's body. The mode step runs as timer slot 0
+// runs it, party first.
+class NewGameKeysTest : public GameFlowTest {
+ protected:
+  void WriteData() override {
+    formats::StoryTables story;
+    story.events.resize(4);
+    formats::ResWriter writer;
+    formats::addStoryTables(writer, story, {{"A004", 0, 1, 0, 0}});
+    folder.write("resource/msoul.res", writer.build());
+    formats::SbScene stage;
+    stage.objects.push_back(world_test::Ground());
+    stage.start = formats::SbVector{0, 0, 0};
+    formats::SbTrigger stone;
+    stone.name = "$CHKstone";
+    stone.region.corners = {400, 400, 420, 400, 420, 420, 400, 420};
+    stone.region.zMax = 50.0f;
+    stage.triggers.push_back(stone);
+    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
+  }
+  void SetUp() override {
+    GameFlowTest::SetUp();
+    FillPartyStageHooks();
+    game->NewGame(0);
+    ASSERT_NE(game->currentScene, nullptr);
+    // The opening cut-scene is missing: it ends at once, and the events hand over to the field.
+    ModeSteps(3);
+    ASSERT_EQ(game->mode, game::kModeField);
+  }
+  // The party's stage hooks as the field fills them (until the field's own land on main).
+  void FillPartyStageHooks() {
+    game::StageServices& services = game->stageServices;
+    services.setupLeader = [this] { game::SetupLeader(*game); };
+    services.giveSceneToParty = [this] { game::HandSceneToParty(*game); };
+    services.placeParty = [this](const float* position, const float* direction, QxHandle terrain) {
+      game->party.Place(game::kPartyStand, position, direction, terrain);
+      game->party.busy = 0;
+    };
+  }
+  void ModeSteps(int steps) {
+    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
+  }
+  void Key(std::uint32_t message, int key) {
+    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(key), 0);
+    QxAppPumpMessages();
+  }
+  // How far the leader walks while the key is held for `steps` mode steps.
+  float WalkWithKeyHeld(int key, int steps) {
+    const std::array<float, 3> before = LeaderPosition();
+    Key(platform::msg::KeyDown, key);
+    ModeSteps(steps);
+    Key(platform::msg::KeyUp, key);
+    const std::array<float, 3> after = LeaderPosition();
+    return std::hypot(after[0] - before[0], after[1] - before[1]);
+  }
+  std::array<float, 3> LeaderPosition() const {
+    std::array<float, 3> position{};
+    game->party.GetLeaderPlacement(position.data(), nullptr);
+    return position;
+  }
+};
+
+TEST_F(NewGameKeysTest, TheSettingsKeysWalkTheLeaderInTheFieldAndTalksTakeTheKeysAway) {
+  ASSERT_NE(game->party.leaderNode, 0u);
+  game->settings->keys = {'I', 'K', 'J', 'L'};
+  EXPECT_GT(WalkWithKeyHeld('W', 5), 0.0f);  // bound when the field began
+  EXPECT_EQ(game->party.MoveState(), game::kPartyStand);
+
+  game->StartTalk("none", 0);
+  ASSERT_EQ(game->mode, game::kModeTalk);
+  EXPECT_EQ(WalkWithKeyHeld('W', 1), 0.0f);
+  EXPECT_EQ(game->fieldInput.movementBits, 0);
+  Key(platform::msg::KeyDown, platform::vk::Escape);  // no menu from a talk
+  EXPECT_EQ(game::GameUIIsIdle(), 1);
+
+  ModeSteps(3);  // the talk (unknown here) ends; the events hand back to the field
+  ASSERT_EQ(game->mode, game::kModeField);
+  EXPECT_EQ(WalkWithKeyHeld('W', 5), 0.0f);  // the settings' keys were read again
+  EXPECT_GT(WalkWithKeyHeld('I', 5), 0.0f);
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  EXPECT_EQ(game->mode, game::kModeScreen);
+}
+
+TEST_F(NewGameKeysTest, TheLoadedStagesThingsAreSortedForTheField) {
+  EXPECT_EQ(game->interactions.lists.clickAreas, std::vector<int>({0}));
+  EXPECT_EQ(game->interactions.usedAreas.size(), 1u);
+}
+
+TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
+  game->StartCutScene("none", -1);
+  ASSERT_EQ(game->mode, game::kModeCutScene);
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  EXPECT_EQ(game->cutSceneSkip, 1);
+  EXPECT_EQ(game->mode, game::kModeCutScene);
+  ModeSteps(3);
+  ASSERT_EQ(game->mode, game::kModeField);
+
+  game->battle.start = [](const game::CGameMain::BattleStart&) {};
+  game->battle.running = [] { return true; };
+  Key(platform::msg::KeyDown, 'W');
+  ASSERT_NE(game->fieldInput.movementBits, 0);
+  game->StartBattle(0, 0);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  EXPECT_EQ(game->fieldInput.movementBits, 0);
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  EXPECT_EQ(game->mode, game::kModeBattle);
+  EXPECT_EQ(game::GameUIIsIdle(), 1);
 }
 
 }  // namespace

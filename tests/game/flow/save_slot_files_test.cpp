@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/components/data_file_bytes.h"
+#include "game/flow/save_file_format.h"
 #include "game/flow/save_slot_files.h"
 #include "game/flow/save_run_counts.h"
 #include "game/flow/save_slot_content.h"

@@ -1,0 +1,182 @@
+// The field's stage hooks in a whole game object: a new game and stage changes over written
+// scenes place the leader, show the banner, read the encounters and keep one party.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../components/mcb_sample.h"
+#include "engine_session.h"
+#include "game/components/society_ext.h"
+#include "game/data/game_database.h"
+#include "game/flow/field_input.h"
+#include "game/flow/game_services.h"
+#include "game/world/scene_manager.h"
+#include "game/world/world_test_scenes.h"
+#include "temp_folder.h"
+#include "tools/formats/mcb_writer.h"
+#include "tools/formats/res_writer.h"
+#include "tools/formats/scene_writer.h"
+#include "tools/formats/story_tables_writer.h"
+
+namespace {
+
+// Three scenes of area 1 on a flat ground with entry point 2: "a004" (the first hero's first
+// stage) with an exit to "a013" just ahead of its start, "a013", and "a020" with a "$FB" area;
+// the first two meet encounters.
+class StageHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.started);
+    const std::vector<formats::StoryScene> scenes = {{"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0}, {"A020", 0, 1, 30, 0}};
+    formats::StorySceneEncounters first;
+    first.enemyIds = {7, 8, 0, 9};
+    first.battleStages = {3, 0};
+    first.stepThreshold = 40;
+    first.rate = 12;
+    first.countFactor = 3;
+    formats::StorySceneEncounters second;
+    second.enemyIds = {5};
+    formats::StoryTables story;
+    story.events.resize(64);
+    formats::ResWriter writer;
+    formats::addStoryTables(writer, story, scenes, {first, second});
+    folder.write("resource/msoul.res", writer.build());
+    formats::RiZiriContent content;
+    content.startSets = {{100, {}}, {200, {}}};
+    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+    for (int kind = 1; kind <= 9; ++kind) {
+      char name[32];
+      std::snprintf(name, sizeof name, "creature/Walk%02d.MCB", kind);
+      folder.write(name, formats::mcbBinary(mcb_sample::walker()));
+    }
+    formats::SbScene stage;
+    stage.objects.push_back(world_test::Ground());
+    stage.points.push_back({2, {150, 30, 25}, {1, 0, 0}});
+    stage.start = formats::SbVector{-40, 10, 25};
+    folder.write("scenes/a013.SB", formats::sbBinaryScene(stage));
+    formats::SbPortal exit;  // a few steps ahead of the start
+    exit.name = "a013";
+    exit.target = 2;
+    exit.region.corners = {-48, 38, -32, 38, -32, 22, -48, 22};
+    exit.region.zMin = -50;
+    exit.region.zMax = 50;
+    stage.portals.push_back(exit);
+    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    stage.portals.clear();
+    formats::SbTrigger encounterArea;
+    encounterArea.name = "$FB_00000000";
+    encounterArea.region.corners = {-100, 100, 100, 100, 100, -100, -100, -100};
+    encounterArea.region.zMin = -50;
+    encounterArea.region.zMax = 50;
+    stage.triggers.push_back(encounterArea);
+    folder.write("scenes/a020.SB", formats::sbBinaryScene(stage));
+    game.emplace(1, arguments);
+    ASSERT_FALSE(game->DataRefused());
+  }
+  void TearDown() override { game.reset(); }
+
+  std::array<float, 3> LeaderPosition() const {
+    std::array<float, 3> position{};
+    game->party.GetLeaderPlacement(position.data(), nullptr);
+    return position;
+  }
+  std::string SceneName() const { return game->currentScene ? game->currentScene->sceneName : std::string(); }
+
+  char programName[16] = "calvadrine";
+  char* arguments[2] = {programName, nullptr};
+  testing_support::TempFolder folder{true};
+  testing_support::EngineSession session;
+  std::optional<game::CGameMain> game;
+};
+
+TEST_F(StageHooksTest, ANewGamePlacesTheLeaderOnTheGroundAtTheStartPointReadyToWalk) {
+  game->NewGame(0);
+  ASSERT_EQ(SceneName(), "a004.SB");
+  ASSERT_NE(game->party.leaderNode, 0);
+  EXPECT_EQ(game->party.LeaderKind(), 1);
+  EXPECT_EQ(game->leaderBody, game->party.leaderNode);
+  const auto at = LeaderPosition();
+  EXPECT_NEAR(at[0], -40.0f, 1e-3f);
+  EXPECT_NEAR(at[1], 10.0f, 1e-3f);
+  EXPECT_NEAR(at[2], 0.0f, 1e-3f);  // set down from 25 onto the ground
+  EXPECT_EQ(game->party.Terrain(), game->currentScene->world->Terrain());
+  EXPECT_EQ(game->party.busy, 0);
+
+  // The party walks under the keys on the ground it was given.
+  game->mode = 0;
+  game->party.SetMoveState(game::kPartyForward);
+  EXPECT_EQ(game->party.Step(1, 2), 1);
+  EXPECT_NEAR(LeaderPosition()[1], 10.0f + 2 * 4.345f, 1e-3f);
+}
+
+TEST_F(StageHooksTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBanner) {
+  game->NewGame(0);
+  const QxHandle node = game->party.leaderNode;
+  const game::CMPelthorn* body = game->party.Body();
+  const int members = game->society->MemberCount();
+  EXPECT_FALSE(game->sceneBanner.Active());  // the first stage is built, not switched to
+
+  game->ChangeStage("a013.SB", 2);
+  ASSERT_EQ(SceneName(), "a013.SB");
+  const auto at = LeaderPosition();
+  EXPECT_NEAR(at[0], 150.0f, 1e-3f);
+  EXPECT_NEAR(at[1], 30.0f, 1e-3f);
+  EXPECT_NEAR(at[2], 0.0f, 1e-3f);
+  ASSERT_TRUE(game->sceneBanner.Active());
+  EXPECT_EQ(game->sceneBanner.duration, 90);
+  EXPECT_EQ(game->party.leaderNode, node);
+  EXPECT_EQ(game->party.Body(), body);
+
+  // Entry 0 only sets the party down where it stands; a new game again keeps one body.
+  game->ChangeStage("a004.SB", 0);
+  EXPECT_NEAR(LeaderPosition()[0], 150.0f, 1e-3f);
+  game->NewGame(0);
+  EXPECT_EQ(game->party.Body(), body);
+  EXPECT_EQ(game->society->MemberCount(), members);
+}
+
+TEST_F(StageHooksTest, WalkingUnderTheKeysIntoAnExitLoadsItsStageAtItsEntryPoint) {
+  game->NewGame(0);
+  game->EndCutScene();
+  game->mode = 0;
+  game->fieldInput.movementBits = 1;
+  game->party.SetMoveState(game::kPartyForward);
+  EXPECT_EQ(game::StepPartyByInput(2), 1);  // 8.7 ahead: short of the exit
+  EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_EQ(game::StepPartyByInput(3), 1);  // 13 more: in it
+  EXPECT_EQ(SceneName(), "a013.SB");
+  EXPECT_NEAR(LeaderPosition()[0], 150.0f, 1e-3f);
+  EXPECT_EQ(game->fieldInput.movementBits, 0);  // the keys let go with the load
+}
+
+TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
+  game->NewGame(0);
+  const game::EncounterTable& table = game->interactions.encounter;
+  EXPECT_EQ(table.enemyIds, (std::vector<int>{7, 8}));  // cut at the first 0
+  EXPECT_EQ(table.battleStages, (std::array<int, 2>{3, 0}));
+  EXPECT_EQ(table.stepThreshold, 40);
+  EXPECT_EQ(table.rate, 12);
+  EXPECT_EQ(table.countFactor, 3);
+  EXPECT_TRUE(table.Enabled());
+
+  game->encounterMask = 0;
+  game->ChangeStage("a013.SB", 2);
+  EXPECT_EQ(table.enemyIds, (std::vector<int>{5}));
+  EXPECT_EQ(table.stepThreshold, 0);
+  EXPECT_FALSE(table.Enabled());  // masked off
+
+  // A "$FB" stage turns its encounters off; the next stage has them on again.
+  game->encounterMask = 1;
+  game->ChangeStage("a020.SB", 2);
+  EXPECT_FALSE(table.Enabled());  // no ids in its record
+  EXPECT_FALSE(game->interactions.encountersOn);
+  game->ChangeStage("a004.SB", 2);
+  EXPECT_TRUE(table.Enabled());
+  EXPECT_TRUE(game->interactions.encountersOn);
+}
+
+}  // namespace
