@@ -276,6 +276,8 @@ class CGameMain {
     std::array<float, 3> direction{};
     std::array<int, 2> pathProgress{};  // the path's frame counter and key
   };
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
   // A placement: a position and a direction.
   struct Placement {
@@ -439,6 +441,8 @@ class CGameMain {
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
   MiniGamePanel miniGame;
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
  private:
   void ResumeBattle();
