@@ -439,8 +439,6 @@ class CGameMain {
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
   MiniGamePanel miniGame;
-  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
-  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
  private:
   void ResumeBattle();
