@@ -86,6 +86,7 @@ TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndShowsBlackFramesUntilTheRunLi
   EXPECT_EQ(game::main(1, arguments), 0);
   QxAppUnregisterWindowClass();
   QxEngineSetQuit(0);
+  QxCdSetEnabled(1);  // main leaves CD audio to the music player
   EXPECT_GE(platform::presentedFrameCount() - before, 3);
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.front().find("msoul.res"), std::string::npos) << boxes.front();
