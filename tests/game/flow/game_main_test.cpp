@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_frame.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/core/world.h"
@@ -15,6 +16,8 @@
 #include "game/flow/game_services.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
+#include "platform/presentation.h"
+#include "platform/run_options.h"
 #include "platform/window.h"
 #include "temp_folder.h"
 
@@ -61,6 +64,36 @@ TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   EXPECT_EQ(QxEngineIsReady(), 0);
   platform::setMessageBoxSink(nullptr);
   ::close(firstInstance);
+}
+
+// A clone without the game's data: the refusal names the file, black frames are shown until the
+// run limit ends the loop, and main returns 0 with no game object left.
+TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndShowsBlackFramesUntilTheRunLimit) {
+  platform::headless::install();
+  testing_support::TempFolder folder(true);
+  std::vector<std::string> boxes;
+  platform::setMessageBoxSink([&boxes](const std::string&, const std::string& text) { boxes.push_back(text); });
+  platform::RunOptions options;
+  options.frameLimit = 3;
+  options.manualClock = true;
+  platform::setRunOptions(options);
+  // What the engine's entry does before it calls main.
+  QxAppRegisterWindowClass();
+  QxEngineSetQuit(0);
+  const long before = platform::presentedFrameCount();
+  char program[] = "calvadrine";
+  char* arguments[] = {program, nullptr};
+  EXPECT_EQ(game::main(1, arguments), 0);
+  QxAppUnregisterWindowClass();
+  QxEngineSetQuit(0);
+  QxCdSetEnabled(1);  // main leaves CD audio to the music player
+  EXPECT_GE(platform::presentedFrameCount() - before, 3);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.front().find("msoul.res"), std::string::npos) << boxes.front();
+  EXPECT_EQ(game::g_gameMain, nullptr);
+  EXPECT_EQ(QxEngineIsReady(), 0);
+  platform::setRunOptions({});
+  platform::setMessageBoxSink(nullptr);
 }
 
 }  // namespace
