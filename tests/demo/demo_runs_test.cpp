@@ -110,4 +110,15 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
   EXPECT_TRUE(FrameMatches(kCutSceneFrame, "demo_opening_cutscene.png"));
 }
 
+// Run 1 as far as the game carries it now: after the opening cut-scene the leader walks up to
+// the elder, whose talk offers a choice; "yes" sets the talk's variable, so the elder thanks the
+// hero (a line shown only then); the talk's end starts the cut-scene "meet".
+TEST_F(DemoRun, WalkingUpToTheElderTalksAndTheChoiceStartsTheCutScene) {
+  constexpr long kChoiceFrame = 640, kThanksFrame = 690, kMeetFrame = 765;
+  ASSERT_EQ(Run({"talk_choice.txt", kMeetFrame + 5, {kChoiceFrame, kThanksFrame, kMeetFrame}, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_talk_choice.png"));
+  EXPECT_TRUE(FrameMatches(kThanksFrame, "demo_talk_thanks.png"));
+  EXPECT_TRUE(FrameMatches(kMeetFrame, "demo_meet_cutscene.png"));
+}
+
 }  // namespace
