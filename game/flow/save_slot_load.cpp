@@ -142,12 +142,12 @@ void ApplySavedSections(CGameMain& game, const ParsedSaveSlot& saved) {
     ReadFromBytes(saved.shopList, [&game](std::FILE* file) { return ReadShopSaleList(game.shopSales, file); });
 }
 
-// The saved NPC states go back onto the scene's actors when there is one for each.
-void RestoreSavedNpcs(CGameMain& game, const std::vector<SceneObjectRecord>& records) {
+// The NPC states of the slot's scene-object records.
+std::vector<CGameMain::SavedNpcState> SavedNpcStatesOf(const std::vector<SceneObjectRecord>& records) {
   std::vector<CGameMain::SavedNpcState> states;
   states.reserve(records.size());
   for (const SceneObjectRecord& record : records) states.push_back(SavedNpcStateOf(record));
-  game.PutNpcsBack(states);
+  return states;
 }
 
 // The automap of the slot over the loaded scene, with the scene's area markers, hidden.
@@ -155,8 +155,8 @@ void LoadSavedAutomap(CGameMain& game, int slot) {
   MScene* scene = game.currentScene;
   if (!scene || !scene->automap || !scene->world) return;
   // The grids are kept by the name the scene was loaded with, which the load took from the
-  // scene table.
-  // A slot without a readable automap has explored nothing: no grid of the game before stays.
+  // scene table. A slot without a readable automap has explored nothing: no grid of the game
+  // before stays.
   if (scene->automap->LoadFile(SaveSlotFileName(slot, "map"), scene->sceneName, scene->world->TerrainNode()) != 0)
     scene->automap->Clear();
   scene->AddPortalMarkers(-1);
@@ -189,7 +189,8 @@ int CGameMain::LoadGame(int slot) {
   g_gameDataBase.party.members = {saved.SummaryWord(SaveSummaryField::kLeaderId)};
   if (stageServices.setupLeader) stageServices.setupLeader();
   ApplyObjectSwitches();
-  RestoreSavedNpcs(*this, saved.switchLists.objects);
+  // The saved NPC states go back onto the scene's actors when there is one for each.
+  PutNpcsBack(SavedNpcStatesOf(saved.switchLists.objects));
   InstallSceneSpecials(sceneNumber);
   if (MScene* scene = currentScene) {
     scene->RestoreSceneStates();
