@@ -1,9 +1,13 @@
 #include "game/flow/field_game_hooks.h"
 
+#include "game/data/game_database.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/flow/scene_behaviours.h"
+#include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
+#include "game/talk/talk_runner.h"
 #include "game/world/automap.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
@@ -16,6 +20,10 @@ constexpr int kFieldHooksObjectEventKind = 2;
 constexpr int kFieldHooksScreenCentreX = 320;
 constexpr int kFieldHooksScreenCentreY = 240;
 constexpr int kFieldHooksAutomapHidden = 2;
+constexpr int kFieldHooksInputOff = 2;
+
+// The shop whose trade window is open; the window reads it through its context pointer.
+int g_fieldHooksShopId = 0;
 
 // The first passing event of the object's range started: 1, else 0.
 int StartFieldObjectEvents(CGameMain& game, int object) {
@@ -56,6 +64,34 @@ void LinkFieldInteractionHooks(CGameMain& game) {
   hooks.toggleSwitchBit = [&game](int number) {
     if (game.eventRunner) game.eventRunner->ToggleSwitch(number);
   };
+}
+
+void LinkGameCommandHooks(CGameMain& game) {
+  CGameMain::Hooks& hooks = game.hooks;
+  hooks.itemNotice = [](int type, int id, int count) {
+    const GDItemDef* item = g_gameDataBase.FindItemDef(type, id);
+    if (!item) return;
+    ItemReceivedRecord record;
+    record.names[0] = item->name.data();
+    record.counts[0] = count;
+    GameUIShowItemInfo(record);
+  };
+  hooks.moneyNotice = [](int amount) {
+    ItemReceivedRecord record;
+    record.money = amount;
+    GameUIShowItemInfo(record);
+  };
+  hooks.newHintNotice = [] { GameUIShowNewHint(); };
+  hooks.givenItemTaken = [] { GameUICloseScreen(); };
+  hooks.openShop = [&game](int shopId) {
+    if (game.talkRunner) game.talkRunner->SetVisible(0, 0);
+    game.SetFieldInput(kFieldHooksInputOff);
+    game.SetFieldVisible(0, 0);
+    if (game.music) game.music->ReapplyMusicVolume();
+    g_fieldHooksShopId = shopId;
+    GameUIOpenTrade(&g_fieldHooksShopId);
+  };
+  hooks.sceneObjects = [&game](bool on) { game.SetFieldVisible(on ? 1 : 0, 0); };
 }
 
 void LinkFieldInputHooks(CGameMain& game) {

@@ -37,6 +37,7 @@ constexpr int kOutcomeWon = 14;
 constexpr int kCutSceneOutcomeBase = 2305;
 constexpr int kEntryInputOff = 2;
 constexpr int kEntryInputOn = 1;
+constexpr int kNpcEventCommand = 2;  // a talk with the event's name
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -302,8 +303,9 @@ void CGameMain::ResetAfterMenu() {
 }
 
 void CGameMain::StartNpcEvents(int object) {
-  const int event = links.npcEvent ? links.npcEvent(object) : -1;
-  if (event < 0 || !TriggerEvent(2, static_cast<std::uint16_t>(event))) mode = kModeEvents;
+  const int number = links.npcEvent ? links.npcEvent(object) : -1;
+  // Without an event to run the NPC is given back at once; EndTalk leaves for event mode.
+  if (number < 0 || !TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(number))) EndTalk();
 }
 
 }  // namespace game

@@ -186,10 +186,11 @@ void CGameMain::WireBattleSystem() {
 
 void CGameMain::LendBattleItemCallbacks() {
   BattleAgency& agency = *BattleAgency::Instance();
-  agency.openItemWindow = [] { GameUIOpenMainWnd(4); };
-  agency.SetAddItemProc([this](const BattleItemGift& gift) {
-    if (itemPool) itemPool->AddItem(gift.type, gift.id, gift.count, -1);
-  });
+  agency.openItemWindow = [this] { OpenBattleItemWindow(*this); };
+  agency.SetAddItemProc([this](const BattleItemGift& gift) { AddBattleItem(*this, gift.type, gift.id, gift.count); });
+  agency.SetItemCountProc([this] { return SelectedBattleItemCount(*this); });
+  agency.SetSelectedItemProc([] { return SelectedBattleItemId(); });
+  agency.SetUseItemProc([this](int count) { UseSelectedBattleItem(*this, count); });
 }
 
 void CGameMain::WireFieldInputHooks() {

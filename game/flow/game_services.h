@@ -276,6 +276,8 @@ class CGameMain {
     std::array<float, 3> direction{};
     std::array<int, 2> pathProgress{};  // the path's frame counter and key
   };
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
   // A placement: a position and a direction.
   struct Placement {
@@ -352,6 +354,8 @@ class CGameMain {
   int talkingNpcAction = 0;         // the NPC's action before it turned to talk
   Placement savedLeaderPlacement;   // while a menu is open
   std::vector<SavedNpcState> savedNpcs;  // while a menu is open
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
   bool fieldSavedForMenu = false;   // the leader's placement and the NPCs' states are kept
   int encounterMask = 1;
   int mousePressed = 0;

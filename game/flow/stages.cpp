@@ -201,9 +201,11 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
+  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
+  interactions.Rescan();
   // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
   CallStageHook(stageServices.fieldSetup);
 }

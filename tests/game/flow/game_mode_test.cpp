@@ -247,6 +247,8 @@ class NewGameKeysTest : public GameFlowTest {
   void WriteData() override {
     formats::StoryTables story;
     story.events.resize(4);
+    story.events[1].name = "locked";
+    story.events[1].conditions = {formats::StoryEntry::of(3, 7)};  // story flag 7 set
     story.events[2].name = "intro";
     // One NPC ("k5", kind letter k) with the walker as its body.
     std::vector<std::uint8_t> npcEntry(40, 0);
@@ -254,6 +256,10 @@ class NewGameKeysTest : public GameFlowTest {
     std::memcpy(&npcEntry[24], "k5", 2);
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, {{"A004", 0, 1, 0, 0}}).plain(22, 1, npcEntry);
+    // Object 5 (the NPC "k5") has events 1 and 2.
+    std::vector<formats::StoryObjectEvents> objects(6);
+    objects[5] = {1, 3};
+    formats::addObjectEventTable(writer, objects);
     folder.write("resource/msoul.res", writer.build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene stage;
@@ -270,22 +276,11 @@ class NewGameKeysTest : public GameFlowTest {
   }
   void SetUp() override {
     GameFlowTest::SetUp();
-    FillPartyStageHooks();
     game->NewGame(0);
     ASSERT_NE(game->currentScene, nullptr);
     // The opening cut-scene is missing: it ends at once, and the events hand over to the field.
     ModeSteps(3);
     ASSERT_EQ(game->mode, game::kModeField);
-  }
-  // The party's stage hooks as the field fills them (until the field's own land on main).
-  void FillPartyStageHooks() {
-    game::StageServices& services = game->stageServices;
-    services.setupLeader = [this] { game::SetupLeader(*game); };
-    services.giveSceneToParty = [this] { game::HandSceneToParty(*game); };
-    services.placeParty = [this](const float* position, const float* direction, QxHandle terrain) {
-      game->party.Place(game::kPartyStand, position, direction, terrain);
-      game->party.busy = 0;
-    };
   }
   void ModeSteps(int steps) {
     for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
@@ -359,6 +354,33 @@ TEST_F(NewGameKeysTest, TheEndOfATalkPutsTheNpcBackAsTheInteractionFoundIt) {
   EXPECT_GT(Npc().Facing()[1], 0.0f);
   EXPECT_EQ(game->talkingNpc, nullptr);
   EXPECT_EQ(game->eventRunner->oneShot, 0);
+}
+
+TEST_F(NewGameKeysTest, AStoppedLeaderStartsTheNpcsFirstPassingEventAsATalk) {
+  ApproachNpc();
+  game->party.SetMoveState(game::kPartyStand);
+  ModeSteps(1);
+  EXPECT_EQ(game->eventRunner->RunCountOf(1), 0);  // its flag is not set
+  EXPECT_EQ(game->eventRunner->RunCountOf(2), 1);
+  EXPECT_EQ(game->mode, game::kModeTalk);
+  EXPECT_EQ(game->eventRunner->oneShot, 1);
+  const float away[3] = {0, 0, 0}, facing[3] = {0, 1, 0};
+  game->party.Place(game::kPartyStand, away, facing, game->party.Terrain());
+  ModeSteps(3);  // the talk (unknown here) ends and gives the NPC back
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_FALSE(Npc().IsHeld());
+  EXPECT_EQ(game->talkingNpc, nullptr);
+
+  game->eventRunner->SetRunCountOf(2, 0);
+  game->SetFlag(7, 0);
+  game->talkingNpcObject = 4;  // an object without events: the NPC is given back at once
+  game->talkingNpc = &Npc();
+  Npc().SetHeld();
+  game->mode = game::kModeApproachNpc;
+  ModeSteps(1);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_FALSE(Npc().IsHeld());
+  EXPECT_EQ(game->eventRunner->RunCountOf(2), 0);
 }
 
 TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {

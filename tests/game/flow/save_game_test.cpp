@@ -25,6 +25,7 @@
 #include "game/interface/save_slot_list.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
+#include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
 #include "game/world/world_test_scenes.h"
@@ -41,8 +42,8 @@ namespace {
 using SavedBytes = std::vector<std::uint8_t>;
 
 // The whole game object over written data: two scenes of one area ("A004" from event 10, "C001" from
-// event 30), 60 events, the walker as every leader's body, two heroes and a talk script with
-// one variable.
+// event 30), each with the NPC "guard", 60 events, the walker as every leader's and NPC's body,
+// two heroes and a talk script with one variable.
 class SaveGameTest : public ::testing::Test {
  protected:
   SaveGameTest() {
@@ -50,7 +51,10 @@ class SaveGameTest : public ::testing::Test {
     formats::StoryTables story;
     story.events.resize(60);
     formats::ResWriter writer;
-    formats::addStoryTables(writer, story, {{"A004", 0, 1, 10, 0}, {"C001", 0, 1, 30, 0}});
+    std::vector<std::uint8_t> guard(40, 0);  // the NPC table: model "nobody", id "guard"
+    std::memcpy(&guard[12], "nobody", 6);
+    std::memcpy(&guard[24], "guard", 5);
+    formats::addStoryTables(writer, story, {{"A004", 0, 1, 10, 0}, {"C001", 0, 1, 30, 0}}).plain(22, 1, guard);
     folder.write("resource/msoul.res", writer.build());
     formats::RiZiriContent content;
     content.startSets = {{250, {}}};
@@ -59,7 +63,9 @@ class SaveGameTest : public ::testing::Test {
     formats::SbScene scene;
     scene.objects.push_back(world_test::Ground());
     scene.start = formats::SbVector{-40, 0, 0};
+    scene.dummies.push_back({"guard", {300, 0, 0}, {0, 1, 0}, std::nullopt});
     for (const char* name : {"scenes/A004.SB", "scenes/C001.SB"}) folder.write(name, formats::sbBinaryScene(scene));
+    folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     for (int kind = 1; kind <= 9; ++kind) {
       char name[32];
       std::snprintf(name, sizeof name, "creature/Walk%02d.MCB", kind);
@@ -179,6 +185,7 @@ TEST_F(SaveGameTest, EverySectionComesBackFromItsSlotAndTheLeaderLoadsAlone) {
   EXPECT_TRUE(std::filesystem::exists(folder.path / "save/GhSave02.map"));
 
   // Another scene, and every part of the game changed.
+  game->currentScene->automap->Clear();
   game->EnterFirstStage("C001.SB");
   party.values[party.kMoney] = 1;
   party.values[2] = 5;
@@ -217,6 +224,27 @@ TEST_F(SaveGameTest, EverySectionComesBackFromItsSlotAndTheLeaderLoadsAlone) {
   EXPECT_NEAR(position[1], 25.0f, 0.01f);
   EXPECT_EQ(game->party.LeaderKind(), 1);
   EXPECT_EQ(game->mode, game::kModeEvents);
+  const game::AutomapCore& automap = game->currentScene->automap->Core();
+  EXPECT_TRUE(automap.HasGrid("A004.SB"));  // the explored grids of the slot's automap
+  EXPECT_FALSE(automap.HasGrid("C001.SB"));
+}
+
+TEST_F(SaveGameTest, TheNpcStatesKeptWhileTheMenuIsOpenGoBackOntoTheScenesActors) {
+  ASSERT_TRUE(session.started);
+  ASSERT_EQ(game->currentScene->world->ActorCount(), 1);
+  game::CGameMain::SavedNpcState guard;
+  guard.position = {120.0f, 40.0f, 0.0f};
+  guard.direction = {1.0f, 0.0f, 0.0f};
+  game->savedNpcs = {guard};
+  ASSERT_EQ(Save(5), 1);
+  game->savedNpcs.clear();
+
+  game->EnterFirstStage("C001.SB");
+  ASSERT_EQ(game->LoadGame(5), 1);
+  const game::NpcActor& actor = game->currentScene->world->Actor(0);
+  EXPECT_NEAR(actor.Position()[0], 120.0f, 0.01f);  // not at its dummy (300, 0)
+  EXPECT_NEAR(actor.Position()[1], 40.0f, 0.01f);
+  EXPECT_GT(actor.Facing()[0], 0.99f);
 }
 
 TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
