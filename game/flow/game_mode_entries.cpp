@@ -173,7 +173,11 @@ void CGameMain::EndCutScene() {
   mode = kModeEvents;
   cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
-  if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+  // The player's views held the field's viewport: the follow camera takes it back.
+  if (currentScene && currentScene->followCamera) {
+    currentScene->followCamera->ReapplyView();
+    currentScene->followCamera->Update();
+  }
 }
 
 void CGameMain::StartTalk(const char* entry, int number) {

@@ -34,6 +34,8 @@ constexpr int kCutSceneMode = 3;
 constexpr int kBannerFrames = 90;
 constexpr int kWorldMapFlag = 16;
 constexpr int kWorldMapAreas = 15;
+// The follow camera is bound to the engine's default viewport, the one the frame renders.
+constexpr QxHandle kFieldViewport = 0;
 constexpr int kEntryKeepNoStates = -2;
 constexpr int kStageInputOff = 2;
 constexpr int kStageModeCounterWrap = 64;
@@ -210,7 +212,7 @@ void CGameMain::PostLoadSetup() {
 void CGameMain::ResetFollowCameraOnLeader() {
   MScene* scene = currentScene;
   if (!scene || !scene->followCamera || !party.leaderNode) return;
-  scene->SetupFollowCamera(party.leaderNode, 0, 1);
+  scene->SetupFollowCamera(party.leaderNode, 0, kFieldViewport);
   scene->followCamera->PlaceAtTarget(kStageCameraDistanceScale * scene->followCamera->Distance());
   scene->RefreshView(1);
   scene->followCamera->Update();
