@@ -15,16 +15,14 @@ namespace {
 
 std::atomic<long> presented{0};
 std::mutex captureMutex;
-long captured = 0;
 
-void capture(const Image& image) {
-  const std::string& dir = runOptions().captureDir;
-  if (dir.empty()) return;
+void capture(const Image& image, long frame) {
   std::lock_guard lock(captureMutex);
+  const std::string dir = runOptions().captureDir;
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   char name[32];
-  std::snprintf(name, sizeof name, "frame_%06ld.png", ++captured);
+  std::snprintf(name, sizeof name, "frame_%06ld.png", frame);
   if (!writePng((std::filesystem::path(dir) / name).string(), image))
     std::fprintf(stderr, "frame capture: cannot write %s in %s\n", name, dir.c_str());
 }
@@ -65,7 +63,7 @@ void presentFrame(WindowHandle window, const Surface& primary, const Rect& area)
   const Image image = renderArea(primary, area);
   if (image.rgb.empty()) return;
   ++presented;
-  if (noteFramePresented()) capture(image);
+  if (const long frame = noteFramePresented()) capture(image, frame);
   backend().present(window, image);
 }
 

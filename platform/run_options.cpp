@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/clock.h"
@@ -19,19 +20,42 @@ long numberFrom(const char* name) {
   return (end && *end == '\0' && value > 0) ? value : 0;
 }
 
-RunOptions fromEnvironment() {
+// "n,n,...": the positive numbers of the list.
+std::set<long> frameNumbersFrom(const char* text) {
+  std::set<long> numbers;
+  while (*text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    const bool whole = end != text && (*end == ',' || *end == '\0');
+    if (whole && value > 0) numbers.insert(value);
+    const char* comma = std::strchr(text, ',');
+    if (!comma) break;
+    text = comma + 1;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+RunOptions runOptionsFromEnvironment() {
   RunOptions options;
   options.frameLimit = numberFrom("CALVADRINE_FRAME_LIMIT");
   options.tickLimit = numberFrom("CALVADRINE_TICK_LIMIT");
   if (const char* dir = std::getenv("CALVADRINE_CAPTURE_DIR")) options.captureDir = dir;
+  if (const char* frames = std::getenv("CALVADRINE_CAPTURE_FRAMES"); frames && *frames) {
+    options.captureEveryFrame = false;
+    options.captureFrames = frameNumbersFrom(frames);
+  }
   const char* manual = std::getenv("CALVADRINE_MANUAL_CLOCK");
   options.manualClock = manual && *manual && *manual != '0';
   return options;
 }
 
+namespace {
+
 std::mutex optionsMutex;
 RunOptions& options() {
-  static RunOptions instance = fromEnvironment();
+  static RunOptions instance = runOptionsFromEnvironment();
   return instance;
 }
 
@@ -57,11 +81,14 @@ void setRunOptions(const RunOptions& replacement) {
   tickStartKnown = false;
 }
 
-bool noteFramePresented() {
-  const long frames = ++framesSinceOptions;
-  const long limit = runOptions().frameLimit;
-  if (limit > 0 && frames >= limit) quitDue = true;
-  return limit <= 0 || frames <= limit;
+long noteFramePresented() {
+  const long frame = ++framesSinceOptions;
+  std::lock_guard lock(optionsMutex);
+  const RunOptions& current = options();
+  const long limit = current.frameLimit;
+  if (limit > 0 && frame >= limit) quitDue = true;
+  if (current.captureDir.empty() || (limit > 0 && frame > limit)) return 0;
+  return current.captureEveryFrame || current.captureFrames.contains(frame) ? frame : 0;
 }
 
 void postQuitWhenLimitReached() {

@@ -176,7 +176,7 @@ class CBattleSys : public CGCBase {
   void ReleaseServices();
   // 1 when the hero exists, loaded and standing on the ground.
   int CreateHero(int heroId);
-  int CreateEnemy(int slot, int id);
+  int CreateEnemy(int slot, int id);  // 1 when loaded and put in the slot; 0 keeps nothing
   // The ring of first-wave start points on which the hero can stand.
   std::vector<std::array<float, 3>> CollectStartPoints();
   void PlaceFirstWave(const int* scriptedValue);

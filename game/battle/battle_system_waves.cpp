@@ -39,17 +39,22 @@ WavePoint FacingOrigin(const WavePoint& point) { return {-point[0], -point[1], 0
 
 int CBattleSys::CreateEnemy(int slot, int id) {
   auto enemy = std::make_unique<CFEnemy>();
-  const int loaded = enemy->Load(this, id);
+  if (!enemy->Load(this, id)) return 0;
   enemies[static_cast<std::size_t>(slot)] = std::move(enemy);
   ++enemyCount;
-  return loaded;
+  return 1;
 }
 
 void CBattleSys::SpawnWave(int first) {
   enemyCount = 0;
   while (enemyCursor < enemyList.size() && enemyCount < kMaxEnemies) {
-    CreateEnemy(enemyCount, enemyList[enemyCursor].id);
-    ++enemyCursor;
+    // A half-built enemy could never fall and would hold the battle for ever: one that cannot
+    // be loaded leaves the list, so it is neither fought nor reckoned in the result.
+    if (CreateEnemy(enemyCount, enemyList[enemyCursor].id)) {
+      ++enemyCursor;
+    } else {
+      enemyList.erase(enemyList.begin() + static_cast<std::ptrdiff_t>(enemyCursor));
+    }
   }
   if (enemyCount == 0) return;
   if (first) {

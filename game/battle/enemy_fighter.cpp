@@ -60,9 +60,7 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   battle = owner;
   const CGDEnemySoul* record = g_gameDataBase.FindEnemySoul(id);
   if (!record) {
-    // Left out of the fight so that the battle goes on without it.
     platform::debugTrace("Unknown enemy id " + std::to_string(id));
-    statusFlags |= kOutOfFight;
     return 0;
   }
   enemySoul = std::make_unique<CGDEnemySoul>(*record);
@@ -73,7 +71,11 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
     platform::debugTrace("Enemy " + std::to_string(id) + " has no usable model name");
     return 0;
   }
-  if (!CreateModel(modelName + ".mcb")) return 0;
+  // A model file that is missing or unreadable gives an empty model: nothing to see or aim at.
+  if (!CreateModel(modelName + ".mcb") || creature->Model()->Empty()) {
+    platform::debugTrace("Enemy " + std::to_string(id) + ": model " + modelName + ".mcb not loaded");
+    return 0;
+  }
   FindHitVertices();
   SetRanges(kBodyRadius, 100.0f, 500.0f, 1000.0f);
   loaded = 1;

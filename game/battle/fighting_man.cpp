@@ -325,6 +325,13 @@ bool CFightingMan::IsWithin(const CFightingMan& other, const float* maxDistance,
 
 QxNodeHandle CFightingMan::ModelNode() const { return creature ? creature->BaseNode() : 0; }
 
+std::vector<QxNodeHandle> CFightingMan::PartMeshes() const {
+  if (!creature) return {};
+  std::vector<QxNodeHandle> meshes(creature->RigidNodes());
+  meshes.insert(meshes.end(), creature->MorphNodes().begin(), creature->MorphNodes().end());
+  return meshes;
+}
+
 void CFightingMan::BuildBoxMesh() {
   DestroyBoxMesh();
   const QxNodeHandle node = ModelNode();

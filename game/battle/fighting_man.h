@@ -161,6 +161,8 @@ class CFightingMan {
 
   CGrenholt* Creature() const { return creature.get(); }
   QxNodeHandle ModelNode() const;
+  // The model's rigid and morphing part meshes: what a viewport pick can find of the fighter.
+  std::vector<QxNodeHandle> PartMeshes() const;
 
   // ---- State (read and written by the battle, the control states and the behaviours) ----
   int loaded = 0;      // 1 after loading; the hero kind for the heroes (0x10000, 0x20000)

@@ -70,12 +70,11 @@ CFEnemy* CMasterState::PickedAtCentre(CBattleSys* battle) {
   std::vector<CFEnemy*> owners;
   for (int i = 0; i < battle->enemyCount; ++i) {
     CFEnemy* enemy = battle->Enemy(i);
-    if (!enemy || !enemy->creature) continue;
-    for (const auto* parts : {&enemy->creature->RigidNodes(), &enemy->creature->MorphNodes()})
-      for (const QxNodeHandle node : *parts) {
-        nodes.push_back(node);
-        owners.push_back(enemy);
-      }
+    if (!enemy) continue;
+    for (const QxNodeHandle node : enemy->PartMeshes()) {
+      nodes.push_back(node);
+      owners.push_back(enemy);
+    }
   }
   if (nodes.empty()) return nullptr;
   QxNodeHandle picked = 0;

@@ -466,8 +466,7 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
       const float cosine =
           (toPoint[0] * toOther[0] + toPoint[1] * toOther[1] + toPoint[2] * toOther[2]) / (pointLength * otherLength);
       if (cosine <= 0.8f) continue;
-      std::vector<QxNodeHandle> nodes(other->creature->RigidNodes());
-      nodes.insert(nodes.end(), other->creature->MorphNodes().begin(), other->creature->MorphNodes().end());
+      const std::vector<QxNodeHandle> nodes = other->PartMeshes();
       hidden = !nodes.empty() && QxViewportPickNode(0, nodes.data(), static_cast<int>(nodes.size()), 0,
                                                     screen[static_cast<std::size_t>(i)].x,
                                                     screen[static_cast<std::size_t>(i)].y, nullptr, nullptr, nullptr,

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "game/battle/battle_agency.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/enemy_fighter.h"
+#include "game/data/man_soul.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
+#include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 
 namespace game {
@@ -16,6 +23,18 @@ namespace game {
 namespace {
 constexpr int kOverlayCountRestartFrames = 150;
 constexpr float kOverlayDegreesPerRadian = 57.29578f;
+constexpr int kOverlayLevelAttribute = 1;
+
+// A line formatted into a bounded buffer.
+std::string OverlayFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string OverlayFormat(const char* format, ...) {
+  char line[128];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  return line;
+}
 }  // namespace
 
 void DebugOverlay::ShowMessage(const char* format, ...) {
@@ -28,7 +47,7 @@ void DebugOverlay::ShowMessage(const char* format, ...) {
   messageCountdown = kMessageFrames;
 }
 
-void DebugOverlay::DrawFrameRate() {
+void DebugOverlay::AddFrameRate(std::vector<Text>& texts) {
   if (!counting_ || countedFrames_ > kOverlayCountRestartFrames) {
     counting_ = true;
     countedFrames_ = 0;
@@ -39,12 +58,10 @@ void DebugOverlay::DrawFrameRate() {
   if (elapsed > 1.0) framesPerSecond_ = static_cast<float>(countedFrames_ / elapsed);
   int polygons = 0, second = 0, vertices = 0;
   QxGetRenderStats(&polygons, &second, &vertices);
-  char line[64];
-  std::snprintf(line, sizeof line, "F%5.2f P%d V%d", framesPerSecond_, polygons, vertices);
-  QxDrawTextGdi(5, 5, line, 0, 0, 255);
+  texts.push_back({5, 5, OverlayFormat("F%5.2f P%d V%d", framesPerSecond_, polygons, vertices), 0, 0, 255});
 }
 
-void DebugOverlay::DrawFieldPositions() {
+void DebugOverlay::AddFieldPositions(std::vector<Text>& texts) const {
   float leader[3] = {0, 0, 0};
   game_->party.GetLeaderPlacement(leader, nullptr);
   float eye[3] = {0, 0, 0};
@@ -56,36 +73,62 @@ void DebugOverlay::DrawFieldPositions() {
   const int pose = game_->links.partyMoveState ? game_->links.partyMoveState() : 0;
   int mouseX = 0, mouseY = 0;
   QxMouseGetPosition(&mouseX, &mouseY);
-  char line[96];
-  std::snprintf(line, sizeof line, "Man:%4.1f %4.1f %4.1f", leader[0], leader[1], leader[2]);
-  QxDrawTextGdi(450, 2, line, 255, 255, 255);
-  std::snprintf(line, sizeof line, "Cam:%4.1f %4.1f %4.1f", eye[0], eye[1], eye[2]);
-  QxDrawTextGdi(450, 22, line, 255, 255, 255);
-  std::snprintf(line, sizeof line, "R: %4.1f", distance);
-  QxDrawTextGdi(450, 42, line, 255, 255, 255);
-  std::snprintf(line, sizeof line, "Pose: %d", pose);
-  QxDrawTextGdi(450, 62, line, 255, 255, 255);
-  std::snprintf(line, sizeof line, "XA: %4.2f ZA: %4.2f", yawDegrees, elevationDegrees);
-  QxDrawTextGdi(450, 82, line, 255, 255, 255);
-  std::snprintf(line, sizeof line, "Mouse: X:%d Y:%d", mouseX, mouseY);
-  QxDrawTextGdi(450, 102, line, 255, 255, 255);
+  texts.push_back({450, 2, OverlayFormat("Man:%4.1f %4.1f %4.1f", leader[0], leader[1], leader[2])});
+  texts.push_back({450, 22, OverlayFormat("Cam:%4.1f %4.1f %4.1f", eye[0], eye[1], eye[2])});
+  texts.push_back({450, 42, OverlayFormat("R: %4.1f", distance)});
+  texts.push_back({450, 62, OverlayFormat("Pose: %d", pose)});
+  texts.push_back({450, 82, OverlayFormat("XA: %4.2f ZA: %4.2f", yawDegrees, elevationDegrees)});
+  texts.push_back({450, 102, OverlayFormat("Mouse: X:%d Y:%d", mouseX, mouseY)});
+}
+
+void DebugOverlay::AddNearObject(std::vector<Text>& texts) const {
+  // The object near the leader in talks and approaches is the NPC the interaction holds: its
+  // place in the scene and its model.
+  const NpcActor* npc = game_->talkingNpc;
+  if (!npc) return;
+  const std::string place = npc->Dummy() ? npc->Dummy()->name : std::string();
+  texts.push_back({5, 32, OverlayFormat("%s %s", place.c_str(), npc->ModelName().c_str())});
+}
+
+void DebugOverlay::AddEnemies(std::vector<Text>& texts) const {
+  if (!game_->battleSystem) return;
+  int line = 0;
+  for (int i = 0; i < CBattleSys::kMaxEnemies; ++i) {
+    const CFEnemy* enemy = game_->battleSystem->Enemy(i);
+    if (!enemy || !enemy->soul) continue;
+    const std::string name(enemy->soul->name.data(), strnlen(enemy->soul->name.data(), enemy->soul->name.size()));
+    texts.push_back({400, 10 + 20 * line++, OverlayFormat("%d %s", enemy->soul->GetAttribute(kOverlayLevelAttribute), name.c_str())});
+  }
+}
+
+void DebugOverlay::AddEventText(std::vector<Text>& texts) const {
+  if (!game_->eventRunner) return;
+  texts.push_back({80, 20, game_->eventRunner->EventName(game_->eventRunner->cutSceneEvent), 0, 0, 255});
+}
+
+std::vector<DebugOverlay::Text> DebugOverlay::Texts() {
+  std::vector<Text> texts;
+  if (!enabled) return texts;
+  if (consoleShown)
+    texts.push_back({5, 460, std::string(consoleLine.data(), std::find(consoleLine.begin(), consoleLine.end(), '\0'))});
+  if (frameRate) AddFrameRate(texts);
+  if (sceneName && game_->currentScene) texts.push_back({5, 20, game_->currentScene->sceneName, 0, 255, 0});
+  if (messageCountdown > 0) {
+    messagePulse_ = (messagePulse_ + 16) % 128;
+    texts.push_back({260, 460, message, 127 + messagePulse_, 0, 0});
+  }
+  const int mode = game_->mode;
+  if (nearObjects && (mode == kModeTalk || mode == kModeApproachNpc)) AddNearObject(texts);
+  if (enemyList && mode == kModeBattle) AddEnemies(texts);
+  if ((bits & kEventTextBit) && mode == kModeCutScene) AddEventText(texts);
+  if ((bits & kPositionBit) && mode == kModeField) AddFieldPositions(texts);
+  return texts;
 }
 
 void DebugOverlay::Draw() {
   if (messageCountdown > 0) --messageCountdown;
-  if (!enabled) return;
-  if (consoleShown) {
-    const std::string line(consoleLine.data(), std::find(consoleLine.begin(), consoleLine.end(), '\0'));
-    QxDrawTextGdi(5, 460, line.c_str(), 255, 255, 255);
-  }
-  if (frameRate) DrawFrameRate();
-  if (sceneName && game_->currentScene) QxDrawTextGdi(5, 20, game_->currentScene->sceneName.c_str(), 0, 255, 0);
-  if (messageCountdown > 0) {
-    messagePulse_ = (messagePulse_ + 16) % 128;
-    QxDrawTextGdi(260, 460, message.c_str(), 127 + messagePulse_, 0, 0);
-  }
-  if ((bits & kPositionBit) && game_->mode == 0) DrawFieldPositions();
-  if (game_->battleSystem) BattleAgency::Instance()->DrawConsole(1);
+  for (const Text& text : Texts()) QxDrawTextGdi(text.x, text.y, text.text.c_str(), text.red, text.green, text.blue);
+  if (enabled && game_->battleSystem) BattleAgency::Instance()->DrawConsole(1);
 }
 
 }  // namespace game

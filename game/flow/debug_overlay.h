@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -17,10 +18,21 @@ class DebugOverlay {
   static constexpr int kEventTextBit = 1;
   static constexpr int kPositionBit = 2;
 
+  // One text of the overlay: where, what and in which colour.
+  struct Text {
+    int x = 0;
+    int y = 0;
+    std::string text;
+    int red = 255, green = 255, blue = 255;
+  };
+
   explicit DebugOverlay(CGameMain* game) : game_(game) {}
 
   // Draws what the switches ask; nothing unless the master switch is on.
   void Draw();
+  // The texts the switches ask for this frame, in drawing order (the frame-rate line counts
+  // the frame); none unless the master switch is on.
+  std::vector<Text> Texts();
   // Formats a text (bounded) and shows it for 60 frames.
   void ShowMessage(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -41,8 +53,11 @@ class DebugOverlay {
   unsigned char sceneHidden = 0;         // "HideScene" sets it, "Redraw" clears it
 
  private:
-  void DrawFrameRate();
-  void DrawFieldPositions();
+  void AddFrameRate(std::vector<Text>& texts);
+  void AddFieldPositions(std::vector<Text>& texts) const;
+  void AddNearObject(std::vector<Text>& texts) const;
+  void AddEnemies(std::vector<Text>& texts) const;
+  void AddEventText(std::vector<Text>& texts) const;
 
   CGameMain* game_;
   int countedFrames_ = 0;

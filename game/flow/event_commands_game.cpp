@@ -110,6 +110,14 @@ void CGameMain::BuildEventRunner() {
   links.nextOpcode = [this] { return eventRunner->NextOpcode(); };
   links.setOutcome = [this](int outcome) { eventRunner->outcome = outcome; };
   links.changeToPendingStage = [this] { LoadStage(pendingStage, pendingEntry); };
+  // The NPC's first passing event, as a 1-based number for TriggerEvent; the run is a one-shot
+  // one, so the talk ends when its stack has run empty.
+  links.npcEvent = [this](int object) {
+    const int event = eventRunner->FirstPassingObjectEvent(object);
+    if (event < 0) return -1;
+    eventRunner->oneShot = 1;
+    return event + 1;
+  };
   links.worldMapStep = [this](int) {
     if (!worldMap) return 0;
     worldMapChosen = 0;

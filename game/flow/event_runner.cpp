@@ -25,6 +25,10 @@ EventTables EventTablesOf(const CMsoulResource& resource, const std::uint16_t* f
   tables.events = events.bytes.first(static_cast<std::size_t>(tables.eventCount) * EventRunner::kEventRecordBytes);
   const MsoulTable entries = resource.Table(kEventEntryType);
   tables.entries = entries.bytes.first(entries.bytes.size() / 4 * 4);
+  const MsoulTable objectEvents = resource.Table(kObjectEventTableType);
+  const int objectRanges =
+      std::clamp(objectEvents.count, 0, static_cast<int>(objectEvents.bytes.size() / kObjectEventRecordBytes));
+  tables.objectEvents = objectEvents.bytes.first(static_cast<std::size_t>(objectRanges) * kObjectEventRecordBytes);
   tables.firstEvent = firstEvent;
   tables.firstObjectEvent = firstObjectEvent;
   return tables;
@@ -125,6 +129,25 @@ void EventRunner::RunStack() {
     oneShot = 0;
     if (actions_) actions_->EndTalk();
   }
+}
+
+int EventRunner::FirstPassingObjectEvent(int object) {
+  const int number = FirstObjectEvent() + object;
+  if (object < 0 || number >= static_cast<int>(tables_.objectEvents.size() / kObjectEventRecordBytes)) {
+    ReportBadEvent("object event", number);
+    return -1;
+  }
+  ByteCursor cursor(tables_.objectEvents.subspan(static_cast<std::size_t>(number) * kObjectEventRecordBytes,
+                                                 kObjectEventRecordBytes));
+  const int first = cursor.I16();
+  const int end = cursor.I16();
+  if (first < 0 || end > tables_.eventCount) {
+    ReportBadEvent("range of object event", number);
+    return -1;
+  }
+  for (int event = first; event < end; ++event)
+    if (CheckConditions(event)) return event;
+  return -1;
 }
 
 int EventRunner::CheckConditions(int event) {

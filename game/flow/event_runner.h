@@ -21,12 +21,18 @@ using StoryFlagSet = std::bitset<kStoryFlagTotal>;
 // The sections of "msoul.res" that hold the event records and the entries.
 constexpr int kEventRecordType = 1;
 constexpr int kEventEntryType = 2;
+// The per-object event ranges: 4-byte records {int16 first event, int16 end event (the first
+// one past the range)}, one for each object-event number (the scene's firstObjectEvent plus
+// the object's number).
+constexpr int kObjectEventTableType = 3;
+constexpr int kObjectEventRecordBytes = 4;
 
 // The event tables as the runner reads them; the two base numbers are read each time they
 // are used (they change with the scene).
 struct EventTables {
   std::span<const std::uint8_t> events;   // 18-byte records
   std::span<const std::uint8_t> entries;  // 4-byte entries
+  std::span<const std::uint8_t> objectEvents;  // 4-byte ranges
   int eventCount = 0;                     // never more than the records present
   const std::uint16_t* firstEvent = nullptr;
   const std::uint16_t* firstObjectEvent = nullptr;
@@ -139,12 +145,18 @@ class EventRunner {
   // The opcode of the entry on top of the stack, or -1.
   int NextOpcode() const;
   int StackCount() const { return stackCount_; }
+  // The first event of the object's range (object-event number firstObjectEvent + object) whose
+  // conditions pass; -1 when none does or the range lies outside the tables.
+  int FirstPassingObjectEvent(int object);
   int EventCount() const { return tables_.eventCount; }
   // The event's name (the talk entry or cut scene it starts).
   std::string EventName(int event) const;
 
   StoryFlagSet& Flags() { return flags_; }
   std::bitset<kSwitchCount>& Switches() { return switches_; }
+
+  // The save files' run counts: one byte per event, by the event's own index.
+  std::span<std::uint8_t> RunCounts() { return runCounts_; }
 
   int oneShot = 0;  // the running events were started by an NPC interaction
   int outcome = 0;
@@ -166,6 +178,7 @@ class EventRunner {
   EventCommand EntryAt(int index) const;
   bool CheckCondition(int event, const EventCommand& condition);
   int FirstEvent() const { return tables_.firstEvent ? *tables_.firstEvent : 0; }
+  int FirstObjectEvent() const { return tables_.firstObjectEvent ? *tables_.firstObjectEvent : 0; }
   int EntryCount() const { return static_cast<int>(tables_.entries.size() / 4); }
 
   EventTables tables_;

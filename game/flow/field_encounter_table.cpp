@@ -23,11 +23,11 @@ void ReadSceneEncounters(EncounterTable& table, std::span<const std::uint8_t> re
 }
 
 int ChooseBattleStage(const EncounterTable& table, bool scripted) {
-  if (scripted) return table.battleStages[0];
   std::vector<int> stages;
   for (int stage : table.battleStages)
     if (stage != 0) stages.push_back(stage);
   if (stages.empty()) return 0;
+  if (scripted) return stages.front();
   return stages[static_cast<std::size_t>(platform::rand() * static_cast<int>(stages.size()) / 32768)];
 }
 

@@ -1,12 +1,12 @@
 #include "game/flow/field_game_hooks.h"
 
+#include "game/data/game_database.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/flow/scene_behaviours.h"
-#include "game/flow/world_map.h"
+#include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
-#include "game/interface/gm_board.h"
-#include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/automap.h"
 #include "game/world/npc_actor.h"
@@ -20,8 +20,10 @@ constexpr int kFieldHooksObjectEventKind = 2;
 constexpr int kFieldHooksScreenCentreX = 320;
 constexpr int kFieldHooksScreenCentreY = 240;
 constexpr int kFieldHooksAutomapHidden = 2;
+constexpr int kFieldHooksInputOff = 2;
 
-CTalkPlayer* FieldTalkPlayer(const CGameMain& game) { return game.talkRunner ? game.talkRunner->Player() : nullptr; }
+// The shop whose trade window is open; the window reads it through its context pointer.
+int g_fieldHooksShopId = 0;
 
 // The first passing event of the object's range started: 1, else 0.
 int StartFieldObjectEvents(CGameMain& game, int object) {
@@ -38,14 +40,6 @@ void ShowFieldAutomap(CGameMain& game, int display) {
   }
   automap->SetViewMode(display);
   automap->Show(1);
-}
-
-// The cursor follows the mouse unless it is held at the screen centre.
-void MoveFieldCursor(CGameMain& game, int x, int y) {
-  if (game.input.cursorLocked) return;
-  game.input.cursorX = x;
-  game.input.cursorY = y;
-  if (game.input.cursor) game.input.cursor->MoveTo(x, y);
 }
 
 }  // namespace
@@ -72,36 +66,43 @@ void LinkFieldInteractionHooks(CGameMain& game) {
   };
 }
 
+void LinkGameCommandHooks(CGameMain& game) {
+  CGameMain::Hooks& hooks = game.hooks;
+  hooks.itemNotice = [](int type, int id, int count) {
+    const GDItemDef* item = g_gameDataBase.FindItemDef(type, id);
+    if (!item) return;
+    ItemReceivedRecord record;
+    record.names[0] = item->name.data();
+    record.counts[0] = count;
+    GameUIShowItemInfo(record);
+  };
+  hooks.moneyNotice = [](int amount) {
+    ItemReceivedRecord record;
+    record.money = amount;
+    GameUIShowItemInfo(record);
+  };
+  hooks.newHintNotice = [] { GameUIShowNewHint(); };
+  hooks.givenItemTaken = [] { GameUICloseScreen(); };
+  hooks.openShop = [&game](int shopId) {
+    if (game.talkRunner) game.talkRunner->SetVisible(0, 0);
+    game.SetFieldInput(kFieldHooksInputOff);
+    game.SetFieldVisible(0, 0);
+    if (game.music) game.music->ReapplyMusicVolume();
+    g_fieldHooksShopId = shopId;
+    GameUIOpenTrade(&g_fieldHooksShopId);
+  };
+  hooks.sceneObjects = [&game](bool on) { game.SetFieldVisible(on ? 1 : 0, 0); };
+}
+
 void LinkFieldInputHooks(CGameMain& game) {
-  FieldInputHooks& hooks = game.fieldInput.hooks;
-  hooks.openMainMenu = [&game] { game.OpenMainMenu(); };
-  hooks.talkRunning = [&game] { return game.talkRunner && game.talkRunner->Running() != 0; };
-  hooks.talkClick = [&game](int, int) {
-    if (CTalkPlayer* player = FieldTalkPlayer(game)) player->OnClick();
-  };
-  hooks.talkKey = [&game](int key) {
-    if (CTalkPlayer* player = FieldTalkPlayer(game)) player->OnKey(key);
-  };
-  hooks.talkPointer = [&game](int x, int y) {
-    MoveFieldCursor(game, x, y);
-    if (CTalkPlayer* player = FieldTalkPlayer(game)) player->OnMouseMove(x, y);
-  };
-  hooks.fieldPointer = [&game](int x, int y) {
+  game.fieldInput.hooks.fieldPointer = [&game](int x, int y) {
     const bool centred = game.mode == 0;
-    MoveFieldCursor(game, centred ? kFieldHooksScreenCentreX : x, centred ? kFieldHooksScreenCentreY : y);
+    game.SetCursorPos(centred ? kFieldHooksScreenCentreX : x, centred ? kFieldHooksScreenCentreY : y);
     MScene* scene = game.currentScene;
     if (!scene || !scene->followCamera) return;
     scene->followCamera->OnMouseMove(x, y);
     scene->RefreshView(0);
   };
-  hooks.worldMapPointer = [&game](int x, int y) {
-    MoveFieldCursor(game, x, y);
-    if (game.worldMap) game.worldMap->OnMouseMove(x, y);
-  };
-  hooks.worldMapClick = [&game](int x, int y) {
-    if (game.worldMap) game.worldMap->OnMousePress(x, y);
-  };
-  hooks.skipCutScene = [&game] { game.cutSceneSkip = 1; };
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/field_input.h"
+#include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_services.h"
 #include "game/flow/game_sounds.h"
 #include "game/world/npc_actor.h"
@@ -102,6 +103,7 @@ void FieldInteractions::Rescan() {
 
 int FieldInteractions::ProximityScan() {
   SceneWorld* world = World();
+  candidates.Clear();
   if (busy || !world) return 0;
   float leader[3];
   game_.party.GetLeaderPlacement(leader, nullptr);
@@ -122,6 +124,7 @@ int FieldInteractions::ProximityScan() {
       return 1;
     }
   }
+  CollectPickCandidates(leader);
   return 0;
 }
 
@@ -151,6 +154,7 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
     game_.talkingNpc = &actor;
     game_.talkingNpcPlacement.position = actor.Position();
     game_.talkingNpcPlacement.direction = actor.Facing();
+    game_.talkingNpcAction = actor.Action();
     actor.SetHeld();
     actor.FaceToward(leader);
     actor.SetAction(kInteractionTalkAction, 1);
@@ -158,6 +162,7 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
   }
   game_.mode = kInteractionApproachMode;
   game_.sounds->Play("TalkToNpc.wav");
+  TheForceMouse().Play(50000, 5, 100);
   game_.SetFieldInput(kInteractionInputOff);
   BindTalkKeys();
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/qx_core.h"
 #include "game/flow/field_triggers.h"
 
 namespace game {
@@ -60,8 +61,8 @@ constexpr std::size_t kSceneRecordCountFactorOffset = 60;
 // record too short to hold the fields.
 void ReadSceneEncounters(EncounterTable& table, std::span<const std::uint8_t> record);
 
-// The battle stage of a fight: for a scripted one the table's first stage, for a random one
-// either non-zero stage at random (the project's random sequence); 0 when the table has none.
+// The battle stage of a fight among the table's non-zero stages: for a scripted one the first,
+// for a random one either at random (the project's random sequence); 0 when it has none.
 int ChooseBattleStage(const EncounterTable& table, bool scripted);
 
 // Whether the encounter happens after `steps` moved steps: past the threshold the count
@@ -84,6 +85,26 @@ struct FieldInteractionHooks {
   std::function<std::uint16_t()> firstObjectEvent;
 };
 
+// Where a ray (origin + t x direction, t from 0 to `limit`) enters a prism of a convex quad
+// region (ten floats: four corners around it in either order, then z minimum and maximum):
+// true with the entry t, false when it misses. A ray starting inside enters at 0.
+bool RayEntersQuadPrism(const float* origin, const float* direction, const float* quad, float limit, float* entry);
+
+// What the proximity scan leaves for the cursor pick: things within the party's ranges.
+struct PickCandidate {
+  int index = -1;   // in its list's own numbering (trigger, actor, animated entry, near object)
+  QxHandle node = 0;
+};
+struct PickCandidates {
+  std::vector<PickCandidate> clickAreas;  // node 0
+  std::vector<PickCandidate> npcs;        // plain and look-at objects
+  std::vector<PickCandidate> persons;
+  std::vector<PickCandidate> boxes;
+  std::vector<PickCandidate> otherBoxes;  // doors, switches and the other parts
+  std::vector<PickCandidate> flips;       // the hidden things
+  void Clear() { *this = PickCandidates{}; }
+};
+
 class FieldInteractions {
  public:
   // Cursor kinds of the pick.
@@ -100,6 +121,10 @@ class FieldInteractions {
   static constexpr float kNpcFacingReach = 140.0f;
   static constexpr float kNpcFacingCosine = 0.81915206f;
   static constexpr int kMaxPendingSwitches = 64;
+  static constexpr float kPickNearest = 20.0f;  // NPC volumes nearer to the eye are passed over
+  static constexpr float kPickReach = 10000.0f;
+  static constexpr int kEventOpeningDoors = 184;  // doors are offered from this event's run
+  static constexpr int kEventClosingDoors = 409;  // until this one's
 
   explicit FieldInteractions(CGameMain& game);
 
@@ -108,6 +133,12 @@ class FieldInteractions {
   // An enabled NPC below 60 units from the leader, or below 140 facing the leader within
   // 35 degrees, starts its interaction: 1. Else 0 (also while busy).
   int ProximityScan();
+  // The cursor pick at a screen point through the scene's follow camera: the kind under it
+  // (also kept with the picked index), the mouse pulsed and the cursor set when it changed.
+  int CursorPick(int x, int y);
+  // The pick along a ray from the camera eye; look mode (15) tries only the look target's own
+  // click areas.
+  int PickAlongRay(const float* eye, const float* direction);
   void StartNpcInteraction(int actor, bool withBody);
   // The left click in the field by the cursor kind of the last pick.
   void Click();
@@ -138,6 +169,7 @@ class FieldInteractions {
   bool stageHasEncounterAreas = false;
   EncounterTable encounter;
   FieldTriggerLists lists;
+  PickCandidates candidates;
   std::vector<bool> usedAreas;  // one per trigger of the scene
   FieldInteractionHooks hooks;
 
@@ -145,6 +177,8 @@ class FieldInteractions {
   SceneWorld* World() const;
   std::span<const std::uint8_t> NpcTable() const;
   bool TriggerAccepts(int trigger);
+  void CollectPickCandidates(const float* leader);
+  void ShowPickedKind(int kind);
   void RunAreaTriggers(const float* leader);
   void DecideEncounterAreas(const float* leader);
   bool StartEncounter();

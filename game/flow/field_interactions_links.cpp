@@ -12,7 +12,10 @@ void LinkFieldParts(CGameMain& game) {
   game.applyPendingSwitches = [&game] { game.interactions.ApplyPendingSwitches(); };
   game.interactions.hooks.firstObjectEvent = [&game] { return game.firstObjectEvent; };
   CGameMain::ModeLinks& links = game.links;
-  links.interactionCheck = [&game](int, int) { return game.interactions.ProximityScan(); };
+  links.interactionCheck = [&game](int x, int y) {
+    if (game.interactions.ProximityScan()) return 1;
+    return game.interactions.CursorPick(x, y) != FieldInteractions::kPickNone ? 1 : 0;
+  };
   links.clearInteractions = [&game] {
     FieldInteractions& field = game.interactions;
     field.busy = 0;
@@ -47,6 +50,7 @@ void LinkFieldParts(CGameMain& game) {
   LinkStageHooks(game);
   LinkFieldInteractionHooks(game);
   LinkFieldInputHooks(game);
+  LinkGameCommandHooks(game);
 }
 
 }  // namespace game

@@ -58,7 +58,6 @@ void ReadStageEncounters(CGameMain& game, int sceneNumber) {
 }  // namespace
 
 void SetUpFieldAfterLoad(CGameMain& game) {
-  game.interactions.Rescan();
   BuildStageTerrainBoundary(game);
   game.talkingNpc = nullptr;
   game.savedMode = 0;

@@ -88,6 +88,7 @@ class FollowCamera {
   float Yaw() const { return yaw_; }
   float Elevation() const { return elevation_; }
   float Distance() const { return distance_; }
+  float Sensitivity() const { return sensitivity_; }
   float EffectiveDistance() const { return effectiveDistance_; }
   const std::array<float, 3>& Target() const { return target_; }
   int MouseReferenceX() const { return referenceX_; }

@@ -72,6 +72,7 @@ void CGameMain::Step(int frames) {
       if (talkRunner && talkRunner->Running()) talkRunner->Poll();
       return;
     case kModeEnding:
+      WriteSuperSave();
       SetFieldVisible(0, 0);
       if (music) music->Stop();
       PlayMovie("credit");

@@ -5,6 +5,7 @@
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/cutscene_scene.h"
 #include "game/cutscene/scene_player_holder.h"
@@ -20,7 +21,9 @@
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
 #include "game/talk/talk_runner.h"
+#include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
 #include "game/world/screen_capture.h"
 #include "platform/debug_trace.h"
 
@@ -28,11 +31,13 @@ namespace game {
 
 namespace {
 constexpr int kBattleLost = -1;
+constexpr int kBattleWon = 1;
 constexpr int kOutcomeLost = 13;
 constexpr int kOutcomeWon = 14;
 constexpr int kCutSceneOutcomeBase = 2305;
 constexpr int kEntryInputOff = 2;
 constexpr int kEntryInputOn = 1;
+constexpr int kNpcEventCommand = 2;  // a talk with the event's name
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -76,11 +81,14 @@ void CGameMain::StartBattle(int scripted, int number) {
   }
   if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
   battleNumber = scripted ? number : 0;
-  if (battle.start) battle.start(start);
+  const bool started = battle.start && battle.start(start);
   ClearMovementBits();
   BindBattleKeys();
   RunTransition(0);
   if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
+  // A fight the battle system refused (no stage, no society) has no outcome to wait for: it
+  // ends at once as won, so the story goes on instead of reading a stale or undecided outcome.
+  if (!started) EndBattle(kBattleWon);
 }
 
 void CGameMain::StepBattle(int frames) {
@@ -90,12 +98,11 @@ void CGameMain::StepBattle(int frames) {
     ++modeCounter;
     return;
   }
-  EndBattle();
+  EndBattle(battle.outcome ? battle.outcome() : kBattleWon);
 }
 
-void CGameMain::EndBattle() {
+void CGameMain::EndBattle(int outcome) {
   g_gameDataBase.party.ClearMembersStatus();
-  const int outcome = battle.outcome ? battle.outcome() : 1;
   if (battleNumber && links.setOutcome) links.setOutcome(outcome == kBattleLost ? kOutcomeLost : kOutcomeWon);
   if (outcome == kBattleLost) {
     if (!battleNumber) {
@@ -173,7 +180,7 @@ void CGameMain::EndCutScene() {
   mode = kModeEvents;
   cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
-  // The player's views held the field's viewport: the follow camera takes it back.
+  // The cut-scene's cameras are gone with its player: the field's view gets its camera back.
   if (currentScene && currentScene->followCamera) {
     currentScene->followCamera->ReapplyView();
     currentScene->followCamera->Update();
@@ -199,21 +206,80 @@ void CGameMain::EndTalk() {
   if (links.partyIdle) links.partyIdle(1);
   if (talkingNpc) {
     talkingNpc->ClearHeld();
+    talkingNpc->SetAction(talkingNpcAction, 1);
+    talkingNpc->SetPlacement(talkingNpcPlacement.position.data(), talkingNpcPlacement.direction.data());
     talkingNpc = nullptr;
   }
+  if (eventRunner) eventRunner->oneShot = 0;
+}
+
+void CGameMain::SaveFieldForMenu() {
+  party.GetLeaderPlacement(savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data());
+  party.SetMoveState(kPartyStand);
+  savedNpcs.clear();
+  if (currentScene && currentScene->world) {
+    for (int i = 0; i < currentScene->world->ActorCount(); ++i) {
+      const NpcActor& actor = currentScene->world->Actor(i);
+      savedNpcs.push_back({actor.Action(), actor.Flags(), {actor.PathState(), actor.Direction()}, actor.Position(),
+                           actor.Facing(), {actor.FrameCounter(), actor.KeyIndex()}});
+    }
+  }
+  fieldSavedForMenu = true;
+}
+
+void CGameMain::RestoreFieldAfterMenu() {
+  if (!fieldSavedForMenu) return;
+  fieldSavedForMenu = false;
+  if (party.leaderNode)
+    party.Place(kPartyStand, savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data(), party.Terrain());
+  PutNpcsBack(savedNpcs);
+  savedNpcs.clear();
+}
+
+void CGameMain::PutNpcsBack(const std::vector<SavedNpcState>& states) {
+  SceneWorld* world = currentScene ? currentScene->world.get() : nullptr;
+  // A scene changed meanwhile has actors of its own.
+  if (!world || world->ActorCount() != static_cast<int>(states.size())) return;
+  for (int i = 0; i < world->ActorCount(); ++i) {
+    const SavedNpcState& saved = states[static_cast<std::size_t>(i)];
+    NpcActor& actor = world->Actor(i);
+    actor.Flags() = saved.flags;
+    actor.SetAction(saved.action, 1);
+    actor.SetPlacement(saved.position.data(), saved.direction.data());
+    actor.SetPathProgress(static_cast<std::uint8_t>(saved.states[0]), static_cast<std::uint8_t>(saved.states[1]),
+                          saved.pathProgress[0], saved.pathProgress[1]);
+  }
+}
+
+int CGameMain::MainWindowKind() const {
+  // Leaders without a body of their own (kinds 7 and 8) open the window without the role page.
+  const int kind = party.LeaderKind();
+  const bool bodiless = kind == 7 || kind == 8;
+  if (savedMode == kModeLook) return bodiless ? 3 : 2;
+  return bodiless ? 1 : 0;
 }
 
 void CGameMain::OpenMainMenu() {
   if ((mode != kModeField && mode != kModeLook) || !GameUIIsIdle()) return;
   if (pauseHook) pauseHook(1);
+  screenOpenedInBattle = 1;
   screenCapture = std::make_unique<ScreenCapture>(640, 480);
   screenCapture->Grab(0, 0, 640, 480);
-  party.GetLeaderPlacement(savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data());
+  SaveFieldForMenu();
   savedMode = mode;
   SetFieldInput(kEntryInputOff);
   SetFieldVisible(0, 0);
   if (music && settings) music->SetMusicVolume(settings->MusicVolume());
-  GameUIOpenMainWnd(savedMode == kModeLook ? 3 : 1);
+  const int windowKind = MainWindowKind();
+  CMPelthorn* leader = party.CurrentLeader();
+  if ((windowKind == 0 || windowKind == 2) && leader) {
+    // The role page turns the leader's own body.
+    leader->Show(1);
+    party.SetHighlight(0);
+    leader->SetTransparency(1.0f);
+    GameUISetContext(static_cast<CGCBMixCreature*>(leader));
+  }
+  GameUIOpenMainWnd(windowKind);
   mode = kModeScreen;
 }
 
@@ -231,13 +297,15 @@ void CGameMain::OpenTitle(char** arguments) {
 }
 
 void CGameMain::ResetAfterMenu() {
+  RestoreFieldAfterMenu();
   SetFieldVisible(1, 0);
   mode = kModeEvents;
 }
 
 void CGameMain::StartNpcEvents(int object) {
-  const int event = links.npcEvent ? links.npcEvent(object) : -1;
-  if (event < 0 || !TriggerEvent(2, static_cast<std::uint16_t>(event))) mode = kModeEvents;
+  const int number = links.npcEvent ? links.npcEvent(object) : -1;
+  // Without an event to run the NPC is given back at once; EndTalk leaves for event mode.
+  if (number < 0 || !TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(number))) EndTalk();
 }
 
 }  // namespace game

@@ -8,7 +8,9 @@
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/movie/qx_movie.h"
+#include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/components/pelthorn.h"
 #include "game/data/system_config.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
@@ -17,6 +19,8 @@
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
+#include "game/world/world_entry_flags.h"
 
 namespace game {
 
@@ -27,6 +31,10 @@ constexpr int kMovieX = 0;
 constexpr int kMovieY = 60;
 constexpr double kTransitionStepSeconds = 1.0 / 30.0;
 constexpr int kTransitionMaxSteps = 60;  // two seconds
+// The render options the display settings switch on the leader and the scene's objects.
+constexpr int kViewSeeThroughState = 16;
+constexpr int kViewOpaqueState = 2;
+constexpr int kViewSpecularOption = 9;
 
 // Waits until `seconds` after `start` on the engine's counter; gives up waiting for good once
 // the counter is seen standing still (the manual clock), as the movie loop does.
@@ -100,10 +108,34 @@ void CGameMain::SetFieldVisible(int on, int keepSounds) {
 
 void CGameMain::ApplyDisplaySettings() {
   if (!currentScene || !currentScene->world) return;
-  if (SceneEnvironment* environment = currentScene->world->Environment()) {
-    environment->ApplyFog();
-    environment->SetEffects(static_cast<std::uint32_t>(stageEffectBits));
+  SceneWorld& world = *currentScene->world;
+  SceneEnvironment* environment = world.Environment();
+  if (environment) environment->ApplyFog();
+  if (!settings) {
+    if (environment) environment->SetEffects(static_cast<std::uint32_t>(stageEffectBits));
+    return;
   }
+  if (currentScene->followCamera) currentScene->followCamera->SetMouseSensitivity(settings->StoredLevelA());
+  CMPelthorn* leader = party.CurrentLeader();
+  // The leader and every enabled object of the scene take the same render mode.
+  const auto renderOption = [&](int option, int value) {
+    if (leader) leader->SetPartsRenderOption(option, value);
+    for (int i = 0; i < world.ObjectCount(); ++i)
+      if (!(world.Box(i).flags & kWorldEntryDisabled)) QxNodeSetRenderOption(world.Object(i).node, option, value);
+  };
+  if (settings->softwareRendering) {
+    // The software rasteriser draws no effects and no specular light.
+    if (environment) environment->SetEffects(0);
+    renderOption(kViewSpecularOption, 0);
+  } else {
+    if (environment) environment->SetEffects(static_cast<std::uint32_t>(stageEffectBits));
+    if (mode != kModeCutScene) {
+      currentScene->seeThrough = settings->switchB;
+      renderOption(settings->switchB ? kViewSeeThroughState : kViewOpaqueState, 1);
+      renderOption(kViewSpecularOption, 1);
+    }
+  }
+  currentScene->viewRange = settings->StoredLevelB();
 }
 
 void CGameMain::SetLoading(int on, int status) {

@@ -42,6 +42,7 @@ namespace {
 constexpr int kGameObjectScreenWidth = 640;
 constexpr int kGameObjectScreenHeight = 480;
 constexpr float kGameObjectFrameRate = 30.0f;
+constexpr double kGameObjectCursorRate = 7.5;  // the cursor's animation steps per second
 constexpr const char* kGameObjectTalkScript = "talk.pt";
 }  // namespace
 
@@ -49,6 +50,8 @@ void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
   BuildEventRunner();
+  // A new game of the second hero reads the super save.
+  stageServices.readSuperSave = [this] { ReadSuperSave(); };
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
@@ -84,6 +87,7 @@ CGameMain::CGameMain(int, char**) {
   if (refused_) return;
   running_ = true;
   menuAgency = &MenuAgency();
+  input.cursor->SetTimerRate(kGameObjectCursorRate);
   input.cursor->AttachReceiver(menuAgency);
   input.cursor->Show(0);
   battleSystem = std::make_unique<CBattleSys>(menuAgency);
@@ -168,7 +172,7 @@ void CGameMain::WireBattleSystem() {
     BattleStartInfo info;
     info.sceneName = start.stage;
     info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
-    battleSystem->StartBattle(info);
+    return battleSystem->StartBattle(info) != 0;
   };
   battle.running = [this] { return battleSystem->IsInBattle(nullptr) != 0; };
   battle.outcome = [this] {
@@ -182,10 +186,11 @@ void CGameMain::WireBattleSystem() {
 
 void CGameMain::LendBattleItemCallbacks() {
   BattleAgency& agency = *BattleAgency::Instance();
-  agency.openItemWindow = [] { GameUIOpenMainWnd(4); };
-  agency.SetAddItemProc([this](const BattleItemGift& gift) {
-    if (itemPool) itemPool->AddItem(gift.type, gift.id, gift.count, -1);
-  });
+  agency.openItemWindow = [this] { OpenBattleItemWindow(*this); };
+  agency.SetAddItemProc([this](const BattleItemGift& gift) { AddBattleItem(*this, gift.type, gift.id, gift.count); });
+  agency.SetItemCountProc([this] { return SelectedBattleItemCount(*this); });
+  agency.SetSelectedItemProc([] { return SelectedBattleItemId(); });
+  agency.SetUseItemProc([this](int count) { UseSelectedBattleItem(*this, count); });
 }
 
 void CGameMain::WireFieldInputHooks() {

@@ -83,7 +83,7 @@ void CGameMain::RunFrameCommand(int frames) {
       break;
     case kUILoadSlot:
       SetLoading(1, 0);
-      ApplySavedGame(GameUIGetChosenSlot());
+      LoadGame(GameUIGetChosenSlot());
       interactions.Rescan();
       SetLoading(0, 0);
       break;

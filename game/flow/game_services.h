@@ -141,7 +141,8 @@ class CGameMain {
   void EndTalk();
   void OpenMainMenu();
   void OpenTitle(char** arguments);
-  // Frame commands 2 and 8: the field view back, event mode, the camera's input re-read.
+  // Frame commands 2 and 8: the field view back (with the leader and NPCs as the menu found
+  // them), event mode, the camera's input re-read.
   void ResetAfterMenu();
   // Starts the first event of the object's range whose conditions pass; else event mode.
   void StartNpcEvents(int object);
@@ -189,12 +190,23 @@ class CGameMain {
   // at 16 bits as event numbers do.
   std::uint16_t SceneEventNumber(std::int32_t n) const;
 
-  // ---- Save slots, for the interface's save and load window (least form until the save files
-  // are built: a slot file holds the 132-byte section table and the summary only) ----
+  // ---- Save slots, for the interface's save and load window ----
   static constexpr int kSaveSummaryBytes = 100;
   using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
-  // Writes "save\GhSave%02d.sav" with the summary; 1 when written, 0 when it failed.
+  // Writes "save\GhSave%02d.sav" with every section of the running game (the summary given,
+  // with the kept leader placement) and its ".map" and ".bmp" companions, all through
+  // temporary files; 1 when written, 0 when it failed (the old files then stay as they were).
   int SaveGame(int slot, const SaveSummary& summary);
+  // Restores a slot into the running game; the whole slot is checked first. 0 when it is
+  // missing or refused: the game is left as it was and goes back to its screen (the title
+  // when no stage is loaded). Else 1.
+  int LoadGame(int slot);
+  // The super save ".\save\GhSSave00.sav": written (1) only in a game of the first hero;
+  // checked (1 when valid) for the title; read (1) by a new game of the second hero into the
+  // switch bits, run counts and pending switches. 0 otherwise.
+  int WriteSuperSave();
+  int CheckSuperSave() const;
+  int ReadSuperSave();
   // The summary of a slot and 1; a zero-filled summary and 0 when the file is missing or its
   // table does not lead to 100 bytes of summary.
   int ReadSaveSummary(SaveSummary& out, int slot) const;
@@ -231,7 +243,7 @@ class CGameMain {
   // The battle system as the mode machine drives it: the whole game object wires it to its
   // CBattleSys; tests put their own fight behind it.
   struct BattleLink {
-    std::function<void(const BattleStart&)> start;
+    std::function<bool(const BattleStart&)> start;  // false when the battle system refused it
     std::function<bool()> running;
     std::function<int()> outcome;  // 1 won, -1 lost
     std::function<void()> end;
@@ -258,12 +270,14 @@ class CGameMain {
   // What a menu saves of an NPC to put it back when the menu closes.
   struct SavedNpcState {
     int action = 0;
-    int kind = 0;
-    std::array<int, 2> states{};
+    std::uint32_t flags = 0;
+    std::array<int, 2> states{};  // the path state and direction
     std::array<float, 3> position{};
     std::array<float, 3> direction{};
-    std::array<float, 2> bodyValues{};
+    std::array<int, 2> pathProgress{};  // the path's frame counter and key
   };
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
   // A placement: a position and a direction.
   struct Placement {
@@ -337,8 +351,12 @@ class CGameMain {
   NpcActor* talkingNpc = nullptr;
   int talkingNpcObject = 0;         // the scene object whose events the NPC starts
   Placement talkingNpcPlacement;
+  int talkingNpcAction = 0;         // the NPC's action before it turned to talk
   Placement savedLeaderPlacement;   // while a menu is open
   std::vector<SavedNpcState> savedNpcs;  // while a menu is open
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
+  bool fieldSavedForMenu = false;   // the leader's placement and the NPCs' states are kept
   int encounterMask = 1;
   int mousePressed = 0;
   std::array<float, 2> distanceLimits{200.0f, 100.0f};
@@ -423,6 +441,8 @@ class CGameMain {
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
   MiniGamePanel miniGame;
+  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
+  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
  private:
   void ResumeBattle();
@@ -432,16 +452,21 @@ class CGameMain {
   // What the bound keys and mouse reach of the game object: the menu, talks, cut-scenes.
   void WireFieldInputHooks();
   void StepBattle(int frames);
-  void EndBattle();
+  // The battle over with its outcome (1 won, -1 lost, 0 undecided).
+  void EndBattle(int outcome);
   void StepEvents(int frames);
   // true when the step returns without the common tail.
   bool StepCutScene(int frames);
   void StepAreaTransition(int frames);
   void StepLookMode(int frames, bool entering);
+  // The leader's placement and every NPC's state, kept while a menu is open, and put back.
+  void SaveFieldForMenu();
+  void RestoreFieldAfterMenu();
+  // The main window's kind for the mode the menu opens from, by the leader kind.
+  int MainWindowKind() const;
   FollowCamera* SceneCamera() const;
   void UpdateSociety(int frames);
   std::unique_ptr<CutsceneScene> cutsceneScene_;
-  void ApplySavedGame(int slot);
   void BuildData();
   bool refused_ = false;
   bool running_ = false;  // built as the whole game object

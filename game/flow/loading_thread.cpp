@@ -81,6 +81,10 @@ void CGameMain::RunLoadingAnimation(bool run) {
     loadingAnimation->Run(0);
     loadingAnimation->Stop();
     loadingAnimation.reset();
+    // The sprite and its picture are only wanted while a stage loads; the next load builds
+    // them again.
+    QxSpriteDestroy(loadingSprite);
+    loadingSprite = 0;
     return;
   }
   if (loadingAnimation) return;

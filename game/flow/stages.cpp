@@ -34,12 +34,12 @@ constexpr int kCutSceneMode = 3;
 constexpr int kBannerFrames = 90;
 constexpr int kWorldMapFlag = 16;
 constexpr int kWorldMapAreas = 15;
-// The follow camera is bound to the engine's default viewport, the one the frame renders.
-constexpr QxHandle kFieldViewport = 0;
 constexpr int kEntryKeepNoStates = -2;
 constexpr int kStageInputOff = 2;
 constexpr int kStageModeCounterWrap = 64;
 constexpr float kStageCameraDistanceScale = 0.7f;
+// The engine's handle 0 names the world's current viewport, the one the field renders.
+constexpr int kStageCurrentViewport = 0;
 
 bool StartsWithMap(std::string_view name) {
   return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
@@ -205,6 +205,7 @@ void CGameMain::PostLoadSetup() {
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
+  interactions.Rescan();
   // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
   CallStageHook(stageServices.fieldSetup);
 }
@@ -212,7 +213,7 @@ void CGameMain::PostLoadSetup() {
 void CGameMain::ResetFollowCameraOnLeader() {
   MScene* scene = currentScene;
   if (!scene || !scene->followCamera || !party.leaderNode) return;
-  scene->SetupFollowCamera(party.leaderNode, 0, kFieldViewport);
+  scene->SetupFollowCamera(party.leaderNode, 0, kStageCurrentViewport);
   scene->followCamera->PlaceAtTarget(kStageCameraDistanceScale * scene->followCamera->Distance());
   scene->RefreshView(1);
   scene->followCamera->Update();

@@ -78,6 +78,9 @@ class CGMBase {
   std::intptr_t UserValue() const { return userValue_; }
   QxHandle SoundWave(int event) const;
   bool IsMoving() const { return move_.moving; }
+  // The rate (ticks per second) of the timer that paces the widget's own animation.
+  void SetTimerRate(double ticksPerSecond) { timer_.SetRate(ticksPerSecond); }
+  double TimerRate() const { return timer_.Rate(); }
 
  protected:
   friend class CMenuAgency;

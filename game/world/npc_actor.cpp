@@ -148,6 +148,27 @@ int NpcActor::MoveTo(const float* point) {
   return QxNodeSnapToTerrain(node_, terrain_, 0.0f, 0);
 }
 
+void NpcActor::SetPlacement(const float* position, const float* direction) {
+  std::copy(position, position + 3, position_.begin());
+  if (node_) {
+    float matrix[12];
+    QxNodeGetMatrix(node_, matrix, 1);
+    std::copy(position, position + 3, matrix + 9);
+    QxNodeSetMatrix(node_, matrix, 0);
+  }
+  const float ahead[3] = {position[0] + direction[0], position[1] + direction[1], position[2]};
+  FaceToward(ahead);
+  PlaceOnGround();
+  RefreshPosition();
+}
+
+void NpcActor::SetPathProgress(std::uint8_t state, std::uint8_t direction, int frameCounter, int keyIndex) {
+  pathState_ = state;
+  direction_ = direction;
+  frameCounter_ = frameCounter;
+  keyIndex_ = keyIndex;
+}
+
 void NpcActor::RefreshPosition() {
   if (node_) QxNodeGetWorldFrame(node_, position_.data(), nullptr, nullptr);
 }

@@ -83,6 +83,12 @@ class NpcActor {
   void ShowBody(bool on);
   void SetWalkCallback(WalkCallback callback) { walkCallback_ = std::move(callback); }
 
+  // ---- Put back by the game flow after a talk or a menu ----
+  // Places the body at the position facing the horizontal direction, on the ground.
+  void SetPlacement(const float* position, const float* direction);
+  // The walk along the path as it stood: state, direction, frame counter and key.
+  void SetPathProgress(std::uint8_t state, std::uint8_t direction, int frameCounter, int keyIndex);
+
   std::uint32_t& Flags() { return flags_; }
   std::uint32_t Flags() const { return flags_; }
   SceneDummy* Dummy() const { return dummy_; }

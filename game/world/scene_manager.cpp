@@ -228,7 +228,7 @@ void MScene::Update(int ticks) {
   float eye[3] = {0, 0, 0}, leader[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
   followCamera->GetEyeAndDirection(eye, nullptr);
   if (g_gameMain) g_gameMain->party.GetLeaderPlacement(leader, direction);
-  world->FadeOccluders(eye, leader);
+  if (seeThrough) world->FadeOccluders(eye, leader);
   world->TickSkyEffects(0, leader);
   world->Update(ticks);
   world->FaceObjects(eye);

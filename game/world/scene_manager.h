@@ -115,6 +115,7 @@ class MScene : public SSceneManager {
   std::unique_ptr<FollowCamera> followCamera;
   std::vector<SceneObjectInfo> objectInfos;
   int npcDetail = 1;
+  int seeThrough = 1;  // the settings' see-through flag: objects between camera and leader fade
   std::unique_ptr<CAutomap> automap;
   std::span<const std::uint8_t> sceneRecord;  // empty when the scene is not in the table
   std::unique_ptr<SceneFade> fade;

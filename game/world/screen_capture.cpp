@@ -58,7 +58,12 @@ void ScreenCapture::Grab(int x, int y, int width, int height) {
 
 int ScreenCapture::SaveBmp(std::string_view path) const {
   if (picture_.empty()) return -1;
-  return ReplaceDataFile(path, BuildThumbnailBmp(width_, height_, picture_)) ? 0 : -1;
+  return ReplaceDataFile(path, BmpFile()) ? 0 : -1;
+}
+
+std::vector<std::uint8_t> ScreenCapture::BmpFile() const {
+  if (picture_.empty()) return {};
+  return BuildThumbnailBmp(width_, height_, picture_);
 }
 
 std::vector<std::uint8_t> BuildThumbnailBmp(int width, int height, const std::vector<std::uint8_t>& picture) {

@@ -20,6 +20,8 @@ class ScreenCapture {
   void Grab(int x, int y, int width, int height);
   // -1 when there is no picture or the file cannot be written (the old file then stays), else 0.
   int SaveBmp(std::string_view path) const;
+  // The BMP file of the picture; empty when there is none.
+  std::vector<std::uint8_t> BmpFile() const;
 
   bool HasPicture() const { return !picture_.empty(); }
   const std::vector<std::uint8_t>& Picture() const { return picture_; }

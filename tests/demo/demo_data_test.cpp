@@ -2,6 +2,7 @@
 // every file opens and reads without a refusal, and holds what the demo's story needs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,13 +31,17 @@
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"
 #include "game/effects/efficacy_set.h"
+#include "game/flow/event_runner.h"
+#include "game/flow/field_interactions.h"
 #include "game/flow/game_services.h"
+#include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
 #include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_player_base.h"
 #include "game/world/camera_path_file.h"
 #include "game/world/scene_file.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
 #include "platform/wave_file.h"
 #include "temp_folder.h"
@@ -129,6 +134,24 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
   EXPECT_EQ(msoul.Table(2).count, 7);  // their conditions and commands
+  // The elder (object 1 of the stages, whose numbers start at 0) starts his talk, once.
+  const auto firstNumbers = game::SceneEventBases(msoul, 1);
+  EXPECT_EQ(firstNumbers, (std::array<std::uint16_t, 2>{0, 0}));
+  game::StoryFlagSet flags;
+  game::EventRunner runner(game::EventTablesOf(msoul, &firstNumbers[0], &firstNumbers[1]), flags, nullptr);
+  ASSERT_EQ(runner.FirstPassingObjectEvent(1), 0);
+  EXPECT_EQ(runner.EventName(0), demo::kDemoTalkName);
+  EXPECT_EQ(runner.EventName(1), demo::kDemoCutscene);
+  runner.PushEvent(0);
+  EXPECT_EQ(runner.FirstPassingObjectEvent(1), -1);
+  // Both field stages fight the enemy on the battle stage, and only when the story says so.
+  for (int scene : {1, 2}) {
+    game::EncounterTable encounters;
+    game::ReadSceneEncounters(encounters, game::SceneTableRecord(msoul, scene));
+    EXPECT_EQ(encounters.enemyIds, std::vector<int>{demo::kDemoEnemyId}) << scene;
+    EXPECT_EQ(game::SceneFileOfEntry(msoul, encounters.battleStages[0] - 1), std::string("B001.SB")) << scene;
+    EXPECT_EQ(encounters.rate, 0) << scene;
+  }
   ASSERT_NE(msoul.Text(2), nullptr);
   EXPECT_EQ(std::string(msoul.Text(2)), demo::Big5("開始"));
 

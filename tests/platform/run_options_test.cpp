@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -68,6 +71,43 @@ TEST_F(RunLimits, FrameLimitPostsOneQuitAndCaptureKeepsTheFramesUpToIt) {
             (std::vector<unsigned char>{0x89, 'P', 'N', 'G'}));
   EXPECT_EQ(bytes[19], 3);  // IHDR width, big-endian
   EXPECT_EQ(bytes[23], 2);  // IHDR height
+}
+
+TEST_F(RunLimits, CaptureFramesKeepsOnlyTheChosenFramesUnderTheirNumbers) {
+  ::setenv("CALVADRINE_CAPTURE_FRAMES", "2,x,0,-3,4,,7a,60", 1);
+  ::setenv("CALVADRINE_CAPTURE_DIR", dir.c_str(), 1);
+  platform::RunOptions options = platform::runOptionsFromEnvironment();
+  ::unsetenv("CALVADRINE_CAPTURE_FRAMES");
+  ::unsetenv("CALVADRINE_CAPTURE_DIR");
+  EXPECT_FALSE(options.captureEveryFrame);
+  EXPECT_EQ(options.captureFrames, (std::set<long>{2, 4, 60}));
+  EXPECT_EQ(options.captureDir, dir.string());
+
+  platform::headless::install();
+  options.frameLimit = 5;
+  options.captureFrames.insert(6);  // past the limit: never written
+  platform::setRunOptions(options);
+  std::shared_ptr<platform::Display> display;
+  ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
+  platform::SurfaceDesc desc;
+  desc.width = 2;
+  desc.height = 2;
+  std::shared_ptr<platform::Surface> surface;
+  ASSERT_EQ(display->createSurface(desc, surface), Result::Ok);
+  for (int frame = 1; frame <= 6; ++frame) platform::presentFrame(0, *surface, surface->bounds());
+
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) written.insert(entry.path().filename().string());
+  EXPECT_EQ(written, (std::set<std::string>{"frame_000002.png", "frame_000004.png"}));
+}
+
+TEST_F(RunLimits, AnEmptyOrMissingFrameListCapturesEveryFrame) {
+  for (const char* value : std::initializer_list<const char*>{"", nullptr}) {
+    if (value) ::setenv("CALVADRINE_CAPTURE_FRAMES", value, 1);
+    else ::unsetenv("CALVADRINE_CAPTURE_FRAMES");
+    EXPECT_TRUE(platform::runOptionsFromEnvironment().captureEveryFrame) << (value ? "empty" : "missing");
+  }
+  ::unsetenv("CALVADRINE_CAPTURE_FRAMES");
 }
 
 TEST_F(RunLimits, TickLimitCountsThirtiethsOfASecondOfTheManualClock) {

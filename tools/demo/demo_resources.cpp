@@ -10,6 +10,7 @@
 #include "tools/demo/demo_files.h"
 #include "tools/formats/binary_writer.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace demo {
 
@@ -71,17 +72,6 @@ void PutName(std::vector<std::uint8_t>& record, std::size_t at, const std::strin
   std::memcpy(&record[at], name.data(), std::min(name.size(), width - 1));
 }
 
-// The scene table: 120-byte records, the name at byte 12.
-std::vector<std::uint8_t> SceneTable(const std::vector<std::string>& names) {
-  std::vector<std::uint8_t> table;
-  for (const std::string& name : names) {
-    std::vector<std::uint8_t> record(120, 0);
-    PutName(record, 12, name, 12);
-    table.insert(table.end(), record.begin(), record.end());
-  }
-  return table;
-}
-
 // The NPC table: 40-byte entries, the model at byte 12, the actor id at byte 24.
 std::vector<std::uint8_t> NpcTable() {
   std::vector<std::uint8_t> entry(40, 0);
@@ -90,47 +80,38 @@ std::vector<std::uint8_t> NpcTable() {
   return entry;
 }
 
-// One event: its name (talk entry or cut-scene), conditions and commands.
-struct DemoEvent {
-  std::string name;
-  std::vector<std::array<std::uint8_t, 4>> conditions;
-  std::vector<std::array<std::uint8_t, 4>> commands;
-};
-
-std::array<std::uint8_t, 4> EventEntry(int opcode, int small, int operand) {
-  return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(small),
-          static_cast<std::uint8_t>(operand & 0xFF), static_cast<std::uint8_t>(operand >> 8 & 0xFF)};
-}
-
-// Event 0: talking to the elder (talk entry "elder"); after it, event 1: the cut-scene "meet",
-// whose answer chooses: answer 0 starts scripted battle 1; after a won battle flag 1 is set
-// and money given.
-std::vector<DemoEvent> DemoEvents() {
+// Event 0: talking to the elder (talk entry "elder", at most once); it starts event 1, the
+// cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1; after a won
+// battle flag 1 is set and money given.
+formats::StoryTables DemoStory() {
+  using formats::StoryEntry;
   constexpr int kAnswerYes = 2305;
-  return {
-      {kDemoTalkName, {EventEntry(1, 0, 1)}, {EventEntry(6, 0, 1)}},
-      {kDemoCutscene,
-       {},
-       {EventEntry(9, 0, kAnswerYes), EventEntry(12, 1, 0), EventEntry(14, 0, 0), EventEntry(3, 0, 1),
-        EventEntry(4, 0, 50)}},
-  };
+  formats::StoryTables story;
+  story.events = {{kDemoTalkName, {StoryEntry::of(1, 1)}, {StoryEntry::of(6, 1)}},
+                  {kDemoCutscene,
+                   {},
+                   {StoryEntry::of(9, kAnswerYes), StoryEntry::of(12, 0, 1), StoryEntry::of(14), StoryEntry::of(3, 1),
+                    StoryEntry::of(4, 50)}}};
+  return story;
 }
 
-void AddEventTables(formats::ResWriter& writer) {
-  formats::BinaryWriter records;
-  formats::BinaryWriter entries;
-  int next = 0;
-  for (const DemoEvent& event : DemoEvents()) {
-    records.fixedText(event.name, 13).u8(0).u8(static_cast<std::uint8_t>(event.conditions.size()));
-    records.u8(static_cast<std::uint8_t>(event.commands.size())).u16(static_cast<std::uint16_t>(next));
-    for (const auto* list : {&event.conditions, &event.commands})
-      for (const auto& entry : *list) {
-        for (std::uint8_t byte : entry) entries.u8(byte);
-        ++next;
-      }
-  }
-  const auto events = static_cast<std::int16_t>(DemoEvents().size());
-  writer.plain(1, events, records.data()).plain(2, static_cast<std::int16_t>(next), entries.data());
+// The field stages start their event and object-event numbers at 0, so the elder (object 1)
+// has object-event number 1: his range holds event 0. The battle stage has no events.
+std::vector<formats::StoryScene> DemoScenes() {
+  return {{"A004", 0, 0, 0, 0}, {"A013", 0, 0, 0, 0}, {"B001", 0, 0, 0, 0}};
+}
+const std::vector<formats::StoryObjectEvents> kDemoObjectEvents = {{0, 0}, {0, 1}};
+
+// The field stages fight on the battle stage (scene entry 3) against the enemy; the story's
+// battle is the demo's only one, so no step leads to a random encounter (rate 0).
+std::vector<formats::StorySceneEncounters> DemoEncounters() {
+  formats::StorySceneEncounters field;
+  field.enemyIds = {static_cast<std::int16_t>(kDemoEnemyId)};
+  field.battleStages = {3, 0};
+  field.stepThreshold = 100;
+  field.rate = 0;
+  field.countFactor = 1;
+  return {field, field};
 }
 
 // The screens' numbered texts: offsets (type 33) into a block of terminated texts (type 34).
@@ -146,14 +127,11 @@ void AddTexts(formats::ResWriter& writer) {
 }
 
 std::vector<std::uint8_t> MsoulFile() {
-  const std::vector<std::string> scenes = {"A004", "A013", "B001"};
-  const auto count = static_cast<std::int16_t>(scenes.size());
+  const std::vector<formats::StoryScene> scenes = DemoScenes();
   formats::ResWriter writer;
-  AddEventTables(writer);
-  writer.plain(22, 1, NpcTable())
-      .plain(23, count, std::vector<std::uint8_t>(scenes.size(), 0))
-      .plain(24, count, SceneTable(scenes))
-      .plain(25, count, SceneTable(scenes));
+  formats::addStoryTables(writer, DemoStory(), scenes, DemoEncounters());
+  formats::addObjectEventTable(writer, kDemoObjectEvents);
+  writer.plain(22, 1, NpcTable()).plain(25, static_cast<std::int16_t>(scenes.size()), formats::storySceneBytes(scenes));
   AddTexts(writer);
   return writer.end().build();
 }

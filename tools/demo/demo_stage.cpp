@@ -106,7 +106,9 @@ formats::SbScene FieldStage() {
                    StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
   scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, -600, 0};
-  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, -1, 0}, std::nullopt}};
+  // The elder looks up the village street, away from the entry point: a leader walking up
+  // behind him is within his reach from 140 units on (he turns round to talk).
+  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, 1, 0}, std::nullopt}};
   formats::SbTrigger talk;
   talk.name = "talk01";
   talk.kind = 6;  // Talk

@@ -99,4 +99,13 @@ ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const st
       .plain(kStorySceneTableType, sceneCount, storySceneBytes(scenes, encounters));
 }
 
+ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectEvents>& ranges) {
+  std::vector<std::uint8_t> bytes(ranges.size() * 4, 0);
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    putStoryU16(bytes, i * 4, static_cast<std::uint16_t>(ranges[i].first));
+    putStoryU16(bytes, i * 4 + 2, static_cast<std::uint16_t>(ranges[i].end));
+  }
+  return writer.plain(kStoryObjectEventType, static_cast<std::int16_t>(ranges.size()), bytes);
+}
+
 }  // namespace formats

@@ -83,4 +83,13 @@ ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const st
 ResWriter& addStoryTables(ResWriter& writer, const StoryTables& tables, const std::vector<StoryScene>& scenes,
                           const std::vector<StorySceneEncounters>& encounters);
 
+// The per-object event ranges (type 3): record n is object-event number n, its events `first`
+// up to but not including `end`.
+struct StoryObjectEvents {
+  std::int16_t first = 0;
+  std::int16_t end = 0;
+};
+constexpr std::uint16_t kStoryObjectEventType = 3;
+ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectEvents>& ranges);
+
 }  // namespace formats

@@ -3,6 +3,7 @@
 #include "game/battle/enemy_fighter.h"
 
 #include "enemy_fixture.h"
+#include "game/battle/battle_script.h"
 #include "game/effects/player_hero.h"
 #include "tools/formats/efc_writer.h"
 
@@ -148,13 +149,39 @@ TEST_F(EnemyTest, MessagesItSendsAndHpChangesCappedByTheMaximum) {
   EXPECT_EQ(enemy.hpBar.Percent(), 100);
 }
 
-TEST_F(EnemyTest, AnUnknownEnemyIdIsLeftOutOfTheFight) {
-  MakeBattle();
-  ASSERT_EQ(battle->StartBattle(StartInfo({enemy_test::kFirstEnemyId, 4242})), 1);
-  ASSERT_EQ(battle->enemyCount, 2);
-  EXPECT_EQ(Enemy(0).statusFlags & game::CFightingMan::kOutOfFight, 0);
-  EXPECT_NE(Enemy(1).statusFlags & game::CFightingMan::kOutOfFight, 0);
-  EXPECT_EQ(Enemy(1).Tick(1), 0);
+// An enemy that cannot be loaded (no soul, a model name refused, a model file missing) is
+// skipped with its list entry: the wave holds only whole enemies, felling them wins, and the
+// result pays for none of the skipped.
+TEST_F(EnemyTest, AnEnemyThatCannotBeLoadedIsSkippedAndTheBattleCanStillBeWon) {
+  const auto rename = [](int index, const std::string& name) {
+    auto& field = game::g_gameDataBase.enemySouls[static_cast<std::size_t>(index)].name;
+    std::fill(field.begin(), field.end(), '\0');
+    std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
+  };
+  rename(1, "ghost");       // no "ghost.mcb" was written
+  rename(2, "..\\walker");  // a name that would leave the model folder
+  const struct {
+    std::int32_t id;
+    const char* what;
+  } table[] = {{4242, "an unknown id"}, {enemy_test::kFirstEnemyId + 1, "a missing model file"},
+               {enemy_test::kFirstEnemyId + 2, "a refused model name"}};
+  for (const auto& row : table) {
+    MakeBattle();
+    ASSERT_EQ(battle->StartBattle(StartInfo({row.id, enemy_test::kFirstEnemyId, row.id})), 1) << row.what;
+    // Felling every enemy the player can see and aim at wins.
+    for (int i = 0; i < battle->enemyCount; ++i)
+      if (!battle->Enemy(i)->PartMeshes().empty()) battle->Enemy(i)->statusFlags |= game::CFightingMan::kOutOfFight;
+    EXPECT_EQ(game::CBattleScript::Instance()->TestSubject(battle.get(), game::CBattleScript::kEveryEnemy,
+                                                           game::CBattleScript::kConditionDown, 0, 0),
+              1)
+        << row.what << ": every enemy is down";
+    EXPECT_EQ(battle->CountEnemies(1), 0) << row.what << ": no enemy left standing";
+    ASSERT_EQ(battle->enemyCount, 1) << row.what;
+    EXPECT_EQ(Enemy(0).ModelNumber(), enemy_test::kFirstEnemyId) << row.what;
+    ASSERT_EQ(battle->enemyList.size(), 1u) << row.what;
+    EXPECT_EQ(battle->enemyList[0].id, enemy_test::kFirstEnemyId) << row.what;
+    battle.reset();
+  }
 }
 
 }  // namespace

@@ -125,6 +125,53 @@ TEST_F(HeroMoveControl, TheAimedShotStepsAsideAimsAtACircleAndHitsOnTheKeyFrame)
   EXPECT_TRUE(CMVunState::Instance()->marked.empty());
 }
 
+TEST_F(HeroMoveControl, TheCentrePickFindsTheNearestEnemyModelUnderTheCrossHair) {
+  auto& first = ControlWithEnemy(-10.0f, -300.0f, 50.0f);
+  auto& second = PlaceRecordingEnemy(1, battle_test::kFirstEnemyId + 1, 600.0f, 600.0f, 50.0f);
+  const auto put = [](hero_test::RecordingEnemy& enemy, const std::array<float, 3>& at) {
+    const float toward[3] = {-at[0], -at[1], 0.0f};
+    QxNodeMatrixFromPlacement(enemy.ModelNode(), at.data(), toward, nullptr);
+    enemy.Tick(0);
+  };
+  const struct {
+    std::array<float, 3> first, second;
+    const game::CFEnemy* picked;
+    const char* what;
+  } table[] = {
+      {{-10, -300, 50}, {600, 600, 50}, &first, "the one ahead"},
+      {{-10, -600, 50}, {-10, -300, 50}, &second, "the nearer of two in line"},
+      {{-10, -300, 50}, {-10, -600, 50}, &first, "the nearer of two in line"},
+      {{300, -300, 50}, {600, 600, 50}, nullptr, "beside the line of sight"},
+      {{-10, 400, 50}, {600, 600, 50}, nullptr, "behind the camera"},
+  };
+  for (const auto& row : table) {
+    put(first, row.first);
+    put(second, row.second);
+    EXPECT_EQ(CMasterState::PickedAtCentre(battle.get()), row.picked) << row.what;
+  }
+}
+
+TEST_F(HeroMoveControl, ATargetHiddenBehindANearerEnemyShowsNoCirclesAndARightClickCancelsTheShot) {
+  auto& target = ControlWithEnemy(-10.0f, -300.0f, 50.0f);
+  Frame();
+  ASSERT_TRUE(CMasterState::IsHighlighted(target));
+  Click(320, 240);
+  ASSERT_EQ(battle->stateCode, CMasterState::kAimStep);
+  // Another enemy stands in the way while the hero steps aside.
+  auto& blocker = PlaceRecordingEnemy(1, battle_test::kFirstEnemyId + 1, -10.0f, -150.0f, 50.0f);
+  RunTrack();
+  Frame();
+  ASSERT_EQ(battle->stateCode, CMasterState::kAimChoose);
+  for (int i = 0; i < game::CUIManager::kCircleCount; ++i)
+    EXPECT_FALSE(battle->display.TargetCircle(i).Has(game::vkt::CSpriteWnd::kVisible)) << i;
+  Input("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
+  EXPECT_EQ(battle->stateCode, CMasterState::kAimCancel);
+  ASSERT_TRUE(RunUntil(CMasterState::kNormal, 100));
+  EXPECT_TRUE(CMVunState::Instance()->marked.empty());
+  EXPECT_TRUE(target.received.empty());
+  EXPECT_TRUE(blocker.received.empty());
+}
+
 TEST_F(HeroMoveControl, AShotAfterASideDashMaySlowTheBattleAndLeaveAnAfterImage) {
   // With srand(1) and the draws before it, the 1-in-6 draw of this shot comes up.
   auto& enemy = ControlWithEnemy(-10.0f, -300.0f, 50.0f);

@@ -65,9 +65,10 @@ class EventRunnerTest : public ::testing::Test {
   }
   ~EventRunnerTest() override { platform::setDebugTraceSink({}); }
 
-  EventRunner& Load(const formats::StoryTables& tables) {
+  EventRunner& Load(const formats::StoryTables& tables, const std::vector<formats::StoryObjectEvents>& objectEvents = {}) {
     formats::ResWriter writer;
     formats::addStoryTables(writer, tables, {{"a004", 0, 1, 0, 0}});
+    if (!objectEvents.empty()) formats::addObjectEventTable(writer, objectEvents);
     folder.write("Resource/msoul.res", writer.build());
     resource = std::make_unique<game::CMsoulResource>("msoul.res");
     runner = std::make_unique<EventRunner>(game::EventTablesOf(*resource, &firstEvent, &firstObjectEvent), flags, &actions);
@@ -326,6 +327,23 @@ TEST_F(EventRunnerTest, TriggeredSceneEventsAreSplitBetweenTheHeroesAndRunAtOnce
   EXPECT_TRUE(Log().empty());
   firstEvent = 200;  // the split moves with the scene's base
   EXPECT_EQ(run.Trigger(6, 1501), 0);
+}
+
+TEST_F(EventRunnerTest, AnObjectStartsTheFirstEventOfItsRangeWhoseConditionsPass) {
+  EventRunner& run = Load({{Event({}, {StoryEntry::of(3, 5)}), Event({}), Event({}), Event({})}},
+                          {{0, 0}, {0, 2}, {2, 9}, {-1, 1}});
+  EXPECT_EQ(run.FirstPassingObjectEvent(1), 1);  // event 0 waits for flag 5
+  flags.set(5);
+  EXPECT_EQ(run.FirstPassingObjectEvent(1), 0);
+  firstObjectEvent = 1;  // the numbers move with the scene's base
+  EXPECT_EQ(run.FirstPassingObjectEvent(0), 0);
+  firstObjectEvent = 0;
+  EXPECT_TRUE(debugTexts.empty());
+  EXPECT_EQ(run.FirstPassingObjectEvent(0), -1);  // an empty range
+  EXPECT_TRUE(debugTexts.empty());
+  // A range past the events, a negative first event, a number past the table or below 0.
+  for (const int object : {2, 3, 4, -1}) EXPECT_EQ(run.FirstPassingObjectEvent(object), -1) << object;
+  EXPECT_EQ(debugTexts.size(), 4u);
 }
 
 TEST_F(EventRunnerTest, ResetClearsTheSavedStoryState) {

@@ -2,6 +2,8 @@
 // click areas, walking into areas and exits, give-or-take, random encounters and switches.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +82,146 @@ class InteractionTest : public FieldTest {
   std::vector<int> objectEvents;
   std::vector<game::GiveEntry> notices;
 };
+
+// A waiting part standing at (x, y): a 10-unit square at height 5.
+formats::SbObject PickPart(const std::string& name, float x, float y) {
+  formats::SbObject object = world_test::FlatSquare(name, x, y, 10.0f, 5.0f);
+  object.animation = InteractionWaiting();
+  return object;
+}
+
+// Around the leader at the origin: a click area ahead at y 50..70, a person and a plain object
+// beyond it, a box, a door, a hidden thing and a plain wall to the sides, and things out of
+// range; the look-at object 4 has its own click area.
+class CursorPickTest : public InteractionTest {
+ protected:
+  void SetUp() override {
+    formats::SbScene scene = GroundScene();
+    scene.objects.push_back(PickPart("_CHK01", 150, 0));
+    scene.objects.push_back(PickPart("_CHK02", 250, 0));  // beyond the object range
+    scene.objects.push_back(PickPart("_hitdoor", 100, -100));
+    scene.objects.push_back(PickPart("_WWWrock", -100, 100));
+    scene.objects.push_back(world_test::FlatSquare("wall", -150, 0, 10.0f, 5.0f));
+    scene.dummies = {{"l3", {0, 120, 0}, {0, 1, 0}, std::nullopt},
+                     {"x5", {60, 120, 0}, {0, 1, 0}, std::nullopt},
+                     {"i4", {-60, 120, 0}, {0, 1, 0}, std::nullopt}};
+    scene.triggers = {InteractionArea("$CHKgate", 0, 0, SquareRegion(0, 60, 10)),
+                      InteractionArea("$CHKfar", 0, 0, SquareRegion(0, 150, 10)),  // centre past 100
+                      InteractionArea("$CHKBody4_lid", 0, 0, SquareRegion(-60, 60, 10))};
+    StartWith(scene, {"l3", "x5", "i4"});
+    interactions().hooks.eventRuns = [this](int event) { return runs[event]; };
+    PlaceLeader(1);
+  }
+  // The pick of a ray straight down onto (x, y), after a scan.
+  int PickDown(float x, float y) {
+    EXPECT_EQ(interactions().ProximityScan(), 0);
+    const float eye[3] = {x, y, 400}, down[3] = {0, 0, -1};
+    return interactions().PickAlongRay(eye, down);
+  }
+  int PickAlong(std::array<float, 3> eye, std::array<float, 3> direction) {
+    EXPECT_EQ(interactions().ProximityScan(), 0);
+    return interactions().PickAlongRay(eye.data(), direction.data());
+  }
+
+  std::map<int, int> runs;
+};
+
+TEST(PickRays, ARayEntersAQuadPrismWhereItCrossesItsFirstSide) {
+  // A square and a diamond around the origin reaching 10 along the axes (the diamond's corners in
+  // the other order), z -5..5.
+  const float square[10] = {-10, 10, 10, 10, 10, -10, -10, -10, -5, 5};
+  const float diamond[10] = {-10, 0, 0, -10, 10, 0, 0, 10, -5, 5};
+  struct Case {
+    std::array<float, 3> origin, direction;
+    bool enters;
+    float entry;
+  };
+  const Case cases[] = {
+      {{0, -50, 0}, {0, 1, 0}, true, 40.0f},   // from the side
+      {{0, 0, 30}, {0, 0, -1}, true, 25.0f},   // from above
+      {{0, 0, 0}, {1, 0, 0}, true, 0.0f},      // from inside
+      {{0, -50, 8}, {0, 1, 0}, false, 0.0f},   // above it
+      {{0, 50, 0}, {0, 1, 0}, false, 0.0f},    // away from it
+  };
+  for (const float* quad : {square, diamond}) {
+    for (const Case& c : cases) {
+      float entry = -1.0f;
+      ASSERT_EQ(game::RayEntersQuadPrism(c.origin.data(), c.direction.data(), quad, 1000.0f, &entry), c.enters);
+      if (c.enters) {
+        EXPECT_NEAR(entry, c.entry, 1e-3f);
+      }
+    }
+    float entry = 0.0f;
+    const float from[3] = {0, -50, 0}, along[3] = {0, 1, 0};
+    EXPECT_FALSE(game::RayEntersQuadPrism(from, along, quad, 30.0f, &entry));  // short of it
+  }
+  // Near a corner the two shapes differ: the square's side at x -10, the diamond's at x -1.
+  const float from[3] = {-50, 9, 0}, along[3] = {1, 0, 0};
+  float entry = 0.0f;
+  ASSERT_TRUE(game::RayEntersQuadPrism(from, along, square, 1000.0f, &entry));
+  EXPECT_NEAR(entry, 40.0f, 1e-3f);
+  ASSERT_TRUE(game::RayEntersQuadPrism(from, along, diamond, 1000.0f, &entry));
+  EXPECT_NEAR(entry, 49.0f, 1e-3f);
+}
+
+TEST_F(CursorPickTest, AreasThenTheNearestVolumeBeyondTwentyUnitsThenBoxesByListOrder) {
+  // Along +y the click area comes first; from beyond, the person in front of it wins.
+  EXPECT_EQ(PickAlong({0, -200, 0}, {0, 1, 0}), FieldInteractions::kPickClickArea);
+  EXPECT_EQ(interactions().pickedIndex, 0);
+  EXPECT_EQ(PickAlong({0, 400, 0}, {0, -1, 0}), FieldInteractions::kPickPerson);
+  EXPECT_EQ(interactions().pickedIndex, 0);
+  EXPECT_EQ(PickAlong({60, 400, 0}, {0, -1, 0}), FieldInteractions::kPickNpc);  // the plain object
+  EXPECT_EQ(interactions().pickedIndex, 1);
+  EXPECT_EQ(PickAlong({0, 110, 0}, {0, 1, 0}), FieldInteractions::kPickNone);  // inside the person
+  EXPECT_EQ(PickDown(0, 150), FieldInteractions::kPickNone);  // an area whose centre is out of range
+
+  struct Case {
+    float x, y;
+    int kind;
+  };
+  const Case cases[] = {
+      {150, 0, FieldInteractions::kPickBox},   {250, 0, FieldInteractions::kPickNone},
+      {100, -100, FieldInteractions::kPickNone},  // doors wait for event 184
+      {-100, 100, FieldInteractions::kPickFlip}, {-150, 0, FieldInteractions::kPickNone},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PickDown(c.x, c.y), c.kind) << c.x << ", " << c.y;
+  runs[184] = 1;
+  EXPECT_EQ(PickDown(100, -100), FieldInteractions::kPickOtherBox);
+  runs[409] = 1;
+  EXPECT_EQ(PickDown(100, -100), FieldInteractions::kPickNone);
+  // The wall is offered once the scene lists it among the near objects.
+  QxHandle wall = 0;
+  for (int i = 0; i < World().ObjectCount(); ++i)
+    if (World().Object(i).name == "wall") wall = World().Object(i).node;
+  ASSERT_NE(wall, 0);
+  game->nearObjects.Add(7, wall);
+  EXPECT_EQ(PickDown(-150, 0), FieldInteractions::kPickNearObject);
+  EXPECT_EQ(interactions().pickedIndex, 7);
+
+  // A click opens the picked box.
+  ASSERT_EQ(PickDown(150, 0), FieldInteractions::kPickBox);
+  interactions().Click();
+  EXPECT_EQ(World().Animated()[static_cast<std::size_t>(interactions().pickedIndex)].state, game::kAnimatedPlaying);
+}
+
+TEST_F(CursorPickTest, TheCursorShowsANewKindUnlessTheLeaderIsBusyAndLookModeTriesOnlyTheTargetsAreas) {
+  ASSERT_EQ(PickDown(150, 0), FieldInteractions::kPickBox);
+  EXPECT_EQ(game->input.cursorIndex, FieldInteractions::kPickBox);
+  game->party.busy = 1;
+  ASSERT_EQ(PickDown(-100, 100), FieldInteractions::kPickFlip);
+  EXPECT_EQ(game->input.cursorIndex, FieldInteractions::kPickBox);  // kept while busy
+  game->party.busy = 0;
+  ASSERT_EQ(PickDown(0, 500), FieldInteractions::kPickNone);
+  EXPECT_EQ(game->input.cursorIndex, 0);
+
+  game->mode = 15;
+  interactions().busy = 1;
+  interactions().lookTarget = 2;  // "i4"
+  EXPECT_EQ(PickDown(-60, 60), FieldInteractions::kPickClickArea);
+  EXPECT_EQ(interactions().pickedIndex, 2);
+  EXPECT_EQ(PickDown(0, 60), FieldInteractions::kPickNone);  // another area
+  EXPECT_EQ(PickDown(150, 0), FieldInteractions::kPickNone);  // boxes are not offered
+}
 
 TEST(NearObjects, OnlyTwelveAreListed) {
   game::NearObjectList list;
@@ -162,6 +304,30 @@ TEST(RandomEncounter, TheRollCountAndDrawFollowTheSeededSequence) {
   steps = 100;
   EXPECT_FALSE(off.Enabled());
   EXPECT_FALSE(game::RollEncounter(off, steps, 1));
+}
+
+TEST(RandomEncounter, AScriptedFightTakesTheFirstStageAndARandomOneEitherByTheSequence) {
+  game::EncounterTable table;
+  table.battleStages = {0, 5};
+  EXPECT_EQ(game::ChooseBattleStage(table, true), 5);
+  EXPECT_EQ(game::ChooseBattleStage(table, false), 5);
+  table.battleStages = {3, 5};
+  EXPECT_EQ(game::ChooseBattleStage(table, true), 3);
+  platform::srand(9);
+  const int expected = platform::rand() * 2 / 32768 == 0 ? 3 : 5;
+  platform::srand(9);
+  EXPECT_EQ(game::ChooseBattleStage(table, false), expected);
+  table.battleStages = {0, 0};
+  EXPECT_EQ(game::ChooseBattleStage(table, false), 0);
+
+  // A record too short for the encounter fields gives an empty table, the mask kept.
+  table.SetEnemies({4});
+  table.maskOn = false;
+  const std::vector<std::uint8_t> shortRecord(61, 1);
+  game::ReadSceneEncounters(table, shortRecord);
+  EXPECT_TRUE(table.enemyIds.empty());
+  EXPECT_EQ(table.battleStages, (std::array<int, 2>{0, 0}));
+  EXPECT_FALSE(table.maskOn);
 }
 
 TEST_F(InteractionTest, TheScanSortsActorsByTheirLetterAndPartsAndAreasByName) {

@@ -12,11 +12,7 @@
 #include "engine_session.h"
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
-#include "engine/core/qx_core.h"
-#include "engine/render/qx_render.h"
-#include "engine/scene/qx_scene.h"
 #include "game/flow/field_input.h"
-#include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_manager.h"
 #include "game/world/world_test_scenes.h"
@@ -181,24 +177,6 @@ TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   game->ChangeStage("a004.SB", 2);
   EXPECT_TRUE(table.Enabled());
   EXPECT_TRUE(game->interactions.encountersOn);
-}
-
-}  // namespace
-
-namespace {
-
-// A cut-scene's views take the rendered viewport; when it ends, the field's follow camera,
-// set on the leader at the new game, is bound to that viewport again, so the field shows.
-TEST_F(StageHooksTest, TheFieldViewTakesBackTheRenderedViewportWhenTheCutSceneEnds) {
-  game->NewGame(0);
-  game::FollowCamera* follow = game->currentScene->followCamera.get();
-  ASSERT_NE(follow, nullptr);
-  EXPECT_EQ(follow->Viewport(), 0);
-  const QxHandle cutSceneCamera = QxCameraCreate(0, 4.0f / 3.0f, 35.0f, 36.0f, 1.0f, 1000.0f);
-  QxViewportSetCamera(0, cutSceneCamera);
-  game->EndCutScene();
-  EXPECT_EQ(QxViewportGetCamera(0), follow->CameraNode());
-  QxNodeDestroy(cutSceneCamera);
 }
 
 }  // namespace

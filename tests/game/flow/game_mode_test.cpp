@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,13 +10,21 @@
 #include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
+#include "game/components/pelthorn.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
 #include "game/data/system_config.h"
+#include "game/flow/debug_overlay.h"
+#include "game/flow/event_runner.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/interface/game_ui_controller.h"
+#include "game/interface/screen_records.h"
+#include "game/world/npc_actor.h"
+#include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
 #include "game/world/screen_capture.h"
 #include "game_flow_fixture.h"
 #include "platform/headless/headless.h"
@@ -83,7 +92,10 @@ class BattleEndTest : public GameFlowTest {
     const std::string table = "1, 1201 : AUTO7\n2, 1301*2 : endgame\n3, 1401\n";
     folder.write("resource/bi.dat", std::vector<std::uint8_t>(table.begin(), table.end()));
     game->bossTable = std::make_unique<game::GhAppearBossInfo>();
-    game->battle.start = [this](const game::CGameMain::BattleStart& start) { starts.push_back(start); };
+    game->battle.start = [this](const game::CGameMain::BattleStart& start) {
+      starts.push_back(start);
+      return startAccepted;
+    };
     game->battle.running = [this] { return running; };
     game->battle.outcome = [this] { return outcome; };
     game->links.setOutcome = [this](int value) { outcomes.push_back(value); };
@@ -105,6 +117,7 @@ class BattleEndTest : public GameFlowTest {
   }
 
   bool running = false;
+  bool startAccepted = true;
   int outcome = 0;
   std::vector<game::CGameMain::BattleStart> starts;
   std::vector<int> outcomes;
@@ -144,6 +157,17 @@ TEST_F(BattleEndTest, AScriptedBattleTheBossTableLacksIsRefused) {
   game->StartBattle(1, 99);
   EXPECT_TRUE(starts.empty());
   EXPECT_EQ(game->mode, game::kModeField);
+}
+
+TEST_F(BattleEndTest, AFightTheBattleSystemRefusesEndsAtOnceAsWon) {
+  outcome = -1;  // what the last fight left behind must not decide this one
+  startAccepted = false;
+  game->StartBattle(1, 3);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(outcomes, std::vector<int>({14}));
+  game->mode = game::kModeField;
+  game->StartBattle(0, 0);  // a refused random encounter is no lost one
+  EXPECT_EQ(game->mode, game::kModeEvents);
 }
 
 TEST_F(BattleEndTest, TheBattleTakesTheSettingsKeysAndPrecision) {
@@ -223,12 +247,25 @@ class NewGameKeysTest : public GameFlowTest {
   void WriteData() override {
     formats::StoryTables story;
     story.events.resize(4);
+    story.events[1].name = "locked";
+    story.events[1].conditions = {formats::StoryEntry::of(3, 7)};  // story flag 7 set
+    story.events[2].name = "intro";
+    // One NPC ("k5", kind letter k) with the walker as its body.
+    std::vector<std::uint8_t> npcEntry(40, 0);
+    std::memcpy(&npcEntry[12], "nobody", 6);
+    std::memcpy(&npcEntry[24], "k5", 2);
     formats::ResWriter writer;
-    formats::addStoryTables(writer, story, {{"A004", 0, 1, 0, 0}});
+    formats::addStoryTables(writer, story, {{"A004", 0, 1, 0, 0}}).plain(22, 1, npcEntry);
+    // Object 5 (the NPC "k5") has events 1 and 2.
+    std::vector<formats::StoryObjectEvents> objects(6);
+    objects[5] = {1, 3};
+    formats::addObjectEventTable(writer, objects);
     folder.write("resource/msoul.res", writer.build());
+    folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene stage;
     stage.objects.push_back(world_test::Ground());
     stage.start = formats::SbVector{0, 0, 0};
+    stage.dummies.push_back({"k5", {0, 300, 0}, {0, 1, 0}, std::nullopt});
     formats::SbTrigger stone;
     stone.name = "$CHKstone";
     stone.region.corners = {400, 400, 420, 400, 420, 420, 400, 420};
@@ -239,22 +276,11 @@ class NewGameKeysTest : public GameFlowTest {
   }
   void SetUp() override {
     GameFlowTest::SetUp();
-    FillPartyStageHooks();
     game->NewGame(0);
     ASSERT_NE(game->currentScene, nullptr);
     // The opening cut-scene is missing: it ends at once, and the events hand over to the field.
     ModeSteps(3);
     ASSERT_EQ(game->mode, game::kModeField);
-  }
-  // The party's stage hooks as the field fills them (until the field's own land on main).
-  void FillPartyStageHooks() {
-    game::StageServices& services = game->stageServices;
-    services.setupLeader = [this] { game::SetupLeader(*game); };
-    services.giveSceneToParty = [this] { game::HandSceneToParty(*game); };
-    services.placeParty = [this](const float* position, const float* direction, QxHandle terrain) {
-      game->party.Place(game::kPartyStand, position, direction, terrain);
-      game->party.busy = 0;
-    };
   }
   void ModeSteps(int steps) {
     for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
@@ -271,6 +297,15 @@ class NewGameKeysTest : public GameFlowTest {
     Key(platform::msg::KeyUp, key);
     const std::array<float, 3> after = LeaderPosition();
     return std::hypot(after[0] - before[0], after[1] - before[1]);
+  }
+  game::NpcActor& Npc() const { return game->currentScene->world->Actor(0); }
+  // Puts the leader 50 units before the NPC: the next field step starts its interaction.
+  void ApproachNpc() {
+    const float position[3] = {0, 250, 0}, facing[3] = {0, 1, 0};
+    game->party.Place(game::kPartyStand, position, facing, game->party.Terrain());
+    ModeSteps(1);
+    ASSERT_EQ(game->mode, game::kModeApproachNpc);
+    ASSERT_EQ(game->talkingNpc, &Npc());
   }
   std::array<float, 3> LeaderPosition() const {
     std::array<float, 3> position{};
@@ -305,6 +340,135 @@ TEST_F(NewGameKeysTest, TheLoadedStagesThingsAreSortedForTheField) {
   EXPECT_EQ(game->interactions.usedAreas.size(), 1u);
 }
 
+TEST_F(NewGameKeysTest, TheEndOfATalkPutsTheNpcBackAsTheInteractionFoundIt) {
+  Npc().SetAction(0, 1);
+  ApproachNpc();
+  EXPECT_TRUE(Npc().IsHeld());
+  EXPECT_NE(Npc().Action(), 0);
+  EXPECT_LT(Npc().Facing()[1], 0.0f);  // turned to the leader
+  game->eventRunner->oneShot = 1;
+  game->EndTalk();
+  EXPECT_FALSE(Npc().IsHeld());
+  EXPECT_EQ(Npc().Action(), 0);
+  EXPECT_NEAR(Npc().Position()[1], 300.0f, 0.01f);
+  EXPECT_GT(Npc().Facing()[1], 0.0f);
+  EXPECT_EQ(game->talkingNpc, nullptr);
+  EXPECT_EQ(game->eventRunner->oneShot, 0);
+}
+
+TEST_F(NewGameKeysTest, AStoppedLeaderStartsTheNpcsFirstPassingEventAsATalk) {
+  ApproachNpc();
+  game->party.SetMoveState(game::kPartyStand);
+  ModeSteps(1);
+  EXPECT_EQ(game->eventRunner->RunCountOf(1), 0);  // its flag is not set
+  EXPECT_EQ(game->eventRunner->RunCountOf(2), 1);
+  EXPECT_EQ(game->mode, game::kModeTalk);
+  EXPECT_EQ(game->eventRunner->oneShot, 1);
+  const float away[3] = {0, 0, 0}, facing[3] = {0, 1, 0};
+  game->party.Place(game::kPartyStand, away, facing, game->party.Terrain());
+  ModeSteps(3);  // the talk (unknown here) ends and gives the NPC back
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_FALSE(Npc().IsHeld());
+  EXPECT_EQ(game->talkingNpc, nullptr);
+
+  game->eventRunner->SetRunCountOf(2, 0);
+  game->SetFlag(7, 0);
+  game->talkingNpcObject = 4;  // an object without events: the NPC is given back at once
+  game->talkingNpc = &Npc();
+  Npc().SetHeld();
+  game->mode = game::kModeApproachNpc;
+  ModeSteps(1);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_FALSE(Npc().IsHeld());
+  EXPECT_EQ(game->eventRunner->RunCountOf(2), 0);
+}
+
+TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
+  Npc().SetPathProgress(game::kNpcPathMoving, 1, 40, 3);
+  const std::array<float, 3> leader = LeaderPosition();
+  game->OpenMainMenu();
+  ASSERT_EQ(game->mode, game::kModeScreen);
+  // The menu's figure and the world move them meanwhile.
+  const float elsewhere[3] = {100, -100, 0}, facing[3] = {1, 0, 0};
+  game->party.Place(game::kPartyStand, elsewhere, facing, game->party.Terrain());
+  Npc().SetPlacement(elsewhere, facing);
+  Npc().SetPathProgress(game::kNpcPathStopped, 0, 0, 0);
+  game::GameUICloseScreen();
+  game->RunFrameCommand(1);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_NEAR(LeaderPosition()[0], leader[0], 0.01f);
+  EXPECT_NEAR(LeaderPosition()[1], leader[1], 0.01f);
+  EXPECT_NEAR(Npc().Position()[1], 300.0f, 0.01f);
+  EXPECT_GT(Npc().Facing()[1], 0.0f);
+  EXPECT_EQ(Npc().PathState(), game::kNpcPathMoving);
+  EXPECT_EQ(Npc().Direction(), 1);
+  EXPECT_EQ(Npc().FrameCounter(), 40);
+  EXPECT_EQ(Npc().KeyIndex(), 3);
+  ModeSteps(1);  // the events hand back to the field, where the menu's pause ends
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_EQ(game->screenOpenedInBattle, 0);
+}
+
+TEST_F(NewGameKeysTest, LeadersWithoutABodyOpenTheMenuWithoutTheRolePage) {
+  struct Case {
+    int leaderKind, fromMode, rolePage;
+  };
+  for (const Case& c : {Case{1, game::kModeField, 1}, Case{1, game::kModeLook, 1}, Case{7, game::kModeField, 0},
+                        Case{8, game::kModeLook, 0}}) {
+    ASSERT_EQ(game->party.SetLeaderKind(c.leaderKind, game.get()), 1);
+    game->mode = c.fromMode;
+    game->OpenMainMenu();
+    ASSERT_EQ(game->mode, game::kModeScreen) << c.leaderKind;
+    const game::MainWndOptions& options = game::g_gameUIController->mainOptions;
+    EXPECT_EQ(options.rolePage, c.rolePage) << c.leaderKind << " " << c.fromMode;
+    game::CGCBMixCreature* leader = game->party.CurrentLeader();
+    EXPECT_EQ(options.hero, c.rolePage ? leader : nullptr) << c.leaderKind;
+    // Save is offered from the field, not from look mode.
+    EXPECT_EQ(options.systemData[0], c.fromMode == game::kModeField ? 1 : 0) << c.leaderKind;
+    game::GameUICloseScreen();
+    game->RunFrameCommand(1);
+  }
+}
+
+TEST_F(NewGameKeysTest, TheDisplaySettingsReachTheSceneTheCameraAndTheEffects) {
+  game::SceneEnvironment* environment = game->currentScene->world->Environment();
+  ASSERT_NE(environment, nullptr);
+  game->stageEffectBits = 1;
+  game->settings->SetLevelA(25);
+  game->settings->SetLevelB(75);
+  game->settings->switchB = 0;
+  game->settings->softwareRendering = 0;
+  game->ApplyDisplaySettings();
+  EXPECT_EQ(environment->GetEffects(), 1u);
+  EXPECT_EQ(game->currentScene->seeThrough, 0);
+  EXPECT_FLOAT_EQ(game->currentScene->viewRange, 2500.0f);
+  EXPECT_FLOAT_EQ(game->currentScene->followCamera->Sensitivity(), 2500.0f);
+
+  game->settings->softwareRendering = 1;  // no effects on the software rasteriser
+  game->ApplyDisplaySettings();
+  EXPECT_EQ(environment->GetEffects(), 0u);
+}
+
+TEST_F(NewGameKeysTest, TheOverlayNamesTheTalkingNpcAndTheCutScenesEvent) {
+  game::DebugOverlay& overlay = *game->overlay;
+  overlay.enabled = 1;
+  overlay.nearObjects = 1;
+  overlay.bits = game::DebugOverlay::kEventTextBit;
+  const auto textAt = [&](int x, int y) {
+    for (const game::DebugOverlay::Text& text : overlay.Texts())
+      if (text.x == x && text.y == y) return text.text;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(textAt(5, 32), "(none)");
+  ApproachNpc();
+  EXPECT_EQ(textAt(5, 32), "k5 nobody");
+  game->eventRunner->cutSceneEvent = 2;
+  game->mode = game::kModeCutScene;
+  EXPECT_EQ(textAt(80, 20), "intro");
+  overlay.enabled = 0;
+  EXPECT_TRUE(overlay.Texts().empty());
+}
+
 TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   game->StartCutScene("none", -1);
   ASSERT_EQ(game->mode, game::kModeCutScene);
@@ -314,7 +478,7 @@ TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   ModeSteps(3);
   ASSERT_EQ(game->mode, game::kModeField);
 
-  game->battle.start = [](const game::CGameMain::BattleStart&) {};
+  game->battle.start = [](const game::CGameMain::BattleStart&) { return true; };
   game->battle.running = [] { return true; };
   Key(platform::msg::KeyDown, 'W');
   ASSERT_NE(game->fieldInput.movementBits, 0);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
+#include "game/battle/battle_agency.h"
+#include "game/data/item_pool.h"
+#include "game/interface/screen_records.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/debug_overlay.h"
@@ -88,7 +91,7 @@ TEST_F(GameFlowTest, ASkippedFrameOutsideQuitDrawsNothingAndLeavesTheFlag) {
 
 TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
   game::CGameMain::SaveSummary summary{};
-  summary[48] = 0x39;  // money 12345
+  summary[48] = 0x39;  // money 12345, but scene 0, which no slot can enter
   summary[49] = 0x30;
   ASSERT_EQ(game->SaveGame(3, summary), 1);
   std::vector<std::pair<bool, int>> loading;  // (started, money at that moment)
@@ -96,9 +99,10 @@ TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
   game->OpenTitle(arguments);
   CloseStartMenu(game::StartMenuResult::kLoad, 3);
   game->OnFrame(1);
-  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 12345}};
+  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 250}};
   EXPECT_EQ(loading, expected);
   EXPECT_EQ(game->loadingShown, 0);
+  EXPECT_EQ(game->mode, game::kModeScreen);  // the refused slot goes back to the title
 }
 
 TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
@@ -111,6 +115,26 @@ TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
   EXPECT_EQ(platform::presentedFrameCount(), before + 1);
   game->SetLoading(0, 1);
   EXPECT_EQ(game->loadingShown, 0);
+}
+
+TEST_F(GameFlowTest, TheBattleReachesThePartysItemsThroughItsAgency) {
+  game::GDItemDef herb;
+  herb.values[0] = 3;  // id
+  herb.values[1] = 8;  // type
+  game::g_gameDataBase.items.push_back(herb);
+  game::BattleAgency& agency = *game::BattleAgency::Instance();
+  agency.AddItem({8, 3, 2});
+  EXPECT_EQ(game->itemPool->GetItemCount(8, 3), 2);
+  EXPECT_EQ(agency.GetSelectedItem(), -1);  // nothing chosen in the item window yet
+  game::MainWndResult& chosen = game::g_gameUIController->mainResult;
+  chosen.type = game::MainWndResult::kItemChosen;
+  chosen.itemType = 8;
+  chosen.itemId = 3;
+  EXPECT_EQ(agency.GetSelectedItem(), 3);
+  EXPECT_EQ(agency.GetItemCount(), 2);
+  agency.UseItem(1);
+  EXPECT_EQ(game->itemPool->GetItemCount(8, 3), 1);
+  game::g_gameDataBase.items.clear();
 }
 
 TEST_F(GameFlowTest, FieldKeysWithShiftHeldTypeIntoTheConsole) {

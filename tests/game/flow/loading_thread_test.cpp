@@ -5,6 +5,7 @@
 
 #include "engine/twod/qx_sprites.h"
 #include "engine_session.h"
+#include "game/flow/game_flow_fixture.h"
 #include "game/flow/loading_thread.h"
 #include "platform/clock.h"
 
@@ -77,6 +78,22 @@ TEST_F(LoadingThreadTest, TheThreadPresentsOnlyWhenItsTicksFallDueAndNotAfterThe
   platform::advanceManualClock(platform::performanceFrequency());
   for (int i = 0; i < 1000; ++i) std::this_thread::yield();
   EXPECT_EQ(animation.FramesShown(), shown);
+}
+
+// The game object's loading screen builds the sprite when the animation starts and frees it
+// (its picture with it) when the animation ends, instead of keeping it until the engine stops.
+using LoadingScreenSpriteTest = flow_test::GameFlowTest;
+
+TEST_F(LoadingScreenSpriteTest, TheSpriteLivesOnlyWhileTheLoadingScreenIsOn) {
+  for (int load = 0; load < 2; ++load) {
+    game->SetLoading(1, 0);
+    const QxSpriteHandle shown = game->loadingSprite;
+    ASSERT_NE(shown, 0u) << "load " << load;
+    EXPECT_EQ(QxSpriteIsShown(shown), 1);
+    game->SetLoading(0, 0);
+    EXPECT_EQ(game->loadingSprite, 0u);
+    EXPECT_EQ(QxSpriteLookup(shown), nullptr) << "load " << load;
+  }
 }
 
 }  // namespace

@@ -122,6 +122,22 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The field renders the world's current viewport: the follow camera must be its camera once a
+// stage has loaded, and again once the cut-scene that borrowed the view has ended.
+TEST_F(StagesTest, TheFieldViewSeesThroughTheFollowCameraAfterTheOpeningCutScene) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  ASSERT_NE(game->currentScene, nullptr);
+  ASSERT_NE(game->currentScene->followCamera, nullptr);
+  const QxHandle followCamera = game->currentScene->followCamera->CameraNode();
+  ASSERT_NE(followCamera, 0u);
+  ASSERT_EQ(game->mode, 3);
+  game->EndCutScene();
+  EXPECT_EQ(QxViewportGetCamera(0), followCamera);
+  game->ResetFollowCameraOnLeader();
+  EXPECT_EQ(QxViewportGetCamera(0), followCamera);
+}
+
 TEST_F(StagesTest, AStageNameBeginningWithMapOpensTheWorldMap) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);

@@ -1,0 +1,44 @@
+// The party's items as the battle reaches them: the item window, gifts, and the item chosen
+// in the window, counted and used up.
+#include "game/battle/battle_agency.h"
+#include "game/components/pelthorn.h"
+#include "game/data/item_pool.h"
+#include "game/flow/game_services.h"
+#include "game/flow/party.h"
+#include "game/interface/game_ui_controller.h"
+
+namespace game {
+namespace {
+
+constexpr int kBattleItemWindowMode = 4;
+
+}  // namespace
+
+void OpenBattleItemWindow(CGameMain& game) {
+  BattleAgency::Instance()->ResumeBattle();
+  if (CMPelthorn* body = game.party.Body()) game.leaderBody = body->BaseNode();
+  GameUIOpenMainWnd(kBattleItemWindowMode);
+}
+
+void AddBattleItem(CGameMain& game, int type, int id, int count) {
+  if (game.itemPool) game.itemPool->AddItem(type, id, count, -1);
+}
+
+int SelectedBattleItemCount(const CGameMain& game) {
+  const GDItemDef* item = GameUIGetChosenItem();
+  return item && game.itemPool ? game.itemPool->GetItemCount(item->Type(), item->Id()) : 0;
+}
+
+int SelectedBattleItemId() {
+  const GDItemDef* item = GameUIGetChosenItem();
+  return item ? item->Id() : -1;
+}
+
+void UseSelectedBattleItem(CGameMain& game, int count) {
+  const GDItemDef* item = GameUIGetChosenItem();
+  if (!item || !game.itemPool) return;
+  if (game.itemPool->RemoveItem(item->Type(), item->Id(), count) && game.itemPool->GetItemCount(item->Type(), item->Id()) == 0)
+    game.itemPool->RebuildSlots();
+}
+
+}  // namespace game

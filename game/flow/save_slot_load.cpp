@@ -1,0 +1,220 @@
+// Loading a saved game: the slot is read and checked whole, then the running game is reset by
+// entering the saved scene and every section is put back into its owner, followed by the
+// steps that make the scene playable at the saved place.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/qx_core.h"
+#include "game/components/byte_cursor.h"
+#include "game/components/data_file_bytes.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
+#include "game/data/msoul_resource.h"
+#include "game/data/system_config.h"
+#include "game/flow/event_runner.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/flow/save_event_state.h"
+#include "game/flow/save_file_format.h"
+#include "game/flow/save_memory_files.h"
+#include "game/flow/save_npc_records.h"
+#include "game/flow/save_party_sections.h"
+#include "game/flow/save_run_counts.h"
+#include "game/flow/save_slot_content.h"
+#include "game/flow/scene_behaviours.h"
+#include "game/interface/shop_sale_list.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/npc_actor.h"
+#include "game/world/scene_manager.h"
+#include "game/world/scene_manager_table.h"
+#include "platform/debug_trace.h"
+#include "platform/files.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kLoadTalkScript = "talk.pt";
+constexpr std::size_t kShopSaleEntryBytesInSave = 12;
+
+int SceneTableCount(const CMsoulResource& resource) {
+  int count = 0;
+  while (!SceneTableRecord(resource, count + 1).empty()) ++count;
+  return count;
+}
+
+// The sections whose owners read them from a file are checked here too, so that a damaged one
+// refuses the slot before anything changes: the item pool's size field, the shop list's count
+// and the talk variables (read into a player of their own).
+bool OwnerSectionsFit(const ParsedSaveSlot& saved) {
+  if (saved.Has(kSaveItemPool)) {
+    ByteCursor cursor(saved.itemPool);
+    const std::int32_t size = cursor.I32();
+    if (cursor.Failed() || size < 0 || static_cast<std::size_t>(size) > CGDItemPool::kMaxSaveBlockSize ||
+        static_cast<std::size_t>(size) > cursor.Left())
+      return false;
+  }
+  if (saved.Has(kSaveShopList)) {
+    ByteCursor cursor(saved.shopList);
+    const std::int32_t count = cursor.I32();
+    if (cursor.Failed() || count < 0 || count > kShopSaleListLimit ||
+        static_cast<std::size_t>(count) * kShopSaleEntryBytesInSave > cursor.Left())
+      return false;
+  }
+  if (saved.Has(kSaveTalkData)) {
+    CBaseTalkPlayer scratch;
+    if (ReadFromBytes(saved.talkData, [&scratch](std::FILE* file) { return scratch.LoadVariables(file); }) <= 0)
+      return false;
+  }
+  return true;
+}
+
+// The slot and the scene file it enters, or none (with a debug text) when either is refused.
+struct CheckedSaveSlot {
+  ParsedSaveSlot saved;
+  std::string sceneFile;
+};
+
+std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(const CGameMain& game, int slot) {
+  if (!game.msoulResource || !game.eventRunner) return std::nullopt;
+  const auto file = ReadDataFileBytes(SaveSlotFileName(slot, "sav"));
+  if (!file) {
+    platform::debugTrace("Save slot " + std::to_string(slot) + " cannot be read");
+    return std::nullopt;
+  }
+  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource));
+  if (!saved) return std::nullopt;
+  if (!OwnerSectionsFit(*saved)) {
+    platform::debugTrace("Save file refused: a section of the items, talks or shops");
+    return std::nullopt;
+  }
+  std::string sceneFile =
+      SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
+  if (!platform::resolvePath(std::string(kSceneDirectory) + "\\" + sceneFile)) {
+    platform::debugTrace("Save file refused: its scene " + sceneFile + " is missing");
+    return std::nullopt;
+  }
+  return CheckedSaveSlot{std::move(*saved), std::move(sceneFile)};
+}
+
+void RestoreSavedSouls(const std::vector<CGDMainManSoul>& souls) {
+  for (const CGDMainManSoul& saved : souls) {
+    if (CGDMainManSoul* soul = g_gameDataBase.FindMainManSoul(saved.id))
+      RestoreHeroSoul(*soul, saved);
+    else
+      platform::debugTrace("Save file: hero soul " + std::to_string(saved.id) + " is not in the database");
+  }
+}
+
+// The sections in their file order, each into its owner.
+void ApplySavedSections(CGameMain& game, const ParsedSaveSlot& saved) {
+  EventRunner& runner = *game.eventRunner;
+  if (saved.Has(kSavePartySection)) g_gameDataBase.party = saved.party;
+  if (saved.Has(kSaveHeroSouls)) RestoreSavedSouls(saved.souls);
+  if (saved.Has(kSaveFlagsAndSwitches)) {
+    UnpackSaveBits(saved.storyFlags, game.storyFlags);
+    UnpackSaveBits(saved.switchBits, runner.Switches());
+  }
+  if (saved.Has(kSavePlainRunCounts)) RestorePlainRunCounts(runner.RunCounts(), saved.plainRunCounts);
+  if (saved.Has(kSaveSceneStates) && game.currentScene && game.currentScene->stateStore)
+    *game.currentScene->stateStore = saved.sceneStates;
+  if (saved.Has(kSaveEventState)) {
+    if (!game.specials) game.specials = std::make_unique<SceneSpecials>();
+    RestoreEventState(saved.eventState, runner, game.specials->elapsed);
+  }
+  if (saved.Has(kSaveItemPool))
+    ReadFromBytes(saved.itemPool, [&game](std::FILE* file) { return game.itemPool->ReadSave(file); });
+  else
+    game.itemPool->RebuildSlots();
+  if (saved.Has(kSaveSwitchLists)) {
+    game.pendingSwitches.clear();
+    for (const PendingSwitch& pending : saved.switchLists.pending) game.pendingSwitches.emplace_back(pending.object, pending.state);
+  }
+  if (saved.Has(kSaveTalkData) && game.talkRunner && game.talkRunner->Player()) {
+    CTalkPlayer& player = *game.talkRunner->Player();
+    ReadFromBytes(saved.talkData, [&player](std::FILE* file) { return player.LoadVariables(file); });
+  }
+  if (saved.Has(kSaveRunCounts)) RestoreRunCounts(runner.RunCounts(), saved.runCounts, game.firstEvent);
+  if (saved.Has(kSaveShopList))
+    ReadFromBytes(saved.shopList, [&game](std::FILE* file) { return ReadShopSaleList(game.shopSales, file); });
+}
+
+// The saved NPC states go back onto the scene's actors when there is one for each.
+void RestoreSavedNpcs(CGameMain& game, const std::vector<SceneObjectRecord>& records) {
+  std::vector<CGameMain::SavedNpcState> states;
+  states.reserve(records.size());
+  for (const SceneObjectRecord& record : records) states.push_back(SavedNpcStateOf(record));
+  game.PutNpcsBack(states);
+}
+
+// The automap of the slot over the loaded scene, with the scene's area markers, hidden.
+void LoadSavedAutomap(CGameMain& game, int slot) {
+  MScene* scene = game.currentScene;
+  if (!scene || !scene->automap || !scene->world) return;
+  // The grids are kept by the name the scene was loaded with, which the load took from the
+  // scene table.
+  // A slot without a readable automap has explored nothing: no grid of the game before stays.
+  if (scene->automap->LoadFile(SaveSlotFileName(slot, "map"), scene->sceneName, scene->world->TerrainNode()) != 0)
+    scene->automap->Clear();
+  scene->AddPortalMarkers(-1);
+  scene->automap->Show(0);
+}
+
+}  // namespace
+
+int CGameMain::LoadGame(int slot) {
+  const std::optional<CheckedSaveSlot> checked = ReadCheckedSaveSlot(*this, slot);
+  if (!checked) {
+    // Back where the load was asked: the title before any stage, else the field.
+    if (!currentScene) {
+      OpenTitle(nullptr);
+    } else {
+      ResetAfterMenu();
+      ApplyDisplaySettings();
+    }
+    return 0;
+  }
+  const ParsedSaveSlot& saved = checked->saved;
+
+  mode = kModeEvents;
+  if (talkRunner) talkRunner->LoadScript(kLoadTalkScript);
+  g_gameDataBase.party.values[2] = saved.SummaryInt(SaveSummaryField::kTickCount);
+  g_gameDataBase.party.values[CGDPartyData::kMoney] = saved.SummaryInt(SaveSummaryField::kMoney);
+  EnterFirstStage(checked->sceneFile);
+  ApplySavedSections(*this, saved);
+
+  g_gameDataBase.party.members = {saved.SummaryWord(SaveSummaryField::kLeaderId)};
+  if (stageServices.setupLeader) stageServices.setupLeader();
+  ApplyObjectSwitches();
+  RestoreSavedNpcs(*this, saved.switchLists.objects);
+  InstallSceneSpecials(sceneNumber);
+  if (MScene* scene = currentScene) {
+    scene->RestoreSceneStates();
+    scene->ApplySwitchStates();
+  }
+  const std::array<float, 3> position = {saved.SummaryFloat(SaveSummaryField::kPosition),
+                                         saved.SummaryFloat(SaveSummaryField::kPosition + 4),
+                                         saved.SummaryFloat(SaveSummaryField::kPosition + 8)};
+  const std::array<float, 3> direction = {saved.SummaryFloat(SaveSummaryField::kDirection),
+                                          saved.SummaryFloat(SaveSummaryField::kDirection + 4),
+                                          saved.SummaryFloat(SaveSummaryField::kDirection + 8)};
+  if (stageServices.placeParty && currentScene && currentScene->world)
+    stageServices.placeParty(position.data(), direction.data(), currentScene->world->Terrain());
+  if (FollowCamera* camera = currentScene ? currentScene->followCamera.get() : nullptr; camera && settings)
+    camera->SetMouseSensitivity(settings->StoredLevelB());
+  modeCounter = 0;
+  PostLoadSetup();
+
+  LoadSavedAutomap(*this, slot);
+  if (MScene* scene = currentScene; scene && scene->followCamera) {
+    scene->RefreshView(1);
+    scene->Update(0);
+  }
+  QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
+  return 1;
+}
+
+}  // namespace game
