@@ -354,8 +354,6 @@ class CGameMain {
   int talkingNpcAction = 0;         // the NPC's action before it turned to talk
   Placement savedLeaderPlacement;   // while a menu is open
   std::vector<SavedNpcState> savedNpcs;  // while a menu is open
-  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
-  void PutNpcsBack(const std::vector<SavedNpcState>& states);
   bool fieldSavedForMenu = false;   // the leader's placement and the NPCs' states are kept
   int encounterMask = 1;
   int mousePressed = 0;
@@ -441,8 +439,6 @@ class CGameMain {
   MessageBoard messageBoard;
   SceneBanner sceneBanner;
   MiniGamePanel miniGame;
-  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
-  void PutNpcsBack(const std::vector<SavedNpcState>& states);
 
  private:
   void ResumeBattle();
