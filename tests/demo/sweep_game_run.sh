@@ -8,7 +8,8 @@
 sweep_game_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 run_checked_game() {
-  local program=$1 demo=$2 ticks=$3 input=$4 time_limit=$5 logs=$6
+  local program demo=$2 ticks=$3 input=$4 time_limit=$5 logs=$6
+  program=$(realpath "$1")
   shift 6
   (
     # A lock folder of its own: the game runs once per user and lock folder, and runs go side by side.

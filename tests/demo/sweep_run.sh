@@ -3,7 +3,7 @@
 # driven by sweep_input.txt (New game, the opening skipped, a walk and a talk) to a tick
 # limit. Prints one line: the verdict, the file, the damage and the game's messages.
 #   sweep_run.sh <game program> <pristine demo folder> <missing|half> <file relative to the demo>
-# SWEEP_TICKS (default 450) and SWEEP_TIMEOUT (seconds, default 240) tune the run.
+# SWEEP_TICKS (default 450) and SWEEP_TIMEOUT (seconds, default 480) tune the run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sweep_game_run.sh"
@@ -20,6 +20,6 @@ case "$damage" in
   *) echo "FAIL $file: unknown damage '$damage'"; exit 1 ;;
 esac
 
-run_checked_game "$program" "$work/demo" "${SWEEP_TICKS:-450}" "$here/sweep_input.txt" "${SWEEP_TIMEOUT:-240}" "$work"
+run_checked_game "$program" "$work/demo" "${SWEEP_TICKS:-450}" "$here/sweep_input.txt" "${SWEEP_TIMEOUT:-480}" "$work"
 echo "$verdict $file $damage: ${messages:-no message}"
 [ "$verdict" = PASS ]

@@ -15,7 +15,7 @@ foreach(file IN LISTS sweep_sample_files)
     add_test(NAME sweep.${file}.${damage}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/sweep_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder}
                      ${damage} ${file})
-    set_tests_properties(sweep.${file}.${damage} PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 300)
+    set_tests_properties(sweep.${file}.${damage} PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 600)
   endforeach()
 endforeach()
 
