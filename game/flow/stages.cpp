@@ -205,7 +205,6 @@ void CGameMain::PostLoadSetup() {
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
-  interactions.Rescan();
   // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
   CallStageHook(stageServices.fieldSetup);
 }

@@ -5,23 +5,26 @@ add_test(NAME demo_runs_folder
          COMMAND bash -c "rm -rf \"$1\" && \"$0\" \"$1\"" $<TARGET_FILE:calvadrine_demo> ${demo_runs_folder})
 set_tests_properties(demo_runs_folder PROPERTIES FIXTURES_SETUP demo_runs_folder)
 
-# The bad-input sample: one file of every reader kind, each missing and cut in half. The
-# script tests/demo/sweep_all.sh sweeps every file of the demo.
-set(sweep_sample_files
-    resource/msoul.res resource/RiZiri.res resource/talk.pt scenes/a004.SB creature/Walk01.MCB
-    scripts/start.spb image/ui.qxo waves/if001.wav creature/battle/gbs.acb)
-foreach(file IN LISTS sweep_sample_files)
-  foreach(damage missing half)
-    add_test(NAME sweep.${file}.${damage}
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/sweep_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder}
-                     ${damage} ${file})
-    set_tests_properties(sweep.${file}.${damage} PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 600)
-  endforeach()
+# The bad-input sample: one file of every reader kind, missing or cut in half (each run costs
+# the better part of a minute under the sanitizers, so each file gets one damage here). The
+# script tests/demo/sweep_all.sh sweeps every file of the demo both ways.
+set(sweep_sample
+    resource/msoul.res:missing resource/RiZiri.res:half resource/talk.pt:missing scenes/a004.SB:half
+    creature/Walk01.MCB:missing scripts/start.spb:half image/ui.qxo:missing waves/if001.wav:half
+    creature/battle/gbs.acb:missing)
+foreach(entry IN LISTS sweep_sample)
+  string(REPLACE ":" ";" entry_parts ${entry})
+  list(GET entry_parts 0 file)
+  list(GET entry_parts 1 damage)
+  add_test(NAME sweep.${file}.${damage}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/sweep_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder}
+                   ${damage} ${file})
+  set_tests_properties(sweep.${file}.${damage} PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 600)
 endforeach()
 
 # Five minutes of game time of seeded random input; under the sanitizers it takes several
-# minutes of its own.
+# minutes of its own, so it is started first (its cost) and runs beside the rest.
 add_test(NAME soak.five_minutes
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/soak_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder} 9000 1)
 set_tests_properties(soak.five_minutes PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 1800
-                     ENVIRONMENT "SOAK_TIMEOUT=1700")
+                     ENVIRONMENT "SOAK_TIMEOUT=1700" COST 10000)
