@@ -33,6 +33,7 @@
 #include "game/effects/efficacy_set.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
+#include "game/flow/game_main.h"
 #include "game/flow/game_services.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
@@ -61,13 +62,7 @@ class DemoData : public ::testing::Test {
  protected:
   DemoData() {
     written = demo::WriteDemoFolder(DemoSet(), folder.path);
-    // The data directories, as the game sets them at start-up.
-    QxDirSetTexture(".\\texture");
-    QxDirSetScenes(".\\scenes");
-    QxDirSetCreature(".\\creature");
-    QxDirSetImage(".\\image");
-    QxDirSetWaves(".\\waves");
-    QxDirSetExtra(".\\extra");
+    game::SetDataDirectories();  // as the game sets them at start-up
   }
 
   std::vector<std::uint8_t> Bytes(const std::string& relative) const {
