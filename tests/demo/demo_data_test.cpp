@@ -214,7 +214,7 @@ TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
 }
 
 // The first stage rendered headless through a camera at the field's lens: the ground shows its
-// grass in front of the viewer.
+// grass in front of the viewer, and a tree shows its picture, not a blank card.
 TEST_F(DemoData, TheStageShowsItsGroundAndItsTreesTextured) {
   ASSERT_TRUE(session.started);
   std::optional<game::CGameMain> gameMain;
@@ -231,7 +231,8 @@ TEST_F(DemoData, TheStageShowsItsGroundAndItsTreesTextured) {
       std::array<float, 3> eye, direction;
       int x, y;  // the pixel that must show grass or leaves
     };
-    const View views[] = {{"ground ahead", {0, -900, 150}, {0, 1, -0.5f}, 320, 400}};
+    const View views[] = {{"ground ahead", {0, -900, 150}, {0, 1, -0.5f}, 320, 400},
+                          {"tree02", {700, -700, 100}, {0, 1, 0}, 320, 240}};
     for (const View& view : views) {
       const float up[3] = {0, 0, 1};
       QxNodeMatrixFromPlacement(camera, view.eye.data(), view.direction.data(), up);
@@ -362,7 +363,7 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
 
   for (const char* texture :
-       {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);

@@ -75,11 +75,12 @@ SbObject StageHouse(const std::string& name, SbVector centre, SbVector half) {
   return box;
 }
 
-// A tree: a colour-keyed billboard of four corners.
+// A tree: a colour-keyed billboard of four corners. A billboard's material names its first
+// frame: the picture's name with the frame number in two digits ("ktree" + "00").
 SbObject StageTree(const std::string& name, float x, float y) {
   SbObject tree;
   tree.name = name;
-  formats::SbMaterial leaves = TexturedMaterial("ktree");
+  formats::SbMaterial leaves = TexturedMaterial("ktree00");
   leaves.key = {255, 0, 255};
   leaves.frames = 1;
   tree.materials = {leaves};
@@ -204,7 +205,7 @@ void AddStageFiles(DemoFiles& files) {
   files["texture/ground.bmp"] = GroundTexture();
   files["texture/wall.bmp"] = WallTexture();
   files["texture/roof.bmp"] = RoofTexture();
-  files["texture/ktree.bmp"] = TreeTexture();
+  files["texture/ktree00.bmp"] = TreeTexture();
   files["environment.dat"] = EnvironmentFile();
   files["camera/fcamera.sc"] = DemoTextBytes(FieldCameras());
 }
