@@ -59,6 +59,7 @@ void ReadStageEncounters(CGameMain& game, int sceneNumber) {
 
 void SetUpFieldAfterLoad(CGameMain& game) {
   BuildStageTerrainBoundary(game);
+  RebuildBoundingVolumes(game);
   game.talkingNpc = nullptr;
   game.savedMode = 0;
   ClearMovementBits();
