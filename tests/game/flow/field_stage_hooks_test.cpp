@@ -15,6 +15,8 @@
 #include "game/data/game_database.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_services.h"
+#include "game/flow/message_board.h"
+#include "game/interface/gm_board.h"
 #include "game/world/npc_actor.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/scene_manager.h"
@@ -38,13 +40,18 @@ std::vector<std::uint8_t> HookGuardNpcTable() {
 }
 
 // Three scenes of area 1 on a flat ground with entry point 2: "a004" (the first hero's first
-// stage) with an exit to "a013" just ahead of its start, "a013" with the guard standing 20
-// units ahead of its entry point, and "a020" with a "$FB" area; the first two meet encounters.
+// stage, without a display name) with an exit to "a013" just ahead of its start, "a013" (named
+// in Big5) with the guard standing 20 units ahead of its entry point, and "a020" (a name of 12
+// bytes with no terminator) with a "$FB" area; the first two meet encounters.
 class StageHooksTest : public ::testing::Test {
  protected:
+  static constexpr const char* kHarbourName = "\xb4\xe4\xa4\x66";
+  static constexpr const char* kFullWidthName = "ABCDEFGHIJKL";
+
   void SetUp() override {
     ASSERT_TRUE(session.started);
-    const std::vector<formats::StoryScene> scenes = {{"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0}, {"A020", 0, 1, 30, 0}};
+    const std::vector<formats::StoryScene> scenes = {
+        {"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0, kHarbourName}, {"A020", 0, 1, 30, 0, kFullWidthName}};
     formats::StorySceneEncounters first;
     first.enemyIds = {7, 8, 0, 9};
     first.battleStages = {3, 0};
@@ -202,6 +209,23 @@ TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   game->ChangeStage("a004.SB", 2);
   EXPECT_TRUE(table.Enabled());
   EXPECT_TRUE(game->interactions.encountersOn);
+}
+
+TEST_F(StageHooksTest, TheBannerShowsTheEnteredScenesDisplayNameFromItsRecordFor90Frames) {
+  game->NewGame(0);
+  const game::SceneBanner& banner = game->sceneBanner;
+  struct Case {
+    const char* stage;
+    std::string text;
+  };
+  // The name of 12 bytes stops where the base name "A020" begins.
+  for (const Case& c : {Case{"a013.SB", kHarbourName}, Case{"a020.SB", kFullWidthName}, Case{"a004.SB", ""}}) {
+    game->ChangeStage(c.stage, 2);
+    ASSERT_TRUE(banner.Active()) << c.stage;
+    EXPECT_EQ(banner.text, c.text) << c.stage;
+    EXPECT_EQ(banner.Board()->Width(), 22 * static_cast<int>(c.text.size()) + 66) << c.stage;
+    EXPECT_EQ(banner.duration, 90) << c.stage;
+  }
 }
 
 // What the party walks against is built from the scene as it stands once the load is over: an
