@@ -9,8 +9,9 @@ class CGameMain;
 
 void LinkStageHooks(CGameMain& game);
 // The field's post-load set-up once the trigger lists are sorted again: the terrain boundary
-// and the bounding volumes, the talking NPC and saved mode forgotten, the movement keys released, the encounter mask, the leader fully shown,
-// one proximity scan and the display settings.
+// and the bounding volumes, the talking NPC and saved mode forgotten, the movement keys
+// released, the encounter mask, the leader fully shown, one proximity scan and the display
+// settings.
 void SetUpFieldAfterLoad(CGameMain& game);
 
 }  // namespace game
