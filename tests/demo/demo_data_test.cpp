@@ -28,6 +28,7 @@
 #include "game/components/society_ext.h"
 #include "game/cutscene/actor_types.h"
 #include "game/cutscene/dialog_file.h"
+#include "game/cutscene/scene_actor.h"
 #include "game/cutscene/scene_player.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
@@ -344,6 +345,11 @@ TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
                                                                               {game::kActorDialog, "talk"},
                                                                               {game::kActorMusic, "music"}})
       EXPECT_NE(player->FindActor(type, actor), nullptr) << name << " " << actor;
+    // The screen fades in from black over the first 20 frames: half way, half covered.
+    const game::SActor* fade = player->FindActor(game::kActorFade, "fade");
+    ASSERT_NE(fade, nullptr);
+    for (int frame = 0; frame < 10; ++frame) player->Tick();
+    EXPECT_NEAR(static_cast<const game::SVisual*>(fade)->GetAlpha(), 0.5f, 0.1f) << name;
   }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
