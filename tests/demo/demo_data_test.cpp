@@ -369,7 +369,8 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
 
   for (const char* texture :
-       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "shadow1", "DialBGS",
+        "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);

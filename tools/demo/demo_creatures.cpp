@@ -209,6 +209,18 @@ std::vector<std::uint8_t> SparkTexture() {
   });
 }
 
+// The creatures' blob shadow "shadow1". The patch takes away the light of the ground under it
+// by the texel's brightness: a soft grey disc, black (no change) everywhere else, edges included,
+// since the patch covers whole ground triangles and the picture is clamped beyond them.
+std::vector<std::uint8_t> BlobShadowTexture() {
+  return DemoBitmap(32, 32, [](int x, int y) {
+    const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+    const float r = (dx * dx + dy * dy) / (14.0f * 14.0f);
+    const auto v = static_cast<std::uint8_t>(r < 1.0f ? 130.0f * (1.0f - r) : 0.0f);
+    return DemoRgb{v, v, v};
+  });
+}
+
 }  // namespace
 
 void AddCreatureFiles(DemoFiles& files) {
@@ -232,6 +244,7 @@ void AddCreatureFiles(DemoFiles& files) {
   files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);
   files["texture/slime.bmp"] = CreatureSkin({60, 170, 90}, {20, 90, 40}, 14);
   files["texture/spark.bmp"] = SparkTexture();
+  files["texture/shadow1.bmp"] = BlobShadowTexture();
 }
 
 }  // namespace demo
