@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_display.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/society_ext.h"
@@ -22,6 +23,7 @@ namespace game {
 namespace {
 constexpr int kGameOverWaitSteps = 45;
 constexpr int kCutSceneCounterWrap = 64;
+constexpr int kCutSceneScreenWidth = 640, kCutSceneScreenHeight = 480;
 constexpr int kWaitOpcode = 9;
 constexpr int kPartyStopped = 2;
 constexpr int kFieldInputOn = 1;
@@ -165,6 +167,8 @@ void CGameMain::StepLookMode(int frames, bool entering) {
 
 bool CGameMain::StepCutScene(int frames) {
   if (talkRunner && talkRunner->Running()) talkRunner->Poll();
+  // The cut-scene's viewports draw without clearing: the screen is cleared for them here.
+  QxWorldClearRect(0, 0, kCutSceneScreenWidth, kCutSceneScreenHeight);
   const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
   if (playing && !cutSceneSkip) {
     modeCounter = (modeCounter + 1) % kCutSceneCounterWrap;
@@ -184,6 +188,7 @@ bool CGameMain::StepCutScene(int frames) {
 }
 
 void CGameMain::StepAreaTransition(int frames) {
+  QxWorldClearRect(0, 0, kCutSceneScreenWidth, kCutSceneScreenHeight);
   const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
   if (!playing || cutSceneSkip) {
     EndCutScene();
