@@ -15,6 +15,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
@@ -387,6 +388,28 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);
+}
+
+// The software path reads only 8-bit textures: every texture the demo ships is one.
+TEST(DemoTextures, EveryTextureLoadsOnTheSoftwarePath) {
+  struct SoftwarePath {
+    SoftwarePath() { QxEngineSelectRenderer(0); }
+    ~SoftwarePath() { QxEngineSelectRenderer(1); }
+  } software;
+  testing_support::TempFolder folder{true};
+  ASSERT_TRUE(demo::WriteDemoFolder(DemoSet(), folder.path));
+  testing_support::EngineSession session;
+  ASSERT_TRUE(session.started);
+  game::SetDataDirectories();
+  int textures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path / "texture")) {
+    ++textures;
+    const std::string name = entry.path().stem().string();
+    QxTextureRecord* record = QxTextureLoad(name.c_str(), 0, 0, 0, 0);
+    EXPECT_NE(record, nullptr) << name;
+    if (record) QxTextureRelease(record);
+  }
+  EXPECT_GT(textures, 0);
 }
 
 }  // namespace
