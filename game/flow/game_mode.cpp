@@ -156,7 +156,10 @@ void CGameMain::StepLookMode(int frames, bool entering) {
     return;
   }
   SetFieldInput(kFieldInputOn);
-  if (camera) camera->Update();
+  if (camera) {
+    camera->ResetMouse();
+    camera->Update();
+  }
   if (links.clearInteractions) links.clearInteractions();
   savedMode = kModeField;
   mode = kModeField;
@@ -222,7 +225,12 @@ void CGameMain::StepEvents(int frames) {
     if (mode == kModeField) {
       SetFieldInput(kFieldInputOn);
       if (leaderBody) QxNodeSetVisible(leaderBody, 1);
-      if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+      // The mouse moved freely while the field was away (answers, menus): the camera takes
+      // it where it is, so that the first move does not turn it by the whole way.
+      if (FollowCamera* camera = SceneCamera()) {
+        camera->ResetMouse();
+        camera->Update();
+      }
       if (links.clearInteractions) links.clearInteractions();
     } else if (mode == kModeLook) {
       SetFieldInput(kFieldInputOff);

@@ -341,6 +341,27 @@ class NewGameKeysTest : public GameFlowTest {
   }
 };
 
+// Back in the field (after a load, a talk, a cut-scene or a menu) the camera takes the mouse
+// where the field put it: the first move turns it only by that move.
+TEST_F(NewGameKeysTest, BackInTheFieldTheCameraTakesTheMouseWhereItIs) {
+  game::FollowCamera& camera = *game->currentScene->followCamera;
+  camera.OnMouseMove(300, 230);  // the last move before the field was left
+  game->mode = game::kModeEvents;
+  game->savedMode = game::kModeField;
+  QxMouseSetPosition(55, 348);  // where the last answer was clicked
+  ModeSteps(1);
+  ASSERT_EQ(game->mode, game::kModeField);
+  int x = 0, y = 0;
+  QxMouseGetPosition(&x, &y);
+  EXPECT_EQ(camera.MouseReferenceX(), x);
+  EXPECT_EQ(camera.MouseReferenceY(), y);
+  const float yaw = camera.Yaw(), elevation = camera.Elevation();
+  camera.OnMouseMove(x + 2, y);
+  camera.Update();
+  EXPECT_NEAR(camera.Yaw(), yaw - 2 * 360.0f / camera.Sensitivity() * 3.14159265f / 180.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(camera.Elevation(), elevation);
+}
+
 TEST_F(NewGameKeysTest, TheSettingsKeysWalkTheLeaderInTheFieldAndTalksTakeTheKeysAway) {
   ASSERT_NE(game->party.leaderNode, 0u);
   game->settings->keys = {'I', 'K', 'J', 'L'};
