@@ -70,11 +70,11 @@ struct DemoSavedSlot {
   }
 };
 
-// Frames of the run of the talk, the battle, the save and the load, each within a stretch of
-// frames that all show the same picture: frame numbers move by a few where a stage loads, since
-// the loading animation presents frames of its own in real time.
+// Frames of the run of the talk, the battle, the save and the load; where the run allows, each
+// lies in a stretch of frames that all show the same picture, so a frame more or less does not
+// matter.
 // field: the party set down at the village entrance after the battle (right after the new
-// game's stage load the leader already walks); thanks and meet 0 where not compared.
+// game's stage load the leader already walks).
 struct DemoRunOneFrames {
   long title, field, choice, thanks, meet, battle, saved, loaded;
 };
@@ -179,12 +179,8 @@ class DemoRun : public ::testing::Test {
     EXPECT_TRUE(FrameMatches(at.title, "demo_title.png"));
     EXPECT_TRUE(FrameMatches(at.field, referencePrefix + "field.png"));
     EXPECT_TRUE(FrameMatches(at.choice, referencePrefix + "talk_choice.png"));
-    if (at.thanks) {
-      EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
-    }
-    if (at.meet) {
-      EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
-    }
+    EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
+    EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
     EXPECT_TRUE(FrameMatches(at.battle, referencePrefix + "battle_start.png"));
     EXPECT_TRUE(FrameMatches(at.loaded, referencePrefix + "field_loaded.png"));
     // The load puts back what the save kept: the same picture of the field.
@@ -215,20 +211,20 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
 }
 
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 765, 1150, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1150, 1880, 2440};
   ASSERT_EQ(Run({"talk_battle_save_load.txt", at.loaded + 5,
                  {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded}, {}}),
             0);
   CheckTalkBattleSaveLoadRun(at, "demo_");
 }
 
-// Run 2 is run 1 on the software path, whose talk line and cut-scene frames are not steady
-// enough to compare; the hero choice opens first.
+// Run 2 is run 1 on the software path; the hero choice opens first.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 0, 0, 1160, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1160, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.battle, at.saved, at.loaded}, {"S"}}),
+                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded},
+                 {"S"}}),
             0);
   EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
   CheckTalkBattleSaveLoadRun(at, "demo_soft_");
