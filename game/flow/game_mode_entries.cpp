@@ -216,6 +216,8 @@ void CGameMain::EndTalk() {
 void CGameMain::SaveFieldForMenu() {
   party.GetLeaderPlacement(savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data());
   party.SetMoveState(kPartyStand);
+  const CMPelthorn* leader = party.CurrentLeader();
+  leaderShownBeforeMenu = leader && leader->IsVisible();
   savedNpcs.clear();
   if (currentScene && currentScene->world) {
     for (int i = 0; i < currentScene->world->ActorCount(); ++i) {
@@ -232,6 +234,7 @@ void CGameMain::RestoreFieldAfterMenu() {
   fieldSavedForMenu = false;
   if (party.leaderNode)
     party.Place(kPartyStand, savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data(), party.Terrain());
+  if (CMPelthorn* leader = party.CurrentLeader()) leader->Show(leaderShownBeforeMenu ? 1 : 0);
   PutNpcsBack(savedNpcs);
   savedNpcs.clear();
 }

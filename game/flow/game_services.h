@@ -355,6 +355,9 @@ class CGameMain {
   Placement savedLeaderPlacement;   // while a menu is open
   std::vector<SavedNpcState> savedNpcs;  // while a menu is open
   bool fieldSavedForMenu = false;   // the leader's placement and the NPCs' states are kept
+  // The main window's role page turns the leader's body and hides it when it closes: the field
+  // gives the body back the visibility it had before.
+  bool leaderShownBeforeMenu = false;
   int encounterMask = 1;
   int mousePressed = 0;
   std::array<float, 2> distanceLimits{200.0f, 100.0f};

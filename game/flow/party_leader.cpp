@@ -67,7 +67,12 @@ int SetupLeader(CGameMain& game) {
     kind = game.heroChoice == 2 ? 3 : 1;
     g_gameDataBase.party.members.push_back(game.heroChoice == 2 ? 2 : 1);
   }
-  return ApplyLeaderKind(game, kind);
+  if (!ApplyLeaderKind(game, kind)) return 0;
+  // A body kept from before (same kind) may still be hidden by the screen that last showed it,
+  // such as the role page of the main window that opened the title: a new or loaded game starts
+  // with it shown, as a newly made one is.
+  if (CMPelthorn* body = game.party.Body()) body->Show(1);
+  return 1;
 }
 
 int ChangeLeaderKind(CGameMain& game, int kind) {

@@ -30,6 +30,7 @@
 #include "game/world/scene_world.h"
 #include "game/world/screen_capture.h"
 #include "game_flow_fixture.h"
+#include "leader_body_shown.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "tools/formats/cutscene_writer.h"
@@ -434,8 +435,10 @@ TEST_F(NewGameKeysTest, AStoppedLeaderStartsTheNpcsFirstPassingEventAsATalk) {
 TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
   Npc().SetPathProgress(game::kNpcPathMoving, 1, 40, 3);
   const std::array<float, 3> leader = LeaderPosition();
+  ASSERT_TRUE(flow_test::LeaderBodyShown(game->party));
   game->OpenMainMenu();
   ASSERT_EQ(game->mode, game::kModeScreen);
+  ASSERT_EQ(game::g_gameUIController->mainOptions.hero, game->party.CurrentLeader());
   // The menu's figure and the world move them meanwhile.
   const float elsewhere[3] = {100, -100, 0}, facing[3] = {1, 0, 0};
   game->party.Place(game::kPartyStand, elsewhere, facing, game->party.Terrain());
@@ -444,6 +447,8 @@ TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
   game::GameUICloseScreen();
   game->RunFrameCommand(1);
   EXPECT_EQ(game->mode, game::kModeEvents);
+  // The role page hid the body it turned as its figure; the field draws it again.
+  EXPECT_TRUE(flow_test::LeaderBodyShown(game->party));
   EXPECT_NEAR(LeaderPosition()[0], leader[0], 0.01f);
   EXPECT_NEAR(LeaderPosition()[1], leader[1], 0.01f);
   EXPECT_NEAR(Npc().Position()[1], 300.0f, 0.01f);

@@ -22,6 +22,7 @@
 #include "game/flow/party.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/scene_behaviours.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/interface/save_slot_list.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
@@ -29,6 +30,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
 #include "game/world/world_test_scenes.h"
+#include "leader_body_shown.h"
 #include "platform/debug_trace.h"
 #include "platform/files.h"
 #include "temp_folder.h"
@@ -256,6 +258,19 @@ TEST_F(SaveGameTest, TheNpcStatesKeptWhileTheMenuIsOpenGoBackOntoTheScenesActors
   // The party walks against the guard where the load put him, not where he stood before.
   EXPECT_FALSE(WalksAlongXFrom(100.0f, 40.0f));
   EXPECT_TRUE(WalksAlongXFrom(280.0f, 0.0f));
+}
+
+TEST_F(SaveGameTest, ALoadFromTheTitleThatTheMenuOpenedShowsTheLeadersBody) {
+  ASSERT_TRUE(session.started);
+  ASSERT_EQ(Save(1), 1);
+  game->mode = game::kModeField;
+  game->OpenMainMenu();
+  ASSERT_EQ(game->mode, game::kModeScreen);
+  // The main window's Quit: the role page lets go of its figure and the title opens.
+  game::GameUICloseScreen();
+  game->OpenTitle(nullptr);
+  ASSERT_EQ(game->LoadGame(1), 1);
+  EXPECT_TRUE(flow_test::LeaderBodyShown(game->party));
 }
 
 TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
