@@ -235,6 +235,7 @@ void CGameMain::RestoreFieldAfterMenu() {
   if (party.leaderNode)
     party.Place(kPartyStand, savedLeaderPlacement.position.data(), savedLeaderPlacement.direction.data(), party.Terrain());
   if (CMPelthorn* leader = party.CurrentLeader()) leader->Show(leaderShownBeforeMenu ? 1 : 0);
+  party.RestartMoveAction();  // the role page played its own actions on the body
   PutNpcsBack(savedNpcs);
   savedNpcs.clear();
 }

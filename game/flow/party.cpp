@@ -222,6 +222,10 @@ void Party::SetMoveState(int state) {
   moveState_ = state;
 }
 
+void Party::RestartMoveAction() {
+  if (body_) body_->StartAction(moveState_, kPartyActionBlend, CGCBMixCreature::kStartNow);
+}
+
 void Party::Fall() {
   moveState_ = kPartyFalling;
   if (leaderNode) QxNodeTranslate(leaderNode, 0.0f, 0.0f, -kPartyFallDrop, 2);

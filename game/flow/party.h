@@ -99,6 +99,8 @@ class Party {
   void GetLeaderPlacement(float* position, float* direction) const;
   bool IsMember(int hero) const;
   void SetMoveState(int state);
+  // Starts the current state's action again, on a body that another screen animated meanwhile.
+  void RestartMoveAction();
   void Fall();
   // Tints the body grey while an object is highlighted.
   void SetHighlight(QxHandle object);

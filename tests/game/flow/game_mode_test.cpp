@@ -439,6 +439,7 @@ TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
   game->OpenMainMenu();
   ASSERT_EQ(game->mode, game::kModeScreen);
   ASSERT_EQ(game::g_gameUIController->mainOptions.hero, game->party.CurrentLeader());
+  game->party.CurrentLeader()->StartAction(12, 0, game::CGCBMixCreature::kStartNow);  // the figure's idle turn
   // The menu's figure and the world move them meanwhile.
   const float elsewhere[3] = {100, -100, 0}, facing[3] = {1, 0, 0};
   game->party.Place(game::kPartyStand, elsewhere, facing, game->party.Terrain());
@@ -449,6 +450,7 @@ TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
   EXPECT_EQ(game->mode, game::kModeEvents);
   // The role page hid the body it turned as its figure; the field draws it again.
   EXPECT_TRUE(flow_test::LeaderBodyShown(game->party));
+  EXPECT_EQ(game->party.Body()->CurrentAction(), game::kPartyStand);
   EXPECT_NEAR(LeaderPosition()[0], leader[0], 0.01f);
   EXPECT_NEAR(LeaderPosition()[1], leader[1], 0.01f);
   EXPECT_NEAR(Npc().Position()[1], 300.0f, 0.01f);
