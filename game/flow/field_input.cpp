@@ -3,6 +3,7 @@
 #include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
 #include "game/flow/game_services.h"
+#include "game/world/scene_manager.h"
 #include "platform/keys.h"
 
 namespace game {
@@ -220,6 +221,8 @@ int StepPartyByInput(int frames) {
   const FieldInputHooks& hooks = game.fieldInput.hooks;
   if (hooks.talkRunning && hooks.talkRunning()) return 0;
   if (!game.party.Step(game.fieldInput.movementBits, frames)) return 0;
+  // The camera keeps behind the leader as he walks.
+  if (game.currentScene && game.currentScene->followCamera) game.currentScene->RefreshView(0);
   game.interactions.OnWalked();
   return 1;
 }

@@ -32,11 +32,13 @@ float FollowHermite(float t, float p0, float p1, float m0, float m1) {
   return (2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * p1 + (t3 - t2) * m1;
 }
 
-// The distance from the target at elevation e: 85 level, 25 at the top, 35 at the bottom.
-float FollowDistanceAt(float e) {
-  if (e >= 0.0f) return FollowHermite(e / FollowCamera::kMaxElevation, 85.0f, 25.0f, 0.0f, -0.3f);
+// The distance from the target at elevation e: 85 level, 25 at the top, 35 at the bottom,
+// scaled so that the level distance is `level`.
+float FollowDistanceAt(float e, float level) {
+  const float scale = level / FollowCamera::kDefaultLevelDistance;
+  if (e >= 0.0f) return scale * FollowHermite(e / FollowCamera::kMaxElevation, 85.0f, 25.0f, 0.0f, -0.3f);
   const float minimum = FollowCamera::kMinElevation;
-  return FollowHermite((minimum - e) / minimum, 35.0f, 85.0f, -1.0f, 0.0f);
+  return scale * FollowHermite((minimum - e) / minimum, 35.0f, 85.0f, -1.0f, 0.0f);
 }
 
 // Jumps to the other end of [low, high] when v leaves it.
@@ -83,8 +85,10 @@ void FollowCamera::ReapplyView() {
 void FollowCamera::ComputeTarget() {
   float position[3] = {0, 0, 0}, forward[3] = {1, 0, 0};
   QxNodeGetWorldFrame(followedNode, position, forward, nullptr);
+  // The heading is the way the node faces (plus the base offset); Follow puts the eye on the
+  // opposite side, behind the node.
   const float a = std::acos(std::clamp(forward[0], -1.0f, 1.0f));
-  heading_ = viewAngles[0] + (forward[1] >= 0.0f ? a : 2 * kFollowPi - a) + 1.5f * kFollowPi;
+  heading_ = viewAngles[0] + (forward[1] >= 0.0f ? a : 2 * kFollowPi - a);
   const float e = viewAngles[1];
   target_ = {position[0] + radius_ * std::cos(heading_) * std::cos(e),
              position[1] + radius_ * std::sin(heading_) * std::cos(e),
@@ -109,6 +113,7 @@ void FollowCamera::PlaceAtTarget(float distance) {
   QxNodeGetWorldFrame(followedNode, position, forward, nullptr);
   forward[0] = std::clamp(forward[0], -1.0f, 1.0f);
   distance_ = effectiveDistance_ = distance;
+  if (distance > 0.0f) levelDistance_ = distance;
   elevation_ = 0.0f;
   const float up[3] = {0, 0, 1};
   const float look[3] = {target_[0] - position[0], target_[1] - position[1], target_[2] - position[2]};
@@ -131,7 +136,7 @@ void FollowCamera::Update() {
     pendingYaw_ = 0.0f;
   }
   ComputeTarget();
-  distance_ = FollowDistanceAt(elevation_);
+  distance_ = FollowDistanceAt(elevation_, levelDistance_);
   const float ce = std::cos(elevation_);
   Point3 eye = {target_[0] + distance_ * ce * std::cos(yaw_), target_[1] + distance_ * ce * std::sin(yaw_),
                 target_[2] + distance_ * std::sin(elevation_)};
@@ -175,6 +180,8 @@ void FollowCamera::OnMouseMove(int x, int y) {
   referenceY_ = FollowWrap(y, kMouseMinY, kMouseMaxY);
   if (referenceX_ != x || referenceY_ != y) QxMouseSetPosition(referenceX_, referenceY_);
 }
+
+void FollowCamera::SetElevation(float radians) { elevation_ = std::clamp(radians, kMinElevation, kMaxElevation); }
 
 void FollowCamera::ResetMouse() {
   swinging_ = false;

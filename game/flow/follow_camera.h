@@ -18,6 +18,7 @@ class FollowCamera {
  public:
   static constexpr float kMinElevation = -15.0f * 3.14159265f / 180.0f;
   static constexpr float kMaxElevation = 60.0f * 3.14159265f / 180.0f;
+  static constexpr float kDefaultLevelDistance = 85.0f;   // from the target at elevation 0
   static constexpr float kDefaultSensitivity = 2000.0f;  // mouse pixels per full turn
   static constexpr float kNoYawLimit = 180.0f;           // a yaw limit of this or more: none
   static constexpr int kDefaultSwingTicks = 30;
@@ -42,11 +43,13 @@ class FollowCamera {
   void EnableView(QxHandle viewport);
   void ReapplyView();
 
-  // Keeps the follow radius, elevation angle and height offset, computes the target and turns
-  // the yaw behind the followed node. Without a followed node shows "Man Node ID Error!" and
+  // Keeps the follow radius, elevation angle and height offset, computes the target (the
+  // radius ahead of the followed node) and turns the yaw so that the eye stands behind it. Without a followed node shows "Man Node ID Error!" and
   // changes nothing.
   void Follow(float radius, float elevationAngle, float heightOffset);
   // Puts the camera on the followed node's frame looking at it; distance `distance`, elevation 0.
+  // A positive distance also becomes the level distance: the elevation's distance curve is
+  // scaled to it.
   void PlaceAtTarget(float distance);
   // The per-frame step: pending turns, target, distance from the elevation, pull-in at the
   // boundary, camera placed at the eye looking at the target. Nothing without a camera or a
@@ -61,6 +64,8 @@ class FollowCamera {
   // Leaves swing mode and takes the engine's mouse position as the reference.
   void ResetMouse();
   void SetMouseSensitivity(float pixelsPerTurn);
+  // The elevation of the eye above the target, held within [kMinElevation, kMaxElevation].
+  void SetElevation(float radians);
   void ShowAimer(int flag);
   // Limits the accumulated mouse yaw to [-degrees, degrees] (180 or more: no limit) and
   // clears it.
@@ -88,6 +93,7 @@ class FollowCamera {
   float Yaw() const { return yaw_; }
   float Elevation() const { return elevation_; }
   float Distance() const { return distance_; }
+  float LevelDistance() const { return levelDistance_; }
   float Sensitivity() const { return sensitivity_; }
   float EffectiveDistance() const { return effectiveDistance_; }
   const std::array<float, 3>& Target() const { return target_; }
@@ -125,6 +131,7 @@ class FollowCamera {
   float elevation_ = 0.0f;
   float radius_ = 0.0f, heightOffset_ = 0.0f;
   float distance_ = 0.0f, effectiveDistance_ = 0.0f;
+  float levelDistance_ = kDefaultLevelDistance;
 
   int referenceX_ = 320, referenceY_ = 240;
   float sensitivity_ = kDefaultSensitivity;

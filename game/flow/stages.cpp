@@ -14,7 +14,9 @@
 #include "game/components/society_ext.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/game_mode.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_services.h"
+#include "game/flow/party.h"
 #include "game/flow/world_map.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
@@ -38,6 +40,9 @@ constexpr int kEntryKeepNoStates = -2;
 constexpr int kStageInputOff = 2;
 constexpr int kStageModeCounterWrap = 64;
 constexpr float kStageCameraDistanceScale = 0.7f;
+// The field camera starts behind the leader, looking 20 degrees down at the top of his
+// cylinder.
+constexpr float kStageCameraElevation = 20.0f * 3.14159265f / 180.0f;
 // The engine's handle 0 names the world's current viewport, the one the field renders.
 constexpr int kStageCurrentViewport = 0;
 
@@ -212,10 +217,16 @@ void CGameMain::PostLoadSetup() {
 void CGameMain::ResetFollowCameraOnLeader() {
   MScene* scene = currentScene;
   if (!scene || !scene->followCamera || !party.leaderNode) return;
+  FollowCamera& camera = *scene->followCamera;
   scene->SetupFollowCamera(party.leaderNode, 0, kStageCurrentViewport);
-  scene->followCamera->PlaceAtTarget(kStageCameraDistanceScale * scene->followCamera->Distance());
+  camera.Follow(0.0f, camera.viewAngles[1], party.leaderHeight);
+  // The leader kind's camera distance sets how far back the camera stands.
+  const LeaderKindRules* found = FindLeaderKindRules(party.LeaderKind());
+  const LeaderKindRules rules = found ? *found : LeaderKindRules{};
+  camera.PlaceAtTarget(kStageCameraDistanceScale * rules.cameraDistance);
+  camera.SetElevation(kStageCameraElevation);
   scene->RefreshView(1);
-  scene->followCamera->Update();
+  camera.Update();
 }
 
 void CGameMain::EnterFirstStage(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,10 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_display.h"
 #include "engine/movie/qx_movie.h"
+#include "engine/render/qx_render.h"
+#include "engine/scene/qx_scene.h"
 #include "engine/twod/sprite_image.h"
 #include "engine_session.h"
 #include "game/battle/battle_files.h"
@@ -44,6 +48,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
+#include "platform/headless/headless.h"
 #include "platform/wave_file.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
@@ -208,6 +213,44 @@ TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// The first stage rendered headless through a camera at the field's lens: the ground shows its
+// grass in front of the viewer, and a tree shows its picture, not a blank card.
+TEST_F(DemoData, TheStageShowsItsGroundAndItsTreesTextured) {
+  ASSERT_TRUE(session.started);
+  std::optional<game::CGameMain> gameMain;
+  gameMain.emplace();
+  gameMain->society = std::make_unique<game::CSocietyExt>(0);
+  {
+    game::MScene scene(demo::kDemoFirstStage, gameMain->msoulResource.get());
+    ASSERT_NE(scene.world, nullptr);
+    const QxHandle camera = QxCameraCreate(0, 1.3333334f, 10.922f / std::tan(65.0f * 3.14159265f / 360.0f), 0.86f,
+                                           10.0f, 7500.0f);
+    QxViewportSetCamera(0, camera);
+    struct View {
+      const char* what;
+      std::array<float, 3> eye, direction;
+      int x, y;  // the pixel that must show grass or leaves
+    };
+    const View views[] = {{"ground ahead", {0, -900, 150}, {0, 1, -0.5f}, 320, 400},
+                          {"tree02", {700, -700, 100}, {0, 1, 0}, 320, 240}};
+    for (const View& view : views) {
+      const float up[3] = {0, 0, 1};
+      QxNodeMatrixFromPlacement(camera, view.eye.data(), view.direction.data(), up);
+      QxViewportRender(0, 1, 1);
+      ASSERT_EQ(QxWorldPresent(), 0);
+      const platform::Image frame = platform::headless::lastFrame();
+      ASSERT_EQ(frame.width, 640);
+      const std::size_t at = static_cast<std::size_t>(view.y * frame.width + view.x) * 3;
+      const int r = frame.rgb[at], g = frame.rgb[at + 1], b = frame.rgb[at + 2];
+      EXPECT_GT(g, r + 20) << view.what << ": " << r << " " << g << " " << b;
+      EXPECT_GT(g, b + 20) << view.what << ": " << r << " " << g << " " << b;
+    }
+    QxNodeDestroy(camera);
+  }
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   ASSERT_TRUE(session.started);
   const std::vector<std::pair<std::string, std::string>> creatures = {
@@ -320,7 +363,7 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
 
   for (const char* texture :
-       {"ground", "wall", "roof", "ktree", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);

@@ -75,11 +75,12 @@ SbObject StageHouse(const std::string& name, SbVector centre, SbVector half) {
   return box;
 }
 
-// A tree: a colour-keyed billboard of four corners.
+// A tree: a colour-keyed billboard of four corners. A billboard's material names its first
+// frame: the picture's name with the frame number in two digits ("ktree" + "00").
 SbObject StageTree(const std::string& name, float x, float y) {
   SbObject tree;
   tree.name = name;
-  formats::SbMaterial leaves = TexturedMaterial("ktree");
+  formats::SbMaterial leaves = TexturedMaterial("ktree00");
   leaves.key = {255, 0, 255};
   leaves.frames = 1;
   tree.materials = {leaves};
@@ -102,7 +103,10 @@ formats::SbRegion RegionAround(float x, float y, float half) {
 // A field stage: the party enters at point 1 and finds the elder a few steps ahead.
 formats::SbScene FieldStage() {
   formats::SbScene scene;
-  scene.objects = {StageGround("terrain01", 4000.0f, 16, 30.0f), StageHouse("house01", {-500, 400, 90}, {160, 120, 90}),
+  // An object named "terrain..." is the ground the party walks on and is never drawn: the
+  // ground that shows is a mesh of its own over the same points.
+  scene.objects = {StageGround("ground01", 4000.0f, 16, 30.0f), StageGround("terrain01", 4000.0f, 16, 30.0f),
+                   StageHouse("house01", {-500, 400, 90}, {160, 120, 90}),
                    StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
   scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, -600, 0};
@@ -134,7 +138,7 @@ formats::SbScene FieldStage() {
 // The battle scene: a flat arena floor.
 formats::SbScene BattleStage() {
   formats::SbScene scene;
-  scene.objects = {StageGround("terrain01", 2400.0f, 8, 0.0f)};
+  scene.objects = {StageGround("ground01", 2400.0f, 8, 0.0f), StageGround("terrain01", 2400.0f, 8, 0.0f)};
   scene.start = SbVector{0, 0, 0};
   return scene;
 }
@@ -201,7 +205,7 @@ void AddStageFiles(DemoFiles& files) {
   files["texture/ground.bmp"] = GroundTexture();
   files["texture/wall.bmp"] = WallTexture();
   files["texture/roof.bmp"] = RoofTexture();
-  files["texture/ktree.bmp"] = TreeTexture();
+  files["texture/ktree00.bmp"] = TreeTexture();
   files["environment.dat"] = EnvironmentFile();
   files["camera/fcamera.sc"] = DemoTextBytes(FieldCameras());
 }

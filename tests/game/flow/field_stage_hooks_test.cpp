@@ -179,4 +179,21 @@ TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   EXPECT_TRUE(game->interactions.encountersOn);
 }
 
+// The follow camera keeps its place behind the leader while he walks.
+TEST_F(StageHooksTest, TheFollowCameraWalksAlongBehindTheLeader) {
+  game->NewGame(0);
+  game->EndCutScene();
+  game->mode = 0;
+  const game::FollowCamera& camera = *game->currentScene->followCamera;
+  float before[3], after[3];
+  camera.GetEyeAndDirection(before, nullptr);
+  EXPECT_LT(before[1], LeaderPosition()[1]);  // the leader faces +y: the eye is behind him
+  game->fieldInput.movementBits = 1;
+  game->party.SetMoveState(game::kPartyForward);
+  ASSERT_EQ(game::StepPartyByInput(2), 1);
+  camera.GetEyeAndDirection(after, nullptr);
+  EXPECT_NEAR(after[0], before[0], 1e-3f);
+  EXPECT_NEAR(after[1] - before[1], 2 * 4.345f, 1e-3f);
+}
+
 }  // namespace

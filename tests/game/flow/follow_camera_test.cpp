@@ -140,15 +140,28 @@ TEST_F(FollowCameraTest, FollowNeedsAFollowedNode) {
   EXPECT_EQ(session.boxes.boxes[0].text, "Man Node ID Error!");
   EXPECT_FLOAT_EQ(camera->viewAngles[1], 0.0f);
 
-  // With the node: the target sits behind it (heading 270 degrees from its +x facing) and the
-  // yaw turns the eye behind the target.
+  // With the node (at x = 50 facing +x): the target lies the radius ahead of it, raised by the
+  // height offset, and the eye stands behind the node looking along its facing.
   camera->followedNode = leader;
   camera->Follow(30.0f, 0.0f, 5.0f);
-  EXPECT_NEAR(camera->Target()[0], 50.0f, 1e-3f);
-  EXPECT_NEAR(camera->Target()[1], 20.0f, 1e-3f);
+  EXPECT_NEAR(camera->Target()[0], 80.0f, 1e-3f);
+  EXPECT_NEAR(camera->Target()[1], 50.0f, 1e-3f);
   EXPECT_NEAR(camera->Target()[2], 15.0f, 1e-3f);
-  EXPECT_NEAR(std::cos(camera->Yaw()), 0.0f, 1e-4f);
-  EXPECT_NEAR(std::sin(camera->Yaw()), 1.0f, 1e-4f);
+  camera->Update();
+  float eye[3], back[3];
+  camera->GetEyeAndDirection(eye, back);
+  EXPECT_NEAR(eye[0], 80.0f - 85.0f, 1e-2f);
+  EXPECT_NEAR(eye[1], 50.0f, 1e-2f);
+  EXPECT_NEAR(back[0], -1.0f, 1e-4f);  // the view runs along +x
+
+  // A level distance from PlaceAtTarget scales the whole elevation curve.
+  camera->PlaceAtTarget(170.0f);
+  camera->Update();
+  EXPECT_NEAR(camera->Distance(), 170.0f, 1e-3f);
+  camera->SetElevation(FollowCamera::kMaxElevation + 1.0f);
+  camera->Update();
+  EXPECT_NEAR(camera->Elevation(), FollowCamera::kMaxElevation, 1e-6f);
+  EXPECT_NEAR(camera->Distance(), 50.0f, 1e-3f);
 }
 
 TEST_F(FollowCameraTest, ScreenToWorldLiesUnderThePixel) {

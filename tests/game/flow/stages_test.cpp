@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -290,6 +291,36 @@ TEST(StageNames, AreaTransitionsAndPlainNames) {
   EXPECT_TRUE(game::IsPlainStageName(std::string(63, 'x')));
   for (const std::string& name : std::vector<std::string>{"", "a/b", "a\\b", "c:x", "..", "x..y", std::string(64, 'x')})
     EXPECT_FALSE(game::IsPlainStageName(name)) << name;
+}
+
+// After a load the field camera stands behind the leader, above him, and looks down at him.
+TEST_F(StagesTest, TheFollowCameraStandsBehindAndAboveTheLeaderAfterALoad) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  game->EndCutScene();
+  ASSERT_NE(game->currentScene, nullptr);
+  const QxHandle leader = QxBoxCreate(0, nullptr);
+  QxNodeSetAxes(leader, 4, 2);  // as the party's leader: forward -y, up z
+  const float position[3] = {150, 0, 0}, facing[3] = {0, 1, 0}, up[3] = {0, 0, 1};
+  QxNodeMatrixFromPlacement(leader, position, facing, up);
+  game->party.leaderNode = leader;
+  game->ResetFollowCameraOnLeader();
+
+  const game::FollowCamera& camera = *game->currentScene->followCamera;
+  float eye[3], back[3];
+  camera.GetEyeAndDirection(eye, back);
+  EXPECT_NEAR(eye[0], 150.0f, 1e-2f);
+  EXPECT_LT(eye[1], -60.0f);                           // well behind him
+  EXPECT_GT(eye[2], game->party.leaderHeight + 20.0f);  // above his head
+  // The leader kind's camera distance (180 for the first hero's walk) sets the distance.
+  EXPECT_NEAR(camera.LevelDistance(), 0.7f * 180.0f, 1e-3f);
+  // The view runs from the eye down to him: towards his top, 20 degrees below level.
+  const float toTop[3] = {position[0] - eye[0], position[1] - eye[1], game->party.leaderHeight - eye[2]};
+  const float length = std::hypot(toTop[0], toTop[1], toTop[2]);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(-back[i], toTop[i] / length, 1e-3f);
+  EXPECT_NEAR(std::asin(back[2]), 20.0f * 3.14159265f / 180.0f, 1e-3f);
+  game->party.leaderNode = 0;
+  QxNodeDestroy(leader);
 }
 
 }  // namespace
