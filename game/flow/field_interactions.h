@@ -130,8 +130,9 @@ class FieldInteractions {
 
   // Sorts the loaded scene's things again (after a load or a switch).
   void Rescan();
-  // An enabled NPC below 60 units from the leader, or below 140 facing the leader within
-  // 35 degrees, starts its interaction: 1. Else 0 (also while busy).
+  // Refreshes the bounding volumes first. An enabled NPC below 60 units from the leader, or
+  // below 140 facing the leader within 35 degrees, starts its interaction: 1. Else 0 (also
+  // while busy).
   int ProximityScan();
   // The cursor pick at a screen point through the scene's follow camera: the kind under it
   // (also kept with the picked index), the mouse pulsed and the cursor set when it changed.

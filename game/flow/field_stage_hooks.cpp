@@ -59,6 +59,7 @@ void ReadStageEncounters(CGameMain& game, int sceneNumber) {
 
 void SetUpFieldAfterLoad(CGameMain& game) {
   BuildStageTerrainBoundary(game);
+  RebuildBoundingVolumes(game);
   game.talkingNpc = nullptr;
   game.savedMode = 0;
   ClearMovementBits();
@@ -82,9 +83,7 @@ void LinkStageHooks(CGameMain& game) {
   services.readEncounters = [&game](int sceneNumber) { ReadStageEncounters(game, sceneNumber); };
   services.pulseMouse = [](int magnitude, int duration, int period) { TheForceMouse().Play(magnitude, duration, period); };
   services.bindWorldMapKeys = [] { BindWorldMapKeys(); };
-  services.showBanner = [&game](const std::string& text, int frames) {
-    game.sceneBanner.Show(game.showStageBanner ? text.c_str() : "", frames);
-  };
+  services.showBanner = [&game](const std::string& text, int frames) { game.sceneBanner.Show(text.c_str(), frames); };
 }
 
 }  // namespace game

@@ -8,9 +8,10 @@ namespace game {
 class CGameMain;
 
 void LinkStageHooks(CGameMain& game);
-// The field's post-load set-up once the trigger lists are sorted again: the terrain boundary,
-// the talking NPC and saved mode forgotten, the movement keys released, the encounter mask, the leader fully shown,
-// one proximity scan and the display settings.
+// The field's post-load set-up once the trigger lists are sorted again: the terrain boundary
+// and the bounding volumes, the talking NPC and saved mode forgotten, the movement keys
+// released, the encounter mask, the leader fully shown, one proximity scan and the display
+// settings.
 void SetUpFieldAfterLoad(CGameMain& game);
 
 }  // namespace game

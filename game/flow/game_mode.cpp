@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_display.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/society_ext.h"
@@ -22,6 +23,7 @@ namespace game {
 namespace {
 constexpr int kGameOverWaitSteps = 45;
 constexpr int kCutSceneCounterWrap = 64;
+constexpr int kCutSceneScreenWidth = 640, kCutSceneScreenHeight = 480;
 constexpr int kWaitOpcode = 9;
 constexpr int kPartyStopped = 2;
 constexpr int kFieldInputOn = 1;
@@ -154,7 +156,10 @@ void CGameMain::StepLookMode(int frames, bool entering) {
     return;
   }
   SetFieldInput(kFieldInputOn);
-  if (camera) camera->Update();
+  if (camera) {
+    camera->ResetMouse();
+    camera->Update();
+  }
   if (links.clearInteractions) links.clearInteractions();
   savedMode = kModeField;
   mode = kModeField;
@@ -165,6 +170,8 @@ void CGameMain::StepLookMode(int frames, bool entering) {
 
 bool CGameMain::StepCutScene(int frames) {
   if (talkRunner && talkRunner->Running()) talkRunner->Poll();
+  // The cut-scene's viewports draw without clearing: the screen is cleared for them here.
+  QxWorldClearRect(0, 0, kCutSceneScreenWidth, kCutSceneScreenHeight);
   const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
   if (playing && !cutSceneSkip) {
     modeCounter = (modeCounter + 1) % kCutSceneCounterWrap;
@@ -184,6 +191,7 @@ bool CGameMain::StepCutScene(int frames) {
 }
 
 void CGameMain::StepAreaTransition(int frames) {
+  QxWorldClearRect(0, 0, kCutSceneScreenWidth, kCutSceneScreenHeight);
   const int playing = cutscenes ? cutscenes->Tick(frames) : 0;
   if (!playing || cutSceneSkip) {
     EndCutScene();
@@ -217,7 +225,12 @@ void CGameMain::StepEvents(int frames) {
     if (mode == kModeField) {
       SetFieldInput(kFieldInputOn);
       if (leaderBody) QxNodeSetVisible(leaderBody, 1);
-      if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();
+      // The mouse moved freely while the field was away (answers, menus): the camera takes
+      // it where it is, so that the first move does not turn it by the whole way.
+      if (FollowCamera* camera = SceneCamera()) {
+        camera->ResetMouse();
+        camera->Update();
+      }
       if (links.clearInteractions) links.clearInteractions();
     } else if (mode == kModeLook) {
       SetFieldInput(kFieldInputOff);

@@ -73,12 +73,13 @@ int SceneBanner::WidthFor(const char* text) {
   return kBannerGlyphWidth * static_cast<int>(text ? std::strlen(text) : 0) + kBannerMargin;
 }
 
-void SceneBanner::Show(const char* text, int frames) {
+void SceneBanner::Show(const char* shown, int frames) {
   board_.reset();
-  const int width = WidthFor(text);
+  text = shown ? shown : "";
+  const int width = WidthFor(text.c_str());
   board_ = std::make_unique<CGMBoard>(nullptr, width, kHeight, kBoardWidgetKind);
   board_->SetFontSize(kTextSize);
-  board_->DrawText(kBannerTextX, kBannerTextY, text ? text : "", 255, 255, 255);
+  board_->DrawText(kBannerTextX, kBannerTextY, text.c_str(), 255, 255, 255);
   PlaceFieldBoard(*board_, kCentreX - width / 2, 0);
   board_->Show(1);
   remaining = duration = frames;

@@ -54,13 +54,14 @@ class SceneBanner {
   SceneBanner& operator=(const SceneBanner&) = delete;
 
   // A board 22 x the text's bytes + 66 wide, centred on x 600 at the top, for `frames` steps.
-  void Show(const char* text, int frames);
+  void Show(const char* shown, int frames);
   // One mode step: the banner fades by (remaining - 1) / duration and goes after its last step.
   void Step();
   bool Active() const { return board_ != nullptr; }
   static int WidthFor(const char* text);
 
   CGMBoard* Board() const { return board_.get(); }
+  std::string text;  // what the last banner showed
   int remaining = 0;
   int duration = 0;
 

@@ -164,6 +164,10 @@ int ChangeLeaderKind(CGameMain& game, int kind);
 // Gives the party what its steps test against: the active NPCs, the scene's blocking areas
 // and the field's terrain boundary.
 void HandSceneToParty(CGameMain& game);
+// The bounding volumes built again from the scene as it stands now: what the party walks
+// against (active NPCs where they stand, after switches, restored states and walks) and the
+// leader's own volume around its current body. Nothing of an earlier scene or body is kept.
+void RebuildBoundingVolumes(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
 // chosen in the item window.

@@ -1,4 +1,5 @@
 // Choosing, changing and placing the party's leader in the running game.
+#include <memory>
 #include <vector>
 
 #include "game/components/pelthorn.h"
@@ -8,6 +9,7 @@
 #include "game/flow/game_services.h"
 #include "game/flow/party.h"
 #include "game/world/npc_actor.h"
+#include "game/world/obj_bound_volume.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
@@ -27,7 +29,7 @@ int ApplyLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return 0;
   if (!game.party.SetLeaderModel(kind, 1) || !game.party.SetLeaderKind(kind, &game)) return 0;
   GiveLeaderToSociety(game);
-  HandSceneToParty(game);
+  RebuildBoundingVolumes(game);
   game.leaderBody = game.party.CurrentLeader() ? game.party.CurrentLeader()->BaseNode() : 0;
   return 1;
 }
@@ -46,6 +48,15 @@ void HandSceneToParty(CGameMain& game) {
     for (const SceneTrigger& trigger : world.Scene().triggers) areas.push_back({trigger.kind, true, trigger.region});
   }
   game.party.SetScene(std::move(objects), std::move(areas), {}, game.terrainBoundary.get());
+}
+
+void RebuildBoundingVolumes(CGameMain& game) {
+  HandSceneToParty(game);
+  // A volume only ever gains boxes, so the leader's is made anew around the body it has now.
+  auto bounds = std::make_unique<ObjBoundVolume>();
+  if (CMPelthorn* leader = game.party.CurrentLeader()) leader->CollectPartNodes(bounds->nodes, 0);
+  bounds->Build();
+  game.leaderBounds = std::move(bounds);
 }
 
 int SetupLeader(CGameMain& game) {

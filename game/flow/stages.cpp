@@ -174,8 +174,8 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     SetLoading(0, 0);
     SetFieldVisible(1, 0);
   }
-  // The scene files carry no display name, so the banner shows an empty text.
-  CallStageHook(stageServices.showBanner, std::string(), kBannerFrames);
+  const std::string bannerText = showStageBanner ? SceneDisplayName(scene->sceneRecord) : std::string();
+  CallStageHook(stageServices.showBanner, bannerText, kBannerFrames);
   CallStageHook(stageServices.readEncounters, sceneNumber);
   return 1;
 }

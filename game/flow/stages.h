@@ -42,6 +42,7 @@ AreaTransition AreaTransitionFor(int area, bool prologueRan);
 struct StageServices {
   std::function<void()> bindWorldMapKeys;
   std::function<void(int magnitude, int duration, int period)> pulseMouse;
+  // The scene banner with the entered scene's display name, or an empty text.
   std::function<void(const std::string& text, int frames)> showBanner;
   // The scene's encounter table read again, with the enabled mask applied.
   std::function<void(int sceneNumber)> readEncounters;

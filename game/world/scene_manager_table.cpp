@@ -30,6 +30,11 @@ std::span<const std::uint8_t> SceneTableRecord(const CMsoulResource& resource, i
                                                        kSceneRecordBytes);
 }
 
+std::string SceneDisplayName(std::span<const std::uint8_t> record) {
+  const auto field = record.first(std::min<std::size_t>(record.size(), kSceneRecordDisplayNameBytes));
+  return std::string(field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0}));
+}
+
 int FindSceneTableIndex(const CMsoulResource& resource, std::string_view name) {
   const std::string_view bare = name.substr(0, name.find('.'));
   const int count = SceneTableRecordCount(resource);

@@ -1,11 +1,12 @@
 // The scene table of "msoul.res" as the scene manager reads it: section 24 holds 120-byte
-// records (the scene's name in the 12 bytes from byte 12, its flag byte at byte 24), section
-// 23 counts them. Records are read within their 120 bytes, and a count above the records
-// present is bounded by them.
+// records (the scene's display name in the 12 bytes from byte 0, its base name in the 12 bytes
+// from byte 12, its flag byte at byte 24), section 23 counts them. Records are read within
+// their 120 bytes, and a count above the records present is bounded by them.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 class CMsoulResource;
 
 constexpr int kSceneRecordBytes = 120;
+constexpr int kSceneRecordDisplayNameBytes = 12;
 constexpr int kSceneRecordNameOffset = 12;
 constexpr int kSceneRecordNameBytes = 12;
 constexpr int kSceneRecordFlagOffset = 24;
@@ -23,5 +25,8 @@ constexpr std::uint8_t kSceneRecordFewLights = 0x20;  // the society's light set
 int FindSceneTableIndex(const CMsoulResource& resource, std::string_view name);
 // The record at a 1-based position, or an empty span.
 std::span<const std::uint8_t> SceneTableRecord(const CMsoulResource& resource, int index);
+// The name the player sees (Big5): the text at the start of a record, up to its terminator
+// and never past the 12 bytes before the base name; empty for an empty record.
+std::string SceneDisplayName(std::span<const std::uint8_t> record);
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
@@ -28,6 +29,7 @@
 #include "game/components/society_ext.h"
 #include "game/cutscene/actor_types.h"
 #include "game/cutscene/dialog_file.h"
+#include "game/cutscene/scene_actor.h"
 #include "game/cutscene/scene_player.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
@@ -344,6 +346,11 @@ TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
                                                                               {game::kActorDialog, "talk"},
                                                                               {game::kActorMusic, "music"}})
       EXPECT_NE(player->FindActor(type, actor), nullptr) << name << " " << actor;
+    // The screen fades in from black over the first 20 frames: half way, half covered.
+    const game::SActor* fade = player->FindActor(game::kActorFade, "fade");
+    ASSERT_NE(fade, nullptr);
+    for (int frame = 0; frame < 10; ++frame) player->Tick();
+    EXPECT_NEAR(static_cast<const game::SVisual*>(fade)->GetAlpha(), 0.5f, 0.1f) << name;
   }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
@@ -363,7 +370,8 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
 
   for (const char* texture :
-       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "DialBGS", "DBordVL1"}) {
+       {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "shadow1", "DialBGS",
+        "DBordVL1"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);
@@ -380,6 +388,28 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);
+}
+
+// The software path reads only 8-bit textures: every texture the demo ships is one.
+TEST(DemoTextures, EveryTextureLoadsOnTheSoftwarePath) {
+  struct SoftwarePath {
+    SoftwarePath() { QxEngineSelectRenderer(0); }
+    ~SoftwarePath() { QxEngineSelectRenderer(1); }
+  } software;
+  testing_support::TempFolder folder{true};
+  ASSERT_TRUE(demo::WriteDemoFolder(DemoSet(), folder.path));
+  testing_support::EngineSession session;
+  ASSERT_TRUE(session.started);
+  game::SetDataDirectories();
+  int textures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path / "texture")) {
+    ++textures;
+    const std::string name = entry.path().stem().string();
+    QxTextureRecord* record = QxTextureLoad(name.c_str(), 0, 0, 0, 0);
+    EXPECT_NE(record, nullptr) << name;
+    if (record) QxTextureRelease(record);
+  }
+  EXPECT_GT(textures, 0);
 }
 
 }  // namespace

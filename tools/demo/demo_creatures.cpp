@@ -146,7 +146,7 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
 }
 
 std::vector<std::uint8_t> CreatureSkin(DemoRgb cloth, DemoRgb trim, int seed) {
-  return DemoBitmap(32, 32, [=](int x, int y) {
+  return DemoTexture(32, 32, [=](int x, int y) {
     if (y < 4 || x < 2) return trim;
     const int n = DemoNoise(x, y, seed) / 16;
     return DemoRgb{static_cast<std::uint8_t>(cloth.r + n), static_cast<std::uint8_t>(cloth.g + n),
@@ -202,10 +202,22 @@ std::vector<std::uint8_t> HitEffect() {
 }
 
 std::vector<std::uint8_t> SparkTexture() {
-  return DemoBitmap(16, 16, [](int x, int y) {
+  return DemoTexture(16, 16, [](int x, int y) {
     const int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
     const auto v = static_cast<std::uint8_t>(d < 64 ? 255 - d * 3 : 0);
     return DemoRgb{v, v, static_cast<std::uint8_t>(v / 2)};
+  });
+}
+
+// The creatures' blob shadow "shadow1". The patch takes away the light of the ground under it
+// by the texel's brightness: a soft grey disc, black (no change) everywhere else, edges included,
+// since the patch covers whole ground triangles and the picture is clamped beyond them.
+std::vector<std::uint8_t> BlobShadowTexture() {
+  return DemoTexture(32, 32, [](int x, int y) {
+    const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+    const float r = (dx * dx + dy * dy) / (14.0f * 14.0f);
+    const auto v = static_cast<std::uint8_t>(r < 1.0f ? 130.0f * (1.0f - r) : 0.0f);
+    return DemoRgb{v, v, v};
   });
 }
 
@@ -232,6 +244,7 @@ void AddCreatureFiles(DemoFiles& files) {
   files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);
   files["texture/slime.bmp"] = CreatureSkin({60, 170, 90}, {20, 90, 40}, 14);
   files["texture/spark.bmp"] = SparkTexture();
+  files["texture/shadow1.bmp"] = BlobShadowTexture();
 }
 
 }  // namespace demo

@@ -53,10 +53,11 @@ formats::SpScene MeetScene() {
   view.values[2] = 1.0f;
   view.values[3] = 1.0f;
   view.camera = "cam";
-  // Black, fading in over the first 20 frames.
+  // Black, fading in over the first 20 frames: the first key's jump flag 0 makes the opacity
+  // ramp down to the next key (1 would hold black and clear at once on frame 20).
   SpActor fade =
       SceneActor(kSceneFadeActor, "fade",
-                 {{kSceneRgbKey, 0, {0, 0, 0}}, {kSceneOpaqueKey, 0, {1, 1.0f}}, {kSceneOpaqueKey, 20, {0, 0.0f}}});
+                 {{kSceneRgbKey, 0, {0, 0, 0}}, {kSceneOpaqueKey, 0, {0, 1.0f}}, {kSceneOpaqueKey, 20, {0, 0.0f}}});
   SpActor dialog = SceneActor(
       kSceneDialogActor, "talk",
       {{kSceneDialogKey, 60, {std::string("meet"), 0, 0}}, {kSceneDialogKey, 100, {std::string("ask"), 1, 0}}});

@@ -1,5 +1,8 @@
 #include "tools/demo/demo_pictures.h"
 
+#include <array>
+#include <map>
+
 namespace demo {
 
 formats::Picture DemoPicture(int width, int height, const std::function<DemoRgb(int, int)>& colourAt) {
@@ -19,6 +22,29 @@ formats::Picture DemoPicture(int width, int height, const std::function<DemoRgb(
 
 std::vector<std::uint8_t> DemoBitmap(int width, int height, const std::function<DemoRgb(int, int)>& colourAt) {
   return formats::bmpImage(DemoPicture(width, height, colourAt));
+}
+
+std::vector<std::uint8_t> DemoTexture(int width, int height, const std::function<DemoRgb(int, int)>& colourAt) {
+  const formats::Picture full = DemoPicture(width, height, colourAt);
+  for (int dropped = 0; dropped < 8; ++dropped) {
+    const std::uint8_t mask = static_cast<std::uint8_t>(0xFF << dropped);
+    formats::Picture indexed;
+    indexed.width = width;
+    indexed.height = height;
+    indexed.bitsPerPixel = 8;
+    std::map<std::uint32_t, std::uint8_t> indexOf;
+    for (std::size_t at = 0; at + 2 < full.pixels.size() && indexOf.size() <= 256; at += 3) {
+      const std::array<std::uint8_t, 3> bgr = {static_cast<std::uint8_t>(full.pixels[at] & mask),
+                                               static_cast<std::uint8_t>(full.pixels[at + 1] & mask),
+                                               static_cast<std::uint8_t>(full.pixels[at + 2] & mask)};
+      const std::uint32_t key = bgr[0] | bgr[1] << 8 | bgr[2] << 16;
+      auto [entry, added] = indexOf.try_emplace(key, static_cast<std::uint8_t>(indexOf.size()));
+      if (added && indexOf.size() <= 256) indexed.palette.insert(indexed.palette.end(), {bgr[0], bgr[1], bgr[2], 0});
+      indexed.pixels.push_back(entry->second);
+    }
+    if (indexOf.size() <= 256) return formats::bmpImage(indexed);
+  }
+  return formats::bmpImage(full);  // not reached: one colour bit per channel leaves 8 colours
 }
 
 std::uint8_t DemoNoise(int x, int y, int seed) {

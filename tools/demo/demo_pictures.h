@@ -20,6 +20,10 @@ formats::Picture DemoPicture(int width, int height, const std::function<DemoRgb(
 // The picture as a bottom-up .BMP file.
 std::vector<std::uint8_t> DemoBitmap(int width, int height, const std::function<DemoRgb(int, int)>& colourAt);
 
+// A texture: an 8-bit .BMP whose palette holds the picture's colours (the software path reads
+// only 8-bit textures). A picture of more than 256 colours loses low colour bits until it fits.
+std::vector<std::uint8_t> DemoTexture(int width, int height, const std::function<DemoRgb(int, int)>& colourAt);
+
 // A small repeatable noise value 0..255 of a pixel and a seed, for textured surfaces.
 std::uint8_t DemoNoise(int x, int y, int seed);
 

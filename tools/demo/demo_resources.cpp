@@ -96,9 +96,10 @@ formats::StoryTables DemoStory() {
 }
 
 // The field stages start their event and object-event numbers at 0, so the elder (object 1)
-// has object-event number 1: his range holds event 0. The battle stage has no events.
+// has object-event number 1: his range holds event 0. The battle stage has no events. Each
+// scene's display name is what the banner shows on entering it and the save list as its place.
 std::vector<formats::StoryScene> DemoScenes() {
-  return {{"A004", 0, 0, 0, 0}, {"A013", 0, 0, 0, 0}, {"B001", 0, 0, 0, 0}};
+  return {{"A004", 0, 0, 0, 0, Big5("村莊")}, {"A013", 0, 0, 0, 0, Big5("森林")}, {"B001", 0, 0, 0, 0, Big5("戰場")}};
 }
 const std::vector<formats::StoryObjectEvents> kDemoObjectEvents = {{0, 0}, {0, 1}};
 

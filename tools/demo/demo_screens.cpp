@@ -99,7 +99,7 @@ const ScreenPicture kBattleScreens[] = {
 
 // The dialogue box's textures: the side bars, the choice bars, the bubble's corners and edges.
 std::vector<std::uint8_t> DialogTexture(int kind) {
-  return DemoBitmap(32, 32, [kind](int x, int y) {
+  return DemoTexture(32, 32, [kind](int x, int y) {
     switch (kind) {
       case 0:
         return DemoRgb{static_cast<std::uint8_t>(120 + x * 3), 90, 50};  // bars

@@ -144,7 +144,7 @@ formats::SbScene BattleStage() {
 }
 
 std::vector<std::uint8_t> GroundTexture() {
-  return DemoBitmap(64, 64, [](int x, int y) {
+  return DemoTexture(64, 64, [](int x, int y) {
     const int n = DemoNoise(x, y, 1) / 8;
     return DemoRgb{static_cast<std::uint8_t>(70 + n), static_cast<std::uint8_t>(120 + n),
                    static_cast<std::uint8_t>(50 + n / 2)};
@@ -152,7 +152,7 @@ std::vector<std::uint8_t> GroundTexture() {
 }
 
 std::vector<std::uint8_t> WallTexture() {
-  return DemoBitmap(64, 64, [](int x, int y) {
+  return DemoTexture(64, 64, [](int x, int y) {
     const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
     const int n = DemoNoise(x, y, 2) / 10;
     return mortar ? DemoRgb{200, 200, 190}
@@ -162,12 +162,12 @@ std::vector<std::uint8_t> WallTexture() {
 }
 
 std::vector<std::uint8_t> RoofTexture() {
-  return DemoBitmap(64, 64, [](int, int y) { return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40}; });
+  return DemoTexture(64, 64, [](int, int y) { return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40}; });
 }
 
 // A round crown on a trunk, magenta where the tree is not.
 std::vector<std::uint8_t> TreeTexture() {
-  return DemoBitmap(64, 64, [](int x, int y) {
+  return DemoTexture(64, 64, [](int x, int y) {
     const int dx = x - 32, dy = y - 24;
     if (dx * dx + dy * dy < 22 * 22) return DemoRgb{30, static_cast<std::uint8_t>(100 + DemoNoise(x, y, 3) / 4), 40};
     if (x >= 28 && x < 36 && y >= 40) return DemoRgb{100, 70, 40};

@@ -57,6 +57,9 @@ std::vector<std::uint8_t> storySceneBytes(const std::vector<StoryScene>& scenes)
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const StoryScene& scene = scenes[i];
     const std::size_t at = i * kStorySceneRecordBytes;
+    constexpr std::size_t kDisplayNameBytes = 12;
+    std::copy_n(scene.displayName.begin(), std::min(scene.displayName.size(), kDisplayNameBytes),
+                out.begin() + static_cast<std::ptrdiff_t>(at));
     putStoryText(out, at + 12, scene.name, 12);
     putStoryU16(out, at + 24, static_cast<std::uint32_t>(scene.dayNight));
     putStoryU16(out, at + 26, static_cast<std::uint32_t>(scene.dayNight) >> 16);

@@ -51,6 +51,9 @@ struct StoryScene {
   std::int16_t area = 0;
   std::uint16_t firstEvent = 0;
   std::uint16_t firstObjectEvent = 0;
+  // The name the player sees (Big5) in the record's first 12 bytes; at most 12 bytes are kept,
+  // and a name of 12 runs into the base name without a terminator. None when empty.
+  std::string displayName{};
 };
 
 // A scene's random encounters, written into its record as int16 fields: up to nine enemy ids

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,13 @@
 #include "game/data/game_database.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_services.h"
+#include "game/flow/message_board.h"
+#include "game/interface/gm_board.h"
+#include "game/world/npc_actor.h"
+#include "game/world/obj_bound_volume.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
+#include "game/world/world_entry_flags.h"
 #include "game/world/world_test_scenes.h"
 #include "temp_folder.h"
 #include "tools/formats/mcb_writer.h"
@@ -24,14 +31,27 @@
 
 namespace {
 
+// The NPC table's one entry: the guard, a plain object (its id's letter is no talker's).
+std::vector<std::uint8_t> HookGuardNpcTable() {
+  std::vector<std::uint8_t> entry(40, 0);
+  std::memcpy(&entry[12], "nobody", 6);
+  std::memcpy(&entry[24], "guard", 5);
+  return entry;
+}
+
 // Three scenes of area 1 on a flat ground with entry point 2: "a004" (the first hero's first
-// stage) with an exit to "a013" just ahead of its start, "a013", and "a020" with a "$FB" area;
-// the first two meet encounters.
+// stage, without a display name) with an exit to "a013" just ahead of its start, "a013" (named
+// in Big5) with the guard standing 20 units ahead of its entry point, and "a020" (a name of 12
+// bytes with no terminator) with a "$FB" area; the first two meet encounters.
 class StageHooksTest : public ::testing::Test {
  protected:
+  static constexpr const char* kHarbourName = "\xb4\xe4\xa4\x66";
+  static constexpr const char* kFullWidthName = "ABCDEFGHIJKL";
+
   void SetUp() override {
     ASSERT_TRUE(session.started);
-    const std::vector<formats::StoryScene> scenes = {{"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0}, {"A020", 0, 1, 30, 0}};
+    const std::vector<formats::StoryScene> scenes = {
+        {"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0, kHarbourName}, {"A020", 0, 1, 30, 0, kFullWidthName}};
     formats::StorySceneEncounters first;
     first.enemyIds = {7, 8, 0, 9};
     first.battleStages = {3, 0};
@@ -43,8 +63,9 @@ class StageHooksTest : public ::testing::Test {
     formats::StoryTables story;
     story.events.resize(64);
     formats::ResWriter writer;
-    formats::addStoryTables(writer, story, scenes, {first, second});
+    formats::addStoryTables(writer, story, scenes, {first, second}).plain(22, 1, HookGuardNpcTable());
     folder.write("resource/msoul.res", writer.build());
+    folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::RiZiriContent content;
     content.startSets = {{100, {}}, {200, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
@@ -57,7 +78,9 @@ class StageHooksTest : public ::testing::Test {
     stage.objects.push_back(world_test::Ground());
     stage.points.push_back({2, {150, 30, 25}, {1, 0, 0}});
     stage.start = formats::SbVector{-40, 10, 25};
+    stage.dummies.push_back({"guard", {170, 30, 0}, {0, 1, 0}, std::nullopt});
     folder.write("scenes/a013.SB", formats::sbBinaryScene(stage));
+    stage.dummies.clear();
     formats::SbPortal exit;  // a few steps ahead of the start
     exit.name = "a013";
     exit.target = 2;
@@ -85,6 +108,15 @@ class StageHooksTest : public ::testing::Test {
     return position;
   }
   std::string SceneName() const { return game->currentScene ? game->currentScene->sceneName : std::string(); }
+  // One walking step of two ticks from entry point 2 (150, 30) towards the guard's place, 20
+  // units ahead: true when the leader moved, false when something stood in the way.
+  bool WalksFromEntryTowardsGuard() {
+    const float at[3] = {150.0f, 30.0f, 0.0f}, ahead[3] = {1.0f, 0.0f, 0.0f};
+    game->party.Place(game::kPartyForward, at, ahead, game->party.Terrain());
+    game->party.Step(1, 2);
+    return LeaderPosition()[0] > 158.0f;
+  }
+  game::NpcActor& Guard() const { return game->currentScene->world->Actor(0); }
 
   char programName[16] = "calvadrine";
   char* arguments[2] = {programName, nullptr};
@@ -177,6 +209,67 @@ TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   game->ChangeStage("a004.SB", 2);
   EXPECT_TRUE(table.Enabled());
   EXPECT_TRUE(game->interactions.encountersOn);
+}
+
+TEST_F(StageHooksTest, TheBannerShowsTheEnteredScenesDisplayNameFromItsRecordFor90Frames) {
+  game->NewGame(0);
+  const game::SceneBanner& banner = game->sceneBanner;
+  struct Case {
+    const char* stage;
+    std::string text;
+  };
+  // The name of 12 bytes stops where the base name "A020" begins.
+  for (const Case& c : {Case{"a013.SB", kHarbourName}, Case{"a020.SB", kFullWidthName}, Case{"a004.SB", ""}}) {
+    game->ChangeStage(c.stage, 2);
+    ASSERT_TRUE(banner.Active()) << c.stage;
+    EXPECT_EQ(banner.text, c.text) << c.stage;
+    EXPECT_EQ(banner.Board()->Width(), 22 * static_cast<int>(c.text.size()) + 66) << c.stage;
+    EXPECT_EQ(banner.duration, 90) << c.stage;
+  }
+}
+
+// What the party walks against is built from the scene as it stands once the load is over: an
+// NPC that the event switches turn off at the load, or one that has walked away, no longer
+// stands in the way, and one turned on by an event does.
+TEST_F(StageHooksTest, ThePartyWalksAgainstTheLoadedScenesNpcsWhereAndWhetherTheyStandNow) {
+  game->NewGame(0);
+  ASSERT_TRUE(WalksFromEntryTowardsGuard());  // no guard on the first stage
+
+  game->ChangeStage("a013.SB", 2);
+  ASSERT_EQ(game->currentScene->world->ActorCount(), 1);
+  EXPECT_FALSE(WalksFromEntryTowardsGuard());
+  const float away[3] = {400.0f, 30.0f, 0.0f};
+  Guard().MoveTo(away);
+  game->interactions.ProximityScan();
+  EXPECT_TRUE(WalksFromEntryTowardsGuard());
+
+  // The guard's switch bit turns him off when the stage is loaded again.
+  game->eventRunner->ToggleSwitch(Guard().Dummy()->npcNumber);
+  game->ChangeStage("a004.SB", 2);
+  game->ChangeStage("a013.SB", 2);
+  EXPECT_FALSE(game::IsWorldEntryActive(Guard().Flags()));
+  EXPECT_TRUE(WalksFromEntryTowardsGuard());
+
+  // An event's scene switch turns him on and off where he stands.
+  const int guard = Guard().Dummy()->npcNumber;
+  game->interactions.SetSceneSwitch(guard, true);
+  EXPECT_FALSE(WalksFromEntryTowardsGuard());
+  game->interactions.SetSceneSwitch(guard, false);
+  EXPECT_TRUE(WalksFromEntryTowardsGuard());
+}
+
+TEST_F(StageHooksTest, TheLeadersVolumeIsBuiltAroundItsBodyWhereEachLoadPutsIt) {
+  game->NewGame(0);
+  ASSERT_NE(game->leaderBounds, nullptr);
+  EXPECT_NEAR(game->leaderBounds->CentreX(), -40.0f, game->leaderBounds->Radius() + 1.0f);
+  EXPECT_GT(game->leaderBounds->Radius(), 0.0f);
+  const std::size_t boxes = game->leaderBounds->Boxes().size();
+  EXPECT_GT(boxes, 0u);
+
+  game->ChangeStage("a013.SB", 2);
+  EXPECT_NEAR(game->leaderBounds->CentreX(), 150.0f, game->leaderBounds->Radius() + 1.0f);
+  EXPECT_NEAR(game->leaderBounds->CentreY(), 30.0f, game->leaderBounds->Radius() + 1.0f);
+  EXPECT_EQ(game->leaderBounds->Boxes().size(), boxes);  // one box per part, not one more per load
 }
 
 // The follow camera keeps its place behind the leader while he walks.

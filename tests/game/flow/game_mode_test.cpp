@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_display.h"
 #include "game/components/pelthorn.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
@@ -212,6 +215,30 @@ TEST_F(CutSceneModeTest, ASkipWaitsWhileTheNextEventIsAWait) {
   EXPECT_TRUE(outcomes.empty());  // no dialogue choice was made
 }
 
+// The cut-scene's viewports draw without clearing (and the software path draws every second
+// row only): the cut-scene and area-transition steps clear the whole screen for them.
+TEST_F(CutSceneModeTest, CutSceneStepsClearTheScreenForTheViewports) {
+  for (const int mode : {game::kModeCutScene, game::kModeAreaTransition}) {
+    SCOPED_TRACE(mode);
+    game->StartCutScene("talk1", 310);
+    game->mode = mode;
+    int bits = 0, pitch = 0;
+    auto* pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(bits, 16);
+    for (int y = 0; y < 480; ++y) std::fill_n(reinterpret_cast<std::uint16_t*>(pixels + y * pitch), 640, 0xFFFF);
+    QxWorldUnlockSurface();
+    game->Step(1);
+    pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
+    ASSERT_NE(pixels, nullptr);
+    const auto at = [&](int x, int y) { return reinterpret_cast<const std::uint16_t*>(pixels + y * pitch)[x]; };
+    const int left[4] = {at(0, 0), at(639, 1), at(320, 239), at(5, 479)};
+    QxWorldUnlockSurface();
+    for (const int pixel : left) EXPECT_EQ(pixel, 0);
+    game->cutscenes->DestroyPlayer();
+  }
+}
+
 TEST_F(CutSceneModeTest, TheFinalEventsCutSceneLeadsToTheEnding) {
   game->finalEvent = 335;
   game->StartCutScene("talk1", 335);
@@ -313,6 +340,27 @@ class NewGameKeysTest : public GameFlowTest {
     return position;
   }
 };
+
+// Back in the field (after a load, a talk, a cut-scene or a menu) the camera takes the mouse
+// where the field put it: the first move turns it only by that move.
+TEST_F(NewGameKeysTest, BackInTheFieldTheCameraTakesTheMouseWhereItIs) {
+  game::FollowCamera& camera = *game->currentScene->followCamera;
+  camera.OnMouseMove(300, 230);  // the last move before the field was left
+  game->mode = game::kModeEvents;
+  game->savedMode = game::kModeField;
+  QxMouseSetPosition(55, 348);  // where the last answer was clicked
+  ModeSteps(1);
+  ASSERT_EQ(game->mode, game::kModeField);
+  int x = 0, y = 0;
+  QxMouseGetPosition(&x, &y);
+  EXPECT_EQ(camera.MouseReferenceX(), x);
+  EXPECT_EQ(camera.MouseReferenceY(), y);
+  const float yaw = camera.Yaw(), elevation = camera.Elevation();
+  camera.OnMouseMove(x + 2, y);
+  camera.Update();
+  EXPECT_NEAR(camera.Yaw(), yaw - 2 * 360.0f / camera.Sensitivity() * 3.14159265f / 180.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(camera.Elevation(), elevation);
+}
 
 TEST_F(NewGameKeysTest, TheSettingsKeysWalkTheLeaderInTheFieldAndTalksTakeTheKeysAway) {
   ASSERT_NE(game->party.leaderNode, 0u);

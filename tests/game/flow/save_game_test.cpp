@@ -41,8 +41,8 @@ namespace {
 
 using SavedBytes = std::vector<std::uint8_t>;
 
-// The whole game object over written data: two scenes of one area ("A004" from event 10, "C001" from
-// event 30), each with the NPC "guard", 60 events, the walker as every leader's and NPC's body,
+// The whole game object over written data: two scenes of one area ("A004", shown as "Inn", from
+// event 10, "C001" from event 30), each with the NPC "guard", 60 events, the walker as every leader's and NPC's body,
 // two heroes and a talk script with one variable.
 class SaveGameTest : public ::testing::Test {
  protected:
@@ -54,7 +54,7 @@ class SaveGameTest : public ::testing::Test {
     std::vector<std::uint8_t> guard(40, 0);  // the NPC table: model "nobody", id "guard"
     std::memcpy(&guard[12], "nobody", 6);
     std::memcpy(&guard[24], "guard", 5);
-    formats::addStoryTables(writer, story, {{"A004", 0, 1, 10, 0}, {"C001", 0, 1, 30, 0}}).plain(22, 1, guard);
+    formats::addStoryTables(writer, story, {{"A004", 0, 1, 10, 0, "Inn"}, {"C001", 0, 1, 30, 0}}).plain(22, 1, guard);
     folder.write("resource/msoul.res", writer.build());
     formats::RiZiriContent content;
     content.startSets = {{250, {}}};
@@ -107,6 +107,13 @@ class SaveGameTest : public ::testing::Test {
     std::array<float, 3> position{};
     game->party.GetLeaderPlacement(position.data(), nullptr);
     return position;
+  }
+  // One walking step of two ticks along +x from (x, y): false when something stood in the way.
+  bool WalksAlongXFrom(float x, float y) {
+    const float at[3] = {x, y, 0.0f}, ahead[3] = {1.0f, 0.0f, 0.0f};
+    game->party.Place(game::kPartyForward, at, ahead, game->party.Terrain());
+    game->party.Step(1, 2);
+    return LeaderPosition()[0] > x + 8.0f;
   }
 
   char programName[16] = "calvadrine";
@@ -224,6 +231,7 @@ TEST_F(SaveGameTest, EverySectionComesBackFromItsSlotAndTheLeaderLoadsAlone) {
   EXPECT_NEAR(position[1], 25.0f, 0.01f);
   EXPECT_EQ(game->party.LeaderKind(), 1);
   EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(game->sceneBanner.text, "Inn");  // re-entered through the scene switch
   const game::AutomapCore& automap = game->currentScene->automap->Core();
   EXPECT_TRUE(automap.HasGrid("A004.SB"));  // the explored grids of the slot's automap
   EXPECT_FALSE(automap.HasGrid("C001.SB"));
@@ -245,6 +253,9 @@ TEST_F(SaveGameTest, TheNpcStatesKeptWhileTheMenuIsOpenGoBackOntoTheScenesActors
   EXPECT_NEAR(actor.Position()[0], 120.0f, 0.01f);  // not at its dummy (300, 0)
   EXPECT_NEAR(actor.Position()[1], 40.0f, 0.01f);
   EXPECT_GT(actor.Facing()[0], 0.99f);
+  // The party walks against the guard where the load put him, not where he stood before.
+  EXPECT_FALSE(WalksAlongXFrom(100.0f, 40.0f));
+  EXPECT_TRUE(WalksAlongXFrom(280.0f, 0.0f));
 }
 
 TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {

@@ -43,8 +43,8 @@ class StagesTest : public ::testing::Test {
  protected:
   StagesTest() {
     std::vector<formats::StoryScene> scenes = {
-        {"A004", 0, 1, 10, 0}, {"A013", 0, 1, 20, 0}, {"C001", 0, 3, 30, 0},
-        {"K035", 0, 0, 0, 0},  {"B006", 0, 0, 0, 0},  {"L002", 0, 0, 0, 0},
+        {"A004", 0, 1, 10, 0, "Village"}, {"A013", 0, 1, 20, 0}, {"C001", 0, 3, 30, 0},
+        {"K035", 0, 0, 0, 0, "Pass"},     {"B006", 0, 0, 0, 0},  {"L002", 0, 0, 0, 0},
     };
     formats::StoryTables story;
     story.events.resize(400);
@@ -71,6 +71,7 @@ class StagesTest : public ::testing::Test {
       Note(position ? "place " + std::to_string(static_cast<int>(position[0])) : std::string("set down"));
     };
     s.bindWorldMapKeys = [this] { Note("world map keys"); };
+    s.showBanner = [this](const std::string& text, int frames) { Note("banner '" + text + "' " + std::to_string(frames)); };
   }
   ~StagesTest() override {
     game.reset();
@@ -179,6 +180,7 @@ TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   EXPECT_EQ(SceneName(), "K035.SB");
   EXPECT_EQ(PlayingCutScene(), "night");
   EXPECT_TRUE(Logged("set down"));  // the transition stage is entered at point 0
+  EXPECT_TRUE(Logged("banner '' 90"));  // shown without the transition stage's name
   EXPECT_EQ(game->showStageBanner, 1);
 
   // Back into area 1: before the prologue event ran, then after it.
@@ -191,8 +193,10 @@ TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   EXPECT_EQ(SceneName(), "L002.SB");
   EXPECT_EQ(PlayingCutScene(), "morning2");
   // The transition cut scene over, the mode step loads the pending stage.
+  log.clear();
   game->links.changeToPendingStage();
   EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_TRUE(Logged("banner 'Village' 90"));
 }
 
 TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
