@@ -135,7 +135,7 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
   EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
-  EXPECT_EQ(msoul.Table(2).count, 7);  // their conditions and commands
+  EXPECT_EQ(msoul.Table(2).count, 10);  // their conditions and commands
   // The elder (object 1 of the stages, whose numbers start at 0) starts his talk, once.
   const auto firstNumbers = game::SceneEventBases(msoul, 1);
   EXPECT_EQ(firstNumbers, (std::array<std::uint16_t, 2>{0, 0}));
@@ -161,11 +161,14 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
     const game::CSoulResReader reader(startSet);
     EXPECT_EQ(game::g_gameDataBase.heroSouls.size(), 2u);
     ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoEnemyId), nullptr);
+    ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoFierceEnemyId), nullptr);
     ASSERT_NE(game::g_gameDataBase.FindItemDef(8, 1), nullptr);
     EXPECT_EQ(std::string(game::g_gameDataBase.FindItemDef(1, 1)->name.data()), demo::Big5("長劍"));
   }
   const game::GhAppearBossInfo bosses;
-  ASSERT_EQ(bosses.Entries().size(), 1u);
+  ASSERT_EQ(bosses.Entries().size(), 2u);
+  EXPECT_EQ(bosses.Entries()[0].endOfGame, 0);
+  EXPECT_EQ(bosses.Entries()[1].endOfGame, 1);
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
@@ -283,11 +286,12 @@ TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
 TEST_F(DemoData, TheBattleFilesRead) {
   std::vector<game::HitVertexRecord> hitVertices;
   ASSERT_TRUE(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", hitVertices));
-  ASSERT_EQ(hitVertices.size(), 1u);
+  ASSERT_EQ(hitVertices.size(), 2u);
   EXPECT_EQ(hitVertices[0].key, std::to_string(demo::kDemoEnemyId));
+  EXPECT_EQ(hitVertices[1].key, std::to_string(demo::kDemoFierceEnemyId));
   game::CBattleScriptData script;
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
-  EXPECT_EQ(script.items.size(), 2u);
+  EXPECT_EQ(script.items.size(), 4u);
   EXPECT_EQ(script.expressions.size(), 2u);
   game::BattleThrowData throws;
   ASSERT_EQ(game::ReadThrowDataFile(".\\creature\\battle\\scriptdata.txt", throws), 1);
@@ -297,6 +301,7 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_NE(game::FindActionSet(actions, 1), nullptr);
   ASSERT_NE(game::FindActionSet(actions, 2), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
+  ASSERT_NE(game::FindActionSet(actions, demo::kDemoFierceEnemyId), nullptr);
   EXPECT_EQ(game::FindActionSet(actions, 1)->actions.size(), 2u);
   vkt::CCameraController controllers;
   ASSERT_EQ(controllers.LoadController(".\\creature\\battle\\camcon.cc"), 1);

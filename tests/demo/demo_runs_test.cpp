@@ -7,12 +7,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "game/components/byte_cursor.h"
+#include "game/flow/save_file_format.h"
+#include "game/talk/talk_player_base.h"
 #include "platform/png_reader.h"
 #include "platform/presentation.h"
 #include "reference_image.h"
@@ -23,6 +31,53 @@ extern char** environ;
 
 namespace {
 
+// A save slot the run left, read as the game reads it: its sections in table order.
+struct DemoSavedSlot {
+  std::vector<std::uint8_t> file;
+  std::vector<game::SaveFileSection> sections;
+
+  explicit DemoSavedSlot(std::vector<std::uint8_t> bytes) : file(std::move(bytes)) {
+    if (auto visited = game::VisitSaveSections(file, game::kSlotSectionCount)) sections = std::move(*visited);
+  }
+
+  std::span<const std::uint8_t> Section(int type) const {
+    for (const game::SaveFileSection& section : sections)
+      if (section.entry.type == type) return section.bytes;
+    return {};
+  }
+
+  // A 16-bit field of the summary; -1 without one.
+  int SummaryField(std::size_t offset) const {
+    const std::span<const std::uint8_t> summary = Section(game::kSaveSummarySection);
+    if (summary.size() != game::kSaveSummaryLength) return -1;
+    game::ByteCursor cursor(summary);
+    cursor.Skip(offset);
+    return cursor.I16();
+  }
+
+  // The value a talk variable takes when a talk player reads the slot's "Talk Data"; -1 when
+  // the section is refused or lacks the variable.
+  int TalkVariable(const std::string& name) const {
+    const std::span<const std::uint8_t> section = Section(game::kSaveTalkData);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::tmpfile(), &std::fclose);
+    if (!stream || section.empty() || std::fwrite(section.data(), 1, section.size(), stream.get()) != section.size())
+      return -1;
+    std::rewind(stream.get());
+    game::CBaseTalkPlayer player;
+    if (player.LoadVariables(stream.get()) <= 0) return -1;
+    game::CVarExpr* variable = player.FindVariable(name);
+    return variable ? variable->Evaluate() : -1;
+  }
+};
+
+// Frames of the run of the talk, the battle, the save and the load; where the run allows, each
+// lies in a stretch of frames that all show the same picture, so a frame more or less does not
+// matter.
+// field: the party set down at the village entrance after the battle (right after the new
+// game's stage load the leader already walks).
+struct DemoRunOneFrames {
+  long title, field, choice, thanks, meet, battle, saved, loaded;
+};
 // What one run is given.
 struct DemoRunSetup {
   std::string script;                     // a file of tests/demo/runs/
@@ -94,8 +149,53 @@ class DemoRun : public ::testing::Test {
   ::testing::AssertionResult FrameMatches(long number, const std::string& reference) const {
     const platform::Image image = Frame(number);
     if (image.rgb.empty()) return ::testing::AssertionFailure() << "frame " << number << " was not captured";
-    return testing_support::MatchesReference(image, reference, 24, 640 * 480 / 50);
+    return testing_support::MatchesReference(image, reference, kDemoRunTolerance, kDemoRunAllowedPixels);
   }
+
+  // Two captured frames show the same picture, within the references' tolerance.
+  ::testing::AssertionResult FramesMatch(long first, long second) const {
+    const platform::Image a = Frame(first), b = Frame(second);
+    if (a.rgb.empty() || b.rgb.empty())
+      return ::testing::AssertionFailure() << "frame " << (a.rgb.empty() ? first : second) << " was not captured";
+    const int differing = testing_support::CountDifferingPixels(a, b, kDemoRunTolerance);
+    if (differing >= 0 && differing <= kDemoRunAllowedPixels) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frames " << first << " and " << second << ": " << differing
+                                         << " pixels differ";
+  }
+
+  // The bytes of a file the run left in the demo folder (a relative path of '/' parts).
+  std::vector<std::uint8_t> FileBytes(const std::string& relative) const {
+    std::ifstream in(DemoFolder() / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Run 1 (and, with its own references, run 2 on the software path): after the title and the
+  // opening cut-scene the leader walks up to the elder, whose talk offers a choice; "yes" sets the
+  // talk's variable, so the elder thanks the hero (a line shown only then); the talk's end starts
+  // the cut-scene "meet", whose question answered "yes" starts the slime's battle, which the hero
+  // wins; the party is back at the village entrance. The game is saved into the first record, the
+  // title opened from the main window and the record loaded from the title.
+  void CheckTalkBattleSaveLoadRun(const DemoRunOneFrames& at, const std::string& referencePrefix) const {
+    EXPECT_TRUE(FrameMatches(at.title, "demo_title.png"));
+    EXPECT_TRUE(FrameMatches(at.field, referencePrefix + "field.png"));
+    EXPECT_TRUE(FrameMatches(at.choice, referencePrefix + "talk_choice.png"));
+    EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
+    EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
+    EXPECT_TRUE(FrameMatches(at.battle, referencePrefix + "battle_start.png"));
+    EXPECT_TRUE(FrameMatches(at.loaded, referencePrefix + "field_loaded.png"));
+    // The load puts back what the save kept: the same picture of the field.
+    EXPECT_TRUE(FramesMatch(at.saved, at.loaded));
+
+    // The first record holds the demo's first stage (scene-table entry 1) with the first hero
+    // leading, and the talk's variable as the answer set it.
+    const DemoSavedSlot slot(FileBytes("save/GhSave00.sav"));
+    ASSERT_FALSE(slot.sections.empty()) << "no readable first record";
+    EXPECT_EQ(slot.SummaryField(game::SaveSummaryField::kSceneIndex), 1);
+    EXPECT_EQ(slot.SummaryField(game::SaveSummaryField::kLeaderId), 1);
+    EXPECT_EQ(slot.TalkVariable("helped"), 1);
+  }
+
+  static constexpr int kDemoRunTolerance = 24, kDemoRunAllowedPixels = 640 * 480 / 50;
 
  private:
   testing_support::TempFolder folder_;
@@ -110,15 +210,33 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
   EXPECT_TRUE(FrameMatches(kCutSceneFrame, "demo_opening_cutscene.png"));
 }
 
-// Run 1 as far as the game carries it now: after the opening cut-scene the leader walks up to
-// the elder, whose talk offers a choice; "yes" sets the talk's variable, so the elder thanks the
-// hero (a line shown only then); the talk's end starts the cut-scene "meet".
-TEST_F(DemoRun, WalkingUpToTheElderTalksAndTheChoiceStartsTheCutScene) {
-  constexpr long kChoiceFrame = 640, kThanksFrame = 690, kMeetFrame = 765;
-  ASSERT_EQ(Run({"talk_choice.txt", kMeetFrame + 5, {kChoiceFrame, kThanksFrame, kMeetFrame}, {}}), 0);
-  EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_talk_choice.png"));
-  EXPECT_TRUE(FrameMatches(kThanksFrame, "demo_talk_thanks.png"));
-  EXPECT_TRUE(FrameMatches(kMeetFrame, "demo_meet_cutscene.png"));
+TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1150, 1880, 2440};
+  ASSERT_EQ(Run({"talk_battle_save_load.txt", at.loaded + 5,
+                 {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded}, {}}),
+            0);
+  CheckTalkBattleSaveLoadRun(at, "demo_");
+}
+
+// Run 2 is run 1 on the software path; the hero choice opens first.
+TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
+  constexpr long kHeroChoiceFrame = 90;
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1160, 1880, 2440};
+  ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
+                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded},
+                 {"S"}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
+  CheckTalkBattleSaveLoadRun(at, "demo_soft_");
+}
+
+// Run 3: the cut-scene's question answered "no" starts the fierce slime's battle, which is lost
+// when its time runs out; the game is over, and after the game-over picture the title opens.
+TEST_F(DemoRun, ALostBattleEndsTheGameAndTheTitleOpens) {
+  constexpr long kGameOverFrame = 1790, kTitleFrame = 1860;
+  ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, {kGameOverFrame, kTitleFrame}, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
+  EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
 }
 
 }  // namespace

@@ -15,6 +15,22 @@
 
 namespace testing_support {
 
+// The number of pixels that differ by more than `tolerance` in some channel; -1 when the
+// images differ in size.
+inline int CountDifferingPixels(const platform::Image& a, const platform::Image& b, int tolerance) {
+  if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return -1;
+  int differing = 0;
+  for (std::size_t pixel = 0; pixel + 2 < a.rgb.size(); pixel += 3) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      if (std::abs(a.rgb[pixel + channel] - b.rgb[pixel + channel]) > tolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
 // Passes when both images have one size and at most `allowedPixels` pixels differ by more than
 // `tolerance` in some channel.
 inline ::testing::AssertionResult MatchesReference(const platform::Image& actual, const std::string& name,
@@ -30,15 +46,7 @@ inline ::testing::AssertionResult MatchesReference(const platform::Image& actual
     return ::testing::AssertionFailure() << name << " is " << reference.width << " x " << reference.height
                                          << ", the rendering " << actual.width << " x " << actual.height;
   }
-  int differing = 0;
-  for (std::size_t pixel = 0; pixel + 2 < actual.rgb.size(); pixel += 3) {
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-      if (std::abs(actual.rgb[pixel + channel] - reference.rgb[pixel + channel]) > tolerance) {
-        ++differing;
-        break;
-      }
-    }
-  }
+  const int differing = CountDifferingPixels(actual, reference, tolerance);
   if (differing <= allowedPixels) return ::testing::AssertionSuccess();
   platform::writePng(written, actual);
   return ::testing::AssertionFailure() << differing << " pixels differ from " << name << "; the rendering is in "

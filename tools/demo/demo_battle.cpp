@@ -16,17 +16,26 @@ namespace {
 // each among the model's vertices, so they are corners of the enemy's body box (half size
 // 21.6 x 21.6 x 16.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
+  const std::array<float, 12> corners = {-21.6f, -21.6f, 33.6f, -21.6f, 21.6f, 33.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0};
   return formats::hitVertexText(
-      {{std::to_string(kDemoEnemyId), {-21.6f, -21.6f, 33.6f, -21.6f, 21.6f, 33.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0}}});
+      {{std::to_string(kDemoEnemyId), corners}, {std::to_string(kDemoFierceEnemyId), corners}});
 }
 
-// Script 1: won when the enemy's life (subject 2, attribute 6) is at most 0, lost when the
-// hero's (subject 1) is.
+// The script of every story battle (script key 0): won when every enemy is down or the hero
+// has held out against the slime for a while; lost when the hero's life is gone or the fierce
+// slime is still up when its time runs out.
 std::string BattleScript() {
+  constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
+  constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
+  constexpr int kAtMost = 0x10002, kAtLeast = 0x10004;
+  constexpr int kFightTime = 20;
   formats::BattleScriptFile file;
-  file.items = {{2, 6, 3, 0}, {1, 6, 3, 0}};
+  file.items = {{kEveryEnemy, kDown, 0, 0},
+                {kHero, kLife, kAtMost, 0},
+                {kDemoEnemyId, kFightTicks, kAtLeast, kFightTime},
+                {kDemoFierceEnemyId, kFightTicks, kAtLeast, kFightTime}};
   file.limits = {{1, 2, 6, 30}};
-  file.expressions = {{1, 1, "0"}, {1, 2, "1"}};
+  file.expressions = {{0, 1, "0||2"}, {0, 2, "1||3"}};
   return formats::battleScriptText(file);
 }
 
@@ -49,7 +58,7 @@ std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t mod
 }
 
 // The action sets of the two heroes (keys 1 and 2: walk 11 and attack 101, which may follow
-// the walk) and of the enemy (its id: walk 11).
+// the walk) and of the enemies (their ids: walk 11).
 std::vector<std::uint8_t> ActionTable() {
   std::vector<formats::BattleActionTableSet> sets;
   for (std::int32_t hero : {1, 2}) {
@@ -59,10 +68,12 @@ std::vector<std::uint8_t> ActionTable() {
     set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
-  formats::BattleActionTableSet enemy;
-  enemy.key = kDemoEnemyId;
-  enemy.actions = {BattleActionWords(11, 1, 10, 29)};
-  sets.push_back(enemy);
+  for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId}) {
+    formats::BattleActionTableSet enemy;
+    enemy.key = enemyId;
+    enemy.actions = {BattleActionWords(11, 1, 10, 29)};
+    sets.push_back(enemy);
+  }
   return formats::actionTableFile(sets);
 }
 

@@ -30,6 +30,8 @@ inline constexpr const char* kDemoDialogFile = "meet.dlg";  // resource/meet.dlg
 inline constexpr const char* kDemoHitEffect = "hit";        // Data/Efficacy/hit.efc
 inline constexpr const char* kDemoVoice = "voice01.wav";    // waves/voice01.wav, the elder's greeting
 inline constexpr int kDemoEnemyId = 40;
+// The same creature when it fights on a timer: the battle is lost unless it is beaten in time.
+inline constexpr int kDemoFierceEnemyId = 41;
 inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key
 
 // Every file of the demo.

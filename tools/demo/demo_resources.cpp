@@ -62,7 +62,9 @@ std::vector<std::uint8_t> RiZiriFile() {
   slime.attributes = DemoAttributes(30, 6, 2);
   slime.values = {20, 15, 0, 0};  // money, experience
   slime.drops = {{1, 1, 8}};      // a medicine herb
-  content.enemies = {slime};
+  formats::ResEnemyRecord fierceSlime = slime;
+  fierceSlime.head = {kDemoEnemyModel, kDemoFierceEnemyId, 0};
+  content.enemies = {slime, fierceSlime};
   content.shops = {{1, 0, {{1, 10, 8}}}};
   return formats::writeRiZiri(content);
 }
@@ -81,17 +83,20 @@ std::vector<std::uint8_t> NpcTable() {
 }
 
 // Event 0: talking to the elder (talk entry "elder", at most once); it starts event 1, the
-// cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1; after a won
-// battle flag 1 is set and money given.
+// cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1, after which, when
+// won, flag 1 is set, money given and the party set back at the village entrance (out of the
+// elder's reach, who would otherwise be talked to again at once); answer 1 starts scripted
+// battle 2, the fierce slime.
 formats::StoryTables DemoStory() {
   using formats::StoryEntry;
-  constexpr int kAnswerYes = 2305;
+  constexpr int kAnswerYes = 2305, kAnswerNo = 2306;
   formats::StoryTables story;
   story.events = {{kDemoTalkName, {StoryEntry::of(1, 1)}, {StoryEntry::of(6, 1)}},
                   {kDemoCutscene,
                    {},
                    {StoryEntry::of(9, kAnswerYes), StoryEntry::of(12, 0, 1), StoryEntry::of(14), StoryEntry::of(3, 1),
-                    StoryEntry::of(4, 50)}}};
+                    StoryEntry::of(4, 50), StoryEntry::of(15, 0, kDemoNpcEntryPoint), StoryEntry::of(9, kAnswerNo),
+                    StoryEntry::of(12, 0, 2)}}};
   return story;
 }
 
@@ -172,8 +177,9 @@ void AddResourceFiles(DemoFiles& files) {
   files["resource/RiZiri.res"] = RiZiriFile();
   files["resource/msoul.res"] = MsoulFile();
   files["resource/talk.pt"] = DemoTextBytes(TalkScript());
-  // The enemy as the boss of the demo's one battle stage.
-  files["resource/bi.dat"] = DemoTextBytes("1, " + std::to_string(kDemoEnemyId) + " : AUTO1\n");
+  // The story's battles: 1 the slime, 2 the fierce slime, whose loss ends the game.
+  files["resource/bi.dat"] = DemoTextBytes("1, " + std::to_string(kDemoEnemyId) + " : AUTO1\n2, " +
+                                           std::to_string(kDemoFierceEnemyId) + " : ENDGAME\n");
 }
 
 }  // namespace demo

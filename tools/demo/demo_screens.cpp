@@ -1,6 +1,6 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
-// battle display (loose in "image"), and the dialogue box's bars and borders (textures).
+// battle display and the game-over picture (loose in "image"), and the dialogue box's bars and borders (textures).
 #include "tools/demo/demo_screens.h"
 
 #include <string>
@@ -97,6 +97,9 @@ const ScreenPicture kBattleScreens[] = {
     {"circleb", 48, 48, ScreenPictureKind::Circle},
 };
 
+// The picture the game shows over a lost game.
+const ScreenPicture kGameOverScreen = {"end", 300, 160, ScreenPictureKind::Panel};
+
 // The dialogue box's textures: the side bars, the choice bars, the bubble's corners and edges.
 std::vector<std::uint8_t> DialogTexture(int kind) {
   return DemoTexture(32, 32, [kind](int x, int y) {
@@ -125,6 +128,7 @@ void AddScreenPictures(std::vector<formats::QxoMember>& package) {
 void AddScreenFiles(DemoFiles& files) {
   for (const ScreenPicture& picture : kBattleScreens)
     files["image/" + std::string(picture.name) + ".bmp"] = DrawScreenPicture(picture);
+  files["image/" + std::string(kGameOverScreen.name) + ".bmp"] = DrawScreenPicture(kGameOverScreen);
   const char* const names[] = {"DialBGS", "DialBGSQ", "DBordVC0", "DBordVP0", "DBordVL0", "DBordVL1"};
   for (int kind = 0; kind < 6; ++kind) files["texture/" + std::string(names[kind]) + ".bmp"] = DialogTexture(kind);
 }
