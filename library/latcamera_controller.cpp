@@ -120,7 +120,7 @@ void interpolate(const std::vector<CONTROL_KEY>& keys, int& segment, int frame, 
     t = 0.0f;
     char text[64];
     std::snprintf(text, sizeof text, message, segment);
-    platform::messageBox("", text);
+    platform::messageBox(text);
   }
   for (int i = 0; i < 3; ++i) out[i] = (1.0f - t) * a[i] + t * b[i];
 }

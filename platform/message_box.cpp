@@ -27,6 +27,8 @@ int messageBox(const std::string& caption, const std::string& text) {
   return kMessageBoxOk;
 }
 
+int messageBox(const std::string& text) { return messageBox(kMessageBoxDefaultCaption, text); }
+
 void setMessageBoxSink(MessageBoxSink replacement) {
   std::lock_guard lock(sinkMutex);
   sink() = std::move(replacement);

@@ -9,8 +9,13 @@ namespace platform {
 
 constexpr int kMessageBoxOk = 1;
 
+// The caption a system message box carries when its caller gives none.
+inline constexpr char kMessageBoxDefaultCaption[] = "Error";
+
 // Shows caption and text with one OK button; returns kMessageBoxOk.
 int messageBox(const std::string& caption, const std::string& text);
+// A box shown without a caption: the text under kMessageBoxDefaultCaption.
+int messageBox(const std::string& text);
 
 // Tests capture boxes here; an empty function restores the default. While a sink is set,
 // nothing is written to standard error or shown.

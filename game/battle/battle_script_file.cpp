@@ -29,7 +29,7 @@ int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, 
                          std::vector<ScriptExpression>& expressions) {
   ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) {
-    platform::messageBox("", "Open file error");
+    platform::messageBox("Open file error");
     return 0;
   }
   loader.AddFileBlockItem(1, "begin-script-item", "end-script-item", kScriptItemBlock);

@@ -103,7 +103,7 @@ void FieldInteractions::Rescan() {
 
 int FieldInteractions::ProximityScan() {
   // NPCs walk, and switches and events turn them on and off between scans.
-  RebuildBoundingVolumes(game_);
+  RefreshBoundingVolumes(game_);
   SceneWorld* world = World();
   candidates.Clear();
   if (busy || !world) return 0;

@@ -170,6 +170,9 @@ void HandSceneToParty(CGameMain& game);
 // against (active NPCs where they stand, after switches, restored states and walks) and the
 // leader's own volume around its current body. Nothing of an earlier scene or body is kept.
 void RebuildBoundingVolumes(CGameMain& game);
+// The per-step refresh: the party gets the scene's NPCs where they stand now, and the leader's
+// volume moves with its body (its boxes are made again only by a rebuild).
+void RefreshBoundingVolumes(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
 // chosen in the item window.

@@ -59,6 +59,11 @@ void RebuildBoundingVolumes(CGameMain& game) {
   game.leaderBounds = std::move(bounds);
 }
 
+void RefreshBoundingVolumes(CGameMain& game) {
+  HandSceneToParty(game);
+  if (game.leaderBounds) game.leaderBounds->FollowNode();
+}
+
 int SetupLeader(CGameMain& game) {
   int kind = 0;
   if (const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase)) {

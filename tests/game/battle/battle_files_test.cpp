@@ -112,7 +112,7 @@ TEST(BattleScriptFile, AMissingFileShowsTheMessageAndGivesZero) {
   game::CBattleScriptData data;
   EXPECT_EQ(data.Load(".\\creature\\battle\\sbe.sc"), 0);
   platform::setMessageBoxSink(nullptr);
-  EXPECT_EQ(shown, std::vector<std::string>{"|Open file error"});
+  EXPECT_EQ(shown, std::vector<std::string>{"Error|Open file error"});
   EXPECT_TRUE(data.items.empty() && data.limits.empty() && data.expressions.empty());
 }
 
