@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_services.h"
+#include "game/flow/party.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
+#include "game/interface/save_slot_list.h"
 #include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_player_base.h"
 #include "game/world/camera_path_file.h"
@@ -259,8 +262,6 @@ TEST_F(DemoData, TheStageShowsItsGroundAndItsTreesTextured) {
 TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   ASSERT_TRUE(session.started);
   const std::vector<std::pair<std::string, std::string>> creatures = {
-      {"Walk01.MCB", "creature"},
-      {"Walk02.MCB", "creature"},
       {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
       {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
       {"m001.mcb", "creature\\battle"},
@@ -280,6 +281,82 @@ TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   game::EfficacySet hit;
   ASSERT_EQ(hit.Load(demo::kDemoHitEffect, 0, 0, nullptr, 0), 1);
   EXPECT_EQ(hit.FrameCount(), 6);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The party plays its move state as the action of the leader's body: standing holds the
+// figure's rest pose (the idle's first frame) and the four walking states swing the legs; none
+// of them lunges as the figure does in a fight.
+TEST_F(DemoData, TheHeroesFieldBodiesRestStandingAndSwingTheirLegsWalking) {
+  ASSERT_TRUE(session.started);
+  struct DemoWalkerFrames {
+    int state, first, last;
+  };
+  const DemoWalkerFrames expected[] = {{game::kPartyStand, 0, 0},
+                                       {game::kPartyForward, 10, 29},
+                                       {game::kPartySideLeft, 10, 29},
+                                       {game::kPartySideRight, 10, 29},
+                                       {game::kPartyBackward, 10, 29}};
+  for (const char* name : {"Walk01.MCB", "Walk02.MCB"}) {
+    game::CGCBMixCreature body(name, 1, "creature");
+    ASSERT_NE(body.BaseNode(), 0) << name;
+    for (const DemoWalkerFrames& state : expected) {
+      ASSERT_EQ(body.StartAction(state.state, 2, game::CGCBMixCreature::kStartNow), 1) << name << " " << state.state;
+      std::set<int> shown;
+      for (int tick = 0; tick < 45; ++tick) {
+        shown.insert(body.GetFrame());
+        body.Update(1);
+      }
+      EXPECT_EQ(*shown.begin(), state.first) << name << " " << state.state;
+      EXPECT_EQ(*shown.rbegin(), state.last) << name << " " << state.state;  // and loops there
+    }
+  }
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// A game saved on the demo's first stage while its leader stands and loaded again: the leader
+// stands where he stood, facing the same way, in the same rest pose.
+TEST_F(DemoData, ALoadPutsTheLeaderBackWhereHeStoodInTheSameStand) {
+  ASSERT_TRUE(session.started);
+  char program[] = "calvadrine";
+  char* arguments[] = {program, nullptr};
+  auto gameMain = std::make_unique<game::CGameMain>(1, arguments);
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->EnterFirstStage(demo::kDemoFirstStage);
+  gameMain->stageServices.setupLeader();
+  gameMain->PlaceParty(-1);
+  game::Party& party = gameMain->party;
+  ASSERT_NE(party.Body(), nullptr);
+  const float place[3] = {40.0f, -500.0f, 0.0f}, facing[3] = {1.0f, 1.0f, 0.0f};
+  party.Place(game::kPartyStand, place, facing, party.Terrain());
+  party.SetMoveState(game::kPartyForward);
+  party.SetMoveState(game::kPartyStand);
+  auto placement = [&party] {
+    std::array<float, 6> values{};
+    party.GetLeaderPlacement(values.data(), values.data() + 3);
+    return values;
+  };
+  const std::array<float, 6> saved = placement();
+  const int savedAction = party.Body()->CurrentAction();
+
+  // The main window that saves keeps the leader's placement when it opens.
+  gameMain->savedLeaderPlacement = {{saved[0], saved[1], saved[2]}, {saved[3], saved[4], saved[5]}};
+  ASSERT_EQ(gameMain->SaveGame(1, game::BuildSaveSummary(game::g_gameDataBase, gameMain->sceneNumber, "demo")), 1);
+  const float elsewhere[3] = {-200.0f, 100.0f, 0.0f}, away[3] = {0.0f, -1.0f, 0.0f};
+  party.Place(game::kPartyStand, elsewhere, away, party.Terrain());
+  ASSERT_EQ(gameMain->LoadGame(1), 1);
+
+  const std::array<float, 6> loaded = placement();
+  for (std::size_t i = 0; i < loaded.size(); ++i) EXPECT_NEAR(loaded[i], saved[i], 0.01f) << i;
+  ASSERT_NE(party.Body(), nullptr);
+  EXPECT_EQ(party.Body()->CurrentAction(), savedAction);
+  std::set<int> shown;
+  for (int tick = 0; tick < 12; ++tick) {
+    shown.insert(party.Body()->GetFrame());
+    party.Body()->Update(1);
+  }
+  EXPECT_EQ(shown, std::set<int>{0});  // the rest pose, held
+  gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 

@@ -1,6 +1,6 @@
-// The creatures: the two heroes "Walk01.MCB" and "Walk02.MCB", the elder and the enemy, each
-// with idle, walk and fight actions; the heroes' battle models with their move files (.fn);
-// the hit effect set; the creatures' skins.
+// The creatures: the two heroes "Walk01.MCB" and "Walk02.MCB" with the party's actions, the
+// elder and the enemy, each with idle, walk and fight actions; the heroes' battle models with
+// their move files (.fn); the hit effect set; the creatures' skins.
 #include <array>
 #include <cmath>
 #include <string>
@@ -145,6 +145,19 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
   return model;
 }
 
+// The heroes' field bodies: the party plays its move state as the action number (2 stand, 3
+// forward, 4 and 5 sideways, 6 backward), so their table keeps idle and walk at 0 and 1 and
+// gives those numbers the rest pose (the idle's first frame, held) and the walking frames. A
+// held stand shows a leader saved and loaded again exactly as he stood. The fight frames stay
+// for the battle's copies of the figure, whose table is the creatures' own.
+formats::McbModel WalkerFigure(const std::string& name, const std::string& skin, float scale) {
+  formats::McbModel model = CreatureFigure(name, skin, scale, false);
+  const formats::McbAction idle = model.actions[0], walk = model.actions[1];
+  const formats::McbAction rest{idle.first, idle.first, 0, idle.first, idle.first};
+  model.actions = {idle, walk, rest, walk, walk, walk, walk};
+  return model;
+}
+
 std::vector<std::uint8_t> CreatureSkin(DemoRgb cloth, DemoRgb trim, int seed) {
   return DemoTexture(32, 32, [=](int x, int y) {
     if (y < 4 || x < 2) return trim;
@@ -224,16 +237,14 @@ std::vector<std::uint8_t> BlobShadowTexture() {
 }  // namespace
 
 void AddCreatureFiles(DemoFiles& files) {
-  const std::vector<std::uint8_t> first = formats::mcbBinary(CreatureFigure("Walk01", "hero1", 1.0f, false));
-  const std::vector<std::uint8_t> second = formats::mcbBinary(CreatureFigure("Walk02", "hero2", 0.9f, false));
-  files["creature/Walk01.MCB"] = first;
-  files["creature/Walk02.MCB"] = second;
+  files["creature/Walk01.MCB"] = formats::mcbBinary(WalkerFigure("Walk01", "hero1", 1.0f));
+  files["creature/Walk02.MCB"] = formats::mcbBinary(WalkerFigure("Walk02", "hero2", 0.9f));
   files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   // In battle the heroes are the models of their souls' variants, "m001" and "m004".
-  files["creature/battle/m001.mcb"] = first;
-  files["creature/battle/m004.mcb"] = second;
+  files["creature/battle/m001.mcb"] = formats::mcbBinary(CreatureFigure("Walk01", "hero1", 1.0f, false));
+  files["creature/battle/m004.mcb"] = formats::mcbBinary(CreatureFigure("Walk02", "hero2", 0.9f, false));
   files["creature/battle/m001.fn"] = HeroMoves();
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
