@@ -1,10 +1,12 @@
-// What the mode machine and the stage operations call of the party, the field's interactions
-// and the mini-game.
+// What the mode machine, the stage operations and the event commands call of the party, the
+// field's interactions and the mini-game.
+#include "game/flow/event_runner_game.h"
 #include "game/flow/field_game_hooks.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/field_stage_hooks.h"
 #include "game/flow/game_services.h"
 #include "game/flow/mini_game.h"
+#include "game/flow/party.h"
 
 namespace game {
 
@@ -47,6 +49,15 @@ void LinkFieldParts(CGameMain& game) {
     if (scripted) return;
     start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
   };
+  // The event commands that act on the field and the party: a scene switch, a give or take, a
+  // leader change, and the stop before an event that a trigger starts.
+  if (game.eventActions) {
+    GameEventActions::Hooks& events = game.eventActions->hooks;
+    events.setSwitch = [&game](int switchNumber, bool on) { game.interactions.SetSceneSwitch(switchNumber, on); };
+    events.giveOrTake = [&game](int kind, int id, int count) { game.interactions.GiveOrTake({{kind, id, count}}); };
+    events.changeLeaderKind = [&game](int kind) { ChangeLeaderKind(game, kind); };
+    events.stopParty = [&game] { game.party.SetMoveState(kPartyStand); };
+  }
   LinkStageHooks(game);
   LinkFieldInteractionHooks(game);
   LinkFieldInputHooks(game);

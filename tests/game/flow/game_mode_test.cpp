@@ -29,6 +29,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
 #include "game/world/screen_capture.h"
+#include "game/world/world_entry_flags.h"
 #include "game_flow_fixture.h"
 #include "leader_body_shown.h"
 #include "platform/headless/headless.h"
@@ -430,6 +431,34 @@ TEST_F(NewGameKeysTest, AStoppedLeaderStartsTheNpcsFirstPassingEventAsATalk) {
   EXPECT_EQ(game->mode, game::kModeEvents);
   EXPECT_FALSE(Npc().IsHeld());
   EXPECT_EQ(game->eventRunner->RunCountOf(2), 0);
+}
+
+// The game's own event commands act on the field: a scene switch turned off takes the NPC out
+// (his switch bit kept for the save), so that he no longer stops a leader who comes near; a
+// give adds money; a leader change loads the new body; a triggered event stops the party first.
+TEST_F(NewGameKeysTest, EventCommandsSwitchNpcsGiveChangeTheLeaderAndStopTheParty) {
+  game::EventRunner& runner = *game->eventRunner;
+  const int npcSwitch = Npc().Dummy()->npcNumber;
+  runner.RunCommand(game::EventCommand{17, 0, static_cast<std::int16_t>(npcSwitch)});
+  EXPECT_FALSE(game::IsWorldEntryActive(Npc().Flags()));
+  EXPECT_EQ(runner.TestSwitch(npcSwitch), 1);
+  const float near[3] = {0, 250, 0}, facing[3] = {0, 1, 0};
+  game->party.Place(game::kPartyStand, near, facing, game->party.Terrain());
+  ModeSteps(1);
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_GT(WalkWithKeyHeld('W', 5), 0.0f);
+
+  const int money = game->GetMoney();
+  runner.RunCommand(game::EventCommand{8, 9, 3 << 8});  // kind 9, id 0, 3 times ten
+  EXPECT_EQ(game->GetMoney(), money + 30);
+
+  folder.write("creature/Walk02.MCB", formats::mcbBinary(mcb_sample::walker()));
+  runner.RunCommand(game::EventCommand{11, 0, 2});
+  EXPECT_EQ(game->party.LeaderKind(), 2);
+
+  game->party.SetMoveState(game::kPartyForward);
+  ASSERT_EQ(runner.Trigger(6, game->SceneEventNumber(3)), 1);  // event 2, which always passes
+  EXPECT_EQ(game->party.MoveState(), game::kPartyStand);
 }
 
 TEST_F(NewGameKeysTest, AMenuGivesTheLeaderAndTheNpcsBackAsItFoundThem) {
