@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -41,12 +42,15 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_main.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/party.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
 #include "game/interface/save_slot_list.h"
 #include "game/talk/script_diagnostics.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
 #include "game/talk/talk_player_base.h"
 #include "game/world/camera_path_file.h"
 #include "game/world/scene_file.h"
@@ -54,6 +58,7 @@
 #include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
 #include "platform/headless/headless.h"
+#include "platform/window.h"
 #include "platform/wave_file.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
@@ -138,7 +143,7 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
   EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
-  EXPECT_EQ(msoul.Table(2).count, 10);  // their conditions and commands
+  EXPECT_EQ(msoul.Table(2).count, 11);  // their conditions and commands
   // The elder (object 1 of the stages, whose numbers start at 0) starts his talk, once.
   const auto firstNumbers = game::SceneEventBases(msoul, 1);
   EXPECT_EQ(firstNumbers, (std::array<std::uint16_t, 2>{0, 0}));
@@ -358,6 +363,67 @@ TEST_F(DemoData, ALoadPutsTheLeaderBackWhereHeStoodInTheSameStand) {
   EXPECT_EQ(shown, std::set<int>{0});  // the rest pose, held
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The elder's story in a game on the demo: the leader walks up to him and he talks; once the
+// talk has ended (and the cut-scene it starts is over) the leader walks through the elder's
+// place and back again, and nobody stops him there.
+TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
+  ASSERT_TRUE(session.started);
+  char program[] = "calvadrine";
+  char* arguments[] = {program, nullptr};
+  auto gameMain = std::make_unique<game::CGameMain>(1, arguments);
+  ASSERT_FALSE(gameMain->DataRefused());
+  auto key = [](std::uint32_t message, int code) {
+    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
+    QxAppPumpMessages();
+  };
+  auto leaderY = [&gameMain] {
+    float position[3];
+    gameMain->party.GetLeaderPlacement(position, nullptr);
+    return position[1];
+  };
+  // Steps the game while `going` holds (at most `limit` steps), ending cut-scenes as if they had
+  // played out unanswered and answering the elder's talk "yes"; the number of steps taken.
+  auto stepWhile = [&](const std::function<bool()>& going, int limit) {
+    int steps = 0;
+    for (; steps < limit && going(); ++steps) {
+      if (gameMain->mode == game::kModeCutScene) gameMain->EndCutScene();
+      if (gameMain->mode == game::kModeTalk) {
+        game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+        if (talk.state == game::kTalkShowing) talk.ContinueText();
+        if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+      }
+      game::GameModeStepCallback(1);
+    }
+    return steps;
+  };
+  const auto inField = [&gameMain] { return gameMain->mode == game::kModeField; };
+
+  gameMain->NewGame(0);
+  stepWhile([&] { return !inField(); }, 300);  // the opening cut-scene
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  ASSERT_LT(leaderY(), -400.0f);  // at the village entrance, the elder further on at y -200
+  key(platform::msg::KeyDown, 'W');
+  stepWhile(inField, 300);
+  key(platform::msg::KeyUp, 'W');
+  ASSERT_EQ(gameMain->mode, game::kModeApproachNpc);  // he stopped the leader
+  stepWhile([&] { return !inField(); }, 600);  // his talk, then the cut-scene it starts
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->eventRunner->RunCountOf(0), 1);
+
+  const float start = leaderY();
+  key(platform::msg::KeyDown, 'W');
+  EXPECT_LT(stepWhile([&] { return inField() && leaderY() < -100.0f; }, 200), 200);
+  key(platform::msg::KeyUp, 'W');
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_GE(leaderY(), -100.0f);  // past the elder's place
+  key(platform::msg::KeyDown, 'S');
+  stepWhile([&] { return inField() && leaderY() > start; }, 200);
+  key(platform::msg::KeyUp, 'S');
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_LE(leaderY(), start);  // back where the talk had left him
+  gameMain.reset();
 }
 
 TEST_F(DemoData, TheBattleFilesRead) {

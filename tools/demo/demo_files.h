@@ -23,6 +23,7 @@ inline constexpr const char* kDemoNpcModel = "Elder";       // creature/Elder.MC
 // The elder's actor id: the stage's dummy and the NPC table entry; its letter "k" makes him a
 // person the leader talks to, and its number his object number.
 inline constexpr const char* kDemoNpcId = "k001";
+inline constexpr int kDemoNpcSwitch = 1;  // the elder's scene switch: his entry of the NPC table
 inline constexpr const char* kDemoTalkName = "elder";       // his talk in "talk.pt" and its event
 inline constexpr const char* kDemoEnemyModel = "Slime";     // creature/battle/Slime.MCB
 inline constexpr const char* kDemoCutscene = "meet";        // scripts/meet.spb

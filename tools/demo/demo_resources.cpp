@@ -82,16 +82,19 @@ std::vector<std::uint8_t> NpcTable() {
   return entry;
 }
 
-// Event 0: talking to the elder (talk entry "elder", at most once); it starts event 1, the
-// cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1, after which, when
-// won, flag 1 is set, money given and the party set back at the village entrance (out of the
-// elder's reach, who would otherwise be talked to again at once); answer 1 starts scripted
-// battle 2, the fierce slime.
+// Event 0: talking to the elder (talk entry "elder", at most once). Once the talk has ended the
+// elder leaves the village (his scene switch turned off): a leader within his reach would
+// otherwise start him again on every field step, with no event of his left to pass. Then event
+// 1, the cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1, after which,
+// when won, flag 1 is set, money given and the party set back at the village entrance; answer 1
+// starts scripted battle 2, the fierce slime.
 formats::StoryTables DemoStory() {
   using formats::StoryEntry;
   constexpr int kAnswerYes = 2305, kAnswerNo = 2306;
   formats::StoryTables story;
-  story.events = {{kDemoTalkName, {StoryEntry::of(1, 1)}, {StoryEntry::of(6, 1)}},
+  story.events = {{kDemoTalkName,
+                   {StoryEntry::of(1, 1)},
+                   {StoryEntry::of(17, kDemoNpcSwitch, 0), StoryEntry::of(6, 1)}},
                   {kDemoCutscene,
                    {},
                    {StoryEntry::of(9, kAnswerYes), StoryEntry::of(12, 0, 1), StoryEntry::of(14), StoryEntry::of(3, 1),
