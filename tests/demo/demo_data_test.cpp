@@ -2,6 +2,7 @@
 // every file opens and reads without a refusal, and holds what the demo's story needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -259,6 +260,64 @@ TEST_F(DemoData, TheStageShowsItsGroundAndItsTreesTextured) {
       EXPECT_GT(g, b + 20) << view.what << ": " << r << " " << g << " " << b;
     }
     QxNodeDestroy(camera);
+  }
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The house stands on a hole in the walking ground: the leader, walking at it from every side,
+// stops at its walls, while the village street up to the elder still carries him.
+TEST_F(DemoData, TheHouseStopsTheLeaderWhereTheStreetCarriesHim) {
+  ASSERT_TRUE(session.started);
+  // The walls as the stage draws them.
+  constexpr float houseX0 = -730, houseX1 = -270, houseY0 = 270, houseY1 = 480;
+  const auto distanceFromTheHouse = [](const std::array<float, 3>& at) {
+    const float dx = std::max({houseX0 - at[0], 0.0f, at[0] - houseX1});
+    const float dy = std::max({houseY0 - at[1], 0.0f, at[1] - houseY1});
+    return std::hypot(dx, dy);
+  };
+  std::optional<game::CGameMain> gameMain;
+  gameMain.emplace();
+  gameMain->society = std::make_unique<game::CSocietyExt>(0);
+  {
+    game::MScene scene(demo::kDemoFirstStage, gameMain->msoulResource.get());
+    ASSERT_NE(scene.world, nullptr);
+    game::Party& party = gameMain->party;
+    ASSERT_EQ(party.SetLeaderModel(1, 1), 1);
+    ASSERT_EQ(party.SetLeaderKind(1, &*gameMain), 1);
+    party.busy = 0;
+    const auto walk = [&](std::array<float, 3> from, std::array<float, 3> facing, int steps) {
+      party.Place(game::kPartyForward, from.data(), facing.data(), scene.world->Terrain());
+      std::vector<std::array<float, 3>> path;
+      for (int step = 0; step < steps; ++step) {
+        party.SetMoveState(game::kPartyForward);
+        party.Step(1, 1);
+        path.emplace_back();
+        party.GetLeaderPlacement(path.back().data(), nullptr);
+      }
+      return path;
+    };
+
+    struct Approach {
+      const char* what;
+      std::array<float, 3> from, facing;
+    };
+    const Approach approaches[] = {{"from the street", {-500, 100, 0}, {0, 1, 0}},
+                                   {"from the east", {-100, 375, 0}, {-1, 0, 0}},
+                                   {"from the north", {-500, 650, 0}, {0, -1, 0}},
+                                   {"from the west", {-900, 375, 0}, {1, 0, 0}},
+                                   {"at a corner", {-100, 100, 0}, {-400, 275, 0}}};
+    for (const Approach& approach : approaches) {
+      // 150 steps (650 units) would carry him through the house.
+      const auto path = walk(approach.from, approach.facing, 150);
+      for (const auto& at : path)
+        ASSERT_GT(distanceFromTheHouse(at), 0.0f) << approach.what << " at " << at[0] << ", " << at[1];
+      EXPECT_LT(distanceFromTheHouse(path.back()), 25.0f) << approach.what << ": stopped short of the wall";
+    }
+
+    const auto street = walk({0, -600, 0}, {0, 1, 0}, 80);
+    EXPECT_NEAR(street.back()[0], 0.0f, 1e-3f);
+    EXPECT_GT(street.back()[1], -270.0f);  // within the elder's reach
   }
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());

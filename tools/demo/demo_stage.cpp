@@ -1,6 +1,7 @@
 // The field stages "a004.SB" and "a013.SB" (a textured ground, a house, trees, the entry
 // point, the elder's place, a talk trigger and a light), the battle scene, their textures,
 // "environment.dat" and the field's scene cameras "camera\fcamera.sc".
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,23 +25,48 @@ formats::SbMaterial TexturedMaterial(const char* texture) {
   return material;
 }
 
-// The ground: a grid of cells of `cell` units over `size` units around the origin, gently
-// rolling, its texture repeated once per cell.
-SbObject StageGround(const char* name, float size, int cells, float hills) {
+// Grid cells of a stage's ground: columns [firstX, endX) along x, rows [firstY, endY) along y.
+struct StageCells {
+  int firstX = 0, endX = 0, firstY = 0, endY = 0;
+  bool Holds(int i, int j) const { return i >= firstX && i < endX && j >= firstY && j < endY; }
+};
+
+// The field's ground: 16 cells of 250 units over 4000 units around the origin, rolling 30 up
+// and down.
+constexpr float kStageFieldSize = 4000.0f;
+constexpr int kStageFieldCells = 16;
+constexpr float kStageFieldHills = 30.0f;
+// The house stands on the cells x -750..-250, y 250..500. Nothing but the walking ground keeps the
+// party out of a building, so that ground has no faces there.
+constexpr StageCells kStageHouseCells{5, 7, 9, 10};
+// The leader stops with his centre on the rim of the hole: the walls stand this far inside it so
+// that his body meets the wall instead of going into it.
+constexpr float kStageHouseInset = 20.0f;
+constexpr float kStageHouseHeight = 180.0f;
+// Below the lowest the rolling ground comes, so no gap shows under the walls.
+constexpr float kStageHouseBase = -40.0f;
+
+float StageCellEdge(float size, int cells, int index) {
+  return -size / 2 + size / static_cast<float>(cells) * static_cast<float>(index);
+}
+
+// The ground: a grid of cells of size / cells units over `size` units around the origin, gently
+// rolling, its texture repeated once per cell, without faces over the cells of `hole`.
+SbObject StageGround(const char* name, float size, int cells, float hills, StageCells hole = {}) {
   SbObject ground;
   ground.name = name;
   ground.materials = {TexturedMaterial("ground")};
   ground.texCoords = true;
-  const float cell = size / static_cast<float>(cells);
   for (int j = 0; j <= cells; ++j)
     for (int i = 0; i <= cells; ++i) {
-      const float x = -size / 2 + cell * static_cast<float>(i);
-      const float y = -size / 2 + cell * static_cast<float>(j);
+      const float x = StageCellEdge(size, cells, i);
+      const float y = StageCellEdge(size, cells, j);
       const float z = hills * std::sin(x / 700.0f) * std::cos(y / 900.0f);
       ground.vertices.push_back({{x, y, z}, {static_cast<float>(i), static_cast<float>(j)}, {}});
     }
   for (int j = 0; j < cells; ++j)
     for (int i = 0; i < cells; ++i) {
+      if (hole.Holds(i, j)) continue;
       const int a = j * (cells + 1) + i;
       ground.faces.push_back({0, {a, a + 1, a + cells + 2}});
       ground.faces.push_back({0, {a, a + cells + 2, a + cells + 1}});
@@ -48,15 +74,17 @@ SbObject StageGround(const char* name, float size, int cells, float hills) {
   return ground;
 }
 
-// A closed box with its walls textured once per side and a roof material on top.
-SbObject StageHouse(const std::string& name, SbVector centre, SbVector half) {
+// A box over the field's cells `cells`, inset from their rim, with its walls textured once per
+// side and a roof material on top.
+SbObject StageHouse(const std::string& name, StageCells cells) {
   SbObject box;
   box.name = name;
   box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
   box.texCoords = true;
-  const float x0 = centre[0] - half[0], x1 = centre[0] + half[0];
-  const float y0 = centre[1] - half[1], y1 = centre[1] + half[1];
-  const float z0 = centre[2] - half[2], z1 = centre[2] + half[2];
+  const auto edge = [](int index) { return StageCellEdge(kStageFieldSize, kStageFieldCells, index); };
+  const float x0 = edge(cells.firstX) + kStageHouseInset, x1 = edge(cells.endX) - kStageHouseInset;
+  const float y0 = edge(cells.firstY) + kStageHouseInset, y1 = edge(cells.endY) - kStageHouseInset;
+  const float z0 = kStageHouseBase, z1 = kStageHouseHeight;
   // Each side its own four corners, so that each has whole texture coordinates.
   const std::vector<std::array<SbVector, 4>> sides = {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
                                                       {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
@@ -105,8 +133,9 @@ formats::SbScene FieldStage() {
   formats::SbScene scene;
   // An object named "terrain..." is the ground the party walks on and is never drawn: the
   // ground that shows is a mesh of its own over the same points.
-  scene.objects = {StageGround("ground01", 4000.0f, 16, 30.0f), StageGround("terrain01", 4000.0f, 16, 30.0f),
-                   StageHouse("house01", {-500, 400, 90}, {160, 120, 90}),
+  scene.objects = {StageGround("ground01", kStageFieldSize, kStageFieldCells, kStageFieldHills),
+                   StageGround("terrain01", kStageFieldSize, kStageFieldCells, kStageFieldHills, kStageHouseCells),
+                   StageHouse("house01", kStageHouseCells),
                    StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
   scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, -600, 0};
