@@ -81,9 +81,11 @@ void CGameMain::StartBattle(int scripted, int number) {
   }
   if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
   battleNumber = scripted ? number : 0;
-  const bool started = battle.start && battle.start(start);
+  // The field's keys go first: the battle binds Escape to itself as it starts, and taking the
+  // field's Escape away afterwards would leave the player no way out of a fight.
   ClearMovementBits();
   BindBattleKeys();
+  const bool started = battle.start && battle.start(start);
   RunTransition(0);
   if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
   // A fight the battle system refused (no stage, no society) has no outcome to wait for: it

@@ -25,8 +25,13 @@
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/sprite_image.h"
 #include "engine_session.h"
+#include "game/battle/battle_agency.h"
 #include "game/battle/battle_files.h"
+#include "game/battle/battle_phases.h"
 #include "game/battle/battle_system.h"
+#include "game/battle/enemy_fighter.h"
+#include "game/battle/fighting_man.h"
+#include "game/battle/hero_move_control.h"
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
 #include "game/components/society_ext.h"
@@ -59,10 +64,12 @@
 #include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
 #include "platform/headless/headless.h"
+#include "platform/input_script.h"
 #include "platform/window.h"
 #include "platform/wave_file.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
+#include "tools/formats/battle_files_writer.h"
 
 namespace {
 
@@ -504,7 +511,17 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_NE(game::FindActionSet(actions, 2), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoFierceEnemyId), nullptr);
-  EXPECT_EQ(game::FindActionSet(actions, 1)->actions.size(), 2u);
+  // Both heroes' aimed shots land on a key frame within the frames they play.
+  for (const int hero : {1, 2})
+    for (const int shot : {201, 202, 203, 204}) {
+      const auto& heroActions = game::FindActionSet(actions, hero)->actions;
+      const auto found = std::find_if(heroActions.begin(), heroActions.end(),
+                                      [shot](const game::BattleActionWords& words) { return words[0] == shot; });
+      ASSERT_NE(found, heroActions.end()) << hero << " " << shot;
+      EXPECT_EQ((*found)[game::CFightingMan::kWordKeyFrameCount], 1) << hero << " " << shot;
+      EXPECT_GE((*found)[game::CFightingMan::kWordFirstKeyFrame], (*found)[game::CFightingMan::kWordStartFrame]);
+      EXPECT_LE((*found)[game::CFightingMan::kWordFirstKeyFrame], (*found)[game::CFightingMan::kWordEndFrame]);
+    }
   vkt::CCameraController controllers;
   ASSERT_EQ(controllers.LoadController(".\\creature\\battle\\camcon.cc"), 1);
   EXPECT_NE(controllers.SelectController(101), 0);
@@ -527,6 +544,96 @@ TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
     battle.EndBattle();
   }
   game::g_gameDataBase.party.members.clear();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// Input to the engine's window as an input script gives it.
+void DemoInput(const std::string& script) {
+  const auto events = platform::parseInputScript(script);
+  ASSERT_TRUE(events.has_value());
+  for (const platform::ScriptedEvent& event : *events) {
+    platform::headless::inject(QxAppGetWindow(), event.message.id, event.message.wParam, event.message.lParam);
+    QxAppPumpMessages();
+  }
+}
+
+void DemoClick(int x, int y) {
+  const std::string at = std::to_string(x) + " " + std::to_string(y);
+  DemoInput("0 mouse_down left " + at + "\n0 mouse_up left " + at + "\n");
+}
+
+// The first hero against the slime on the demo's battle files, models and souls, with a battle
+// item lent for his shots and a script that is won only when every enemy is down: the player
+// turns the view until the slime is marked under the cross-hair, clicks to aim and clicks the
+// target circle, until the slime is down. The hero's blows land and take a tenth of his attack.
+TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
+  ASSERT_TRUE(session.started);
+  formats::BattleScriptFile script;
+  script.items = {{0xFFFF, 0x40001, 0, 0}, {0x10000, 0x40001, 0, 0}};
+  script.expressions = {{0, 1, "0"}, {0, 2, "1"}};
+  std::ofstream(folder.path / "creature/battle/sbe.sc") << formats::battleScriptText(script);
+  const game::CSoulResReader reader(0);
+  game::g_gameDataBase.party.members = {1};
+  game::g_gameDataBase.party.ChangeItemCount(1, 1, 1);  // the sword
+  game::CSocietyExt society(0);
+  game::CMenuAgency window;
+  int shots = 0, outcome = 0;
+  std::vector<int> lives = {30};  // the slime's life after each blow
+  {
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleAgency::Instance()->SetItemCountProc([] { return 3; });
+    game::BattleAgency::Instance()->SetSelectedItemProc([] { return 1; });
+    game::SetMenuInputTarget(&window);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    for (int frame = 0; frame < 1000 && battle.stateCode != game::CMasterState::kNormal; ++frame) society.UpdateMembers(1);
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+    game::CFEnemy& slime = *battle.Enemy(0);
+    for (int frame = 0; frame < 3000 && !(slime.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
+      const int phase = battle.stateCode;
+      if (phase == game::CMasterState::kNormal) {
+        if (game::CMasterState::IsHighlighted(slime)) {
+          DemoClick(320, 240);
+        } else {
+          int x = 0, y = 0;
+          QxMouseGetPosition(&x, &y);
+          DemoInput("0 mouse_move " + std::to_string(x - 8) + " " + std::to_string(y) + "\n");
+        }
+      } else if (phase == game::CMasterState::kAimChoose) {
+        for (int i = 0; i < game::CUIManager::kCircleCount; ++i) {
+          game::vkt::CSpButton& circle = battle.display.TargetCircle(i);
+          if (!circle.Has(game::vkt::CSpriteWnd::kVisible)) continue;
+          int x = 0, y = 0;
+          circle.GetScreenOffset(&x, &y);
+          DemoClick(x + circle.Width() / 2, y + circle.Height() / 2);
+          break;
+        }
+      }
+      society.UpdateMembers(1);
+      const int life = slime.soul ? slime.soul->GetAttribute(6) : 0;
+      if (life != lives.back()) lives.push_back(life);
+      if (phase != game::CMasterState::kShotPlaying && battle.stateCode == game::CMasterState::kShotPlaying && life > 0)
+        ++shots;
+    }
+    for (int frame = 0; frame < 600 && battle.stateCode < game::CSysState::kVictory; ++frame) society.UpdateMembers(1);
+    battle.IsInBattle(&outcome);
+    battle.EndBattle();
+    game::SetMenuInputTarget(nullptr);
+  }
+  game::BattleAgency::Release();
+  game::g_gameDataBase.party.Clear();
+  // A blow takes 10, or 9 where the slime's side is better guarded, until the slime is down.
+  ASSERT_GE(lives.size(), 4u) << ::testing::PrintToString(lives);
+  EXPECT_EQ(lives.back(), 0);
+  for (std::size_t blow = 1; blow + 1 < lives.size(); ++blow) {
+    EXPECT_GE(lives[blow - 1] - lives[blow], 9) << ::testing::PrintToString(lives);
+    EXPECT_LE(lives[blow - 1] - lives[blow], 10) << ::testing::PrintToString(lives);
+  }
+  EXPECT_EQ(shots, static_cast<int>(lives.size()) - 1) << "every shot lands";
+  EXPECT_EQ(outcome, 1);
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 

@@ -14,16 +14,21 @@ namespace {
 
 // Hit points of the enemy: head front and behind, body front and behind. The battle finds
 // each among the model's vertices, so they are corners of the enemy's body box (half size
-// 21.6 x 21.6 x 16.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
+// 21.6 x 21.6 x 28.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
-  const std::array<float, 12> corners = {-21.6f, -21.6f, 33.6f, -21.6f, 21.6f, 33.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0};
+  const std::array<float, 12> corners = {-21.6f, -21.6f, 57.6f, -21.6f, 21.6f, 57.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0};
   return formats::hitVertexText(
       {{std::to_string(kDemoEnemyId), corners}, {std::to_string(kDemoFierceEnemyId), corners}});
 }
 
 // The script of every story battle (script key 0): won when every enemy is down or the hero
 // has held out against the slime for a while; lost when the hero's life is gone or the fierce
-// slime is still up when its time runs out.
+// slime is still up when its time runs out. A fight tick counts only while the hero has the
+// control (not in the opening, the aiming, the blows or the result), so 20 of them are the first
+// two-thirds of a second after the opening; a lost fight then shows its defeat view (20
+// seconds) before the game is over. The slime's held-out win stays while the first hero cannot
+// shoot: his shots need a battle item chosen in the item window, which the running battle does
+// not let the player use.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
@@ -41,37 +46,48 @@ std::string BattleScript() {
 
 std::string ThrowData() { return formats::throwDataText({{1, {{-200, 300, 0}, {200, 300, 0}}, {}}}); }
 
-// An action: its id, flag 1, its start kind, the creature action it plays and that action's
-// frames (the demo creatures walk in frames 10-29 and fight in 30-39).
-std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t modelAction, std::int32_t first,
-                                               std::int32_t last) {
+// An action: its id, whether it plays (1) or is a still pose (0), its start kind, the creature
+// action it plays and that action's frames (the demo creatures stand in frames 0-9, walk in
+// 10-29 and fight in 30-39), and the key frame at which a blow lands (none for 0).
+std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t plays, std::int32_t modelAction,
+                                               std::int32_t first, std::int32_t last, std::int32_t keyFrame = 0) {
   std::array<std::int32_t, 24> words{};
   words[0] = id;
-  words[1] = 1;
+  words[1] = plays;
   words[3] = 2;
   words[4] = modelAction;
   words[5] = first;
   words[6] = last;
   words[7] = first;
   words[8] = last;
+  if (keyFrame) {
+    words[13] = keyFrame;
+    words[21] = 1;
+  }
   return words;
 }
 
-// The action sets of the two heroes (keys 1 and 2: walk 11 and attack 101, which may follow
-// the walk) and of the enemies (their ids: walk 11).
+// The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids). The heroes
+// stand still between moves (11: a still pose, so that a move that has played ends the hero's
+// acting), attack (101, which may follow the stand) and shoot at an aimed target (201-204),
+// whose blow lands on the fight action's middle frame. The enemies walk (11) and recoil on the
+// fight action when hit (511-516).
 std::vector<std::uint8_t> ActionTable() {
+  constexpr std::int32_t kStand = 0, kWalk = 1, kFight = 2, kBlowFrame = 35;
   std::vector<formats::BattleActionTableSet> sets;
   for (std::int32_t hero : {1, 2}) {
     formats::BattleActionTableSet set;
     set.key = hero;
-    set.actions = {BattleActionWords(11, 1, 10, 29), BattleActionWords(101, 2, 30, 39)};
+    set.actions = {BattleActionWords(11, 0, kStand, 0, 0), BattleActionWords(101, 1, kFight, 30, 39)};
+    for (std::int32_t blow : {201, 202, 203, 204}) set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
     set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
   for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId}) {
     formats::BattleActionTableSet enemy;
     enemy.key = enemyId;
-    enemy.actions = {BattleActionWords(11, 1, 10, 29)};
+    enemy.actions = {BattleActionWords(11, 1, kWalk, 10, 29)};
+    for (std::int32_t recoil = 511; recoil <= 516; ++recoil) enemy.actions.push_back(BattleActionWords(recoil, 1, kFight, 30, 39));
     sets.push_back(enemy);
   }
   return formats::actionTableFile(sets);

@@ -101,7 +101,9 @@ McbMatrix Turned(float angle, float x, float y, float z) {
 
 // A figure of a body, a head (its one morph part, which nods), two arms and two legs (named
 // as the battle finds the limbs' hit points); idle breathes, walk swings the legs and moves
-// the root forward, fight lunges. `scale` sizes it, `squat` makes it a round blob (the enemy).
+// the root forward, fight lunges. `scale` sizes it, `squat` makes it a broad blob (the enemy),
+// whose body still reaches the height at which the battle's cross-hair aims (about 50 units):
+// only what lies under the cross-hair can be aimed at.
 formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
   formats::McbModel model;
   model.name = name;
@@ -112,9 +114,9 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
                    {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0,
                     kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
   const float s = scale;
-  McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 14 * s}, 14 * s)
+  McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 24 * s}, 24 * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  formats::McbMorphPart head = MorphBox(BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 32 * s : 72 * s), s);
+  formats::McbMorphPart head = MorphBox(BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 54 * s : 72 * s), s);
   McbRigidPart left = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
   McbRigidPart right = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
   McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);

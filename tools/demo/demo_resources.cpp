@@ -56,7 +56,8 @@ std::vector<std::uint8_t> RiZiriFile() {
   content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
   content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}}}};
-  content.heroes = {DemoHero(1, 1, "青年", 120, 14), DemoHero(2, 3, "少女", 100, 12)};
+  // A hero's blow takes a tenth of his attack from the enemy's life: the slime falls to three.
+  content.heroes = {DemoHero(1, 1, "青年", 120, 100), DemoHero(2, 3, "少女", 100, 90)};
   formats::ResEnemyRecord slime;
   slime.head = {kDemoEnemyModel, kDemoEnemyId, 0};  // the battle loads the model of this name
   slime.attributes = DemoAttributes(30, 6, 2);

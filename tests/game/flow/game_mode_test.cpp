@@ -574,4 +574,62 @@ TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   EXPECT_EQ(game::GameUIIsIdle(), 1);
 }
 
+
+// The new game's stage with a real battle behind it: the first hero (the walker as his battle
+// model) leads, boss entry 1 is a walker enemy with no consequence when lost, and the stage's
+// first scene entry (the stage "a004" itself) doubles as the battle stage.
+class BattleKeysTest : public NewGameKeysTest {
+ protected:
+  void WriteData() override {
+    NewGameKeysTest::WriteData();
+    formats::RiZiriContent content;
+    content.startSets = {{250, {}}};
+    formats::ResHeroRecord hero;
+    hero.head = {"hero", 1, 1};
+    hero.attributes = {{5, 100, 0}, {6, 100, 0}};
+    content.heroes = {hero};
+    formats::ResEnemyRecord enemy;
+    enemy.head = {"walker", 101, 0};
+    enemy.attributes = {{5, 50, 0}, {6, 50, 0}};
+    content.enemies = {enemy};
+    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+    const std::string bosses = "1, 101\n";
+    folder.write("resource/bi.dat", std::vector<std::uint8_t>(bosses.begin(), bosses.end()));
+    const auto model = formats::mcbBinary(mcb_sample::walker());
+    folder.write("creature/battle/m001.mcb", model);
+    folder.write("creature/battle/walker.mcb", model);
+    formats::SbScene arena;
+    arena.objects.push_back(world_test::Ground());
+    folder.write("BattleScene/a004.sb", formats::sbBinaryScene(arena));
+  }
+  void SetUp() override {
+    NewGameKeysTest::SetUp();
+    game->interactions.encounter.battleStages = {1, 0};
+  }
+};
+
+// Escape in a fight reaches the battle, which ends it as lost; the lost scripted fight has no
+// consequence, so the story hears of the loss and the party is back in the field.
+TEST_F(BattleKeysTest, EscapeEndsTheBattleAndTheGameReturnsToTheField) {
+  std::vector<int> outcomes;
+  game->links.setOutcome = [&outcomes](int value) { outcomes.push_back(value); };
+  game->StartBattle(1, 1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  ModeSteps(5);
+  ASSERT_TRUE(game->battle.running());
+  ASSERT_EQ(game->mode, game::kModeBattle);
+
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  Key(platform::msg::KeyUp, platform::vk::Escape);
+  EXPECT_FALSE(game->battle.running());
+  EXPECT_EQ(game->battle.outcome(), -1);
+  ModeSteps(3);
+  EXPECT_EQ(outcomes, std::vector<int>({13}));
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_EQ(game::GameUIIsIdle(), 1);
+  // The field has its Escape back: it opens the main menu again.
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  EXPECT_EQ(game->mode, game::kModeScreen);
+}
+
 }  // namespace
