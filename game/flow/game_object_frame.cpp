@@ -51,16 +51,20 @@ void CGameMain::OnFrame(int frames) {
 namespace game {
 
 void CGameMain::RunFrameCommand(int frames) {
+  // A screen opened over the battle has closed: the battle goes on where it stood.
+  const auto resumeBattleUnderClosedScreen = [this] {
+    if (screenOpenedInBattle) {
+      if (pauseHook) pauseHook(0);
+      screenOpenedInBattle = 0;
+    }
+    ResumeBattle();
+    if (leaderBody) QxNodeSetVisible(leaderBody, 0);
+  };
   switch (GameUIUpdate(frames)) {
     case kUIResumePlay:
       MenuAgency().ReleaseSoundClones();
       if (mode == kModeBattle) {
-        if (screenOpenedInBattle) {
-          if (pauseHook) pauseHook(0);
-          screenOpenedInBattle = 0;
-        }
-        ResumeBattle();
-        if (leaderBody) QxNodeSetVisible(leaderBody, 0);
+        resumeBattleUnderClosedScreen();
       } else {
         screenCapture.reset();
         givenItem = {};
@@ -88,6 +92,14 @@ void CGameMain::RunFrameCommand(int frames) {
       SetLoading(0, 0);
       break;
     case kUIItemChosen:
+      // The battle's item window closes with its item chosen: the battle reads the item from the
+      // window's result and goes on; the field's held item and state are left alone.
+      if (mode == kModeBattle) {
+        MenuAgency().ReleaseSoundClones();
+        resumeBattleUnderClosedScreen();
+        SetMenuInputTarget(menuAgency);
+        break;
+      }
       if (const GDItemDef* item = GameUIGetChosenItem()) givenItem = {true, item->Type(), item->Id(), false};
       ResetAfterMenu();
       break;

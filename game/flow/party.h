@@ -176,7 +176,7 @@ void RefreshBoundingVolumes(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
 // chosen in the item window.
-// Resumes the battle's input, makes the party's body the leader and opens the item window.
+// Suspends the battle, makes the party's body the leader and opens the item window.
 void OpenBattleItemWindow(CGameMain& game);
 // Adds to the party's items (any free slot).
 void AddBattleItem(CGameMain& game, int type, int id, int count);

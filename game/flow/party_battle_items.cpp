@@ -14,8 +14,10 @@ constexpr int kBattleItemWindowMode = 4;
 
 }  // namespace
 
+// The battle holds still under the window: it neither steps nor takes input nor recentres the
+// pointer, so the player can choose an item; the window's closing resumes it.
 void OpenBattleItemWindow(CGameMain& game) {
-  BattleAgency::Instance()->ResumeBattle();
+  BattleAgency::Instance()->SuspendBattle();
   if (CMPelthorn* body = game.party.Body()) game.leaderBody = body->BaseNode();
   GameUIOpenMainWnd(kBattleItemWindowMode);
 }

@@ -13,9 +13,15 @@
 #include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "game/battle/battle_agency.h"
+#include "game/battle/battle_script.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/hero_move_control.h"
 #include "game/components/pelthorn.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
 #include "game/data/system_config.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/event_runner.h"
@@ -630,6 +636,80 @@ TEST_F(BattleKeysTest, EscapeEndsTheBattleAndTheGameReturnsToTheField) {
   // The field has its Escape back: it opens the main menu again.
   Key(platform::msg::KeyDown, platform::vk::Escape);
   EXPECT_EQ(game->mode, game::kModeScreen);
+}
+
+
+// The battle's item window over a fight in the hero's control, driven by the player's mouse.
+class BattleItemWindowTest : public BattleKeysTest {
+ protected:
+  static constexpr int kWeaponType = 1, kWeaponId = 2;
+  void SetUp() override {
+    BattleKeysTest::SetUp();
+    game::GDItemDef weapon;
+    weapon.values[0] = kWeaponId;
+    weapon.values[1] = kWeaponType;
+    game::g_gameDataBase.items.push_back(weapon);
+    game->itemPool->AddItem(kWeaponType, kWeaponId, 5, -1);
+  }
+  void TearDown() override {
+    BattleKeysTest::TearDown();
+    game::g_gameDataBase.items.clear();
+  }
+  static void Mouse(std::uint32_t message, int x, int y) {
+    platform::headless::inject(QxAppGetWindow(), message, 0, platform::packPoint(x, y));
+    QxAppPumpMessages();
+  }
+  static std::array<int, 2> Pointer() {
+    std::array<int, 2> at{};
+    QxMouseGetPosition(&at[0], &at[1]);
+    return at;
+  }
+};
+
+// While the window is open the battle holds still (no step, no recentred pointer), so the
+// player can point in it; once it closes with the weapon chosen the fight goes on with it.
+TEST_F(BattleItemWindowTest, TheWindowHoldsTheFightFreesThePointerAndItsChoiceArmsTheHero) {
+  game->StartBattle(1, 1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  game::CBattleSys& battle = *game->battleSystem;
+  for (int step = 0; step < 600 && battle.stateCode != game::CMasterState::kNormal; ++step) ModeSteps(1);
+  ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening hands the fight to the hero";
+  game::BattleAgency& agency = *game::BattleAgency::Instance();
+  EXPECT_EQ(agency.GetItemCount(), 0) << "a new game has chosen no battle item";
+
+  // The right button opens the command menu; its item button opens the window.
+  Mouse(platform::msg::RButtonDown, 320, 240);
+  Mouse(platform::msg::RButtonUp, 320, 240);
+  ASSERT_EQ(battle.stateCode, game::CMasterState::kMenu);
+  Mouse(platform::msg::LButtonDown, 32, 432);
+  Mouse(platform::msg::LButtonUp, 32, 432);
+  ModeSteps(1);
+  ASSERT_NE(game::g_gameUIController->mainResult.window, nullptr) << "the item window is open";
+
+  const int fightTicks = game::CBattleScript::Instance()->tickTotal;
+  for (const std::array<int, 2> at : {std::array<int, 2>{120, 150}, std::array<int, 2>{500, 90}}) {
+    Mouse(platform::msg::MouseMove, at[0], at[1]);
+    ModeSteps(10);
+    game->RunFrameCommand(1);
+    EXPECT_EQ(Pointer(), at) << "the pointer stays where the mouse took it";
+  }
+  EXPECT_EQ(game::CBattleScript::Instance()->tickTotal, fightTicks) << "the fight's time stands";
+  EXPECT_EQ(battle.stateCode, game::CMasterState::kMenu);
+
+  // The weapon is chosen and the window closes.
+  game::MainWndResult& result = game::g_gameUIController->mainResult;
+  result.type = game::MainWndResult::kItemChosen;
+  result.itemType = kWeaponType;
+  result.itemId = kWeaponId;
+  game::GameUICloseScreen();
+  game->RunFrameCommand(1);
+  EXPECT_EQ(game->mode, game::kModeBattle);
+  EXPECT_EQ(agency.GetItemCount(), 5);
+  EXPECT_EQ(agency.GetSelectedItem(), kWeaponId);
+  EXPECT_EQ(battle.stateCode, game::CMasterState::kNormal) << "back in the stance a shot starts from";
+  ModeSteps(5);
+  EXPECT_GT(game::CBattleScript::Instance()->tickTotal, fightTicks) << "the fight goes on";
+  EXPECT_TRUE(game->battle.running());
 }
 
 }  // namespace
