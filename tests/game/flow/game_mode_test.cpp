@@ -655,6 +655,25 @@ class BattleItemWindowTest : public BattleKeysTest {
     BattleKeysTest::TearDown();
     game::g_gameDataBase.items.clear();
   }
+  // Starts the fight, waits for the hero's control, then opens the item window as the player
+  // does: the right button opens the command menu, its item button the window.
+  game::CBattleSys& OpenItemWindowInFight() {
+    game->StartBattle(1, 1);
+    EXPECT_EQ(game->mode, game::kModeBattle);
+    game::CBattleSys& battle = *game->battleSystem;
+    for (int step = 0; step < 600 && battle.stateCode != game::CMasterState::kNormal; ++step) ModeSteps(1);
+    EXPECT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening hands the fight to the hero";
+    EXPECT_EQ(game::BattleAgency::Instance()->GetItemCount(), 0) << "a new game has chosen no battle item";
+    Mouse(platform::msg::RButtonDown, 320, 240);
+    Mouse(platform::msg::RButtonUp, 320, 240);
+    EXPECT_EQ(battle.stateCode, game::CMasterState::kMenu);
+    Mouse(platform::msg::LButtonDown, 32, 432);
+    Mouse(platform::msg::LButtonUp, 32, 432);
+    ModeSteps(1);
+    game->RunFrameCommand(1);  // the frame that shows the window
+    EXPECT_NE(game::g_gameUIController->mainResult.window, nullptr) << "the item window is open";
+    return battle;
+  }
   static void Mouse(std::uint32_t message, int x, int y) {
     platform::headless::inject(QxAppGetWindow(), message, 0, platform::packPoint(x, y));
     QxAppPumpMessages();
@@ -669,22 +688,9 @@ class BattleItemWindowTest : public BattleKeysTest {
 // While the window is open the battle holds still (no step, no recentred pointer), so the
 // player can point in it; once it closes with the weapon chosen the fight goes on with it.
 TEST_F(BattleItemWindowTest, TheWindowHoldsTheFightFreesThePointerAndItsChoiceArmsTheHero) {
-  game->StartBattle(1, 1);
-  ASSERT_EQ(game->mode, game::kModeBattle);
-  game::CBattleSys& battle = *game->battleSystem;
-  for (int step = 0; step < 600 && battle.stateCode != game::CMasterState::kNormal; ++step) ModeSteps(1);
-  ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening hands the fight to the hero";
+  game::CBattleSys& battle = OpenItemWindowInFight();
+  ASSERT_FALSE(HasFailure());
   game::BattleAgency& agency = *game::BattleAgency::Instance();
-  EXPECT_EQ(agency.GetItemCount(), 0) << "a new game has chosen no battle item";
-
-  // The right button opens the command menu; its item button opens the window.
-  Mouse(platform::msg::RButtonDown, 320, 240);
-  Mouse(platform::msg::RButtonUp, 320, 240);
-  ASSERT_EQ(battle.stateCode, game::CMasterState::kMenu);
-  Mouse(platform::msg::LButtonDown, 32, 432);
-  Mouse(platform::msg::LButtonUp, 32, 432);
-  ModeSteps(1);
-  ASSERT_NE(game::g_gameUIController->mainResult.window, nullptr) << "the item window is open";
 
   const int fightTicks = game::CBattleScript::Instance()->tickTotal;
   for (const std::array<int, 2> at : {std::array<int, 2>{120, 150}, std::array<int, 2>{500, 90}}) {
@@ -710,6 +716,24 @@ TEST_F(BattleItemWindowTest, TheWindowHoldsTheFightFreesThePointerAndItsChoiceAr
   ModeSteps(5);
   EXPECT_GT(game::CBattleScript::Instance()->tickTotal, fightTicks) << "the fight goes on";
   EXPECT_TRUE(game->battle.running());
+}
+
+// Escape under the window closes the window, not the fight: the battle takes no key while it
+// is held, and goes on without an item.
+TEST_F(BattleItemWindowTest, EscapeClosesTheWindowAndTheFightGoesOn) {
+  game::CBattleSys& battle = OpenItemWindowInFight();
+  ASSERT_FALSE(HasFailure());
+  const int fightTicks = game::CBattleScript::Instance()->tickTotal;
+  Key(platform::msg::KeyDown, platform::vk::Escape);
+  Key(platform::msg::KeyUp, platform::vk::Escape);
+  game->RunFrameCommand(1);
+  EXPECT_EQ(game::g_gameUIController->mainResult.window, nullptr);
+  EXPECT_TRUE(game->battle.running());
+  EXPECT_EQ(game->battle.outcome(), 0);
+  EXPECT_EQ(battle.stateCode, game::CMasterState::kNormal);
+  EXPECT_EQ(game::BattleAgency::Instance()->GetItemCount(), 0);
+  ModeSteps(5);
+  EXPECT_GT(game::CBattleScript::Instance()->tickTotal, fightTicks);
 }
 
 }  // namespace
