@@ -27,6 +27,7 @@ constexpr float kPartyWalkFactor = 4.345f;
 constexpr float kPartyDiagonal = 0.707f;
 constexpr float kPartyFallDrop = 100.0f;
 constexpr float kPartyEdgeTolerance = 120.0f;
+constexpr float kPartyLeastSlide = 1e-3f;
 constexpr float kPartyCylinderLift = 0.3f;
 constexpr float kPartyArrivalReach = 0.5f;
 constexpr int kPartyHardwareRenderState = 16;
@@ -334,11 +335,17 @@ int Party::StepWalking(int bits, int frames) {
   }
   QxNodeTranslate(leaderNode, to[0] - from[0], to[1] - from[1], 0.0f, 2);
   if (!terrain_ || QxNodeSnapToTerrain(leaderNode, terrain_, 0.0f, 0) == kQxMoveDone) return 1;
-  // Off the ground: go back and slide along the nearest terrain edge instead.
+  // Off the ground: go back and slide along the nearest terrain edge instead. The failed snap
+  // left the node without a ground face, which the edge search starts from: set it down again.
   QxNodeTranslate(leaderNode, from[0] - to[0], from[1] - to[1], 0.0f, 2);
+  QxNodeSnapToTerrain(leaderNode, terrain_, 0.0f, 0);
   float edge[2];
   if (!QxNodeFindTerrainEdge(leaderNode, edge, 2, 1, kPartyEdgeTolerance)) return 0;
+  const float edgeLength = std::hypot(edge[0], edge[1]);  // the search gives the edge itself
+  edge[0] /= edgeLength;
+  edge[1] /= edgeLength;
   const float along = motion[0] * edge[0] + motion[1] * edge[1];
+  if (std::fabs(along) < kPartyLeastSlide) return 0;  // straight at the edge: nothing to slide
   QxNodeTranslate(leaderNode, edge[0] * along, edge[1] * along, 0.0f, 2);
   if (QxNodeSnapToTerrain(leaderNode, terrain_, 0.0f, 0) == kQxMoveDone) return 1;
   QxNodeTranslate(leaderNode, -edge[0] * along, -edge[1] * along, 0.0f, 2);

@@ -77,10 +77,21 @@ TEST_F(FieldTest, TheLeaderWalksOnTheGroundByItsSpeedAndDiagonallyAtSevenTenths)
   EXPECT_NEAR(LeaderPosition()[0] - before[0], 4.345f * 0.707f, 1e-3f);
   EXPECT_NEAR(LeaderPosition()[1] - before[1], 4.345f * 0.707f, 1e-3f);
 
-  // Off the ground the step is refused and the leader stays.
+  // Straight at the ground's edge the step is refused and the leader stays.
   party.Place(game::kPartyForward, std::array<float, 3>{0, 1999, 0}.data(), forward, World().Terrain());
   EXPECT_EQ(party.Step(1, 1), 0);
   EXPECT_NEAR(LeaderPosition()[1], 1999.0f, 1e-3f);
+}
+
+TEST_F(FieldTest, AStepOffTheGroundAtAnAngleSlidesAlongItsEdge) {
+  Start();
+  game::Party& party = PlaceLeader(1);
+  const float diagonal[3] = {0.6f, 0.8f, 0.0f};
+  party.Place(game::kPartyForward, std::array<float, 3>{0, 1998, 0}.data(), diagonal, World().Terrain());
+  EXPECT_EQ(party.Step(1, 1), 1);
+  const auto at = LeaderPosition();
+  EXPECT_NEAR(at[0], 4.345f * 0.6f, 1e-2f);  // the part of the step along the edge
+  EXPECT_NEAR(at[1], 1998.0f, 1e-2f);
 }
 
 TEST_F(FieldTest, LeadersOfKindsSixAndNineAndABusyPartyDoNotMove) {
