@@ -51,6 +51,8 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_services.h"
 #include "game/flow/party.h"
+#include "game/flow/screen_transition.h"
+#include "game/flow/screen_transition_effects.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
 #include "game/interface/save_slot_list.h"
@@ -63,6 +65,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
 #include "library/latcamera.h"
+#include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
@@ -702,6 +705,32 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);
+}
+
+// The screen transition into a battle: every effect a battle may pick finds its scene, with
+// pieces enough for its groups, its sound and the panel, and runs to its end without a complaint.
+TEST_F(DemoData, EveryTransitionABattleMayPickRunsOnTheDemosPieces) {
+  ASSERT_TRUE(session.started);
+  EXPECT_GE(game::TransitionScene("3deffect.sb").Count(), 8 * 24 + 2);  // the falling groups, the late boxes
+  EXPECT_GE(game::TransitionScene("2_sided.sb").Count(), 2 + 2 * 6);    // the panel's sides, six pairs
+  QxTextureRecord* panel = QxTextureLoad("loadt", 0, 0, 0, 0);  // the panel that fades in meanwhile
+  EXPECT_NE(panel, nullptr);
+  if (panel) QxTextureRelease(panel);
+
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
+  QxViewportRender(0, 1, 1);
+  game::ScreenTransition transition;
+  transition.Grab();
+  for (int type = 0; type < game::ScreenTransition::kRandomTypes; ++type) {
+    ASSERT_EQ(transition.Start(type), 0) << type;
+    int steps = 1;
+    while (transition.Step() == 0) ++steps;
+    EXPECT_EQ(steps, game::STransEffect::kSteps + 1) << type;
+  }
+  platform::setDebugTraceSink({});
+  EXPECT_EQ(traces, std::vector<std::string>{});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 // The software path reads only 8-bit textures: every texture the demo ships is one.

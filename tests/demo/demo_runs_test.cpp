@@ -211,7 +211,7 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
 }
 
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1150, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1182, 1880, 2440};
   ASSERT_EQ(Run({"talk_battle_save_load.txt", at.loaded + 5,
                  {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded}, {}}),
             0);
@@ -221,7 +221,7 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
 // Run 2 is run 1 on the software path; the hero choice opens first.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1160, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
                  {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded},
                  {"S"}}),
@@ -233,7 +233,7 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
 // Run 3: the cut-scene's question answered "no" starts the fierce slime's battle, which is lost
 // when its time runs out; the game is over, and after the game-over picture the title opens.
 TEST_F(DemoRun, ALostBattleEndsTheGameAndTheTitleOpens) {
-  constexpr long kGameOverFrame = 1790, kTitleFrame = 1860;
+  constexpr long kGameOverFrame = 1822, kTitleFrame = 1892;
   ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, {kGameOverFrame, kTitleFrame}, {}}), 0);
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));

@@ -15,6 +15,7 @@ DemoFiles BuildDemoFiles() {
   AddBattleFiles(files);
   AddCutsceneFiles(files);
   AddMediaFiles(files);
+  AddEffectFiles(files);
   return files;
 }
 

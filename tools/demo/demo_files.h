@@ -48,6 +48,7 @@ void AddCreatureFiles(DemoFiles& files);
 void AddBattleFiles(DemoFiles& files);
 void AddCutsceneFiles(DemoFiles& files);
 void AddMediaFiles(DemoFiles& files);
+void AddEffectFiles(DemoFiles& files);
 
 // Shown text: UTF-8 in the builder's source, Big5 in the files.
 std::string Big5(std::string_view utf8);

@@ -16,36 +16,12 @@
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "temp_folder.h"
-#include "tools/formats/scene_writer.h"
+#include "tools/formats/piece_scene_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
 
 using game::ScreenTransition;
-
-// A panel of columns x rows square pieces, each its own object, filling 150 x 112.5 units.
-std::vector<std::uint8_t> PieceScene(int columns, int rows) {
-  formats::SbScene scene;
-  const float width = 150.0f / static_cast<float>(columns), height = 112.5f / static_cast<float>(rows);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      formats::SbObject piece;
-      piece.name = "piece" + std::to_string(r * columns + c);
-      piece.materials.resize(1);
-      piece.texCoords = true;
-      const float x0 = -75.0f + static_cast<float>(c) * width, y0 = -56.25f + static_cast<float>(r) * height;
-      for (const auto& corner : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}, std::pair{0, 1}}) {
-        formats::SbVertex vertex;
-        vertex.position = {x0 + static_cast<float>(corner.first) * width, y0 + static_cast<float>(corner.second) * height, 0};
-        vertex.uv = {static_cast<float>(corner.first), static_cast<float>(corner.second)};
-        piece.vertices.push_back(vertex);
-      }
-      piece.faces = {{0, {0, 1, 2}}, {0, {0, 2, 3}}};
-      scene.objects.push_back(piece);
-    }
-  }
-  return formats::sbBinaryScene(scene);
-}
 
 class ScreenTransitionTest : public ::testing::Test {
  protected:
@@ -54,8 +30,8 @@ class ScreenTransitionTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(session.started);
-    folder.write("scenes/3deffect.sb", PieceScene(16, 13));  // the groups, the boxes and a few more
-    folder.write("scenes/2_sided.sb", PieceScene(7, 2));
+    folder.write("scenes/3deffect.sb", formats::pieceSceneBytes(16, 13));  // the groups, the boxes and a few more
+    folder.write("scenes/2_sided.sb", formats::pieceSceneBytes(7, 2));
     QxDirSetWaves((folder.path / "waves").string().c_str());
     for (const char* sound : {"movebreak", "break", "move", "fbr"})
       folder.write(std::string("waves/") + sound + ".wav",
