@@ -1,6 +1,7 @@
 #include "game/flow/screen_transition.h"
 
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_display.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "game/flow/game_services.h"
@@ -130,12 +131,15 @@ int ScreenTransition::Step() {
 
 void ScreenTransition::Draw() {
   if (finished_ || !running_) return;
+  // The screen is cleared once, before the panel: the pieces' view is drawn over it without a
+  // colour clear, which would wipe the panel out.
+  QxWorldClearRect(0, 0, kScreenWidth, kScreenHeight);
   running_->Draw(0);
   QxNodeSetVisible(panelNode_, 1);
   QxViewportRender(panelViewport_, 1, 1);
   running_->Draw(1);
   QxNodeSetVisible(panelNode_, 0);
-  QxViewportRender(0, 1, 1);
+  QxViewportRender(0, 0, 1);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "temp_folder.h"
+#include "tools/formats/image_writer.h"
 #include "tools/formats/piece_scene_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -72,6 +73,24 @@ TEST_F(ScreenTransitionTest, EveryEffectSteps31TimesThenEndsWithThePanelAt32Thir
     EXPECT_EQ(QxViewportGetCamera(0), fieldCamera);
     EXPECT_EQ(transition->Step(), -3);
   }
+}
+
+// The "loadt" panel fades in over the bottom right of the breaking screen and stays in view.
+TEST_F(ScreenTransitionTest, TheLoadingPanelShowsOverTheBreakingScreen) {
+  formats::Picture white{8, 8, 24, {}, std::vector<std::uint8_t>(8 * 8 * 3, 255)};
+  folder.write("texture/loadt.bmp", formats::bmpImage(white));
+  QxDirSetTexture((folder.path / "texture").string().c_str());
+  PaintScreen(0.0f, 0.0f, 0.0f);
+  transition->Grab();
+  ASSERT_EQ(transition->Start(1), 0);
+  for (int step = 1; step <= 30; ++step) ASSERT_EQ(transition->Step(), 0);
+  transition->Draw();
+  ScreenTransition screen;
+  screen.Grab();  // what the frame shows
+  const std::uint16_t panelCorner = screen.GrabPixels()[470 * 640 + 615];
+  std::uint8_t rgb[3];
+  game::ExpandScreenPixels(&panelCorner, 1, QxDisplayGetPixelFormat(), rgb);
+  EXPECT_GT(rgb[0] + rgb[1] + rgb[2], 600);
 }
 
 TEST_F(ScreenTransitionTest, RunsLeaveNoMaterialBehind) {
