@@ -95,6 +95,12 @@ class DemoData : public ::testing::Test {
     std::ifstream in(folder.path / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  // The game object as the program makes it at start-up, in the demo folder.
+  static std::unique_ptr<game::CGameMain> StartGame() {
+    static char program[] = "calvadrine";
+    static char* arguments[] = {program, nullptr};
+    return std::make_unique<game::CGameMain>(1, arguments);
+  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& box : session.boxes.boxes) texts.push_back(box.caption + ": " + box.text);
@@ -392,9 +398,7 @@ TEST_F(DemoData, TheHeroesFieldBodiesRestStandingAndSwingTheirLegsWalking) {
 // stands where he stood, facing the same way, in the same rest pose.
 TEST_F(DemoData, ALoadPutsTheLeaderBackWhereHeStoodInTheSameStand) {
   ASSERT_TRUE(session.started);
-  char program[] = "calvadrine";
-  char* arguments[] = {program, nullptr};
-  auto gameMain = std::make_unique<game::CGameMain>(1, arguments);
+  auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   gameMain->EnterFirstStage(demo::kDemoFirstStage);
   gameMain->stageServices.setupLeader();
@@ -439,9 +443,7 @@ TEST_F(DemoData, ALoadPutsTheLeaderBackWhereHeStoodInTheSameStand) {
 // place and back again, and nobody stops him there.
 TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   ASSERT_TRUE(session.started);
-  char program[] = "calvadrine";
-  char* arguments[] = {program, nullptr};
-  auto gameMain = std::make_unique<game::CGameMain>(1, arguments);
+  auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   auto key = [](std::uint32_t message, int code) {
     platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
