@@ -9,6 +9,7 @@
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/interface/am_button.h"
+#include "game/interface/am_container.h"
 #include "game/interface/am_text.h"
 #include "game/interface/event_note_page.h"
 #include "game/interface/gh_item.h"
@@ -222,6 +223,9 @@ void CVunMainWnd::StepHandOver() {
     busy_ = 1;
     if (item) {
       item->GetScreenPosition(&handOverX_, &handOverY_);
+      // The icon leaves its cell for good: the cell would delete it with the page, and the
+      // window deletes it when it closes.
+      if (auto* cell = dynamic_cast<CAmContainer*>(item->Parent()); cell && cell->Content() == item) cell->TakeOut();
       item->AttachWithSprite(this, 1);
       item->MoveTo(handOverX_, handOverY_);
       item->SetDepth(kHandOverDepth);

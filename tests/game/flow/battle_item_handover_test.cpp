@@ -1,0 +1,163 @@
+// An item the player hands over through the main menu in the field is the item the next
+// battle's first hero shoots with: played with real keys and mouse on a written new game.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../components/mcb_sample.h"
+#include "../world/world_test_scenes.h"
+#include "engine/core/qx_core.h"
+#include "game/battle/battle_agency.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
+#include "game/interface/am_button.h"
+#include "game/interface/am_container.h"
+#include "game/interface/am_list_view.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/main_window.h"
+#include "game/interface/role_page.h"
+#include "game_flow_fixture.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+#include "tools/formats/mcb_writer.h"
+#include "tools/formats/scene_writer.h"
+#include "tools/formats/story_tables_writer.h"
+
+namespace {
+
+// A new game of the first hero on stage "a004" (a ground and its start), with a battle behind
+// it: boss entry 1 is a walker enemy, and the stage itself doubles as the battle stage.
+class BattleItemHandoverTest : public flow_test::GameFlowTest {
+ protected:
+  static constexpr int kHandedType = 1, kHandedId = 2, kHandedCount = 5;
+
+  void WriteData() override {
+    formats::ResWriter story;
+    formats::addStoryTables(story, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}});
+    folder.write("resource/msoul.res", story.build());
+    formats::SbScene stage;
+    stage.objects.push_back(world_test::Ground());
+    stage.start = formats::SbVector{0, 0, 0};
+    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    const auto walker = formats::mcbBinary(mcb_sample::walker());
+    folder.write("creature/Walk01.MCB", walker);
+
+    formats::RiZiriContent content;
+    content.startSets = {{250, {}}};
+    formats::ResHeroRecord hero;
+    hero.head = {"hero", 1, 1};
+    hero.attributes = {{5, 100, 0}, {6, 100, 0}};
+    content.heroes = {hero};
+    formats::ResEnemyRecord enemy;
+    enemy.head = {"walker", 101, 0};
+    enemy.attributes = {{5, 50, 0}, {6, 50, 0}};
+    content.enemies = {enemy};
+    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+    const std::string bosses = "1, 101\n";
+    folder.write("resource/bi.dat", std::vector<std::uint8_t>(bosses.begin(), bosses.end()));
+    folder.write("creature/battle/m001.mcb", walker);
+    folder.write("creature/battle/walker.mcb", walker);
+    formats::SbScene arena;
+    arena.objects.push_back(world_test::Ground());
+    folder.write("BattleScene/a004.sb", formats::sbBinaryScene(arena));
+  }
+  void SetUp() override {
+    GameFlowTest::SetUp();
+    game->NewGame(0);
+    ASSERT_NE(game->currentScene, nullptr);
+    HandoverModeSteps(3);  // the missing opening cut-scene ends, the events hand over to the field
+    ASSERT_EQ(game->mode, game::kModeField);
+    game->interactions.encounter.battleStages = {1, 0};
+    game::GDItemDef weapon;
+    weapon.values[0] = kHandedId;
+    weapon.values[1] = kHandedType;
+    game::g_gameDataBase.items.push_back(weapon);
+    game->itemPool->AddItem(kHandedType, kHandedId, kHandedCount, -1);
+  }
+  void TearDown() override {
+    GameFlowTest::TearDown();
+    game::g_gameDataBase.items.clear();
+  }
+  void HandoverModeSteps(int steps) {
+    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
+  }
+  // One drawn frame's interface step and the command it ends with.
+  void HandoverFrame() { game->RunFrameCommand(1); }
+  static void HandoverInput(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    platform::headless::inject(QxAppGetWindow(), message, wParam, lParam);
+    QxAppPumpMessages();
+  }
+  static void HandoverMouse(std::uint32_t message, int x, int y) {
+    HandoverInput(message, 0, platform::packPoint(x, y));
+  }
+  static std::pair<int, int> CentreOf(const game::CAmObject& object) {
+    const game::AmRect rect = object.GetScreenRect();
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  }
+  // From the field, the leader walked up to nothing: the battle that follows and what its
+  // first hero holds.
+  void FightAndExpectTheHandedItem() {
+    HandoverModeSteps(3);
+    ASSERT_EQ(game->mode, game::kModeField);
+    game->StartBattle(1, 1);
+    ASSERT_EQ(game->mode, game::kModeBattle);
+    HandoverModeSteps(5);
+    ASSERT_TRUE(game->battle.running());
+    game::BattleAgency& agency = *game::BattleAgency::Instance();
+    EXPECT_EQ(agency.GetItemCount(), kHandedCount);
+    EXPECT_EQ(agency.GetSelectedItem(), kHandedId);
+  }
+};
+
+// The window's hand-over result, once the window closed with it, reaches the next battle.
+TEST_F(BattleItemHandoverTest, AHandOverResultReachesTheNextBattle) {
+  game->OpenMainMenu();
+  ASSERT_EQ(game->mode, game::kModeScreen);
+  HandoverFrame();
+  game::MainWndResult& result = game::g_gameUIController->mainResult;
+  result.type = game::MainWndResult::kItemChosen;
+  result.itemType = kHandedType;
+  result.itemId = kHandedId;
+  game::GameUICloseScreen();
+  HandoverFrame();
+  EXPECT_TRUE(game->givenItem.held);
+  FightAndExpectTheHandedItem();
+}
+
+// The player's way to hand an item over: picked up and let go off every cell (here on the
+// fourth button), the icon goes back but the page still holds it as dragged; a click on the
+// fourth button then hands it over, the icon leaves its cell and the window closes without
+// touching it again.
+TEST_F(BattleItemHandoverTest, ADropOffTheCellsThenAClickOnTheFourthButtonHandsTheItemOver) {
+  HandoverInput(platform::msg::KeyDown, platform::vk::Escape, 0);
+  HandoverInput(platform::msg::KeyUp, platform::vk::Escape, 0);
+  HandoverFrame();
+  auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+  ASSERT_NE(window, nullptr);
+  game::CRolePage* page = window->RolePage();
+  const int slot = game->itemPool->GetItemSlot(kHandedType, kHandedId);
+  const auto [itemX, itemY] = CentreOf(*page->ItemList()->Cells()[static_cast<std::size_t>(slot)]);
+  const auto [buttonX, buttonY] = CentreOf(*window->Tab(game::CVunMainWnd::kFourthButton));
+  HandoverMouse(platform::msg::LButtonDown, itemX, itemY);
+  HandoverMouse(platform::msg::MouseMove, itemX + 1, itemY + 1);
+  HandoverFrame();
+  HandoverMouse(platform::msg::MouseMove, buttonX, buttonY);
+  HandoverFrame();
+  HandoverMouse(platform::msg::LButtonUp, buttonX, buttonY);
+  HandoverFrame();
+  EXPECT_EQ(game::g_gameUIController->mainResult.type, game::MainWndResult::kClosed);
+  HandoverMouse(platform::msg::LButtonDown, buttonX, buttonY);
+  HandoverMouse(platform::msg::LButtonUp, buttonX, buttonY);
+  HandoverFrame();
+  EXPECT_EQ(game::g_gameUIController->mainResult.type, game::MainWndResult::kItemChosen);
+  for (int frame = 0; frame < 40 && game->mode == game::kModeScreen; ++frame) HandoverFrame();
+  EXPECT_EQ(game::GameUIIsIdle(), 1);
+  EXPECT_TRUE(game->givenItem.held);
+  FightAndExpectTheHandedItem();
+}
+
+}  // namespace
