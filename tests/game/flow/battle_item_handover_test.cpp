@@ -21,6 +21,7 @@
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
 #include "game_flow_fixture.h"
+#include "walker_battle_data.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "tools/formats/mcb_writer.h"
@@ -43,27 +44,8 @@ class BattleItemHandoverTest : public flow_test::GameFlowTest {
     stage.objects.push_back(world_test::Ground());
     stage.start = formats::SbVector{0, 0, 0};
     folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
-    const auto walker = formats::mcbBinary(mcb_sample::walker());
-    folder.write("creature/Walk01.MCB", walker);
-
-    formats::RiZiriContent content;
-    content.startSets = {{250, {}}};
-    formats::ResHeroRecord hero;
-    hero.head = {"hero", 1, 1};
-    hero.attributes = {{5, 100, 0}, {6, 100, 0}};
-    content.heroes = {hero};
-    formats::ResEnemyRecord enemy;
-    enemy.head = {"walker", 101, 0};
-    enemy.attributes = {{5, 50, 0}, {6, 50, 0}};
-    content.enemies = {enemy};
-    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-    const std::string bosses = "1, 101\n";
-    folder.write("resource/bi.dat", std::vector<std::uint8_t>(bosses.begin(), bosses.end()));
-    folder.write("creature/battle/m001.mcb", walker);
-    folder.write("creature/battle/walker.mcb", walker);
-    formats::SbScene arena;
-    arena.objects.push_back(world_test::Ground());
-    folder.write("BattleScene/a004.sb", formats::sbBinaryScene(arena));
+    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
+    flow_test::WriteWalkerBattleData(folder);
   }
   void SetUp() override {
     GameFlowTest::SetUp();

@@ -44,6 +44,7 @@
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
+#include "walker_battle_data.h"
 
 namespace {
 
@@ -588,25 +589,7 @@ class BattleKeysTest : public NewGameKeysTest {
  protected:
   void WriteData() override {
     NewGameKeysTest::WriteData();
-    formats::RiZiriContent content;
-    content.startSets = {{250, {}}};
-    formats::ResHeroRecord hero;
-    hero.head = {"hero", 1, 1};
-    hero.attributes = {{5, 100, 0}, {6, 100, 0}};
-    content.heroes = {hero};
-    formats::ResEnemyRecord enemy;
-    enemy.head = {"walker", 101, 0};
-    enemy.attributes = {{5, 50, 0}, {6, 50, 0}};
-    content.enemies = {enemy};
-    folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-    const std::string bosses = "1, 101\n";
-    folder.write("resource/bi.dat", std::vector<std::uint8_t>(bosses.begin(), bosses.end()));
-    const auto model = formats::mcbBinary(mcb_sample::walker());
-    folder.write("creature/battle/m001.mcb", model);
-    folder.write("creature/battle/walker.mcb", model);
-    formats::SbScene arena;
-    arena.objects.push_back(world_test::Ground());
-    folder.write("BattleScene/a004.sb", formats::sbBinaryScene(arena));
+    flow_test::WriteWalkerBattleData(folder);
   }
   void SetUp() override {
     NewGameKeysTest::SetUp();
