@@ -10,7 +10,7 @@
 namespace formats {
 
 // One flat rectangle from (x0, y0), facing +z (or -z when `facingBack`), with the texture
-// coordinates of its part of the panel: u = 0 on the left edge, v = 0 on the top edge.
+// coordinates of the panel area it covers: u = 0 on the left edge, v = 0 on the top edge.
 SbObject panelPiece(const std::string& name, float x0, float y0, float width, float height, bool facingBack = false);
 
 // Appends the panel cut into columns x rows pieces, row by row from the bottom.

@@ -1,5 +1,5 @@
 // Whether the party's field body would be drawn: the creature marked shown, and its base node and
-// every part node the field draws with their visible flags set.
+// every node of its limbs that the field draws with their visible flags set.
 #pragma once
 
 #include <vector>

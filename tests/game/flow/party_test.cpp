@@ -90,7 +90,7 @@ TEST_F(FieldTest, AStepOffTheGroundAtAnAngleSlidesAlongItsEdge) {
   party.Place(game::kPartyForward, std::array<float, 3>{0, 1998, 0}.data(), diagonal, World().Terrain());
   EXPECT_EQ(party.Step(1, 1), 1);
   const auto at = LeaderPosition();
-  EXPECT_NEAR(at[0], 4.345f * 0.6f, 1e-2f);  // the part of the step along the edge
+  EXPECT_NEAR(at[0], 4.345f * 0.6f, 1e-2f);  // the step's component along the edge
   EXPECT_NEAR(at[1], 1998.0f, 1e-2f);
 }
 
