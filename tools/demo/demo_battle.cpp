@@ -26,9 +26,8 @@ std::string HitVertices() {
 // slime is still up when its time runs out. A fight tick counts only while the hero has the
 // control (not in the opening, the aiming, the blows or the result), so 20 of them are the first
 // two-thirds of a second after the opening; a lost fight then shows its defeat view (20
-// seconds) before the game is over. The slime's held-out win stays while the first hero cannot
-// shoot: his shots need a battle item chosen in the item window, which the running battle does
-// not let the player use.
+// seconds) before the game is over. The slime's held-out win stays for a player whose first hero
+// cannot shoot: his shots need an item handed over through the main window before the fight.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;

@@ -3,6 +3,7 @@
 // their move files (.fn); the hit effect set; the creatures' skins.
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@ constexpr int kCreatureIdleFrames = 10;   // frames 0-9
 constexpr int kCreatureWalkFrames = 20;   // frames 10-29
 constexpr int kCreatureFightFrames = 10;  // frames 30-39
 constexpr int kCreatureFrames = kCreatureIdleFrames + kCreatureWalkFrames + kCreatureFightFrames;
-constexpr float kCreaturePi = 3.14159265f;
 
 formats::McbVertex CreatureVertex(std::array<float, 3> p, std::array<float, 3> n, float u, float v) {
   formats::McbVertex vertex;
@@ -124,13 +124,13 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
   for (int f = 0; f < kCreatureFrames; ++f) {
     float bob = 0, swing = 0, lunge = 0;
     if (f < kCreatureIdleFrames) {
-      bob = std::sin(static_cast<float>(f) / kCreatureIdleFrames * 2 * kCreaturePi) * s;
+      bob = std::sin(static_cast<float>(f) / kCreatureIdleFrames * 2 * std::numbers::pi_v<float>) * s;
     } else if (f < kCreatureIdleFrames + kCreatureWalkFrames) {
-      swing = 0.5f * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * kCreaturePi);
+      swing = 0.5f * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * std::numbers::pi_v<float>);
     } else {
       lunge = 10 * s *
               std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames *
-                       kCreaturePi);
+                       std::numbers::pi_v<float>);
     }
     body.frames.push_back(Turned(lunge / (40 * s), 0, lunge, bob));
     head.frameWeights.push_back(f < kCreatureIdleFrames ? 0.5f + bob / (2 * s) : 0.0f);
@@ -152,8 +152,7 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
 // gives those numbers the rest pose (the idle's first frame, held) and the walking frames. A
 // held stand shows a leader saved and loaded again exactly as he stood. The fight frames stay
 // for the battle's copies of the figure, whose table is the creatures' own.
-formats::McbModel WalkerFigure(const std::string& name, const std::string& skin, float scale) {
-  formats::McbModel model = CreatureFigure(name, skin, scale, false);
+formats::McbModel WalkerFigure(formats::McbModel model) {
   const formats::McbAction idle = model.actions[0], walk = model.actions[1];
   const formats::McbAction rest{idle.first, idle.first, 0, idle.first, idle.first};
   model.actions = {idle, walk, rest, walk, walk, walk, walk};
@@ -239,14 +238,16 @@ std::vector<std::uint8_t> BlobShadowTexture() {
 }  // namespace
 
 void AddCreatureFiles(DemoFiles& files) {
-  files["creature/Walk01.MCB"] = formats::mcbBinary(WalkerFigure("Walk01", "hero1", 1.0f));
-  files["creature/Walk02.MCB"] = formats::mcbBinary(WalkerFigure("Walk02", "hero2", 0.9f));
+  const formats::McbModel first = CreatureFigure("Walk01", "hero1", 1.0f, false);
+  const formats::McbModel second = CreatureFigure("Walk02", "hero2", 0.9f, false);
+  files["creature/Walk01.MCB"] = formats::mcbBinary(WalkerFigure(first));
+  files["creature/Walk02.MCB"] = formats::mcbBinary(WalkerFigure(second));
   files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   // In battle the heroes are the models of their souls' variants, "m001" and "m004".
-  files["creature/battle/m001.mcb"] = formats::mcbBinary(CreatureFigure("Walk01", "hero1", 1.0f, false));
-  files["creature/battle/m004.mcb"] = formats::mcbBinary(CreatureFigure("Walk02", "hero2", 0.9f, false));
+  files["creature/battle/m001.mcb"] = formats::mcbBinary(first);
+  files["creature/battle/m004.mcb"] = formats::mcbBinary(second);
   files["creature/battle/m001.fn"] = HeroMoves();
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =

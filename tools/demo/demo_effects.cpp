@@ -1,6 +1,7 @@
 // The screen transition into a battle: the effect scenes whose pieces carry the grabbed
 // screen, the sounds of the effects a battle may pick, and the "loadt" panel's texture.
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +22,8 @@ constexpr int kTurnPairColumns = 6, kTurnPairRows = 2;
 
 std::vector<std::uint8_t> TwoSidedPanelScene() {
   formats::SbScene scene;
-  scene.objects.push_back(formats::panelPiece("front", -75.0f, -56.25f, 150.0f, 112.5f));
-  scene.objects.push_back(formats::panelPiece("back", -75.0f, -56.25f, 150.0f, 112.5f, true));
+  scene.objects.push_back(formats::wholePanel("front"));
+  scene.objects.push_back(formats::wholePanel("back", true));
   formats::addPanelPieces(scene, kTurnPairColumns, kTurnPairRows);
   return formats::sbBinaryScene(scene);
 }
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> EffectCrash(int ms, float rumbleHz, int seed) {
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(count);
     const float noise = (static_cast<float>(DemoNoise(i, i / 256, seed)) - 127.5f) / 127.5f;
-    const float rumble = std::sin(2.0f * 3.14159265f * rumbleHz * static_cast<float>(i) / kEffectSoundRate);
+    const float rumble = std::sin(2.0f * std::numbers::pi_v<float> * rumbleHz * static_cast<float>(i) / kEffectSoundRate);
     samples[static_cast<std::size_t>(i)] =
         static_cast<std::int16_t>(9000.0f * (1 - t) * (1 - t) * (0.7f * noise + 0.3f * rumble));
   }

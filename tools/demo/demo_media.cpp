@@ -2,6 +2,7 @@
 // and the screens' pictures of the interface package "image\ui.qxo", the loading picture, the
 // menu, field and battle sounds, a voice, and the music track "music\track02.wav".
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ namespace demo {
 namespace {
 
 constexpr int kMediaRate = 22050;
-constexpr float kMediaPi = 3.14159265f;
 
 std::uint8_t Clamped(int value) { return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> MediaTone(float from, float to, int ms, float loudness
   float phase = 0;
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(count);
-    phase += 2 * kMediaPi * (from + (to - from) * t) / kMediaRate;
+    phase += 2 * std::numbers::pi_v<float> * (from + (to - from) * t) / kMediaRate;
     samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(loudness * 32767 * (1 - t) * std::sin(phase));
   }
   return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
@@ -107,10 +107,10 @@ std::vector<std::uint8_t> MediaVoice() {
   std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kMediaRate;
-    const float envelope = std::fabs(std::sin(t * 5 * kMediaPi));
+    const float envelope = std::fabs(std::sin(t * 5 * std::numbers::pi_v<float>));
     const float pitch = 140 + 30 * std::sin(t * 7);
     samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
-        9000 * envelope * (std::sin(2 * kMediaPi * pitch * t) + 0.4f * std::sin(6 * kMediaPi * pitch * t)));
+        9000 * envelope * (std::sin(2 * std::numbers::pi_v<float> * pitch * t) + 0.4f * std::sin(6 * std::numbers::pi_v<float> * pitch * t)));
   }
   return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
 }
@@ -126,7 +126,7 @@ std::vector<std::uint8_t> MusicTrack() {
     for (int i = 0; i < noteLength; ++i) {
       const float t = static_cast<float>(i) / kMusicRate;
       const float envelope = std::exp(-2.5f * t);
-      const float left = std::sin(2 * kMediaPi * notes[n] * t), right = std::sin(2 * kMediaPi * notes[n] * 1.5f * t);
+      const float left = std::sin(2 * std::numbers::pi_v<float> * notes[n] * t), right = std::sin(2 * std::numbers::pi_v<float> * notes[n] * 1.5f * t);
       samples.push_back(static_cast<std::int16_t>(8000 * envelope * left));
       samples.push_back(static_cast<std::int16_t>(6000 * envelope * right));
     }
@@ -153,7 +153,7 @@ std::vector<std::uint8_t> StartMovie() {
   std::vector<std::int16_t> chime(11025);
   for (std::size_t i = 0; i < chime.size(); ++i) {
     const float t = static_cast<float>(i) / 11025.0f;
-    chime[i] = static_cast<std::int16_t>(7000 * std::exp(-3 * t) * std::sin(2 * kMediaPi * 660 * t));
+    chime[i] = static_cast<std::int16_t>(7000 * std::exp(-3 * t) * std::sin(2 * std::numbers::pi_v<float> * 660 * t));
   }
   movie.soundSamples = formats::pcm16(chime);
   return formats::writeAvi(movie);

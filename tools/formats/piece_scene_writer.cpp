@@ -27,6 +27,10 @@ SbObject panelPiece(const std::string& name, float x0, float y0, float width, fl
   return piece;
 }
 
+SbObject wholePanel(const std::string& name, bool facingBack) {
+  return panelPiece(name, -kPieceSceneWidth / 2, -kPieceSceneHeight / 2, kPieceSceneWidth, kPieceSceneHeight, facingBack);
+}
+
 void addPanelPieces(SbScene& scene, int columns, int rows) {
   const float width = kPieceSceneWidth / static_cast<float>(columns);
   const float height = kPieceSceneHeight / static_cast<float>(rows);

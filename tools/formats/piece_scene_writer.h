@@ -13,6 +13,9 @@ namespace formats {
 // coordinates of the panel area it covers: u = 0 on the left edge, v = 0 on the top edge.
 SbObject panelPiece(const std::string& name, float x0, float y0, float width, float height, bool facingBack = false);
 
+// The whole panel as one piece.
+SbObject wholePanel(const std::string& name, bool facingBack = false);
+
 // Appends the panel cut into columns x rows pieces, row by row from the bottom.
 void addPanelPieces(SbScene& scene, int columns, int rows);
 
