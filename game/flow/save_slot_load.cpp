@@ -85,7 +85,8 @@ std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(const CGameMain& game, int sl
     platform::debugTrace("Save slot " + std::to_string(slot) + " cannot be read");
     return std::nullopt;
   }
-  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource));
+  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource),
+                             static_cast<int>(g_gameDataBase.heroSouls.size()));
   if (!saved) return std::nullopt;
   if (!OwnerSectionsFit(*saved)) {
     platform::debugTrace("Save file refused: a section of the items, talks or shops");

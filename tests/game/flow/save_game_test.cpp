@@ -36,6 +36,7 @@
 #include "temp_folder.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/save_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -301,6 +302,25 @@ TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
   EXPECT_EQ(game->LoadGame(1), 1);
   EXPECT_EQ(game::g_gameDataBase.party.Money(), 900);
   EXPECT_TRUE(game->TestFlag(12) && !game->TestFlag(13));
+}
+
+TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
+  ASSERT_TRUE(session.started);
+  game->EnterFirstStage("C001.SB");
+  formats::SaveSummarySpec summary;
+  summary.sceneIndex = 1;  // "A004"
+  // 32,767 empty souls: 3.4 MB of file, two heroes in the database.
+  std::vector<std::vector<std::uint8_t>> souls(32767, formats::heroSoulRecord(1, {}));
+  folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
+  traces.clear();
+  EXPECT_EQ(game->LoadGame(2), 0);
+  EXPECT_EQ(SceneName(), "C001.SB");
+  EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: more hero souls than the database holds"});
+
+  souls.resize(2);
+  folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
+  EXPECT_EQ(game->LoadGame(2), 1);
+  EXPECT_EQ(SceneName(), "A004.SB");
 }
 
 TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {
