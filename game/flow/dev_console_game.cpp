@@ -203,7 +203,8 @@ bool GameConsole::ShowTerrainMesh(int show) {
 }
 
 int GameConsole::DayNightValue() const {
-  const std::span<const std::uint8_t> record = game_.currentScene ? game_.currentScene->sceneRecord : std::span<const std::uint8_t>();
+  const std::span<const std::uint8_t> record =
+      game_.currentScene ? game_.currentScene->sceneRecord : std::span<const std::uint8_t>();
   if (record.size() < kConsoleDayNightOffset + 4) {
     ConsoleRefuses("no scene-table entry of the current scene");
     return -1;
@@ -231,7 +232,8 @@ bool GameConsole::HasEncounters() const {
 }
 
 void GameConsole::SelectEncounterSet(int scene) {
-  if (game_.msoulResource) ReadSceneEncounters(game_.interactions.encounter, SceneTableRecord(*game_.msoulResource, scene));
+  if (game_.msoulResource)
+    ReadSceneEncounters(game_.interactions.encounter, SceneTableRecord(*game_.msoulResource, scene));
 }
 
 bool GameConsole::AskEncounter(int value) {
