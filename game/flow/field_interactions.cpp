@@ -278,7 +278,7 @@ void FieldInteractions::DecideEncounterAreas(const float* leader) {
 }
 
 bool FieldInteractions::StartEncounter() {
-  if (game_.mode != 0 || !encountersOn || game_.encountersOffByLeader) return false;
+  if (game_.mode != 0 || !encountersOn || game_.encountersOffByLeader || (game_.debugWord & 1)) return false;
   if (!RollEncounter(encounter, stepCount, game_.party.encounterFactor)) return false;
   if (hooks.closeScreen) hooks.closeScreen();
   if (hooks.startBattle) hooks.startBattle(0, 0);

@@ -362,6 +362,8 @@ class CGameMain {
   int mousePressed = 0;
   std::array<float, 2> distanceLimits{200.0f, 100.0f};
   int pendingLeaderKind = -1;       // a leader-kind change the console asked for
+  int debugWord = 0;                // the console's: bit 0 no random fights, bit 1 the function display
+  int fightEnabled = 1;             // the console's fight-enable flag
   std::bitset<kStoryFlagCount> storyFlags;
   Hooks hooks;
   BattleLink battle;

@@ -46,11 +46,6 @@ constexpr float kStageCameraElevation = 20.0f * 3.14159265f / 180.0f;
 // The engine's handle 0 names the world's current viewport, the one the field renders.
 constexpr int kStageCurrentViewport = 0;
 
-bool StartsWithMap(std::string_view name) {
-  return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
-         std::tolower(static_cast<unsigned char>(name[1])) == 'a' && std::tolower(static_cast<unsigned char>(name[2])) == 'p';
-}
-
 // Runs a stage hook when it is set.
 template <typename Hook, typename... Args>
 void CallStageHook(const Hook& hook, Args&&... args) {
@@ -58,6 +53,11 @@ void CallStageHook(const Hook& hook, Args&&... args) {
 }
 
 }  // namespace
+
+bool StartsWithMap(std::string_view name) {
+  return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
+         std::tolower(static_cast<unsigned char>(name[1])) == 'a' && std::tolower(static_cast<unsigned char>(name[2])) == 'p';
+}
 
 bool IsPlainStageName(std::string_view name) {
   if (name.empty() || name.size() > kStageNameLimit) return false;

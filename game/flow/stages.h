@@ -25,6 +25,8 @@ constexpr std::size_t kSceneRecordFirstObjectEventOffset = 32;  // uint16
 // A stage name from the data, the world map or the console names a file in the scenes'
 // directory: no path separators, no "..", at most 63 characters, not empty.
 bool IsPlainStageName(std::string_view name);
+// A stage name beginning with "map" (any case) opens the world map.
+bool StartsWithMap(std::string_view name);
 // The area of the scene file's record; 0 when the table lacks it.
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile);
 // The name of 0-based table entry `index` with ".SB" appended; empty outside the table.
