@@ -27,6 +27,7 @@
 #include "game/interface/menu_agency.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
+#include "game/world/fcameras.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
@@ -86,6 +87,7 @@ CGameMain::CGameMain(int, char**) {
   // A game whose data was refused is not built further and never runs.
   if (refused_) return;
   running_ = true;
+  InstallSceneCamerasMaker(&FieldSceneCamerasMaker());
   menuAgency = &MenuAgency();
   input.cursor->SetTimerRate(kGameObjectCursorRate);
   input.cursor->AttachReceiver(menuAgency);
@@ -149,6 +151,7 @@ CGameMain::~CGameMain() {
   society.reset();
   sounds.reset();
   if (running_) {
+    InstallSceneCamerasMaker(nullptr);
     QxTimerSet(1, kGameObjectFrameRate, nullptr, 0);
     QxEngineShutdown(1);
   }
