@@ -50,8 +50,8 @@ class BattleAgency {
   std::function<int()> itemCount;
   std::function<int()> selectedItem;
   std::function<void(int)> useItem;
-  int typeWord = 0;    // the action id the fighters' creatures take
-  int modelFlags = 0;  // 16 when the game's setting is on, else 2
+  int typeWord = 0;    // a byte of the current scene's record; the battle reads nothing of it
+  int modelFlags = 0;  // 16 when the game's setting is on, else 2: the fighters' creatures' action id
   int musicTrack = 0;
 
  private:

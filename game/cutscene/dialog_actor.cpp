@@ -26,6 +26,9 @@ void SDialog::Rewind() {
   if (box_) {
     box_->Hide();
     box_->SetKind(0);
+    // Laying the box out anew makes its background again: the rewound box stays hidden until
+    // a line starts.
+    box_->ShowDecor(0);
   }
   showBackground_ = 1;
   stopCount_ = -1;

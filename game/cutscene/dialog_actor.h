@@ -46,7 +46,8 @@ class SDialog : public SActor {
   int GetType() const override { return kActorDialog; }
   // The box animates and types; a held box counts its stop count down.
   int Update(int ticks) override;
-  // The box hidden, its background shown and its kind 0; no stop count.
+  // The box laid out for kind 0 and hidden, its background to be shown with the next line;
+  // no stop count.
   void Rewind() override;
 
   void Talk(const char* entry, const char* substitute);

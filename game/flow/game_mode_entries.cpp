@@ -20,6 +20,7 @@
 #include "game/flow/game_sounds.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
+#include "game/interface/save_slot_list.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
@@ -269,7 +270,7 @@ void CGameMain::OpenMainMenu() {
   if ((mode != kModeField && mode != kModeLook) || !GameUIIsIdle()) return;
   if (pauseHook) pauseHook(1);
   screenOpenedInBattle = 1;
-  screenCapture = std::make_unique<ScreenCapture>(640, 480);
+  screenCapture = std::make_unique<ScreenCapture>(kThumbnailWidth, kThumbnailHeight);
   screenCapture->Grab(0, 0, 640, 480);
   SaveFieldForMenu();
   savedMode = mode;

@@ -44,6 +44,10 @@ SaveSummaryFields ReadSaveSummaryFields(const SaveSummary& summary);
 std::string FormatSaveVersionText(int version);
 // ".\save\GHSave%02d.bmp" of the slot.
 std::string FormatThumbnailPath(int slot);
+// The thumbnail a save writes and the record window shows: the whole screen, whose size
+// GetScreenSizeForThumb gives, shrunk to 220 x 160.
+constexpr int kThumbnailWidth = 220;
+constexpr int kThumbnailHeight = 160;
 // 640 and 480; 0.
 int GetScreenSizeForThumb(int* width, int* height);
 int GetScreenSizeForThumb(void* unused, int* width, int* height);

@@ -55,7 +55,7 @@ MScene::MScene(const std::string& name, CMsoulResource* sceneResource) : resourc
   if (sceneData) sceneData->startPosition[2] += kStartLift;
   followCamera = std::make_unique<FollowCamera>();
   followCamera->SetupView(kSceneFieldOfView, kSceneAspect, kSceneNearPlane, kSceneFarPlane);
-  if (world && world->SoundPool()) world->SoundPool()->AttachListener(followCamera->CameraNode());
+  AttachSoundListener();
   locateMarker = std::make_unique<LocateMarker>();
   SetVisible(1, 0);
 }
@@ -92,6 +92,9 @@ void MScene::LoadScene(const std::string& name) {
   extraNodes.clear();
 
   PrepareScene();
+  // Every scene's sound pool hears through the play camera, not only the first one's (whose
+  // camera is made after its load, by the constructor).
+  if (followCamera) AttachSoundListener();
   if (g_gameMain && g_gameMain->society) CreateLights();
   // A scene outside the table gets no map; the previous scene's map is not fed its positions.
   automapBuilt = !sceneRecord.empty() && automap->Build(name, world->TerrainNode(), 1) == 0 ? 1 : 0;
@@ -101,6 +104,10 @@ void MScene::LoadScene(const std::string& name) {
     g_gameMain->currentScene = this;
     g_gameMain->sceneNumber = sceneIndex;
   }
+}
+
+void MScene::AttachSoundListener() {
+  if (world && world->SoundPool()) world->SoundPool()->AttachListener(followCamera->CameraNode());
 }
 
 void MScene::PrepareScene() {

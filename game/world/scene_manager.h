@@ -128,6 +128,8 @@ class MScene : public SSceneManager {
 
  private:
   void StepFade();
+  // Gives the world's positional sounds their listener under the follow camera.
+  void AttachSoundListener();
 };
 
 }  // namespace game

@@ -34,5 +34,37 @@ TEST_F(CutsceneTest, TheGameDialogueBoxIsHeldThenWaitedFor) {
   expectNothingLeft();
 }
 
+// A loaded or rewound cut-scene shows no box before its first line's key: no empty bar lies
+// across its first frames.
+TEST_F(CutsceneTest, NoDialogueBoxShowsBeforeTheFirstLine) {
+  write("resource/talk.dlg", formats::dialogFile({{"E01", "Keeper:Hello there#/"}}));
+  holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
+  SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 3, {"E01", 0, -1}}});
+  talker.file = "talk.dlg";
+  SpScene scene;
+  scene.finalFrame = 20;
+  scene.actors = {talker};
+  game::ScenePlayer& player = play(scene);
+  auto* box = dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
+  ASSERT_NE(box, nullptr);
+  auto boxShown = [box] {
+    const game::CDialogPlayer& shown = box->Box();
+    bool any = shown.Background() && creature_test::nodeOf(shown.Background())->visible;
+    for (QxHandle bar : shown.Bars()) any = any || (bar && creature_test::nodeOf(bar)->visible);
+    return any;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "rewound" : "loaded");
+    for (int frame = 0; frame < 3; ++frame) {
+      player.Tick();
+      EXPECT_FALSE(boxShown()) << frame;
+    }
+    player.Tick();
+    EXPECT_TRUE(boxShown()) << "the first line";
+    player.Rewind();
+    EXPECT_FALSE(boxShown());
+  }
+}
+
 }  // namespace
 }  // namespace cutscene_test
