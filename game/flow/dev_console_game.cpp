@@ -15,7 +15,7 @@
 #include "game/data/level_up.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dev_console.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_manager.h"
 

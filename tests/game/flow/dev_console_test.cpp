@@ -8,7 +8,7 @@
 #include "game/flow/debug_overlay.h"
 #include "game/data/game_database.h"
 #include "game/flow/dev_console.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
 
