@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 namespace game {
 

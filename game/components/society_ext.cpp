@@ -22,6 +22,8 @@ void traceNoSceneCamerasMaker(const char* path) {
 
 void InstallSceneCamerasMaker(const SceneCamerasMaker* maker) { g_installedSceneCamerasMaker = maker; }
 
+const SceneCamerasMaker* InstalledSceneCamerasMaker() { return g_installedSceneCamerasMaker; }
+
 CSocietyExt::CSocietyExt(QxNodeHandle cameraNode) : maker_(g_installedSceneCamerasMaker), cameraNode_(cameraNode) {
   AdoptCameras(MakeCameras(kFieldCameraFile));
 }

@@ -73,6 +73,8 @@ class SceneCamerasMaker {
 // The maker that societies built without one of their own take (null removes it); it must
 // outlive them. The running game installs the field world's.
 void InstallSceneCamerasMaker(const SceneCamerasMaker* maker);
+// The maker installed now; null when none is.
+const SceneCamerasMaker* InstalledSceneCamerasMaker();
 
 class CSocietyExt : public CSociety {
  public:

@@ -23,7 +23,7 @@
 #include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/automap.h"

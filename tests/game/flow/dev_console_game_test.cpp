@@ -20,7 +20,7 @@
 #include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/automap.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"

@@ -18,7 +18,7 @@
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/scene_behaviours.h"
@@ -78,7 +78,7 @@ class SaveGameTest : public ::testing::Test {
     game = std::make_unique<game::CGameMain>(1, arguments);
     game::g_gameDataBase.heroSouls = {Hero(1), Hero(2)};
     game->EnterFirstStage("A004.SB");
-    game->stageServices.setupLeader();
+    game::SetupLeader(*game);
     game->PlaceParty(-1);
   }
   ~SaveGameTest() override {
@@ -417,8 +417,7 @@ TEST_F(SaveGameTest, TheSuperSaveCarriesTheFirstHerosStoryIntoTheSecondHerosGame
 
   runner.Reset();
   game->pendingSwitches.clear();
-  ASSERT_TRUE(game->stageServices.readSuperSave);
-  game->stageServices.readSuperSave();
+  EXPECT_EQ(game->ReadSuperSave(), 1);
   EXPECT_TRUE(runner.TestSwitch(9));
   EXPECT_EQ(runner.GetRunCount(3), 4);
   EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{40, 1}}));
