@@ -17,38 +17,32 @@
 namespace game {
 
 // A set of scripted cameras played on the society's camera node, with damped follow and
-// turn operations on the view camera. The view operations of a set that has no view camera
-// answer -1 and do nothing; such a set has no camera to play.
+// turn operations on the view camera. The view operations answer -1 and do nothing while the
+// set has no view camera.
 class CSceneCamerasBase : public CGCBase {
  public:
   virtual bool IsPlaying() const = 0;
   // Ends the camera being played; 1.
   virtual int Stop() = 0;
 
-  virtual int CameraCount() const { return 0; }
+  virtual int CameraCount() const = 0;
   // Plays camera index, hung under a copy of parent when given; keep leaves the camera node
   // in the scene at the stop; previous is the view camera to restore outside a field
   // society; lookPoint (3 floats, may be null) is remembered. 0 when refused.
-  virtual int PlayCamera(int /*index*/, QxNodeHandle /*parent*/, int /*keep*/, QxNodeHandle /*previous*/,
-                         const float* /*lookPoint*/) {
-    return 0;
-  }
+  virtual int PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint) = 0;
   // A looping camera wraps at its end instead of stopping.
-  virtual void SetLooping(int /*looping*/) {}
+  virtual void SetLooping(int looping) = 0;
   // Moves the view camera by e^-damping of the way to the point.
-  virtual int MoveToward(const float* /*point*/, float /*damping*/) { return -1; }
+  virtual int MoveToward(const float* point, float damping) = 0;
   // MoveToward a point placed by offset (x to the side, y along the facing, z up) from node,
   // facing along the node's forward direction or towards facingNode when given.
-  virtual int FollowNode(QxNodeHandle /*node*/, float /*damping*/, const float* /*offset*/,
-                         QxNodeHandle /*facingNode*/) {
-    return -1;
-  }
+  virtual int FollowNode(QxNodeHandle node, float damping, const float* offset, QxNodeHandle facingNode) = 0;
   // Turns the view camera by e^-damping of the angle to the point.
-  virtual int TurnToward(const float* /*point*/, float /*damping*/) { return -1; }
+  virtual int TurnToward(const float* point, float damping) = 0;
   // TurnToward the point a + t (b - a).
-  virtual int TurnTowardBlend(QxNodeHandle /*a*/, QxNodeHandle /*b*/, float /*damping*/, float /*t*/) { return -1; }
+  virtual int TurnTowardBlend(QxNodeHandle a, QxNodeHandle b, float damping, float t) = 0;
   // TurnToward the node's position plus the offset.
-  virtual int TurnTowardNode(QxNodeHandle /*node*/, float /*damping*/, const float* /*offset*/) { return -1; }
+  virtual int TurnTowardNode(QxNodeHandle node, float damping, const float* offset) = 0;
 };
 
 // A scene light as the society ranks it.

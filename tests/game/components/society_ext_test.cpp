@@ -29,6 +29,15 @@ class RecordingCameras : public CSceneCamerasBase {
     log_->push_back("stopped " + path);
     return 1;
   }
+  // The society never plays or steers its cameras itself: these record nothing.
+  int CameraCount() const override { return 0; }
+  int PlayCamera(int, QxNodeHandle, int, QxNodeHandle, const float*) override { return 0; }
+  void SetLooping(int) override {}
+  int MoveToward(const float*, float) override { return -1; }
+  int FollowNode(QxNodeHandle, float, const float*, QxNodeHandle) override { return -1; }
+  int TurnToward(const float*, float) override { return -1; }
+  int TurnTowardBlend(QxNodeHandle, QxNodeHandle, float, float) override { return -1; }
+  int TurnTowardNode(QxNodeHandle, float, const float*) override { return -1; }
 
   std::string path;
   bool playing = false;

@@ -49,7 +49,8 @@ Point SlidingSceneEye(int number, float y, float z, int frame) {
   return {100.0f * static_cast<float>(number) + 10.0f * static_cast<float>(frame), y, z};
 }
 
-// A new game of the first hero on stage "a004", whose leader "Walk01" has three moves of
+// A new game of the first hero on stage "a004" (a second stage "A013" lies in the same area),
+// whose leader "Walk01" has three moves of
 // 20 frames: index 0 with camera kind 1, 1 with kind 2, 2 (id 44) with kind 4. The field's
 // camera file holds cameras 8 to 13 (those kinds 1 and 2 draw from) of 13; move 44 has a
 // camera file of its own.
@@ -61,12 +62,12 @@ class FieldSceneCamerasTest : public flow_test::GameFlowTest {
 
   void WriteData() override {
     formats::ResWriter story;
-    formats::addStoryTables(story, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}});
+    formats::addStoryTables(story, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}, {"A013", 0, 1, 0, 0}});
     folder.write("resource/msoul.res", story.build());
     formats::SbScene stage;
     stage.objects.push_back(world_test::Ground());
     stage.start = formats::SbVector{0, 0, 0};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    for (const char* name : {"scenes/a004.SB", "scenes/A013.SB"}) folder.write(name, formats::sbBinaryScene(stage));
     folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
 
     formats::FnFile moves;
@@ -229,6 +230,35 @@ TEST_F(FieldSceneCamerasTest, CameraFilesNamingWhatIsNotThereChangeNothing) {
       EXPECT_EQ(game->society->MemberCount(), members);
     }
   }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The stage's society lives from the first stage on: after a change to the second stage it still
+// sees through the field's follow camera, and the leader's moves still take the view through
+// the scene cameras and give it back.
+TEST_F(FieldSceneCamerasTest, InTheSecondStageTheSocietyStillViewsThroughTheFollowCamera) {
+  game::CSocietyExt* society = game->society.get();
+  game::CFCameras* field = SceneCameras();
+  game->ChangeStage("A013.SB", -1);
+  ASSERT_EQ(game->currentScene->sceneName, "A013.SB");
+  for (int step = 0; step < 20 && game->mode != game::kModeField; ++step) Steps(1);
+  ASSERT_EQ(game->mode, game::kModeField);
+  ASSERT_EQ(game->society.get(), society);
+  const QxNodeHandle view = game->currentScene->followCamera->CameraNode();
+  EXPECT_EQ(society->CameraNode(), view);
+  EXPECT_EQ(QxViewportGetCamera(0), view);
+  EXPECT_EQ(leader->Society(), society);
+  ASSERT_EQ(SceneCameras(), field);
+  EXPECT_EQ(field->Society(), society);
+
+  ASSERT_EQ(leader->PlayMove(0, nullptr, 0), 1);
+  ASSERT_TRUE(field->IsPlaying());
+  EXPECT_EQ(society->CameraNode(), field->CameraNode());
+  EXPECT_EQ(QxViewportGetCamera(0), field->CameraNode());
+  Steps(kMoveFrames + 6);
+  EXPECT_FALSE(field->IsPlaying());
+  EXPECT_EQ(society->CameraNode(), view);
+  EXPECT_EQ(QxViewportGetCamera(0), view);
   EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -9,6 +9,9 @@
 #include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "engine/assets/qx_assets.h"
+#include "engine/scene/qx_scene.h"
+#include "game/components/society_ext.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_sound_pool.h"
@@ -85,6 +88,9 @@ TEST_F(StageSoundsTest, TheSecondStagesBrookIsHeardAfterTheStageChange) {
   ASSERT_EQ(game->currentScene->sceneName, "A013.SB");
   ASSERT_NE(Pool(), nullptr);
   EXPECT_NE(Pool()->Listener(), 0u);
+  // The new stage's listener hangs under the view camera that the stage's society keeps.
+  EXPECT_EQ(game->society->CameraNode(), game->currentScene->followCamera->CameraNode());
+  EXPECT_EQ(QxNodeGetParent(Pool()->Listener()), game->society->CameraNode());
   for (int step = 0; step < 20 && game->mode != game::kModeField; ++step) ModeSteps(1);
   ASSERT_EQ(game->mode, game::kModeField);
   ModeSteps(32);
