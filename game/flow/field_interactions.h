@@ -147,6 +147,9 @@ class FieldInteractions {
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
   void CycleAutomap();
+  // The display Tab chose, shown again (the field comes back after a talk, a menu or a
+  // cut-scene, which hid the automap).
+  void ReapplyAutomap();
 
   int busy = 0;
   int lookTarget = -1;
