@@ -147,8 +147,8 @@ class FieldInteractions {
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
   void CycleAutomap();
-  // The display Tab chose, shown again (the field comes back after a talk, a menu or a
-  // cut-scene, which hid the automap).
+  // The display Tab chose, shown again when the field comes back from whatever the events ran
+  // (a menu or a cut-scene hides the automap meanwhile).
   void ReapplyAutomap();
 
   int busy = 0;
