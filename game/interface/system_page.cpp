@@ -46,9 +46,8 @@ std::string KeyName(int keyCode) {
 }
 
 CSystemPage::CSystemPage(const std::array<int, 3>& flags, CGameDataBase* database, const CMsoulResource* resource,
-                         CGDItemPool* itemPool, CAmWnd* owner)
-    : CAmPage("ifi0600", 640, 357, owner), flags_(flags), database_(database), resource_(resource),
-      itemPool_(itemPool) {}
+                         CGDItemPool* /*itemPool*/, CAmWnd* owner)
+    : CAmPage("ifi0600", 640, 357, owner), flags_(flags), database_(database), resource_(resource) {}
 
 CSystemPage::~CSystemPage() {
   for (CAmScrollBar* bar : bars_) AmDelete(bar);

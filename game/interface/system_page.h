@@ -27,7 +27,7 @@ class CSystemPage : public CAmPage {
   static constexpr int kKeyCount = 4;
 
   // The flags: save allowed (the first also opens the save window in save mode), save allowed,
-  // quit allowed.
+  // quit allowed. The item pool is the main window's like every page's; the settings need none of it.
   CSystemPage(const std::array<int, 3>& flags, CGameDataBase* database, const CMsoulResource* resource,
               CGDItemPool* itemPool, CAmWnd* owner);
   ~CSystemPage() override;
@@ -64,7 +64,6 @@ class CSystemPage : public CAmPage {
   std::array<int, 3> flags_;
   CGameDataBase* database_;
   const CMsoulResource* resource_;
-  CGDItemPool* itemPool_;
 };
 
 }  // namespace game

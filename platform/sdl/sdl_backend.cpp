@@ -33,6 +33,12 @@ DisplayHardware describeMachine() {
   return machine;
 }
 
+// A frame presented from another thread, waiting for the main thread's next gathering of events.
+struct PendingFrame {
+  WindowHandle window = 0;
+  Frame frame;
+};
+
 // A real window per engine window; SDL events become the engine's messages. Pointer
 // positions are scaled from the window to the size the engine asked for, since a window
 // may be shown larger than the 640x480 picture it presents. Frames are drawn on the main
@@ -88,7 +94,7 @@ class SdlBackend final : public Backend {
   void gatherEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event);
-    std::optional<Pending> pending;
+    std::optional<PendingFrame> pending;
     {
       std::lock_guard lock(pendingMutex_);
       pending.swap(pending_);
@@ -155,11 +161,6 @@ class SdlBackend final : public Backend {
     int textureHeight;
     FrameLayout textureLayout;
   };
-  struct Pending {
-    WindowHandle window = 0;
-    Frame frame;
-  };
-
   static void destroy(OpenWindow& window) {
     if (window.texture) SDL_DestroyTexture(window.texture);
     if (window.renderer) SDL_DestroyRenderer(window.renderer);
@@ -301,7 +302,7 @@ class SdlBackend final : public Backend {
   std::unordered_map<WindowHandle, OpenWindow> windows_;
   std::unordered_map<SDL_SystemCursor, SDL_Cursor*> cursors_;
   std::mutex pendingMutex_;
-  std::optional<Pending> pending_;
+  std::optional<PendingFrame> pending_;
   PointerWarp warp_;
 };
 
