@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "../components/mcb_sample.h"
-#include "../world/world_test_scenes.h"
 #include "engine/core/app_frame.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
@@ -13,41 +11,16 @@
 #include "game/data/system_config.h"
 #include "game/effects/player_hero.h"
 #include "game/flow/game_mode.h"
-#include "game_flow_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
-#include "tools/formats/mcb_writer.h"
-#include "tools/formats/scene_writer.h"
-#include "tools/formats/story_tables_writer.h"
-#include "walker_battle_data.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
 // A new game of the first hero on the stage "a004", whose first scene entry doubles as the
 // battle stage of boss fight 1, the walker.
-class BattleFighterShadowsTest : public flow_test::GameFlowTest {
+class BattleFighterShadowsTest : public flow_test::WalkerBattleFieldTest {
  protected:
-  void WriteData() override {
-    formats::ResWriter writer;
-    formats::addStoryTables(writer, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", writer.build());
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
-    flow_test::WriteWalkerBattleData(folder);
-  }
-  void SetUp() override {
-    flow_test::GameFlowTest::SetUp();
-    game->NewGame(0);
-    ModeSteps(3);  // the opening cut-scene is missing: the field takes over
-    ASSERT_EQ(game->mode, game::kModeField);
-    game->interactions.encounter.battleStages = {1, 0};
-  }
-  static void ModeSteps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
-  }
   static void PressEscape() {
     for (const std::uint32_t message : {platform::msg::KeyDown, platform::msg::KeyUp}) {
       platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(platform::vk::Escape), 0);

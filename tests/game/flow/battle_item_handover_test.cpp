@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../components/mcb_sample.h"
-#include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
 #include "game/battle/battle_agency.h"
 #include "game/data/game_database.h"
@@ -20,40 +18,21 @@
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
-#include "game_flow_fixture.h"
-#include "walker_battle_data.h"
+#include "walker_field_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
-#include "tools/formats/mcb_writer.h"
-#include "tools/formats/scene_writer.h"
-#include "tools/formats/story_tables_writer.h"
 
 namespace {
 
 // A new game of the first hero on stage "a004" (a ground and its start), with a battle behind
 // it: boss entry 1 is a walker enemy, and the stage itself doubles as the battle stage.
-class BattleItemHandoverTest : public flow_test::GameFlowTest {
+class BattleItemHandoverTest : public flow_test::WalkerBattleFieldTest {
  protected:
   static constexpr int kHandedType = 1, kHandedId = 2, kHandedCount = 5;
 
-  void WriteData() override {
-    formats::ResWriter story;
-    formats::addStoryTables(story, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", story.build());
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
-    flow_test::WriteWalkerBattleData(folder);
-  }
   void SetUp() override {
-    GameFlowTest::SetUp();
-    game->NewGame(0);
-    ASSERT_NE(game->currentScene, nullptr);
-    HandoverModeSteps(3);  // the missing opening cut-scene ends, the events hand over to the field
-    ASSERT_EQ(game->mode, game::kModeField);
-    game->interactions.encounter.battleStages = {1, 0};
+    WalkerBattleFieldTest::SetUp();
+    if (HasFatalFailure()) return;
     game::GDItemDef weapon;
     weapon.values[0] = kHandedId;
     weapon.values[1] = kHandedType;
@@ -61,11 +40,8 @@ class BattleItemHandoverTest : public flow_test::GameFlowTest {
     game->itemPool->AddItem(kHandedType, kHandedId, kHandedCount, -1);
   }
   void TearDown() override {
-    GameFlowTest::TearDown();
+    WalkerBattleFieldTest::TearDown();
     game::g_gameDataBase.items.clear();
-  }
-  void HandoverModeSteps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
   }
   // One drawn frame's interface step and the command it ends with.
   void HandoverFrame() { game->RunFrameCommand(1); }
@@ -83,11 +59,11 @@ class BattleItemHandoverTest : public flow_test::GameFlowTest {
   // From the field, the leader walked up to nothing: the battle that follows and what its
   // first hero holds.
   void FightAndExpectTheHandedItem() {
-    HandoverModeSteps(3);
+    ModeSteps(3);
     ASSERT_EQ(game->mode, game::kModeField);
     game->StartBattle(1, 1);
     ASSERT_EQ(game->mode, game::kModeBattle);
-    HandoverModeSteps(5);
+    ModeSteps(5);
     ASSERT_TRUE(game->Battle()->Running());
     game::BattleAgency& agency = *game::BattleAgency::Instance();
     EXPECT_EQ(agency.GetItemCount(), kHandedCount);

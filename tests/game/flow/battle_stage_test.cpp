@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/app_frame.h"
@@ -23,15 +22,13 @@
 #include "game/world/scene_environment.h"
 #include "game/world/scene_file.h"
 #include "game/world/scene_world.h"
-#include "game_flow_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "tools/formats/environment_writer.h"
-#include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
-#include "tools/formats/story_tables_writer.h"
 #include "tools/formats/wave_writer.h"
 #include "walker_battle_data.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
@@ -39,17 +36,10 @@ namespace {
 // scene entry "arena": a ground, a tall see-through column around the stage's origin, which
 // stands between the origin and a camera anywhere outside it, another far aside, and rain. The
 // disc has the battle's track.
-class BattleStageTest : public flow_test::GameFlowTest {
+class BattleStageTest : public flow_test::WalkerFieldTest {
  protected:
   void WriteData() override {
-    formats::ResWriter writer;
-    formats::addStoryTables(writer, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}, {"arena", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", writer.build());
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
+    WriteWalkerStage({{"A004", 0, 1, 0, 0}, {"arena", 0, 1, 0, 0}});
     flow_test::WriteWalkerBattleData(folder);
 
     formats::SbScene arena;
@@ -65,14 +55,9 @@ class BattleStageTest : public flow_test::GameFlowTest {
                  formats::writeWave({2, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 1))));
   }
   void SetUp() override {
-    flow_test::GameFlowTest::SetUp();
-    game->NewGame(0);
-    ModeSteps(3);  // the opening cut-scene is missing: the field takes over
-    ASSERT_EQ(game->mode, game::kModeField);
+    WalkerFieldTest::SetUp();
+    if (HasFatalFailure()) return;
     game->interactions.encounter.battleStages = {2, 0};
-  }
-  static void ModeSteps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
   }
   static void Click() {
     for (const std::uint32_t message : {platform::msg::LButtonDown, platform::msg::LButtonUp}) {

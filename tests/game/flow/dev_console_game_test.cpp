@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
+#include "game/data/game_records.h"
 #include "game/data/main_man_soul.h"
 #include "game/data/party_leader.h"
 #include "game/flow/debug_overlay.h"
@@ -21,28 +21,30 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/message_board.h"
 #include "game/world/automap.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
-#include "game_flow_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
-#include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
 #include "walker_battle_data.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
 // A new game of the first hero on stage "a004" (day, ground rising along x, random encounters of
 // the walker on every step), a second stage "b001" (night) in the same area, four events of the
-// first scene, and boss entry 1, the walker, fought on the first stage's arena.
-class ConsoleInGameTest : public flow_test::GameFlowTest {
+// first scene, and boss entry 1, the walker, fought on the first stage's arena. The leader has
+// the records "Sword" and "Wind Step"; msoul text 16 leads the board's line for a learned one.
+class ConsoleInGameTest : public flow_test::WalkerFieldTest {
  protected:
   static constexpr float kFirstGroundSide = 600.0f;
   static constexpr float kFirstGroundSlope = 0.05f;
   static constexpr int kSceneEvents = 4;
+  static constexpr int kLearnedText = 16;
 
   void WriteData() override {
     formats::StoryTables story;
@@ -52,36 +54,35 @@ class ConsoleInGameTest : public flow_test::GameFlowTest {
     walkers.battleStages = {1, 0};
     walkers.rate = 100;
     walkers.countFactor = 1;
-    formats::ResWriter msoul;
-    formats::addStoryTables(msoul, story, {{"A004", 1, 1, 0, 0}, {"B001", 2, 1, 0, 0}}, {walkers});
-    folder.write("resource/msoul.res", msoul.build());
+    std::vector<std::string> texts(kLearnedText + 1);
+    texts[kLearnedText] = "Learned";
+    formats::ResWriter msoul = StoryWriter({{"A004", 1, 1, 0, 0}, {"B001", 2, 1, 0, 0}}, story, {walkers});
+    folder.write("resource/msoul.res", msoul.texts(texts).build());
     formats::SbScene first;
     formats::SbObject slope = world_test::FlatSquare("terrain01", 0.0f, 0.0f, kFirstGroundSide);
     for (auto& vertex : slope.vertices) vertex.position[2] = vertex.position[0] * kFirstGroundSlope;
     first.objects.push_back(slope);
     first.start = formats::SbVector{0, 0, 0};
     folder.write("scenes/a004.SB", formats::sbBinaryScene(first));
-    formats::SbScene second;
-    second.objects.push_back(world_test::Ground());
+    formats::SbScene second = flow_test::GroundStage();
     second.start = formats::SbVector{300, 200, 0};
     folder.write("scenes/b001.SB", formats::sbBinaryScene(second));
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
+    WriteWalker();
     flow_test::WriteWalkerBattleData(folder);
   }
   void SetUp() override {
-    GameFlowTest::SetUp();
-    game->NewGame(0);
-    ASSERT_NE(game->currentScene, nullptr);
-    ConsoleSteps(3);  // the missing opening cut-scene ends, the events hand over to the field
-    ASSERT_EQ(game->mode, game::kModeField);
+    WalkerFieldTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (const std::string name : {"Sword", "Wind Step"}) {
+      game::GDItemDef record;
+      std::copy(name.begin(), name.end(), record.name.begin());
+      Leader().records.push_back(record);
+    }
     ConsoleType("V_CROW");
     ASSERT_TRUE(game->console->CheatMode());
     game->overlay->message.clear();
   }
 
-  void ConsoleSteps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
-  }
   static void ConsoleKey(std::uint32_t message, int key) {
     platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(key), 0);
     QxAppPumpMessages();
@@ -120,9 +121,10 @@ class ConsoleInGameTest : public flow_test::GameFlowTest {
   // How the game stands: what any console line could change.
   struct ConsoleGameState {
     int mode, frameSkip, fieldInputState, battleNumber, money, debugWord, encounterMask, pendingLeaderKind;
-    std::string scene, message, flags;
+    std::string scene, message, flags, board;
     std::array<float, 3> leader;
     std::vector<std::uint8_t> runCounts;
+    std::vector<std::int32_t> learned;
     unsigned effects;
     std::size_t progress;
     int explored;
@@ -141,8 +143,10 @@ class ConsoleInGameTest : public flow_test::GameFlowTest {
             game->currentScene->sceneName,
             game->overlay->message,
             game->storyFlags.to_string(),
+            game->messageBoard.lastMessage,
             LeaderPosition(),
             std::vector<std::uint8_t>(runs.begin(), runs.end()),
+            Leader().unlocked,
             Effects(),
             Leader().progress.size(),
             ExploredCells()};
@@ -157,6 +161,10 @@ TEST_F(ConsoleInGameTest, FieldCommandsChangeWhatTheirLinesName) {
   const auto hasProgress = [](int ability) {
     const game::AbilityProgress* entry = Leader().FindProgress(ability);
     return entry && entry->progress == 100 && entry->maximum == 100;
+  };
+  // The leader's second record learned, and the message board naming it.
+  const auto learnedWindStep = [&] {
+    return Leader().unlocked == std::vector<std::int32_t>{2} && game->messageBoard.lastMessage == "Learned Wind Step";
   };
   struct Row {
     const char* line;
@@ -192,6 +200,8 @@ TEST_F(ConsoleInGameTest, FieldCommandsChangeWhatTheirLinesName) {
       {"DAY", "It is Day now!", [] { return true; }},
       {"MONEY 50", "", [&] { return game->GetMoney() == money + 50; }},
       {"MAN 3", "", [&] { return game->pendingLeaderKind == 3; }},
+      {"FENCE 2", "", learnedWindStep},
+      {"FENCE 2", "", learnedWindStep},  // learned already: kept once
       {"GAME 1", "", [&] { return game->mode == game::kModeMiniGame && game->miniGame.Puzzle(); }},
   };
   for (const Row& row : rows) {
@@ -216,6 +226,7 @@ TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistChangesNothing) {
       "POTENTIAL 32",
       "GAME X",
       "FOGON 1X",           // not the exact word
+      "FENCE 3",            // the leader has two records
   };
   for (const char* line : lines) {
     const ConsoleGameState before = State();
@@ -227,7 +238,7 @@ TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistChangesNothing) {
 
 TEST_F(ConsoleInGameTest, GoChangesTheStageAndTheDayFollowsTheScene) {
   ConsoleType("GO B001.SB");
-  ConsoleSteps(3);
+  ModeSteps(3);
   EXPECT_EQ(game->currentScene->sceneName, "B001.SB");
   EXPECT_EQ(game->mode, game::kModeField);
   const std::array<float, 3> leader = LeaderPosition();
@@ -245,10 +256,10 @@ TEST_F(ConsoleInGameTest, BossAndFightStartBattlesAndWinEndsThem) {
   ConsoleType("BOSS 1");
   EXPECT_EQ(game->mode, game::kModeBattle);
   EXPECT_EQ(game->battleNumber, 1);
-  ConsoleSteps(5);
+  ModeSteps(5);
   ASSERT_EQ(game->mode, game::kModeBattle);
   ConsoleType("WIN");
-  ConsoleSteps(3);
+  ModeSteps(3);
   ASSERT_EQ(game->mode, game::kModeField);
 
   // Fight with a scene's number draws that scene's encounter and fights it at once.
@@ -266,7 +277,7 @@ TEST_F(ConsoleInGameTest, BossAndFightStartBattlesAndWinEndsThem) {
 TEST_F(ConsoleInGameTest, NoFightKeepsTheWalkingLeaderOutOfRandomEncounters) {
   const auto walk = [this] {
     ConsoleKey(platform::msg::KeyDown, 'W');
-    ConsoleSteps(3);
+    ModeSteps(3);
     ConsoleKey(platform::msg::KeyUp, 'W');
   };
   ConsoleType("NOFIGHT");

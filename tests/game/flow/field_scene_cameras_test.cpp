@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../components/mcb_sample.h"
-#include "../world/world_test_scenes.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -22,12 +20,10 @@
 #include "game/flow/game_object.h"
 #include "game/world/fcameras.h"
 #include "game/world/scene_manager.h"
-#include "game_flow_fixture.h"
 #include "tools/formats/camera_path_writer.h"
 #include "tools/formats/fn_writer.h"
-#include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
-#include "tools/formats/story_tables_writer.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
@@ -54,21 +50,15 @@ Point SlidingSceneEye(int number, float y, float z, int frame) {
 // 20 frames: index 0 with camera kind 1, 1 with kind 2, 2 (id 44) with kind 4. The field's
 // camera file holds cameras 8 to 13 (those kinds 1 and 2 draw from) of 13; move 44 has a
 // camera file of its own.
-class FieldSceneCamerasTest : public flow_test::GameFlowTest {
+class FieldSceneCamerasTest : public flow_test::WalkerFieldTest {
  protected:
   static constexpr float kFieldY = -600.0f, kFieldZ = 300.0f;
   static constexpr float kMoveY = -300.0f, kMoveZ = 100.0f;
   static constexpr int kMoveFrames = 20;
 
   void WriteData() override {
-    formats::ResWriter story;
-    formats::addStoryTables(story, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}, {"A013", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", story.build());
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
-    for (const char* name : {"scenes/a004.SB", "scenes/A013.SB"}) folder.write(name, formats::sbBinaryScene(stage));
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
+    WriteWalkerStage({{"A004", 0, 1, 0, 0}, {"A013", 0, 1, 0, 0}});
+    folder.write("scenes/A013.SB", formats::sbBinaryScene(flow_test::GroundStage()));
 
     formats::FnFile moves;
     std::vector<formats::FnMove> table;
@@ -95,12 +85,9 @@ class FieldSceneCamerasTest : public flow_test::GameFlowTest {
     WriteText("camera/Walk01f44.sc", formats::cameraPathText(own));
   }
   void SetUp() override {
-    GameFlowTest::SetUp();
-    game->NewGame(0);
-    ASSERT_NE(game->currentScene, nullptr);
+    WalkerFieldTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(game->society, nullptr);
-    Steps(3);  // the missing opening cut-scene ends, the events hand over to the field
-    ASSERT_EQ(game->mode, game::kModeField);
     leader = game->party.Body();
     ASSERT_NE(leader, nullptr);
     ASSERT_EQ(leader->Society(), game->society.get());
@@ -110,9 +97,6 @@ class FieldSceneCamerasTest : public flow_test::GameFlowTest {
   }
   void WriteText(const std::string& path, const std::string& text) {
     folder.write(path, std::vector<std::uint8_t>(text.begin(), text.end()));
-  }
-  static void Steps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
   }
   game::CFCameras* SceneCameras() const { return dynamic_cast<game::CFCameras*>(game->society->Cameras()); }
   // The point of the camera's parent frame (none: the world) in the world.
@@ -173,10 +157,10 @@ TEST_F(FieldSceneCamerasTest, MovesShowTheirSceneCameraFollowingItsKeysUntilThey
       const Point expected = InWorld(parent, SlidingSceneEye(number, y, z, frame));
       const Point eye = Eye(camera);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(eye[i], expected[i], 1e-2f) << "frame " << frame << " axis " << i;
-      Steps(1);
+      ModeSteps(1);
     }
 
-    Steps(kMoveFrames);
+    ModeSteps(kMoveFrames);
     EXPECT_FALSE(leader->IsMoveRunning());
     EXPECT_FALSE(field->IsPlaying());
     EXPECT_EQ(QxViewportGetCamera(0), followCamera);
@@ -221,10 +205,10 @@ TEST_F(FieldSceneCamerasTest, CameraFilesNamingWhatIsNotThereChangeNothing) {
       ASSERT_EQ(leader->PlayMove(move, nullptr, 0), 1);
       ASSERT_NE(SceneCameras(), nullptr);
       EXPECT_FALSE(SceneCameras()->IsPlaying());
-      Steps(1);
+      ModeSteps(1);
       EXPECT_EQ(QxViewportGetCamera(0), followCamera);
       EXPECT_EQ(game->society->CameraNode(), followCamera);
-      Steps(kMoveFrames);
+      ModeSteps(kMoveFrames);
       EXPECT_FALSE(leader->IsMoveRunning());
       EXPECT_EQ(SceneCameras(), field);
       EXPECT_EQ(game->society->MemberCount(), members);
@@ -241,7 +225,7 @@ TEST_F(FieldSceneCamerasTest, InTheSecondStageTheSocietyStillViewsThroughTheFoll
   game::CFCameras* field = SceneCameras();
   game->ChangeStage("A013.SB", -1);
   ASSERT_EQ(game->currentScene->sceneName, "A013.SB");
-  for (int step = 0; step < 20 && game->mode != game::kModeField; ++step) Steps(1);
+  for (int step = 0; step < 20 && game->mode != game::kModeField; ++step) ModeSteps(1);
   ASSERT_EQ(game->mode, game::kModeField);
   ASSERT_EQ(game->society.get(), society);
   const QxNodeHandle view = game->currentScene->followCamera->CameraNode();
@@ -255,7 +239,7 @@ TEST_F(FieldSceneCamerasTest, InTheSecondStageTheSocietyStillViewsThroughTheFoll
   ASSERT_TRUE(field->IsPlaying());
   EXPECT_EQ(society->CameraNode(), field->CameraNode());
   EXPECT_EQ(QxViewportGetCamera(0), field->CameraNode());
-  Steps(kMoveFrames + 6);
+  ModeSteps(kMoveFrames + 6);
   EXPECT_FALSE(field->IsPlaying());
   EXPECT_EQ(society->CameraNode(), view);
   EXPECT_EQ(QxViewportGetCamera(0), view);

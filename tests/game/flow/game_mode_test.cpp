@@ -50,6 +50,7 @@
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
 #include "walker_battle_data.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ TEST_F(GameFlowTest, ATransitionThatCannotStartReturnsWithTheLoadingScreenOn) {
 // A new game of the first hero on a written first stage: the scene table, the stage (a ground
 // and its start position), the walker as the leader's body. The mode step runs as timer slot 0
 // runs it, party first.
-class NewGameKeysTest : public GameFlowTest {
+class NewGameKeysTest : public flow_test::WalkerFieldTest {
  protected:
   void WriteData() override {
     formats::StoryTables story;
@@ -342,9 +343,7 @@ class NewGameKeysTest : public GameFlowTest {
     formats::addObjectEventTable(writer, objects);
     folder.write("resource/msoul.res", writer.build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
+    formats::SbScene stage = flow_test::GroundStage();
     stage.dummies.push_back({"k5", {0, 300, 0}, {0, 1, 0}, std::nullopt});
     formats::SbTrigger stone;
     stone.name = "$CHKstone";
@@ -352,18 +351,7 @@ class NewGameKeysTest : public GameFlowTest {
     stone.region.zMax = 50.0f;
     stage.triggers.push_back(stone);
     folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
-  }
-  void SetUp() override {
-    GameFlowTest::SetUp();
-    game->NewGame(0);
-    ASSERT_NE(game->currentScene, nullptr);
-    // The opening cut-scene is missing: it ends at once, and the events hand over to the field.
-    ModeSteps(3);
-    ASSERT_EQ(game->mode, game::kModeField);
-  }
-  void ModeSteps(int steps) {
-    for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
+    WriteWalker();
   }
   void Key(std::uint32_t message, int key) {
     platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(key), 0);

@@ -8,8 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "../components/mcb_sample.h"
-#include "../world/world_test_scenes.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "engine/twod/qx_sprites.h"
@@ -18,28 +16,15 @@
 #include "game/interface/am_window_manager.h"
 #include "game/interface/record_window.h"
 #include "game/interface/save_slot_list.h"
-#include "game_flow_fixture.h"
-#include "tools/formats/mcb_writer.h"
-#include "tools/formats/scene_writer.h"
-#include "tools/formats/story_tables_writer.h"
+#include "walker_field_fixture.h"
 
 namespace {
 
 // Screen colours that read alike on 5-6-5 and 5-5-5 displays.
 constexpr std::uint16_t kThumbBlue = 0x001F, kThumbBlack = 0x0000, kThumbWhite = 0xFFFF;
 
-class SaveThumbnailTest : public flow_test::GameFlowTest {
+class SaveThumbnailTest : public flow_test::WalkerFieldTest {
  protected:
-  void WriteData() override {
-    formats::ResWriter writer;
-    formats::addStoryTables(writer, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", writer.build());
-    folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
-    formats::SbScene stage;
-    stage.objects.push_back(world_test::Ground());
-    stage.start = formats::SbVector{0, 0, 0};
-    folder.write("scenes/a004.SB", formats::sbBinaryScene(stage));
-  }
   // The screen as the menu finds it: blue above, black at the bottom left, white at the bottom
   // right. A crop of its top-left corner would be all blue.
   static std::uint16_t ScreenColour(int x, int y) { return y < 240 ? kThumbBlue : x < 320 ? kThumbBlack : kThumbWhite; }
@@ -73,9 +58,6 @@ class SaveThumbnailTest : public flow_test::GameFlowTest {
 };
 
 TEST_F(SaveThumbnailTest, TheSavedThumbnailIsTheShrunkScreenAndTheRecordWindowShowsItWhole) {
-  game->NewGame(0);
-  for (int step = 0; step < 3; ++step) game::GameModeStepCallback(1);
-  ASSERT_EQ(game->mode, game::kModeField);
   PaintScreen();
   game->OpenMainMenu();
   ASSERT_EQ(game->mode, game::kModeScreen);
