@@ -28,10 +28,12 @@ CAmWndManager::CAmWndManager() {
 }
 
 CAmWndManager::~CAmWndManager() {
-  // Deleting a window makes it forget itself here, so each is taken off before it goes.
+  // Deleting a window makes it forget itself here, so each is taken off before it goes. The top
+  // goes first: a window opened over another may still point into its owner as it is destroyed
+  // (the title's settings window writes its result record in the title screen).
   while (!stack_.empty()) {
-    CAmWnd* window = stack_.front();
-    stack_.erase(stack_.begin());
+    CAmWnd* window = stack_.back();
+    stack_.pop_back();
     AmDelete(window);
   }
   while (!displaced_.empty()) {

@@ -6,6 +6,7 @@
 #include "game/interface/am_text_list.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
+#include "game/interface/main_window.h"
 #include "game/interface/record_window.h"
 #include "game/interface/start_menu.h"
 #include "game/interface/system_page.h"
@@ -83,6 +84,19 @@ TEST_F(ControllerScreenTest, ConfirmingQuitGivesSixAndLeavesTheHeroChoice) {
   ConfirmTop();
   EXPECT_EQ(Step(), game::kUIQuit);
   EXPECT_EQ(game::g_gameUIController->startResult.hero, 1);
+}
+
+TEST_F(ControllerScreenTest, TheGameEndingWithTheSettingsOpenOverTheTitleDestroysBothCleanly) {
+  auto* menu = dynamic_cast<game::CStartMenuWnd*>(game::GameUIOpenStartMenu(nullptr));
+  Step();
+  ClickOn(menu->Button(2));
+  Step();
+  Step();
+  ASSERT_NE(Top<game::CVunMainWnd>(), nullptr);
+  // The settings window reports into a record inside the title screen as it goes: the title
+  // must outlive it (the address sanitizer sees the title's freed memory otherwise).
+  game::AmDestroyWindowManager();
+  EXPECT_EQ(game::AmGetTopWindow(), nullptr);
 }
 
 class SystemPageTest : public ControllerScreenTest {
