@@ -34,7 +34,6 @@ class BattleAgency {
   void UseItem(int count);
   // Whether every item callback has been lent.
   bool ItemCallbacksLent() const;
-  int GetTypeWord() const { return typeWord; }
   int GetModelFlags() const { return modelFlags; }
   int GetMusicTrack() const { return musicTrack; }
 
@@ -53,9 +52,8 @@ class BattleAgency {
   std::function<int()> itemCount;
   std::function<int()> selectedItem;
   std::function<void(int)> useItem;
-  int typeWord = 0;    // a byte of the current scene's record; the battle reads nothing of it
   int modelFlags = 0;  // 16 when the game's setting is on, else 2: the fighters' creatures' action id
-  int musicTrack = 0;
+  int musicTrack = 0;  // the disc track the battle plays from its start
 
  private:
   BattleAgency() = default;

@@ -8,6 +8,7 @@
 #include "game/battle/battle_start_info.h"
 #include "game/battle/battle_system.h"
 #include "game/flow/game_object.h"
+#include "game/world/scene_file.h"
 #include "platform/debug_trace.h"
 
 namespace game {
@@ -24,8 +25,8 @@ class BattleSystemControl : public BattleControl {
     BattleAgency& agency = *BattleAgency::Instance();
     for (int slot = 0; slot < 4; ++slot) agency.DefineKey(slot, start.keys[static_cast<std::size_t>(slot)]);
     agency.SetMousePrecision(start.precision);
-    agency.typeWord = start.typeWord;
     agency.modelFlags = start.modeWord;
+    agency.musicTrack = start.musicTrack;
     BattleStartInfo info;
     info.sceneName = start.stage;
     info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
@@ -46,6 +47,10 @@ class BattleSystemControl : public BattleControl {
   }
   void Resume() override {
     if (System("Resume")) BattleAgency::Instance()->ResumeBattle();
+  }
+  SceneWorld* StageWorld() override {
+    CBattleSys* battle = System("StageWorld");
+    return battle && battle->Scene() ? battle->Scene()->World() : nullptr;
   }
 
  private:

@@ -12,6 +12,7 @@
 namespace game {
 
 class CGameMain;
+class SceneWorld;
 
 // The fight the mode machine starts: the stage's scene-table name and the enemy ids.
 struct BattleStart {
@@ -19,8 +20,8 @@ struct BattleStart {
   std::vector<int> enemies;
   std::array<int, 4> keys{};  // forward, back, left, right
   int precision = 1;
-  int typeWord = 0;
   int modeWord = 2;
+  int musicTrack = 0;  // the disc track the battle plays
 };
 
 class BattleControl {
@@ -34,10 +35,12 @@ class BattleControl {
   virtual void End() = 0;
   // The fight goes on after a screen opened over it has closed.
   virtual void Resume() = 0;
+  // The running world of the fight's stage; null when the fight has none.
+  virtual SceneWorld* StageWorld() = 0;
 };
 
 // The control over the game object's battle system and the battle agency: the agency gets the
-// fight's keys, mouse precision, type and mode words and the party's item callbacks before the
+// fight's keys, mouse precision, mode word, music track and the party's item callbacks before the
 // battle system starts the fight. Without a battle system every operation says so in a
 // developer trace and answers false (0).
 std::unique_ptr<BattleControl> MakeBattleSystemControl(CGameMain& game);

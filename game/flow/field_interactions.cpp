@@ -390,6 +390,8 @@ void FieldInteractions::CycleAutomap() {
   ShowAutomap(automapDisplay);
 }
 
+void FieldInteractions::ReapplyAutomap() { ShowAutomap(automapDisplay); }
+
 void FieldInteractions::ShowAutomap(int display) {
   CAutomap* automap = game_.currentScene ? game_.currentScene->automap.get() : nullptr;
   if (!automap) {

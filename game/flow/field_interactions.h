@@ -147,6 +147,9 @@ class FieldInteractions {
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
   void CycleAutomap();
+  // The display Tab chose, shown again when the field comes back from whatever the events ran
+  // (a menu or a cut-scene hides the automap meanwhile).
+  void ReapplyAutomap();
 
   int busy = 0;
   int lookTarget = -1;

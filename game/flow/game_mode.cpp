@@ -255,6 +255,7 @@ void CGameMain::StepEvents(int frames) {
         camera->Update();
       }
       interactions.ClearPick();
+      interactions.ReapplyAutomap();
     } else if (mode == kModeLook) {
       SetFieldInput(kFieldInputOff);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
+#include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
@@ -14,6 +15,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
+#include "game/flow/battle_control.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/cd_music.h"
@@ -43,6 +45,8 @@ constexpr int kCutSceneOutcomeBase = 2305;
 constexpr int kEntryInputOff = 2;
 constexpr int kEntryInputOn = 1;
 constexpr int kNpcEventCommand = 2;  // a talk with the event's name
+constexpr float kBattleStageOrigin[3] = {0.0f, 0.0f, 0.0f};
+constexpr int kBattleSkyMoveSteps = 32;  // the battle's sky follows its camera this seldom
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -84,7 +88,7 @@ void CGameMain::StartBattle(int scripted, int number) {
     start.precision = settings->GetLevelA() / 20 + 1;
     start.modeWord = settings->switchB ? 16 : 2;
   }
-  if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
+  start.musicTrack = kBattleMusicTrack;
   battleNumber = scripted ? number : 0;
   // The field's keys go first: the battle binds Escape to itself as it starts, and taking the
   // field's Escape away afterwards would leave the player no way out of a fight.
@@ -102,10 +106,22 @@ void CGameMain::StepBattle(int frames) {
   UpdateSociety(frames);
   MenuAgency().Update();
   if (battle_->Running()) {
+    StepBattleStage();
     ++modeCounter;
     return;
   }
   EndBattle(battle_->Outcome());
+}
+
+void CGameMain::StepBattleStage() {
+  SceneWorld* stage = battle_->StageWorld();
+  const QxHandle camera = QxViewportGetCurrentCamera();
+  if (!stage || !camera) return;
+  float eye[3], forward[3];
+  QxNodeGetWorldFrame(camera, eye, forward, nullptr);
+  stage->FadeOccluders(eye, kBattleStageOrigin);
+  stage->TickSkyEffects(0, kBattleStageOrigin);
+  if (modeCounter % kBattleSkyMoveSteps == 0) stage->UpdateSkyEffects(eye, forward);
 }
 
 void CGameMain::EndBattle(int outcome) {
@@ -303,7 +319,7 @@ void CGameMain::OpenTitle(char** arguments) {
   SetFieldVisible(0, 0);
   if (music) {
     if (settings) music->SetMusicVolume(settings->MusicVolume());
-    music->PlayTrack(2);
+    music->PlayTrack(kTitleMusicTrack);
   }
   static const int kNoFurtherArgument = 0;
   static const int kFurtherArgument = 1;

@@ -358,6 +358,10 @@ class CGameMain {
   // encounter, the drawn enemies.
   void FillEncounter(BattleStart& start, int scripted) const;
   void StepBattle(int frames);
+  // The fight's stage seen from the current camera: its see-through objects between the camera
+  // and the stage's origin fade, its sky ticks, and on every 32nd step the sky moves with the
+  // camera.
+  void StepBattleStage();
   // The battle over with its outcome (1 won, -1 lost, 0 undecided).
   void EndBattle(int outcome);
   void StepEvents(int frames);

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../components/mcb_sample.h"
@@ -30,6 +32,7 @@
 #include "game/flow/game_object.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/screen_records.h"
+#include "game/world/automap.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
@@ -111,6 +114,7 @@ class ScriptedFight : public game::BattleControl {
   int Outcome() override { return outcome; }
   void End() override { running = false; }
   void Resume() override { ++resumes; }
+  game::SceneWorld* StageWorld() override { return nullptr; }  // a fight without a stage
 
   bool accepted = true;
   bool running = false;
@@ -622,6 +626,52 @@ TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   EXPECT_EQ(game::GameUIIsIdle(), 1);
 }
 
+
+// The automap display chosen with Tab (view 0, view 1, hidden) comes back when the events hand
+// the field back after a talk, a menu or a cut-scene, and the next Tab moves on from it.
+TEST_F(NewGameKeysTest, TabsAutomapDisplayComesBackAfterATalkAMenuOrACutScene) {
+  struct Shown {
+    bool shown;
+    int view;
+  };
+  const Shown afterTabs[] = {{true, 0}, {true, 1}, {false, 0}};  // after one, two and three presses
+  const std::pair<const char*, std::function<void()>> interruptions[] = {
+      {"talk", [&] { game->StartTalk("none", 0); }},
+      {"menu",
+       [&] {
+         game->OpenMainMenu();
+         ASSERT_EQ(game->mode, game::kModeScreen);
+         game::GameUICloseScreen();
+         game->RunFrameCommand(1);
+       }},
+      {"cut-scene", [&] { game->StartCutScene("none", -1); }},
+  };
+  game::CAutomap& automap = *game->currentScene->automap;
+  const auto pressTab = [&] {
+    Key(platform::msg::KeyDown, platform::vk::Tab);
+    Key(platform::msg::KeyUp, platform::vk::Tab);
+  };
+  const auto expectShown = [&](const Shown& expected, const char* when) {
+    EXPECT_EQ(automap.IsShown(), expected.shown) << when;
+    if (expected.shown) {
+      EXPECT_EQ(automap.Core().View(), expected.view) << when;
+    }
+  };
+  for (int presses = 1; presses <= 3; ++presses) {
+    for (const auto& [name, interrupt] : interruptions) {
+      SCOPED_TRACE(std::to_string(presses) + " presses, then a " + name);
+      for (int i = 0; i < 3 && game->interactions.automapDisplay != 2; ++i) pressTab();
+      for (int i = 0; i < presses; ++i) pressTab();
+      expectShown(afterTabs[presses - 1], "before");
+      interrupt();
+      ModeSteps(3);  // it ends (the talk and the cut-scene are missing) and the events hand back
+      ASSERT_EQ(game->mode, game::kModeField);
+      expectShown(afterTabs[presses - 1], "back in the field");
+      pressTab();
+      expectShown(afterTabs[presses % 3], "after one more Tab");
+    }
+  }
+}
 
 // The new game's stage with a real battle behind it: the first hero (the walker as his battle
 // model) leads, boss entry 1 is a walker enemy with no consequence when lost, and the stage's
