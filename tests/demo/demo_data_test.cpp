@@ -49,6 +49,7 @@
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"
 #include "game/effects/efficacy_set.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/battle_control.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
@@ -602,6 +603,7 @@ class DemoWonFight : public game::BattleControl {
   int Outcome() override { return 1; }
   void End() override {}
   void Resume() override {}
+  game::SceneWorld* StageWorld() override { return nullptr; }
 };
 
 // The elder's lesson in a game on the demo: his cut-scene's question answered "yes" starts the
@@ -937,6 +939,12 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
   const QxHandle voice = QxWaveLoad(demo::kDemoVoice);  // as the talk box loads a sentence's voice
   EXPECT_NE(voice, 0);
+  // The title's and the field's music, and the battles' own, on the disc the engine opened.
+  for (const int track : {game::kTitleMusicTrack, game::kBattleMusicTrack}) {
+    EXPECT_EQ(QxCdPlayTrack(track, 1), 1) << track;
+    EXPECT_EQ(QxCdGetTrack(), track);
+    QxCdStop();
+  }
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);
