@@ -23,14 +23,17 @@
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
+#include "engine/twod/qx_sprites.h"
 #include "engine/twod/sprite_image.h"
 #include "engine_session.h"
 #include "game/battle/battle_agency.h"
+#include "game/battle/battle_camera.h"
 #include "game/battle/battle_files.h"
 #include "game/battle/battle_phases.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/fighting_man.h"
+#include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
@@ -42,19 +45,24 @@
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
 #include "game/data/game_database.h"
+#include "game/data/main_man_soul.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"
 #include "game/effects/efficacy_set.h"
+#include "game/flow/cd_music.h"
+#include "game/flow/battle_control.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_links.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/message_board.h"
 #include "game/flow/party.h"
 #include "game/flow/screen_transition.h"
 #include "game/flow/screen_transition_effects.h"
 #include "game/flow/stages.h"
+#include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/interface/save_slot_list.h"
 #include "game/talk/script_diagnostics.h"
@@ -65,7 +73,9 @@
 #include "game/world/scene_file.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
+#include "game/world/scene_sound_pool.h"
 #include "library/latcamera.h"
+#include "mixer_output.h"
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
@@ -102,6 +112,18 @@ class DemoData : public ::testing::Test {
     static char* arguments[] = {program, nullptr};
     return std::make_unique<game::CGameMain>(1, arguments);
   }
+  // Steps a new game through its opening cut-scene (ended as if played out unanswered) into the
+  // field; at most `limit` steps.
+  static void EnterTheField(game::CGameMain& gameMain, int limit = 300) {
+    for (int step = 0; step < limit && gameMain.mode != game::kModeField; ++step) {
+      if (gameMain.mode == game::kModeCutScene) gameMain.EndCutScene();
+      game::GameModeStepCallback(1);
+    }
+  }
+  static void Key(std::uint32_t message, int code) {
+    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
+    QxAppPumpMessages();
+  }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& box : session.boxes.boxes) texts.push_back(box.caption + ": " + box.text);
@@ -130,6 +152,7 @@ TEST_F(DemoData, TheBuilderMakesTheSameBytesEveryRunUnderTheNamesTheGameOpens) {
   EXPECT_EQ(demo::BuildDemoFiles(), DemoSet());
   const std::vector<std::string> named = {"starting.avi",
                                           "music/track02.wav",
+                                          "music/track03.wav",
                                           "resource/msoul.res",
                                           "resource/RiZiri.res",
                                           "resource/talk.pt",
@@ -150,18 +173,20 @@ TEST_F(DemoData, TheBuilderMakesTheSameBytesEveryRunUnderTheNamesTheGameOpens) {
                                           "creature/battle/scriptdata.txt",
                                           "creature/battle/camcon.cc",
                                           "waves/findbox.wav",
-                                          "waves/info.wav"};
+                                          "waves/info.wav",
+                                          "waves/brook.wav",
+                                          "image/MsgBoard.bmp"};
   for (const std::string& name : named) EXPECT_TRUE(std::filesystem::is_regular_file(folder.path / name)) << name;
 }
 
-TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
+TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemiesTheItemsAndTheStory) {
   ASSERT_TRUE(session.started);
   const game::CMsoulResource msoul("msoul.res");
   EXPECT_EQ(msoul.Table(24).count, 3);
   EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
   EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
-  EXPECT_EQ(msoul.Table(2).count, 11);  // their conditions and commands
+  EXPECT_EQ(msoul.Table(2).count, 12);  // their conditions and commands
   // The elder (object 1 of the stages, whose numbers start at 0) starts his talk, once.
   const auto firstNumbers = game::SceneEventBases(msoul, 1);
   EXPECT_EQ(firstNumbers, (std::array<std::uint16_t, 2>{0, 0}));
@@ -172,22 +197,30 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemyTheItemsAndTheStory) {
   EXPECT_EQ(runner.EventName(1), demo::kDemoCutscene);
   runner.PushEvent(0);
   EXPECT_EQ(runner.FirstPassingObjectEvent(1), -1);
-  // Both field stages fight the enemy on the battle stage, and only when the story says so.
-  for (int scene : {1, 2}) {
+  // Both field stages fight on the battle stage: the village only when the story says so, the
+  // forest its own slime as soon as the party has walked far enough.
+  struct StageEncounters {
+    int scene, enemy, rate;
+  };
+  for (const StageEncounters& stage : {StageEncounters{1, demo::kDemoEnemyId, 0},
+                                       StageEncounters{2, demo::kDemoForestEnemyId, 100}}) {
     game::EncounterTable encounters;
-    game::ReadSceneEncounters(encounters, game::SceneTableRecord(msoul, scene));
-    EXPECT_EQ(encounters.enemyIds, std::vector<int>{demo::kDemoEnemyId}) << scene;
-    EXPECT_EQ(game::SceneFileOfEntry(msoul, encounters.battleStages[0] - 1), std::string("B001.SB")) << scene;
-    EXPECT_EQ(encounters.rate, 0) << scene;
+    game::ReadSceneEncounters(encounters, game::SceneTableRecord(msoul, stage.scene));
+    EXPECT_EQ(encounters.enemyIds, std::vector<int>{stage.enemy}) << stage.scene;
+    EXPECT_EQ(game::SceneFileOfEntry(msoul, encounters.battleStages[0] - 1), std::string("B001.SB")) << stage.scene;
+    EXPECT_EQ(encounters.rate, stage.rate) << stage.scene;
   }
   ASSERT_NE(msoul.Text(2), nullptr);
   EXPECT_EQ(std::string(msoul.Text(2)), demo::Big5("開始"));
+  ASSERT_NE(msoul.Text(demo::kDemoLearnedText), nullptr);
+  EXPECT_EQ(std::string(msoul.Text(demo::kDemoLearnedText)), demo::Big5("習得"));
 
   for (int startSet : {0, 1}) {
     const game::CSoulResReader reader(startSet);
     EXPECT_EQ(game::g_gameDataBase.heroSouls.size(), 2u);
     ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoEnemyId), nullptr);
     ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoFierceEnemyId), nullptr);
+    ASSERT_NE(game::g_gameDataBase.FindEnemySoul(demo::kDemoForestEnemyId), nullptr);
     ASSERT_NE(game::g_gameDataBase.FindItemDef(8, 1), nullptr);
     EXPECT_EQ(std::string(game::g_gameDataBase.FindItemDef(1, 1)->name.data()), demo::Big5("長劍"));
   }
@@ -220,23 +253,46 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
   EXPECT_TRUE(diagnostics.messages.empty()) << ::testing::PrintToString(diagnostics.messages);
 }
 
-TEST_F(DemoData, BothStagesLoadWithTheElderTheEntryPointAndTheCameras) {
+// The village holds the elder and his talk, its entrance and the point beside its exit, and
+// that exit to the forest's entry point; the forest holds nobody, its brook's sound, its entry
+// point and the exit back to the point beside the village's exit.
+TEST_F(DemoData, BothStagesLoadWithTheirPeopleEntryPointsSoundsAndExits) {
   ASSERT_TRUE(session.started);
   std::optional<game::CGameMain> gameMain;
   gameMain.emplace();
   gameMain->society = std::make_unique<game::CSocietyExt>(0);
   EXPECT_EQ(game::CCameraPathFile("camera\\fcamera.sc").Count(), 1);
-  for (const char* stage : {demo::kDemoFirstStage, demo::kDemoSecondStage}) {
-    game::MScene scene(stage, gameMain->msoulResource.get());
-    ASSERT_NE(scene.world, nullptr) << stage;
-    EXPECT_NE(scene.world->Terrain(), 0) << stage;
-    ASSERT_EQ(scene.world->ActorCount(), 1) << stage;
-    ASSERT_NE(scene.world->Actor(0).Body(), nullptr) << stage;
-    EXPECT_NE(scene.world->Actor(0).Body()->BaseNode(), 0) << stage;  // found in the NPC table, model loaded
-    EXPECT_GT(scene.sceneIndex, 0) << stage;
-    float position[3] = {}, direction[3] = {};
-    EXPECT_EQ(scene.sceneData->FindPoint(demo::kDemoNpcEntryPoint, position, direction), 1) << stage;
-    EXPECT_EQ(scene.sceneData->triggers.size(), 1u) << stage;
+  struct DemoStage {
+    const char* file;
+    int actors, sounds;
+    std::vector<int> points;
+    std::string exit;  // the stage the exit leads to
+    int exitEntry;
+  };
+  const DemoStage stages[] = {
+      {demo::kDemoFirstStage, 1, 0, {demo::kDemoNpcEntryPoint, demo::kDemoVillageReturnPoint}, "a013",
+       demo::kDemoNpcEntryPoint},
+      {demo::kDemoSecondStage, 0, 1, {demo::kDemoNpcEntryPoint}, "a004", demo::kDemoVillageReturnPoint}};
+  for (const DemoStage& stage : stages) {
+    SCOPED_TRACE(stage.file);
+    game::MScene scene(stage.file, gameMain->msoulResource.get());
+    ASSERT_NE(scene.world, nullptr);
+    EXPECT_NE(scene.world->Terrain(), 0);
+    EXPECT_GT(scene.sceneIndex, 0);
+    ASSERT_EQ(scene.world->ActorCount(), stage.actors);
+    if (stage.actors) {
+      ASSERT_NE(scene.world->Actor(0).Body(), nullptr);
+      EXPECT_NE(scene.world->Actor(0).Body()->BaseNode(), 0);  // found in the NPC table, model loaded
+    }
+    const game::SceneSoundPool* sounds = scene.world->SoundPool();
+    EXPECT_EQ(sounds ? static_cast<int>(sounds->Slots().size()) : 0, stage.sounds);
+    for (const int point : stage.points) {
+      float position[3] = {}, direction[3] = {};
+      EXPECT_EQ(scene.sceneData->FindPoint(point, position, direction), 1) << point;
+    }
+    ASSERT_EQ(scene.sceneData->portals.size(), 1u);
+    EXPECT_EQ(scene.sceneData->portals[0].name, stage.exit);
+    EXPECT_EQ(scene.sceneData->portals[0].target, stage.exitEntry);
   }
   const auto battle = game::SceneFile::OpenBattleScene(demo::kDemoBattleStage);
   EXPECT_NE(battle->BuildWorld().TerrainNode(), 0);
@@ -446,10 +502,6 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   ASSERT_TRUE(session.started);
   auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
-  auto key = [](std::uint32_t message, int code) {
-    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
-    QxAppPumpMessages();
-  };
   auto leaderY = [&gameMain] {
     float position[3];
     gameMain->party.GetLeaderPlacement(position, nullptr);
@@ -476,26 +528,112 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   stepWhile([&] { return !inField(); }, 300);  // the opening cut-scene
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_LT(leaderY(), -400.0f);  // at the village entrance, the elder further on at y -200
-  key(platform::msg::KeyDown, 'W');
+  Key(platform::msg::KeyDown, 'W');
   stepWhile(inField, 300);
-  key(platform::msg::KeyUp, 'W');
+  Key(platform::msg::KeyUp, 'W');
   ASSERT_EQ(gameMain->mode, game::kModeApproachNpc);  // he stopped the leader
   stepWhile([&] { return !inField(); }, 600);  // his talk, then the cut-scene it starts
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(gameMain->eventRunner->RunCountOf(0), 1);
 
   const float start = leaderY();
-  key(platform::msg::KeyDown, 'W');
+  Key(platform::msg::KeyDown, 'W');
   EXPECT_LT(stepWhile([&] { return inField() && leaderY() < -100.0f; }, 200), 200);
-  key(platform::msg::KeyUp, 'W');
+  Key(platform::msg::KeyUp, 'W');
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_GE(leaderY(), -100.0f);  // past the elder's place
-  key(platform::msg::KeyDown, 'S');
+  Key(platform::msg::KeyDown, 'S');
   stepWhile([&] { return inField() && leaderY() > start; }, 200);
-  key(platform::msg::KeyUp, 'S');
+  Key(platform::msg::KeyUp, 'S');
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_LE(leaderY(), start);  // back where the talk had left him
   gameMain.reset();
+}
+
+// The village's exit, on foot: the leader, walking back from the village entrance, passes through
+// it into the forest at its entry point. There the brook's positional sound plays while the
+// view is near the brook and stops when the leader stands far from it. The music is taken away
+// so that only the field's own sounds reach the mixer.
+TEST_F(DemoData, TheVillagesExitLeadsIntoTheForestWhoseBrookIsHeardOnlyNearIt) {
+  ASSERT_TRUE(session.started);
+  std::filesystem::remove_all(folder.path / "music");
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const auto steps = [](int count) {
+    for (int step = 0; step < count; ++step) game::GameModeStepCallback(1);
+  };
+  const auto inTheVillage = [&gameMain] { return gameMain->currentScene->sceneIndex == 1; };
+  Key(platform::msg::KeyDown, 'S');
+  for (int step = 0; step < 300 && inTheVillage(); ++step) steps(1);
+  Key(platform::msg::KeyUp, 'S');
+  ASSERT_EQ(gameMain->currentScene->sceneIndex, 2) << "the leader never left the village";
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoSecondStage);
+  for (int step = 0; step < 60 && gameMain->mode != game::kModeField; ++step) steps(1);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  float at[3] = {}, entry[3] = {}, facing[3] = {};
+  gameMain->party.GetLeaderPlacement(at, nullptr);
+  ASSERT_EQ(gameMain->currentScene->sceneData->FindPoint(demo::kDemoNpcEntryPoint, entry, facing), 1);
+  EXPECT_NEAR(at[0], entry[0], 1.0f);
+  EXPECT_NEAR(at[1], entry[1], 1.0f);
+
+  game::SceneSoundPool* brook = gameMain->currentScene->world->SoundPool();
+  ASSERT_NE(brook, nullptr);
+  steps(32);  // the pool switches its sounds by distance every 16 ticks
+  EXPECT_EQ(brook->Slots()[0].flags & 1u, 1u);
+  EXPECT_GT(testing_support::LoudestMixerOutput(), 0) << "the brook near the forest's entry point";
+
+  const float farAway[3] = {1500.0f, 1500.0f, 0.0f};
+  gameMain->party.Place(game::kPartyStand, farAway, facing, gameMain->party.Terrain());
+  gameMain->ResetFollowCameraOnLeader();  // as the game does when it re-places the party
+  steps(32);
+  EXPECT_EQ(brook->Slots()[0].flags & 1u, 0u);
+  EXPECT_EQ(testing_support::LoudestMixerOutput(), 0) << "the brook 1,500 units away";
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// A fight behind the mode machine that is won as soon as it is polled.
+class DemoWonFight : public game::BattleControl {
+ public:
+  bool Start(const game::BattleStart&) override { return true; }
+  bool Running() override { return false; }
+  int Outcome() override { return 1; }
+  void End() override {}
+  void Resume() override {}
+  game::SceneWorld* StageWorld() override { return nullptr; }
+};
+
+// The elder's lesson in a game on the demo: his cut-scene's question answered "yes" starts the
+// slime's battle; once it is won the leader learns his song, and the message board shows the
+// msoul text before the record's name until its countdown ends.
+TEST_F(DemoData, TheSlimesBattleWonTheLeaderLearnsTheSongAndTheBoardShowsIt) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->ReplaceBattleControlForTest(std::make_unique<DemoWonFight>());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  // Story event 1 (scene event number 2) plays the cut-scene "meet"; its answer "yes".
+  ASSERT_EQ(gameMain->TriggerEvent(game::kSceneEventKind, gameMain->SceneEventNumber(2)), 1);
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  gameMain->EndCutScene();
+  gameMain->eventRunner->outcome = game::EventRunner::kCutSceneOutcomeBase;
+  game::MessageBoard& board = gameMain->messageBoard;
+  for (int step = 0; step < 200 && !board.Board(); ++step) game::GameModeStepCallback(1);
+  ASSERT_NE(board.Board(), nullptr) << "no board after the battle";
+  EXPECT_EQ(board.lastMessage, demo::Big5("習得") + " " + demo::Big5(demo::kDemoLearnedRecordName));
+  EXPECT_EQ(QxSpriteIsShown(board.Board()->Overlay()), 1);
+  const game::CGDMainManSoul* leader = game::g_gameDataBase.FindMainManSoul(1);
+  ASSERT_NE(leader, nullptr);
+  EXPECT_TRUE(leader->IsRecordUnlocked(demo::kDemoLearnedRecord));
+  for (int step = 0; step < game::MessageBoard::kShowFrames && board.Board(); ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(board.Board(), nullptr);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 // The game object as the program builds it on the demo links every operation its flow hands out,
@@ -506,10 +644,7 @@ TEST_F(DemoData, EveryOperationTheGameFlowHandsOutIsLinked) {
   ASSERT_FALSE(gameMain->DataRefused());
   EXPECT_EQ(game::UnlinkedOperations(*gameMain), std::vector<std::string>{});
   gameMain->NewGame(0);
-  for (int step = 0; step < 300 && gameMain->mode != game::kModeField; ++step) {
-    if (gameMain->mode == game::kModeCutScene) gameMain->EndCutScene();
-    game::GameModeStepCallback(1);
-  }
+  EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(game::UnlinkedOperations(*gameMain), std::vector<std::string>{});
   gameMain.reset();
@@ -518,9 +653,10 @@ TEST_F(DemoData, EveryOperationTheGameFlowHandsOutIsLinked) {
 TEST_F(DemoData, TheBattleFilesRead) {
   std::vector<game::HitVertexRecord> hitVertices;
   ASSERT_TRUE(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", hitVertices));
-  ASSERT_EQ(hitVertices.size(), 2u);
+  ASSERT_EQ(hitVertices.size(), 3u);
   EXPECT_EQ(hitVertices[0].key, std::to_string(demo::kDemoEnemyId));
   EXPECT_EQ(hitVertices[1].key, std::to_string(demo::kDemoFierceEnemyId));
+  EXPECT_EQ(hitVertices[2].key, std::to_string(demo::kDemoForestEnemyId));
   game::CBattleScriptData script;
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
   EXPECT_EQ(script.items.size(), 4u);
@@ -534,9 +670,10 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_NE(game::FindActionSet(actions, 2), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoFierceEnemyId), nullptr);
-  // Both heroes' aimed shots land on a key frame within the frames they play.
+  ASSERT_NE(game::FindActionSet(actions, demo::kDemoForestEnemyId), nullptr);
+  // Both heroes' aimed shots and the song special land on a key frame within the frames they play.
   for (const int hero : {1, 2})
-    for (const int shot : {201, 202, 203, 204}) {
+    for (const int shot : {201, 202, 203, 204, 451}) {
       const auto& heroActions = game::FindActionSet(actions, hero)->actions;
       const auto found = std::find_if(heroActions.begin(), heroActions.end(),
                                       [shot](const game::BattleActionWords& words) { return words[0] == shot; });
@@ -660,6 +797,83 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// The first hero's song special against the forest slime, on the demo's battle files, models,
+// souls and camera controllers, with the herbs handed over for it: the right button opens the
+// command menu, whose song button starts the special; the player turns the view until the slime
+// is marked under the cross-hair and clicks it, which ends the marking. While the song plays the
+// battle camera follows its controller, looking at the hero, and swings round from behind him to
+// his front; its blow brings the slime down and the battle is won.
+TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
+  ASSERT_TRUE(session.started);
+  const game::CSoulResReader reader(0);
+  game::g_gameDataBase.party.members = {1};
+  game::g_gameDataBase.party.ChangeItemCount(1, 1, 1);  // the sword
+  game::CSocietyExt society(0);
+  game::CMenuAgency window;
+  int outcome = 0, songFrames = 0, framesOnTheHero = 0;
+  bool slimeDown = false;
+  float lastSide = 0.0f;  // the song camera's last eye along the hero's facing, from the hero
+  {
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleAgency::Instance()->SetItemCountProc([] { return 3; });
+    game::BattleAgency::Instance()->SetSelectedItemProc([] { return 1; });
+    game::SetMenuInputTarget(&window);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoForestEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    for (int frame = 0; frame < 1000 && battle.stateCode != game::CMasterState::kNormal; ++frame) society.UpdateMembers(1);
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+    DemoInput("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
+    society.UpdateMembers(1);
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kMenu);
+    game::vkt::CSpButton& song = battle.display.CommandButton(0);
+    int x = 0, y = 0;
+    song.GetScreenOffset(&x, &y);
+    DemoClick(x + song.Width() / 2, y + song.Height() / 2);
+    for (int frame = 0; frame < 100 && battle.stateCode != game::CMasterState::kSongMarking; ++frame) society.UpdateMembers(1);
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kSongMarking) << "the song button did not start the special";
+    game::CFEnemy& slime = *battle.Enemy(0);
+    game::CBattleCamera& camera = *game::CBattleCamera::Instance();
+    for (int frame = 0; frame < 3000 && battle.stateCode < game::CSysState::kVictory; ++frame) {
+      if (battle.stateCode == game::CMasterState::kSongMarking) {
+        if (game::CMasterState::IsHighlighted(slime)) {
+          DemoClick(320, 240);
+        } else {
+          QxMouseGetPosition(&x, &y);
+          DemoInput("0 mouse_move " + std::to_string(x - 8) + " " + std::to_string(y) + "\n");
+        }
+      }
+      society.UpdateMembers(1);
+      slimeDown = slimeDown || (slime.statusFlags & game::CFightingMan::kOutOfFight) != 0;
+      if (camera.mode != game::CBattleCamera::kController) continue;
+      ++songFrames;
+      // The hero's chest where the song's camera shows it.
+      float chest[3] = {}, facing[3] = {}, eye[3] = {}, onScreen[3] = {};
+      QxNodeGetWorldFrame(battle.hero->ModelNode(), chest, facing, nullptr);
+      QxNodeGetWorldFrame(camera.engineCamera, eye, nullptr, nullptr);
+      lastSide = (eye[0] - chest[0]) * facing[0] + (eye[1] - chest[1]) * facing[1];
+      chest[2] += 50.0f;
+      if (QxViewportProject(0, chest, onScreen, 2, 0) && std::abs(onScreen[0] - 320.0f) < 60.0f &&
+          std::abs(onScreen[1] - 240.0f) < 60.0f)
+        ++framesOnTheHero;
+    }
+    for (int frame = 0; frame < 600 && battle.stateCode < game::CSysState::kVictory; ++frame) society.UpdateMembers(1);
+    battle.IsInBattle(&outcome);
+    battle.EndBattle();
+    game::SetMenuInputTarget(nullptr);
+  }
+  game::BattleAgency::Release();
+  game::g_gameDataBase.party.Clear();
+  EXPECT_GT(songFrames, 10) << "the song's camera never took the view";
+  EXPECT_EQ(framesOnTheHero, songFrames) << "the song's camera looked away from the hero";
+  EXPECT_GT(lastSide, 50.0f) << "the song's camera ended behind the hero";
+  EXPECT_TRUE(slimeDown);
+  EXPECT_EQ(outcome, 1);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 TEST_F(DemoData, TheCutsceneLoadsWithItsActorsAndItsDialogue) {
   ASSERT_TRUE(session.started);
   game::DialogFile dialog;
@@ -701,7 +915,10 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
     EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
   }
   QxPackageOpenImage(nullptr);
-  for (const char* picture : {"loading", "bif50100", "bif03", "bifvgx", "circle", "circleb"}) {
+  // The battle display's buttons have a picture for each of their states ("00" normal, "01"
+  // disabled, "02" hovered, "03" pressed, "04" checked).
+  for (const char* picture : {"loading", "bif50100", "bif0300", "bif0301", "bif0203", "bifvgx", "bicon", "circle00",
+                              "circleb04", "MsgBoard"}) {
     QxImagePtr image = QxImageNew();
     EXPECT_TRUE(QxImageLoad(*image, picture, 0)) << picture;
   }
@@ -722,6 +939,12 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
   }
   const QxHandle voice = QxWaveLoad(demo::kDemoVoice);  // as the talk box loads a sentence's voice
   EXPECT_NE(voice, 0);
+  // The title's and the field's music, and the battles' own, on the disc the engine opened.
+  for (const int track : {game::kTitleMusicTrack, game::kBattleMusicTrack}) {
+    EXPECT_EQ(QxCdPlayTrack(track, 1), 1) << track;
+    EXPECT_EQ(QxCdGetTrack(), track);
+    QxCdStop();
+  }
   const QxHandle movie = QxMovieOpen("starting.avi");
   EXPECT_NE(movie, 0);
   if (movie) QxMovieClose(movie);

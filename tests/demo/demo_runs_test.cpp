@@ -74,9 +74,10 @@ struct DemoSavedSlot {
 // lies in a stretch of frames that all show the same picture, so a frame more or less does not
 // matter.
 // field: the party set down at the village entrance after the battle (right after the new
-// game's stage load the leader already walks).
+// game's stage load the leader already walks); board: there, the message board showing the song
+// the leader has just learned.
 struct DemoRunOneFrames {
-  long title, field, choice, thanks, meet, battle, saved, loaded;
+  long title, field, choice, thanks, meet, battle, board, saved, loaded;
 };
 // What one run is given.
 struct DemoRunSetup {
@@ -173,8 +174,9 @@ class DemoRun : public ::testing::Test {
   // opening cut-scene the leader walks up to the elder, whose talk offers a choice; "yes" sets the
   // talk's variable, so the elder thanks the hero (a line shown only then); the talk's end starts
   // the cut-scene "meet", whose question answered "yes" starts the slime's battle, which the hero
-  // wins; the party is back at the village entrance. The game is saved into the first record, the
-  // title opened from the main window and the record loaded from the title.
+  // wins; the party is back at the village entrance, where the message board shows the song the
+  // leader learned for it. The game is saved into the first record, the title opened from the
+  // main window and the record loaded from the title.
   void CheckTalkBattleSaveLoadRun(const DemoRunOneFrames& at, const std::string& referencePrefix) const {
     EXPECT_TRUE(FrameMatches(at.title, "demo_title.png"));
     EXPECT_TRUE(FrameMatches(at.field, referencePrefix + "field.png"));
@@ -182,6 +184,7 @@ class DemoRun : public ::testing::Test {
     EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
     EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
     EXPECT_TRUE(FrameMatches(at.battle, referencePrefix + "battle_start.png"));
+    EXPECT_TRUE(FrameMatches(at.board, referencePrefix + "learned_board.png"));
     EXPECT_TRUE(FrameMatches(at.loaded, referencePrefix + "field_loaded.png"));
     // The load puts back what the save kept: the same picture of the field.
     EXPECT_TRUE(FramesMatch(at.saved, at.loaded));
@@ -211,9 +214,10 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
 }
 
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1182, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1182, 1299, 1880, 2440};
   ASSERT_EQ(Run({"talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded}, {}}),
+                 {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.board, at.saved, at.loaded},
+                 {}}),
             0);
   CheckTalkBattleSaveLoadRun(at, "demo_");
 }
@@ -221,9 +225,10 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
 // Run 2 is run 1 on the software path; the hero choice opens first.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1320, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.saved, at.loaded},
+                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.board,
+                  at.saved, at.loaded},
                  {"S"}}),
             0);
   EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
@@ -237,6 +242,24 @@ TEST_F(DemoRun, ALostBattleEndsTheGameAndTheTitleOpens) {
   ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, {kGameOverFrame, kTitleFrame}, {}}), 0);
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
+}
+
+// Run 4: the herbs handed over in the village, the leader walks through the village's exit into
+// the forest and stands by its brook; on over the brook the forest slime comes out. In the
+// battle the first hero's song special marks it; the song's camera looks over his shoulder at the
+// slime, then swings round to his side while the blow brings the slime down; the battle is won
+// and its result shows.
+TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
+  constexpr long kForestFrame = 672, kSongFrame = 1166, kSongBlowFrame = 1211, kResultFrame = 1420;
+  ASSERT_EQ(Run({"forest_song_battle.txt",
+                 kResultFrame + 5,
+                 {kForestFrame, kSongFrame, kSongBlowFrame, kResultFrame},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kForestFrame, "demo_forest.png"));
+  EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
+  EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
+  EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
 }
 
 }  // namespace

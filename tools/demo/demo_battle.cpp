@@ -17,13 +17,15 @@ namespace {
 // 21.6 x 21.6 x 28.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
   const std::array<float, 12> corners = {-21.6f, -21.6f, 57.6f, -21.6f, 21.6f, 57.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0};
-  return formats::hitVertexText(
-      {{std::to_string(kDemoEnemyId), corners}, {std::to_string(kDemoFierceEnemyId), corners}});
+  return formats::hitVertexText({{std::to_string(kDemoEnemyId), corners},
+                                 {std::to_string(kDemoFierceEnemyId), corners},
+                                 {std::to_string(kDemoForestEnemyId), corners}});
 }
 
 // The script of every story battle (script key 0): won when every enemy is down or the hero
 // has held out against the slime for a while; lost when the hero's life is gone or the fierce
-// slime is still up when its time runs out. A fight tick counts only while the hero has the
+// slime is still up when its time runs out. The forest slime has no time of its own: its battle
+// is won only when it is down. A fight tick counts only while the hero has the
 // control (not in the opening, the aiming, the blows or the result), so 20 of them are the first
 // two-thirds of a second after the opening; a lost fight then shows its defeat view (20
 // seconds) before the game is over. The slime's held-out win stays for a player whose first hero
@@ -68,9 +70,10 @@ std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t pla
 
 // The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids). The heroes
 // stand still between moves (11: a still pose, so that a move that has played ends the hero's
-// acting), attack (101, which may follow the stand) and shoot at an aimed target (201-204),
-// whose blow lands on the fight action's middle frame. The enemies walk (11) and recoil on the
-// fight action when hit (511-516).
+// acting), attack (101, which may follow the stand), shoot at an aimed target (201-204) and
+// sing (451, the first hero's song special on one or two marked enemies), whose blow lands on
+// the fight action's middle frame. The enemies walk (11) and recoil on the fight action when
+// hit (511-516).
 std::vector<std::uint8_t> ActionTable() {
   constexpr std::int32_t kStand = 0, kWalk = 1, kFight = 2, kBlowFrame = 35;
   std::vector<formats::BattleActionTableSet> sets;
@@ -78,11 +81,12 @@ std::vector<std::uint8_t> ActionTable() {
     formats::BattleActionTableSet set;
     set.key = hero;
     set.actions = {BattleActionWords(11, 0, kStand, 0, 0), BattleActionWords(101, 1, kFight, 30, 39)};
-    for (std::int32_t blow : {201, 202, 203, 204}) set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
+    for (std::int32_t blow : {201, 202, 203, 204, 451})
+      set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
     set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
-  for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId}) {
+  for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId}) {
     formats::BattleActionTableSet enemy;
     enemy.key = enemyId;
     enemy.actions = {BattleActionWords(11, 1, kWalk, 10, 29)};
@@ -92,16 +96,21 @@ std::vector<std::uint8_t> ActionTable() {
   return formats::actionTableFile(sets);
 }
 
-// Controller 101, which the battle plays at its start: a slow swing round the arena.
+// Controller 101, the camera of the first hero's song special, played in the hero's frame (his
+// matrix is multiplied onto every frame; he faces along -y, his right hand towards -x): from
+// behind his right shoulder, with the enemy ahead of him in view, it swings round his right side
+// to his front and rises, looking at his chest, and holds there while the song's blow lands in
+// slow motion.
 const char* const kDemoCameraControllers = R"(// the battle's camera controllers
 BeginCamera
-101 0 -600 300 0 0 40 1 1 1
+101 -90 130 70 0 0 45 1 1 1
 BeginKeyCamera 0 0 0
-0 0 -600 300
-60 400 -500 300
+0 -90 130 70
+15 -170 0 80
+30 -130 -120 85
 EndKeyCamera
 BeginKeyTarget 0 0 0
-0 0 0 40
+0 0 0 50
 EndKeyTarget
 EndCamera
 )";

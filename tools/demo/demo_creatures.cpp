@@ -1,6 +1,7 @@
 // The creatures: the two heroes "Walk01.MCB" and "Walk02.MCB" with the party's actions, the
 // elder and the enemy, each with idle, walk and fight actions; the heroes' battle models with
-// their move files (.fn); the hit effect set; the creatures' skins.
+// their move files (.fn); the effect sets of a hit, of the first hero's song special and of
+// its marked target; the creatures' skins.
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -183,37 +184,54 @@ std::vector<std::uint8_t> HeroMoves() {
   return formats::fnFile(file);
 }
 
-// The hit: a flash of light and a burst of sparks over six frames.
-std::vector<std::uint8_t> HitEffect() {
+// A burst: a light of the colour flickering between two intensities and sparks thrown out and
+// up around the owner, over `frames` frames.
+struct CreatureBurst {
+  int frames;
+  float red, green, blue;
+  float lowest, highest;
+  int emitCount, lifetime;
+  float rise, spread;
+};
+
+std::vector<std::uint8_t> BurstEffect(const CreatureBurst& burst) {
   formats::EfcFile file;
-  file.frameCount = 6;
+  file.frameCount = burst.frames;
   formats::EfcParticle sparks;
   sparks.header.name = "sparks";
   sparks.block.textureName = "spark";
   sparks.block.particleTextureName = "spark";
-  sparks.block.spread = 3.0f;
-  sparks.block.lifetime = 6;
-  formats::EfcParticleKey burst;
-  burst.blendMode = 2;
-  burst.emitCount = 4;
-  burst.spread = 3;
-  burst.motion[2] = 2.0f;
-  sparks.keys = {burst};
+  sparks.block.spread = burst.spread;
+  sparks.block.lifetime = burst.lifetime;
+  formats::EfcParticleKey thrown;
+  thrown.blendMode = 2;
+  thrown.emitCount = burst.emitCount;
+  thrown.spread = static_cast<std::int32_t>(burst.spread);
+  thrown.motion[2] = burst.rise;
+  sparks.keys = {thrown};
   file.particles = {sparks};
   formats::EfcLightKey flash;
   flash.setColour = 1;
-  flash.colour[0] = 1.0f;
-  flash.colour[1] = 0.9f;
-  flash.colour[2] = 0.6f;
+  flash.colour[0] = burst.red;
+  flash.colour[1] = burst.green;
+  flash.colour[2] = burst.blue;
   flash.randomIntensity = 1;
-  flash.lowest = 40.0f;
-  flash.highest = 90.0f;
+  flash.lowest = burst.lowest;
+  flash.highest = burst.highest;
   formats::EfcLight light;
   light.header.name = "flash";
   light.keys = {flash};
   file.lights = {light};
   return formats::efcFile(file);
 }
+
+// The hit: a flash of warm light and a burst of sparks over six frames.
+constexpr CreatureBurst kCreatureHitBurst{6, 1.0f, 0.9f, 0.6f, 40.0f, 90.0f, 4, 6, 2.0f, 3.0f};
+// The first hero's song special (his move 451's effect set): a golden glow and sparks rising
+// round him while he sings.
+constexpr CreatureBurst kCreatureSongBurst{30, 1.0f, 0.85f, 0.4f, 60.0f, 120.0f, 6, 12, 3.0f, 4.0f};
+// A target marked for the song: a pale blue shimmer on it.
+constexpr CreatureBurst kCreatureMarkBurst{12, 0.6f, 0.8f, 1.0f, 20.0f, 50.0f, 2, 8, 1.0f, 2.0f};
 
 std::vector<std::uint8_t> SparkTexture() {
   return DemoTexture(16, 16, [](int x, int y) {
@@ -252,7 +270,9 @@ void AddCreatureFiles(DemoFiles& files) {
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
-  files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = HitEffect();
+  files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = BurstEffect(kCreatureHitBurst);
+  files["Data/Efficacy/m001e451.efc"] = BurstEffect(kCreatureSongBurst);
+  files["Data/Efficacy/BatCh00.efc"] = BurstEffect(kCreatureMarkBurst);
   files["texture/hero1.bmp"] = CreatureSkin({60, 80, 160}, {220, 200, 120}, 11);
   files["texture/hero2.bmp"] = CreatureSkin({170, 60, 80}, {240, 230, 210}, 12);
   files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);

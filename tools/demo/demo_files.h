@@ -1,6 +1,7 @@
 // The demo data set: the smallest set of data files with which the game plays from its title
-// through a new game, a talk with a choice, a cut-scene with a question and a battle. Every
-// file is made here, in memory, by the project's format writers; the same bytes on every run.
+// through a new game, a talk with a choice, a cut-scene with a question and a battle, a walk
+// from the village into the forest and a battle there. Every file is made here, in memory, by
+// the project's format writers; the same bytes on every run.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace demo {
 using DemoFiles = std::map<std::string, std::vector<std::uint8_t>>;
 
 // The names the game and the files refer to each other by.
-inline constexpr const char* kDemoFirstStage = "a004.SB";   // hero choice 1
-inline constexpr const char* kDemoSecondStage = "a013.SB";  // hero choice 2
+inline constexpr const char* kDemoFirstStage = "a004.SB";   // hero choice 1: the village
+inline constexpr const char* kDemoSecondStage = "a013.SB";  // hero choice 2: the forest
 inline constexpr const char* kDemoBattleStage = "b001";     // the battle scene "b001.sb"
 inline constexpr const char* kDemoNpcModel = "Elder";       // creature/Elder.MCB
 // The elder's actor id: the stage's dummy and the NPC table entry; its letter "k" makes him a
@@ -33,7 +34,19 @@ inline constexpr const char* kDemoVoice = "voice01.wav";    // waves/voice01.wav
 inline constexpr int kDemoEnemyId = 40;
 // The same creature when it fights on a timer: the battle is lost unless it is beaten in time.
 inline constexpr int kDemoFierceEnemyId = 41;
-inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key
+// The same creature, small, that comes out in the forest: beaten only when it is down.
+inline constexpr int kDemoForestEnemyId = 42;
+inline constexpr int kDemoForestEncounterSteps = 150;  // walked steps in the forest before it comes
+inline constexpr int kDemoNpcEntryPoint = 1;  // the stages' entry point key: the village entrance
+// The village's exit leads to the forest's entry point 1, the forest's exit back to the
+// village's entry point 2, beside that exit.
+inline constexpr int kDemoVillageReturnPoint = 2;
+inline constexpr const char* kDemoBrookWave = "brook";  // waves/brook.wav, the forest's brook
+// The first hero's own record 1, which the elder teaches him after the slime's battle; the
+// message board shows msoul text 16 before its name.
+inline constexpr int kDemoLearnedRecord = 1;
+inline constexpr const char* kDemoLearnedRecordName = "聖歌";  // UTF-8, Big5 in the files
+inline constexpr int kDemoLearnedText = 16;
 
 // Every file of the demo.
 DemoFiles BuildDemoFiles();

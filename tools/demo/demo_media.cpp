@@ -1,9 +1,11 @@
 // What the game shows and plays around the field: the start movie "starting", the title
 // and the screens' pictures of the interface package "image\ui.qxo", the loading picture, the
-// menu, field and battle sounds, a voice, and the music track "music\track02.wav".
+// menu, field and battle sounds, a voice, the forest's brook, the first hero's song special,
+// and the music tracks "music\track02.wav" (the title and the field) and "music\track03.wav"
+// (battles).
 #include <cmath>
-#include <numbers>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,41 @@ std::vector<std::uint8_t> MediaVoice() {
   return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
 }
 
+// The brook: four seconds of running water, which loops: noise gently filtered, its level
+// swelling with a few slow ripples whose periods divide the loop.
+std::vector<std::uint8_t> BrookSound() {
+  const int count = kMediaRate * 4;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+  float low = 0;
+  for (int i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(count);
+    const float noise = (static_cast<float>(DemoNoise(i, i / 512, 41)) - 127.5f) / 127.5f;
+    low += 0.25f * (noise - low);
+    const float ripple = 0.6f + 0.25f * std::sin(2 * std::numbers::pi_v<float> * 3 * t) +
+                         0.15f * std::sin(2 * std::numbers::pi_v<float> * 7 * t);
+    samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(14000 * ripple * low);
+  }
+  return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
+}
+
+// A chord of the given frequencies that swells and dies away over `ms` milliseconds, each note
+// with a soft second harmonic: the song special's music and its voice.
+std::vector<std::uint8_t> MediaChord(const std::vector<float>& notes, int ms, float loudness) {
+  const int count = kMediaRate * ms / 1000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / kMediaRate;
+    const float at = static_cast<float>(i) / static_cast<float>(count);
+    const float envelope = std::sin(std::numbers::pi_v<float> * at);
+    float value = 0;
+    for (const float note : notes)
+      value += std::sin(2 * std::numbers::pi_v<float> * note * t) + 0.3f * std::sin(4 * std::numbers::pi_v<float> * note * t);
+    samples[static_cast<std::size_t>(i)] =
+        static_cast<std::int16_t>(loudness * 32767 * envelope * value / (1.3f * static_cast<float>(notes.size())));
+  }
+  return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
+}
+
 // The music: eight seconds of a slow stereo arpeggio, which loops.
 std::vector<std::uint8_t> MusicTrack() {
   constexpr int kMusicRate = 22050;
@@ -131,6 +168,28 @@ std::vector<std::uint8_t> MusicTrack() {
       samples.push_back(static_cast<std::int16_t>(6000 * envelope * right));
     }
   return formats::writeWave({2, kMusicRate, 16}, formats::pcm16(samples));
+}
+
+// The battle music: four seconds of a quick minor figure over a beating drum, which loops;
+// faster and harder than the field's track.
+std::vector<std::uint8_t> BattleTrack() {
+  constexpr int kBattleRate = 22050;
+  const float notes[16] = {220.0f, 261.6f, 329.6f, 261.6f, 220.0f, 261.6f, 311.1f, 261.6f,
+                           196.0f, 246.9f, 293.7f, 246.9f, 207.7f, 246.9f, 329.6f, 246.9f};
+  const int noteLength = kBattleRate / 4;
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(noteLength * 16 * 2));
+  for (int n = 0; n < 16; ++n)
+    for (int i = 0; i < noteLength; ++i) {
+      const float t = static_cast<float>(i) / kBattleRate;
+      const float pluck = std::exp(-9.0f * t);
+      // A square-ish lead, and on every other note a low thump that drops in pitch.
+      const float lead = std::sin(2 * std::numbers::pi_v<float> * notes[n] * t) > 0 ? 1.0f : -1.0f;
+      const float drum = n % 2 == 0 ? std::exp(-30.0f * t) * std::sin(2 * std::numbers::pi_v<float> * (90.0f - 200.0f * t) * t) : 0.0f;
+      samples.push_back(static_cast<std::int16_t>(4500 * pluck * lead + 9000 * drum));
+      samples.push_back(static_cast<std::int16_t>(3000 * pluck * lead + 9000 * drum));
+    }
+  return formats::writeWave({2, kBattleRate, 16}, formats::pcm16(samples));
 }
 
 // The start movie: one second of the title's moon rising over the hills, with a chime.
@@ -164,6 +223,7 @@ std::vector<std::uint8_t> StartMovie() {
 void AddMediaFiles(DemoFiles& files) {
   files["starting.avi"] = StartMovie();
   files["music/track02.wav"] = MusicTrack();
+  files["music/track03.wav"] = BattleTrack();
   files["image/ui.qxo"] = InterfacePackage();
   files["image/loading.bmp"] = LoadingPicture();
   AddScreenFiles(files);
@@ -183,6 +243,13 @@ void AddMediaFiles(DemoFiles& files) {
   // The battle display's sounds: a button pressed, a sword drawn.
   files["waves/bdown.wav"] = MediaTone(500, 400, 60, 0.3f);
   files["waves/swordsfs.wav"] = MediaTone(3000, 800, 250, 0.25f);
+  files[std::string("waves/") + kDemoBrookWave + ".wav"] = BrookSound();
+  // The first hero's song special: a target marked, his voice as it begins, the song that
+  // takes the music's place, and the cry of the last enemy going down.
+  files["waves/SpecialS.wav"] = MediaTone(1320, 1760, 150, 0.3f);
+  files["waves/VunS01.wav"] = MediaChord({196.0f, 246.9f}, 700, 0.35f);
+  files["waves/HolySong.wav"] = MediaChord({261.6f, 329.6f, 392.0f, 523.3f}, 3000, 0.4f);
+  files["waves/enemydie.wav"] = MediaTone(400, 90, 600, 0.4f);
 }
 
 }  // namespace demo

@@ -1,6 +1,7 @@
-// The game's databases and scripts: "RiZiri.res" (both heroes, the enemy, the items, the
-// start sets), "msoul.res" (the scene table, the NPC table, the events that chain the demo,
-// the screens' texts), the talk script "talk.pt" and the boss table "bi.dat".
+// The game's databases and scripts: "RiZiri.res" (both heroes, the enemies, the items, the
+// start sets), "msoul.res" (the scene table with the forest's encounters, the NPC table, the
+// events that chain the demo, the screens' texts), the talk script "talk.pt" and the boss
+// table "bi.dat".
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "tools/demo/demo_files.h"
-#include "tools/formats/binary_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -38,13 +38,17 @@ std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
 }
 
 // `variant` picks the hero's battle model (1 "m001" for the first hero, 3 "m004" for the second).
-formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack) {
+// A hero's attributes come from his level table (the stored list gives only his level): each
+// level's list holds the values at that level, energy and spirit maximum included; the game
+// fills life, energy and spirit to their maximums.
+formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack, int energy) {
   formats::ResHeroRecord hero;
   hero.head = {Big5(name), id, variant};
   hero.attributes = DemoAttributes(life, attack, 8);
   hero.equipment = {0, 1, 1, 0, 0, 0};  // the sword and the cloth
   for (int level = 1; level <= 3; ++level)
-    hero.levels.push_back({{2, 100 * level, 0}, {5, life + 20 * level, 0}, {9, attack + 3 * level, 0}});
+    hero.levels.push_back({{2, 100 * level, 0}, {5, life + 20 * level, 0}, {7, energy, 0}, {9, attack + 3 * level, 0},
+                           {18, 100, 0}});
   return hero;
 }
 
@@ -57,7 +61,14 @@ std::vector<std::uint8_t> RiZiriFile() {
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
   content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}}}};
   // A hero's blow takes a tenth of his attack from the enemy's life: the slime falls to three.
-  content.heroes = {DemoHero(1, 1, "青年", 120, 100), DemoHero(2, 3, "少女", 100, 90)};
+  // The first hero's energy is enough for his song special (it asks for more than 150).
+  content.heroes = {DemoHero(1, 1, "青年", 120, 100, 200), DemoHero(2, 3, "少女", 100, 90, 40)};
+  // The first hero's own record, which the elder teaches him once the slime is beaten.
+  formats::ResItemRecord song;
+  song.name = Big5(kDemoLearnedRecordName);
+  song.description = Big5("以歌聲攻擊標記的敵人");
+  song.values[0] = kDemoLearnedRecord;
+  content.heroes[0].records = {song};
   formats::ResEnemyRecord slime;
   slime.head = {kDemoEnemyModel, kDemoEnemyId, 0};  // the battle loads the model of this name
   slime.attributes = DemoAttributes(30, 6, 2);
@@ -65,7 +76,11 @@ std::vector<std::uint8_t> RiZiriFile() {
   slime.drops = {{1, 1, 8}};      // a medicine herb
   formats::ResEnemyRecord fierceSlime = slime;
   fierceSlime.head = {kDemoEnemyModel, kDemoFierceEnemyId, 0};
-  content.enemies = {slime, fierceSlime};
+  // The forest's slime is small: one song hit brings it down.
+  formats::ResEnemyRecord forestSlime = slime;
+  forestSlime.head = {kDemoEnemyModel, kDemoForestEnemyId, 0};
+  forestSlime.attributes = DemoAttributes(5, 6, 2);
+  content.enemies = {slime, fierceSlime, forestSlime};
   content.shops = {{1, 0, {{1, 10, 8}}}};
   return formats::writeRiZiri(content);
 }
@@ -87,8 +102,9 @@ std::vector<std::uint8_t> NpcTable() {
 // elder leaves the village (his scene switch turned off): a leader within his reach would
 // otherwise start him again on every field step, with no event of his left to pass. Then event
 // 1, the cut-scene "meet", whose answer chooses: answer 0 starts scripted battle 1, after which,
-// when won, flag 1 is set, money given and the party set back at the village entrance; answer 1
-// starts scripted battle 2, the fierce slime.
+// when won, flag 1 is set, money given, the party set back at the village entrance and the
+// leader taught his song (the message board shows it); answer 1 starts scripted battle 2, the
+// fierce slime.
 formats::StoryTables DemoStory() {
   using formats::StoryEntry;
   constexpr int kAnswerYes = 2305, kAnswerNo = 2306;
@@ -99,8 +115,8 @@ formats::StoryTables DemoStory() {
                   {kDemoCutscene,
                    {},
                    {StoryEntry::of(9, kAnswerYes), StoryEntry::of(12, 0, 1), StoryEntry::of(14), StoryEntry::of(3, 1),
-                    StoryEntry::of(4, 50), StoryEntry::of(15, 0, kDemoNpcEntryPoint), StoryEntry::of(9, kAnswerNo),
-                    StoryEntry::of(12, 0, 2)}}};
+                    StoryEntry::of(4, 50), StoryEntry::of(15, 0, kDemoNpcEntryPoint),
+                    StoryEntry::of(10, kDemoLearnedRecord), StoryEntry::of(9, kAnswerNo), StoryEntry::of(12, 0, 2)}}};
   return story;
 }
 
@@ -112,28 +128,31 @@ std::vector<formats::StoryScene> DemoScenes() {
 }
 const std::vector<formats::StoryObjectEvents> kDemoObjectEvents = {{0, 0}, {0, 1}};
 
-// The field stages fight on the battle stage (scene entry 3) against the enemy; the story's
-// battle is the demo's only one, so no step leads to a random encounter (rate 0).
+// The field stages fight on the battle stage (scene entry 3). In the village no step leads to
+// a random encounter (rate 0): its battles are the story's. In the forest a lone forest slime
+// comes out once the party has walked a while (every roll succeeds, and the count factor
+// draws one enemy).
 std::vector<formats::StorySceneEncounters> DemoEncounters() {
-  formats::StorySceneEncounters field;
-  field.enemyIds = {static_cast<std::int16_t>(kDemoEnemyId)};
-  field.battleStages = {3, 0};
-  field.stepThreshold = 100;
-  field.rate = 0;
-  field.countFactor = 1;
-  return {field, field};
+  formats::StorySceneEncounters village;
+  village.enemyIds = {static_cast<std::int16_t>(kDemoEnemyId)};
+  village.battleStages = {3, 0};
+  village.stepThreshold = 100;
+  village.rate = 0;
+  village.countFactor = 1;
+  formats::StorySceneEncounters forest = village;
+  forest.enemyIds = {static_cast<std::int16_t>(kDemoForestEnemyId)};
+  forest.stepThreshold = kDemoForestEncounterSteps;
+  forest.rate = 100;
+  return {village, forest};
 }
 
-// The screens' numbered texts: offsets (type 33) into a block of terminated texts (type 34).
-void AddTexts(formats::ResWriter& writer) {
-  const std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
-  formats::BinaryWriter block;
-  formats::BinaryWriter offsets;
-  for (std::size_t n = 0; n < texts.size(); ++n) {
-    if (n >= 1) offsets.u16(static_cast<std::uint16_t>(block.size()));
-    block.bytes(texts[n]).u8(0);
-  }
-  writer.plain(33, 0, offsets.data()).plain(34, 0, block.data());
+// The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4) and the
+// message board's word before a learned record's name (16).
+std::vector<std::string> DemoTexts() {
+  std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
+  texts.resize(kDemoLearnedText + 1);
+  texts[kDemoLearnedText] = Big5("習得");
+  return texts;
 }
 
 std::vector<std::uint8_t> MsoulFile() {
@@ -142,7 +161,7 @@ std::vector<std::uint8_t> MsoulFile() {
   formats::addStoryTables(writer, DemoStory(), scenes, DemoEncounters());
   formats::addObjectEventTable(writer, kDemoObjectEvents);
   writer.plain(22, 1, NpcTable()).plain(25, static_cast<std::int16_t>(scenes.size()), formats::storySceneBytes(scenes));
-  AddTexts(writer);
+  writer.texts(DemoTexts());
   return writer.end().build();
 }
 

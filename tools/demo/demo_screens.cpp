@@ -1,6 +1,7 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
-// battle display and the game-over picture (loose in "image"), and the dialogue box's bars and borders (textures).
+// battle display, the game-over picture and the message board (loose in "image"), and the
+// dialogue box's bars and borders (textures).
 #include "tools/demo/demo_screens.h"
 
 #include <string>
@@ -14,28 +15,42 @@ namespace demo {
 namespace {
 
 enum class ScreenPictureKind {
-  Panel,   // a window, page or dialogue: a framed gradient
-  Button,  // two states of the given size, one above the other (normal, lit)
-  Bar,     // a gauge bar: a flat colour
-  Circle,  // a ring on black (the colour key of the circles)
+  Panel,    // a window, page or dialogue: a framed gradient, in each cell of a grid of frames
+  Button,   // two states of the given size, one above the other (normal, lit)
+  Bar,      // a gauge bar: a flat colour
+  Circle,   // a ring on black (the colour key of the circles)
+  Control,  // a state of a battle display button: normal, disabled, hovered, pressed, checked
 };
 
 struct ScreenPicture {
   const char* name;
   int width, height;
   ScreenPictureKind kind;
+  int columns = 1, rows = 1;  // a panel's frames, each width x height
+  int mark = 0;               // a panel cell's or a control's number of dots, to tell them apart
 };
+
+// The states of a battle display button, each a picture of its own named after the button
+// with the state's two digits: bit n of a button's image mask is state n.
+enum ScreenControlState { kControlNormal, kControlDisabled, kControlHovered, kControlPressed, kControlChecked };
 
 // Package pictures are stored a multiple of 4 pixels wide; the screens use the given width.
 int StoredWidth(int width) { return (width + 3) / 4 * 4; }
 
-std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture) {
-  const int width = StoredWidth(picture.width);
-  const int height = picture.kind == ScreenPictureKind::Button ? 2 * picture.height : picture.height;
-  const int w = picture.width, h = picture.height;
+// A row of `count` light dots near the top left of a cell, or none.
+bool ScreenMarkAt(int x, int y, int count) {
+  return count > 0 && y >= 6 && y < 10 && x >= 6 && x < 6 + 8 * count && (x - 6) % 8 < 4;
+}
+
+std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int state = kControlNormal) {
+  const int width = StoredWidth(picture.width * picture.columns);
+  const int height = (picture.kind == ScreenPictureKind::Button ? 2 : picture.rows) * picture.height;
+  const int w = picture.width, h = picture.height, columns = picture.columns, mark = picture.mark;
   switch (picture.kind) {
     case ScreenPictureKind::Panel:
-      return DemoBitmap(width, height, [w, h](int x, int y) {
+      return DemoBitmap(width, height, [w, h, columns, mark](int px, int py) {
+        const int x = px % w, y = py % h, cell = py / h * columns + px / w;
+        if (ScreenMarkAt(x, y, mark + cell)) return DemoRgb{240, 230, 200};
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
       });
@@ -51,9 +66,25 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture) {
         return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40};
       });
     case ScreenPictureKind::Circle:
-      return DemoBitmap(width, height, [w](int x, int y) {
+      return DemoBitmap(width, height, [w, state](int x, int y) {
         const int r = w / 2, dx = x - r, dy = y - r, d = dx * dx + dy * dy;
-        return d < r * r && d >= (r - 3) * (r - 3) ? DemoRgb{250, 200, 60} : DemoRgb{0, 0, 0};
+        const int thickness = state == kControlNormal ? 3 : 5;
+        if (d < r * r && d >= (r - thickness) * (r - thickness))
+          return state == kControlNormal ? DemoRgb{250, 200, 60} : DemoRgb{255, 240, 160};
+        if (state == kControlChecked && d < (r / 3) * (r / 3)) return DemoRgb{255, 240, 160};
+        return DemoRgb{0, 0, 0};
+      });
+    case ScreenPictureKind::Control:
+      return DemoBitmap(width, height, [w, h, mark, state](int x, int y) {
+        const bool disabled = state == kControlDisabled;
+        if (ScreenMarkAt(x, y, mark)) return disabled ? DemoRgb{140, 140, 140} : DemoRgb{250, 240, 200};
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return disabled ? DemoRgb{120, 120, 120} : DemoRgb{230, 210, 150};
+        switch (state) {
+          case kControlDisabled: return DemoRgb{50, 50, 50};
+          case kControlHovered: return DemoRgb{160, 100, 40};
+          case kControlPressed: return DemoRgb{110, 65, 25};
+          default: return DemoRgb{70, 50, 35};
+        }
       });
   }
   return {};
@@ -84,21 +115,43 @@ const ScreenPicture kPackageScreens[] = {
     {"if6b0400", 96, 21, ScreenPictureKind::Button},
 };
 
-// The battle display's pictures.
+// The battle display's pictures: its panels (the result window one frame for each hero, the
+// mode icon five kinds over two rows, the item strip ten frames), its gauges, and its
+// buttons, whose states are pictures of their own.
 const ScreenPicture kBattleScreens[] = {
-    {"bif0700", 44, 38, ScreenPictureKind::Panel},    {"bif01", 44, 42, ScreenPictureKind::Button},
-    {"bif02", 40, 43, ScreenPictureKind::Button},     {"bif03", 44, 39, ScreenPictureKind::Button},
-    {"bif04", 44, 39, ScreenPictureKind::Button},     {"bif05", 44, 39, ScreenPictureKind::Button},
-    {"bif06", 44, 43, ScreenPictureKind::Button},     {"bif50100", 124, 51, ScreenPictureKind::Panel},
-    {"bif50200", 80, 5, ScreenPictureKind::Bar},      {"bif50300", 80, 5, ScreenPictureKind::Bar},
-    {"bif50400", 80, 5, ScreenPictureKind::Bar},      {"bifvgx", 240, 290, ScreenPictureKind::Panel},
-    {"levelup0", 232, 250, ScreenPictureKind::Panel}, {"bift", 42, 38, ScreenPictureKind::Panel},
-    {"bicon", 48, 44, ScreenPictureKind::Panel},      {"circle", 24, 24, ScreenPictureKind::Circle},
-    {"circleb", 48, 48, ScreenPictureKind::Circle},
+    {"bif0700", 44, 38, ScreenPictureKind::Panel},
+    {"bif50100", 124, 51, ScreenPictureKind::Panel},
+    {"bif50200", 80, 5, ScreenPictureKind::Bar},
+    {"bif50300", 80, 5, ScreenPictureKind::Bar},
+    {"bif50400", 80, 5, ScreenPictureKind::Bar},
+    {"bifvgx", 240, 290, ScreenPictureKind::Panel, 2, 1},
+    {"levelup0", 232, 250, ScreenPictureKind::Panel},
+    {"bift", 42, 38, ScreenPictureKind::Panel, 10, 1},
+    {"bicon", 48, 44, ScreenPictureKind::Panel, 5, 2},
 };
 
-// The picture the game shows over a lost game.
+// A battle display button and the states its images have (the game's image mask).
+struct ScreenControl {
+  ScreenPicture picture;
+  int states;
+};
+
+// The command buttons (song special, item window, ground strike, lunge, grab, run), each
+// marked with its own number of dots, and the target circles, small and large.
+const ScreenControl kBattleControls[] = {
+    {{"bif03", 44, 39, ScreenPictureKind::Control, 1, 1, 1}, 0xF},
+    {{"bif04", 44, 39, ScreenPictureKind::Control, 1, 1, 2}, 0xF},
+    {{"bif05", 44, 39, ScreenPictureKind::Control, 1, 1, 3}, 0xF},
+    {{"bif06", 44, 43, ScreenPictureKind::Control, 1, 1, 4}, 0xF},
+    {{"bif01", 44, 42, ScreenPictureKind::Control, 1, 1, 5}, 0xF},
+    {{"bif02", 40, 43, ScreenPictureKind::Control, 1, 1, 6}, 0xF},
+    {{"circle", 24, 24, ScreenPictureKind::Circle}, 0x5},
+    {{"circleb", 48, 48, ScreenPictureKind::Circle}, 0x15},
+};
+
+// The picture the game shows over a lost game, and the field's message board.
 const ScreenPicture kGameOverScreen = {"end", 300, 160, ScreenPictureKind::Panel};
+const ScreenPicture kMessageBoardScreen = {"MsgBoard", 240, 120, ScreenPictureKind::Panel};
 
 // The dialogue box's textures: the side bars, the choice bars, the bubble's corners and edges.
 std::vector<std::uint8_t> DialogTexture(int kind) {
@@ -128,7 +181,13 @@ void AddScreenPictures(std::vector<formats::QxoMember>& package) {
 void AddScreenFiles(DemoFiles& files) {
   for (const ScreenPicture& picture : kBattleScreens)
     files["image/" + std::string(picture.name) + ".bmp"] = DrawScreenPicture(picture);
-  files["image/" + std::string(kGameOverScreen.name) + ".bmp"] = DrawScreenPicture(kGameOverScreen);
+  for (const ScreenControl& control : kBattleControls)
+    for (int state = kControlNormal; state <= kControlChecked; ++state)
+      if (control.states & (1 << state))
+        files["image/" + std::string(control.picture.name) + "0" + std::to_string(state) + ".bmp"] =
+            DrawScreenPicture(control.picture, state);
+  for (const ScreenPicture& picture : {kGameOverScreen, kMessageBoardScreen})
+    files["image/" + std::string(picture.name) + ".bmp"] = DrawScreenPicture(picture);
   const char* const names[] = {"DialBGS", "DialBGSQ", "DBordVC0", "DBordVP0", "DBordVL0", "DBordVL1"};
   for (int kind = 0; kind < 6; ++kind) files["texture/" + std::string(names[kind]) + ".bmp"] = DialogTexture(kind);
 }

@@ -1,6 +1,8 @@
-// The field stages "a004.SB" and "a013.SB" (a textured ground, a house, trees, the entry
-// point, the elder's place, a talk trigger and a light), the battle scene, their textures,
-// "environment.dat" and the field's scene cameras "camera\fcamera.sc".
+// The field stages, the village "a004.SB" (a textured ground, a house, trees, the entry point,
+// the elder's place, a talk trigger, a light and the exit to the forest) and the forest
+// "a013.SB" (a darker ground, many trees, a brook that is heard near it, the exit back), the
+// battle scene, their textures, "environment.dat" and the field's scene cameras
+// "camera\fcamera.sc".
 #include <array>
 #include <cmath>
 #include <string>
@@ -32,10 +34,19 @@ struct StageCells {
 };
 
 // The field's ground: 16 cells of 250 units over 4000 units around the origin, rolling 30 up
-// and down.
+// and down in the village, flat in the forest.
 constexpr float kStageFieldSize = 4000.0f;
 constexpr int kStageFieldCells = 16;
 constexpr float kStageFieldHills = 30.0f;
+// Both stages are entered from the south: the village's entrance (entry point 1) lies north of
+// its exit, where the party comes back from the forest (entry point 2); the forest's entry
+// point 1 lies north of its exit back.
+constexpr float kStageEntryY = -600.0f;
+constexpr float kStageReturnY = -800.0f;
+constexpr float kStageExitNear = -900.0f, kStageExitFar = -1100.0f, kStageExitHalfWidth = 200.0f;
+// The forest's brook runs across the forest north of its entry point; its sound comes from the
+// middle of the path.
+constexpr float kStageBrookNear = -320.0f, kStageBrookFar = -220.0f, kStageBrookHeight = 1.0f;
 // The house stands on the cells x -750..-250, y 250..500. Nothing but the walking ground keeps the
 // party out of a building, so that ground has no faces there.
 constexpr StageCells kStageHouseCells{5, 7, 9, 10};
@@ -120,25 +131,52 @@ SbObject StageTree(const std::string& name, float x, float y) {
   return tree;
 }
 
-// A square region of side 2 * half around (x, y), heights 0 to 100.
-formats::SbRegion RegionAround(float x, float y, float half) {
+// The region over x0..x1, y0..y1 (x0 < x1, y0 < y1), heights zMin to zMax.
+formats::SbRegion RegionBetween(float x0, float y0, float x1, float y1, float zMin, float zMax) {
   formats::SbRegion region;
-  region.corners = {x - half, y + half, x + half, y + half, x + half, y - half, x - half, y - half};
-  region.zMax = 100.0f;
+  region.corners = {x0, y1, x1, y1, x1, y0, x0, y0};
+  region.zMin = zMin;
+  region.zMax = zMax;
   return region;
 }
 
-// A field stage: the party enters at point 1 and finds the elder a few steps ahead.
-formats::SbScene FieldStage() {
+// A square region of side 2 * half around (x, y), heights 0 to 100.
+formats::SbRegion RegionAround(float x, float y, float half) {
+  return RegionBetween(x - half, y - half, x + half, y + half, 0.0f, 100.0f);
+}
+
+// The exit at the south of a field stage, the width of the path, to the other stage's entry
+// point: the portal is named after the stage it leads to. Heights well beyond the ground's.
+formats::SbPortal StageExit(const char* toStage, int entryPoint) {
+  return {toStage, entryPoint,
+          RegionBetween(-kStageExitHalfWidth, kStageExitFar, kStageExitHalfWidth, kStageExitNear, -200.0f, 200.0f)};
+}
+
+formats::SbLight StageSun(float red, float green, float blue) {
+  formats::SbLight sun;
+  sun.name = "sun";
+  sun.type = 2;
+  sun.position = {1000, -1000, 2000};
+  sun.direction = {-0.4f, 0.4f, -0.8f};
+  sun.colour = {red, green, blue};
+  return sun;
+}
+
+// The village: the party enters at point 1 and finds the elder a few steps ahead; two trees
+// flank the path south to the forest.
+formats::SbScene VillageStage() {
   formats::SbScene scene;
   // An object named "terrain..." is the ground the party walks on and is never drawn: the
   // ground that shows is a mesh of its own over the same points.
   scene.objects = {StageGround("ground01", kStageFieldSize, kStageFieldCells, kStageFieldHills),
                    StageGround("terrain01", kStageFieldSize, kStageFieldCells, kStageFieldHills, kStageHouseCells),
                    StageHouse("house01", kStageHouseCells),
-                   StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500)};
-  scene.points = {{kDemoNpcEntryPoint, {0, -600, 0}, {0, 1, 0}}};
-  scene.start = SbVector{0, -600, 0};
+                   StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500),
+                   StageTree("tree04", -300, -1000), StageTree("tree05", 300, -1000)};
+  scene.points = {{kDemoNpcEntryPoint, {0, kStageEntryY, 0}, {0, 1, 0}},
+                  {kDemoVillageReturnPoint, {0, kStageReturnY, 0}, {0, 1, 0}}};
+  scene.start = SbVector{0, kStageEntryY, 0};
+  scene.portals = {StageExit("a013", kDemoNpcEntryPoint)};
   // The elder looks up the village street, away from the entry point: a leader walking up
   // behind him is within his reach from 140 units on (he turns round to talk).
   scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, 1, 0}, std::nullopt}};
@@ -149,18 +187,58 @@ formats::SbScene FieldStage() {
   talk.objectNames = {kDemoNpcId};
   talk.region = RegionAround(0, -200, 150);
   scene.triggers = {talk};
-  formats::SbLight sun;
-  sun.name = "sun";
-  sun.type = 2;
-  sun.position = {1000, -1000, 2000};
-  sun.direction = {-0.4f, 0.4f, -0.8f};
-  sun.colour = {1.0f, 0.95f, 0.85f};
-  scene.lights = {sun};
+  scene.lights = {StageSun(1.0f, 0.95f, 0.85f)};
   formats::SbCamera view;
   view.name = "Camera01";
   view.position = {0, -1200, 500};
   view.target = {0, -200, 50};
   scene.cameras = {view};
+  return scene;
+}
+
+// The brook: a strip of water across the forest, its texture drifting along it.
+SbObject StageBrook(const char* name) {
+  SbObject brook;
+  brook.name = name;
+  brook.materials = {TexturedMaterial("water")};
+  brook.texCoords = true;
+  brook.scroll = std::array<float, 2>{0.004f, 0.0f};
+  const float x0 = -kStageFieldSize / 2, x1 = kStageFieldSize / 2, z = kStageBrookHeight;
+  const float repeats = kStageFieldSize / (kStageBrookFar - kStageBrookNear);
+  brook.vertices = {{{x0, kStageBrookNear, z}, {0, 1}, {}},
+                    {{x1, kStageBrookNear, z}, {repeats, 1}, {}},
+                    {{x1, kStageBrookFar, z}, {repeats, 0}, {}},
+                    {{x0, kStageBrookFar, z}, {0, 0}, {}}};
+  brook.faces = {{0, {0, 1, 2}}, {0, {0, 2, 3}}};
+  return brook;
+}
+
+// The forest: the party comes in at point 1, facing the brook, among trees on both sides of
+// the path; its positional sound plays from the brook where the path crosses it.
+formats::SbScene ForestStage() {
+  formats::SbScene scene;
+  SbObject ground = StageGround("ground01", kStageFieldSize, kStageFieldCells, 0.0f);
+  ground.materials = {TexturedMaterial("forest")};
+  scene.objects = {ground, StageGround("terrain01", kStageFieldSize, kStageFieldCells, 0.0f),
+                   StageBrook("brook01")};
+  // Two rows of trees each side of the path, staggered, from the exit to beyond the brook.
+  int number = 1;
+  for (int row = 0; row < 8; ++row)
+    for (const float side : {-1.0f, 1.0f}) {
+      const float x = side * (260.0f + 140.0f * static_cast<float>((row + (side > 0 ? 1 : 0)) % 3));
+      const float y = -1100.0f + 250.0f * static_cast<float>(row);
+      scene.objects.push_back(StageTree("tree" + std::to_string(number++), x, y));
+    }
+  scene.points = {{kDemoNpcEntryPoint, {0, kStageEntryY, 0}, {0, 1, 0}}};
+  scene.start = SbVector{0, kStageEntryY, 0};
+  scene.portals = {StageExit("a004", kDemoVillageReturnPoint)};
+  formats::SbTrigger brook;
+  brook.name = "brook";
+  brook.kind = 3;  // Sound
+  brook.wave = kDemoBrookWave;
+  brook.region = RegionBetween(-50.0f, kStageBrookNear, 50.0f, kStageBrookFar, 0.0f, 20.0f);
+  scene.triggers = {brook};
+  scene.lights = {StageSun(0.8f, 0.9f, 0.75f)};
   return scene;
 }
 
@@ -177,6 +255,26 @@ std::vector<std::uint8_t> GroundTexture() {
     const int n = DemoNoise(x, y, 1) / 8;
     return DemoRgb{static_cast<std::uint8_t>(70 + n), static_cast<std::uint8_t>(120 + n),
                    static_cast<std::uint8_t>(50 + n / 2)};
+  });
+}
+
+// The forest's floor: darker than the village's grass, with patches of moss.
+std::vector<std::uint8_t> ForestTexture() {
+  return DemoTexture(64, 64, [](int x, int y) {
+    const int n = DemoNoise(x, y, 4) / 6;
+    const bool moss = DemoNoise(x / 8, y / 8, 5) > 170;
+    return DemoRgb{static_cast<std::uint8_t>(40 + n / 2), static_cast<std::uint8_t>((moss ? 110 : 80) + n),
+                   static_cast<std::uint8_t>(35 + n / 3)};
+  });
+}
+
+// The brook's water: calm blue with faint lighter streaks along the flow.
+std::vector<std::uint8_t> WaterTexture() {
+  return DemoTexture(64, 64, [](int x, int y) {
+    const int streak = (y % 16 < 2) ? 12 : 0;
+    const int n = DemoNoise(x / 4, y, 6) / 16;
+    return DemoRgb{static_cast<std::uint8_t>(50 + streak + n), static_cast<std::uint8_t>(90 + streak + n),
+                   static_cast<std::uint8_t>(150 + streak + n)};
   });
 }
 
@@ -209,7 +307,9 @@ std::vector<std::uint8_t> EnvironmentFile() {
   field.ambient = {120, 120, 120};
   formats::EnvironmentRecord battle;
   battle.ambient = {140, 140, 140};
-  return formats::environmentFile({{"a004", field, {}}, {"a013", field, {}}, {kDemoBattleStage, battle, {}}});
+  formats::EnvironmentRecord forest;
+  forest.ambient = {100, 110, 100};
+  return formats::environmentFile({{"a004", field, {}}, {"a013", forest, {}}, {kDemoBattleStage, battle, {}}});
 }
 
 // The field's fixed scene camera: a view of the village square.
@@ -227,11 +327,12 @@ std::string FieldCameras() {
 }  // namespace
 
 void AddStageFiles(DemoFiles& files) {
-  const std::vector<std::uint8_t> field = formats::sbBinaryScene(FieldStage());
-  files[std::string("scenes/") + kDemoFirstStage] = field;
-  files[std::string("scenes/") + kDemoSecondStage] = field;
+  files[std::string("scenes/") + kDemoFirstStage] = formats::sbBinaryScene(VillageStage());
+  files[std::string("scenes/") + kDemoSecondStage] = formats::sbBinaryScene(ForestStage());
   files[std::string("BattleScene/") + kDemoBattleStage + ".sb"] = formats::sbBinaryScene(BattleStage());
   files["texture/ground.bmp"] = GroundTexture();
+  files["texture/forest.bmp"] = ForestTexture();
+  files["texture/water.bmp"] = WaterTexture();
   files["texture/wall.bmp"] = WallTexture();
   files["texture/roof.bmp"] = RoofTexture();
   files["texture/ktree00.bmp"] = TreeTexture();

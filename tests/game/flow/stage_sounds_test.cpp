@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "../components/mcb_sample.h"
@@ -16,8 +15,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_sound_pool.h"
 #include "game_flow_fixture.h"
-#include "platform/clock.h"
-#include "platform/sound.h"
+#include "mixer_output.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
@@ -53,24 +51,6 @@ class StageSoundsTest : public flow_test::GameFlowTest {
   static void ModeSteps(int steps) {
     for (int i = 0; i < steps; ++i) game::GameModeStepCallback(1);
   }
-  // The loudest sample of what the mixer sends out over the next tenth of a second, as the
-  // distance from silence.
-  static int LoudestOutput() {
-    platform::SilentSoundOutput* output = platform::systemSilentOutput();
-    if (!output) return -1;
-    output->setCapture(true);
-    platform::advanceManualClock(platform::performanceFrequency() / 10);
-    platform::systemMixer().pump();
-    const std::vector<std::uint8_t> bytes = output->takeCaptured();
-    output->setCapture(false);
-    const bool eightBit = platform::systemMixer().format().bitsPerSample == 8;
-    int loudest = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += eightBit ? 1 : 2) {
-      const int sample = eightBit ? bytes[at] - 128 : static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
-      loudest = std::max(loudest, std::abs(sample));
-    }
-    return loudest;
-  }
   game::SceneSoundPool* Pool() const {
     return game->currentScene && game->currentScene->world ? game->currentScene->world->SoundPool() : nullptr;
   }
@@ -82,7 +62,7 @@ TEST_F(StageSoundsTest, TheSecondStagesBrookIsHeardAfterTheStageChange) {
   ASSERT_EQ(game->mode, game::kModeField);
   ASSERT_NE(Pool(), nullptr);
   ModeSteps(32);
-  EXPECT_GT(LoudestOutput(), 0) << "the first stage's brook";
+  EXPECT_GT(testing_support::LoudestMixerOutput(), 0) << "the first stage's brook";
 
   game->ChangeStage("A013.SB", 2);
   ASSERT_EQ(game->currentScene->sceneName, "A013.SB");
@@ -95,7 +75,7 @@ TEST_F(StageSoundsTest, TheSecondStagesBrookIsHeardAfterTheStageChange) {
   ASSERT_EQ(game->mode, game::kModeField);
   ModeSteps(32);
   EXPECT_EQ(Pool()->Slots()[0].flags & 1u, 1u);
-  EXPECT_GT(LoudestOutput(), 0) << "the second stage's brook";
+  EXPECT_GT(testing_support::LoudestMixerOutput(), 0) << "the second stage's brook";
 }
 
 }  // namespace
