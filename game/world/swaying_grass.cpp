@@ -21,20 +21,22 @@ CQChao::CQChao(int n, const QuadRegion& region, const SceneMorph& morph, QxHandl
   if (!vertices || count <= 0) return;
 
   // Morph frames hold 5 floats a vertex with texture coordinates, else 3; the positions come
-  // first. Only as many vertices as both have are taken.
+  // first. Only as many vertices as both have are taken, and only their positions are kept:
+  // the rest of each copy's vertices stays as the template's, so the table grows with the
+  // morph's data, never with frames times the template's size.
   const std::size_t morphStride = morph.texCoordFlag ? 5 : 3;
-  const int shared = std::min(count, std::max(0, morph.vertexCount));
+  shared_ = std::min(count, std::max(0, morph.vertexCount));
   const std::size_t frameFloats = static_cast<std::size_t>(std::max(0, morph.vertexCount)) * morphStride;
-  const int frameCount =
+  frameCount_ =
       frameFloats == 0 ? 0 : static_cast<int>(std::min<std::size_t>(morph.frames.size() / frameFloats, std::max(0, morph.frameCount)));
-  const std::size_t imageFloats = static_cast<std::size_t>(count) * static_cast<std::size_t>(stride);
-  for (int frame = 0; frame < frameCount; ++frame) {
-    std::vector<float>& image = images_.emplace_back(vertices, vertices + imageFloats);
+  positions_.reserve(static_cast<std::size_t>(frameCount_) * static_cast<std::size_t>(shared_) * 3);
+  for (int frame = 0; frame < frameCount_; ++frame) {
     const float* source = morph.frames.data() + static_cast<std::size_t>(frame) * frameFloats;
-    for (int i = 0; i < shared; ++i)
-      std::copy_n(source + static_cast<std::size_t>(i) * morphStride, 3, image.begin() + static_cast<std::ptrdiff_t>(i) * stride);
+    for (int i = 0; i < shared_; ++i)
+      positions_.insert(positions_.end(), source + static_cast<std::size_t>(i) * morphStride,
+                        source + static_cast<std::size_t>(i) * morphStride + 3);
   }
-  if (images_.empty()) return;
+  if (frameCount_ == 0) return;
 
   const float* c = region.corners.data();
   float x = 0.0f, y = 0.0f;
@@ -46,7 +48,7 @@ CQChao::CQChao(int n, const QuadRegion& region, const SceneMorph& morph, QxHandl
     y = c[3] + r1 * (c[1] - c[3]) + r2 * (c[5] - c[3]);
     QxNodeTranslate(copy, x, y, 0.0f, 2);
     copies_.push_back(copy);
-    frames_.push_back(platform::rand() % static_cast<int>(images_.size()));
+    frames_.push_back(platform::rand() % frameCount_);
   }
   if (!copies_.empty()) QxNodeTranslate(templateNode, x, y, 0.0f, 2);
 }
@@ -59,9 +61,10 @@ void CQChao::ShowImage(QxHandle copy, int frame) const {
   int count = 0;
   int stride = 0;
   float* vertices = QxMeshGetVertices(copy, &count, nullptr, &stride);
-  const std::vector<float>& image = images_[static_cast<std::size_t>(frame)];
-  if (!vertices || static_cast<std::size_t>(count) * static_cast<std::size_t>(stride) != image.size()) return;
-  std::copy(image.begin(), image.end(), vertices);
+  if (!vertices || count < shared_) return;
+  const float* source = positions_.data() + static_cast<std::size_t>(frame) * static_cast<std::size_t>(shared_) * 3;
+  for (int i = 0; i < shared_; ++i)
+    std::copy_n(source + static_cast<std::size_t>(i) * 3, 3, vertices + static_cast<std::ptrdiff_t>(i) * stride);
 }
 
 void CQChao::SetActive(bool on) {
@@ -77,7 +80,7 @@ void CQChao::Update() {
   if (paused_) return;
   for (std::size_t i = 0; i < copies_.size(); ++i) {
     ShowImage(copies_[i], frames_[i]);
-    frames_[i] = (frames_[i] + 1) % static_cast<int>(images_.size());
+    frames_[i] = (frames_[i] + 1) % frameCount_;
   }
 }
 

@@ -14,8 +14,8 @@ class CQChao {
   // The most copies one area may ask for.
   static constexpr int kMaxCopies = 512;
 
-  // Builds one image of the template mesh's vertices per morph frame (positions from the
-  // frame) and n copies of the template (at most kMaxCopies), each moved to a random point
+  // Keeps the morph frames' positions of the vertices the template mesh shares with the morph
+  // and makes n copies of the template (at most kMaxCopies), each moved to a random point
   // of the region and given a random starting frame; the template moves with the last copy.
   // Starts switched off.
   CQChao(int n, const QuadRegion& region, const SceneMorph& morph, QxHandle templateNode);
@@ -38,7 +38,9 @@ class CQChao {
 
   std::vector<QxHandle> copies_;
   std::vector<int> frames_;
-  std::vector<std::vector<float>> images_;  // one mesh vertex array per morph frame
+  std::vector<float> positions_;  // x, y, z of each shared vertex, frame after frame
+  int shared_ = 0;                // vertices the template mesh shares with the morph
+  int frameCount_ = 0;
   bool paused_ = true;
 };
 

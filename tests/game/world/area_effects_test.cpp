@@ -5,9 +5,14 @@
 #include <cmath>
 
 #include "game/world/scene_world.h"
+#include "largest_allocation.h"
 #include "platform/random.h"
 #include "scene_test_support.h"
 #include "world_test_scenes.h"
+
+#if CALVADRINE_ALLOCATION_HOOKS
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -146,6 +151,45 @@ TEST_F(AreaEffectsTest, GrassCopiesCycleTheMorphFramesEachAtItsOwnPhase) {
   w.Grass()[0]->SetActive(true);
   w.Update(1);
   EXPECT_FLOAT_EQ(height(grass.Copies()[0]), float(held[0] * 10));
+}
+
+// Grass keeps only the positions its morph's frames give: a morph of one vertex over many
+// frames, on a mesh of many vertices, costs the frames' data, not frames times the mesh.
+TEST_F(AreaEffectsTest, GrassCostsItsMorphsDataNotFramesTimesTheMesh) {
+  ASSERT_TRUE(session.started);
+  if (!testing_support::LargestAllocation::Available()) GTEST_SKIP() << "needs the sanitizer's allocation figures";
+  constexpr int kMeshVertices = 2000, kFrames = 1000;
+  formats::SbScene scene;
+  formats::SbObject blade = world_test::FlatSquare("M_grass", 0, 0, 2);
+  for (int i = 4; i < kMeshVertices; ++i) {
+    blade.vertices.push_back({{float(i % 7), float(i % 11), 0.0f}, {0.0f, 0.0f}, {}});
+    blade.faces.push_back({0, {0, i - 1, i}});
+  }
+  scene.objects.push_back(blade);
+  formats::SbMorph morph;
+  morph.frames = kFrames;
+  morph.vertexCount = 1;
+  for (int frame = 1; frame < kFrames; ++frame) morph.data.insert(morph.data.end(), {0, 0, float(frame)});
+  scene.morphs.push_back(morph);
+  scene.areas.push_back({"meadow", 2, 3, "m_GRASS", EffectTestArea()});
+  data = LoadText(formats::sbTextScene(scene));
+#if CALVADRINE_ALLOCATION_HOOKS
+  const std::size_t before = __sanitizer_get_current_allocated_bytes();
+  world = std::make_unique<SceneWorld>(*data, nullptr);
+  const std::size_t built = __sanitizer_get_current_allocated_bytes() - before;
+  // The mesh and its three copies take a few hundred kilobytes; a mesh image per frame, 64 MB.
+  EXPECT_LT(built, std::size_t{8} << 20);
+#endif
+  ASSERT_EQ(world->Grass().size(), 1u);
+  const CQChao& grass = *world->Grass()[0];
+  ASSERT_EQ(grass.Copies().size(), 3u);
+  world->Update(1);
+  for (std::size_t i = 0; i < 3; ++i) {
+    int stride = 0;
+    const float* vertices = QxMeshGetVertices(grass.Copies()[i], nullptr, nullptr, &stride);
+    EXPECT_FLOAT_EQ(vertices[2], float((grass.Frames()[i] + kFrames - 1) % kFrames)) << "copy " << i;
+    EXPECT_FLOAT_EQ(vertices[static_cast<std::size_t>(stride) * 5], 5.0f) << "copy " << i;  // not in the morph
+  }
 }
 
 }  // namespace
