@@ -1,0 +1,815 @@
+// The pixel stage's spans in vector lanes (device3d_vector_span.h). The lane code is written
+// once over GCC vector types and compiled twice: four 32-bit lanes in SSE2 registers for the
+// x86-64 baseline, eight in AVX2 registers. Every lane computes what the pixel-at-a-time loop of
+// device3d_pixels.cpp (or, for the usual case, of device3d_fast_span.cpp) computes for its pixel:
+// the float operations are the same ones in the same order (the lanes' compiler may not fuse a
+// multiply and an add, as neither set has the instruction), and integer ones stay exact.
+#include "platform/device3d_vector_span.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/device3d_fixed_steps.h"
+#include "platform/device3d_raster.h"
+#include "platform/device3d_states.h"
+#include "platform/device3d_texel.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace platform::detail {
+
+#if defined(__x86_64__)
+namespace {
+
+using VsFloat4 = float __attribute__((vector_size(16)));
+using VsInt4 = std::int32_t __attribute__((vector_size(16)));
+using VsUint4 = std::uint32_t __attribute__((vector_size(16)));
+using VsShort4 = std::uint16_t __attribute__((vector_size(8)));
+using VsShort8 = std::uint16_t __attribute__((vector_size(16)));
+using VsFloat8 = float __attribute__((vector_size(32)));
+using VsInt8 = std::int32_t __attribute__((vector_size(32)));
+using VsUint8 = std::uint32_t __attribute__((vector_size(32)));
+using VsShort16 = std::uint16_t __attribute__((vector_size(32)));
+
+// The 4 x 4 transpose of rows a..d (each of four floats).
+[[gnu::always_inline]] inline void vsTranspose4(VsFloat4* rows) {
+  const VsFloat4 t0 = __builtin_shufflevector(rows[0], rows[1], 0, 4, 1, 5);
+  const VsFloat4 t1 = __builtin_shufflevector(rows[0], rows[1], 2, 6, 3, 7);
+  const VsFloat4 t2 = __builtin_shufflevector(rows[2], rows[3], 0, 4, 1, 5);
+  const VsFloat4 t3 = __builtin_shufflevector(rows[2], rows[3], 2, 6, 3, 7);
+  rows[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  rows[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  rows[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// The 8 x 8 transpose of eight rows of eight floats.
+[[gnu::always_inline]] inline void vsTranspose8(VsFloat8* rows) {
+  VsFloat8 pairs[8], quads[8];
+  for (int i = 0; i < 8; i += 2) {
+    pairs[i] = __builtin_shufflevector(rows[i], rows[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    pairs[i + 1] = __builtin_shufflevector(rows[i], rows[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+  for (int i = 0; i < 8; i += 4) {
+    quads[i] = __builtin_shufflevector(pairs[i], pairs[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+    quads[i + 1] = __builtin_shufflevector(pairs[i], pairs[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    quads[i + 2] = __builtin_shufflevector(pairs[i + 1], pairs[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+    quads[i + 3] = __builtin_shufflevector(pairs[i + 1], pairs[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+  }
+  for (int i = 0; i < 4; ++i) {
+    rows[i] = __builtin_shufflevector(quads[i], quads[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    rows[i + 4] = __builtin_shufflevector(quads[i], quads[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+std::uint32_t vsTexelAt(const std::uint8_t* at) {
+  std::uint16_t texel;
+  std::memcpy(&texel, at, sizeof texel);
+  return texel;
+}
+
+// The texel at each lane's byte offset from `texels`, loaded one by one.
+template <class I>
+[[gnu::always_inline]] inline void vsFetchEach(const std::uint8_t* texels, const I& offsets, I& out) {
+  for (int i = 0; i < static_cast<int>(sizeof(I) / 4); ++i) out[i] = static_cast<std::int32_t>(vsTexelAt(texels + offsets[i]));
+}
+
+// The 32 bits at each lane's byte offset from `texels` (two texels), loaded one by one.
+template <class I>
+[[gnu::always_inline]] inline void vsFetchPairsEach(const std::uint8_t* texels, const I& offsets, I& out) {
+  for (int i = 0; i < static_cast<int>(sizeof(I) / 4); ++i) {
+    std::uint32_t pair;
+    std::memcpy(&pair, texels + offsets[i], sizeof pair);
+    out[i] = static_cast<std::int32_t>(pair);
+  }
+}
+
+// Four lanes in SSE2 registers. The slots z, 1/w, u, v, r, g, b and a (the first eight) are
+// summed pixel by pixel in two registers and turned into lanes four pixels at a time.
+struct BaselineLanes {
+  static constexpr int N = 4;
+  using F = VsFloat4;
+  using I = VsInt4;
+  using U = VsUint4;
+  using Pixels = VsShort4;  // N 16-bit values
+  using Halves = VsShort8;  // the lanes as 16-bit halves
+
+  struct Sums {
+    F low, high, lowStep, highStep;
+    Sums(const float* at, const float* step) {
+      std::memcpy(&low, at, sizeof low);
+      std::memcpy(&high, at + 4, sizeof high);
+      std::memcpy(&lowStep, step, sizeof lowStep);
+      std::memcpy(&highStep, step + 4, sizeof highStep);
+    }
+    // The eight slots at the next N pixels, slot by slot.
+    [[gnu::always_inline]] void next(F* slots) {
+      for (int i = 0; i < N; ++i) {
+        slots[i] = low;
+        slots[N + i] = high;
+        low += lowStep;
+        high += highStep;
+      }
+      vsTranspose4(slots);
+      vsTranspose4(slots + N);
+    }
+  };
+
+  // row x pitch + column x two by one multiply-add of 16-bit halves (all below 2^15).
+  [[gnu::always_inline]] static I texelOffsets(I rows, I columns, I pitchAndTwo) {
+    return reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(rows | columns << 16),
+                                              reinterpret_cast<__m128i>(pitchAndTwo)));
+  }
+  [[gnu::always_inline]] static bool any(I mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0; }
+  static void fetch(const std::uint8_t* texels, const I& offsets, const I&, I& out) {
+    vsFetchEach(texels, offsets, out);
+  }
+  static void fetchPairs(const std::uint8_t* texels, const I& offsets, I& out) { vsFetchPairsEach(texels, offsets, out); }
+};
+
+// Eight lanes in AVX2 registers; all eight slots are summed in one register.
+struct Avx2Lanes {
+  static constexpr int N = 8;
+  using F = VsFloat8;
+  using I = VsInt8;
+  using U = VsUint8;
+  using Pixels = VsShort8;
+  using Halves = VsShort16;
+
+  struct Sums {
+    F all, allStep;
+    Sums(const float* at, const float* step) {
+      std::memcpy(&all, at, sizeof all);
+      std::memcpy(&allStep, step, sizeof allStep);
+    }
+    [[gnu::always_inline]] void next(F* slots) {
+      for (int i = 0; i < N; ++i) {
+        slots[i] = all;
+        all += allStep;
+      }
+      vsTranspose8(slots);
+    }
+  };
+
+  // Written without intrinsics, which only the function compiled for AVX2 may call: once
+  // inlined there, the multiply is one instruction.
+  [[gnu::always_inline]] static I texelOffsets(I rows, I columns, I pitchAndTwo) {
+    return rows * (pitchAndTwo & 0xFFFF) + columns * 2;
+  }
+  [[gnu::always_inline]] static bool any(I mask) {
+    const I folded = mask | __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
+    std::uint64_t low, high;
+    std::memcpy(&low, &folded, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&folded) + sizeof low, sizeof high);
+    return (low | high) != 0;
+  }
+  // The gathers take their arguments by reference: a call with eight-lane vectors by value from
+  // code not compiled for AVX would change the calling convention. The draw function compiled
+  // for AVX2 inlines them (flatten).
+  // Each gather loads 32 bits: a column past 0 is loaded with the texel before it (which its row
+  // holds), so that none reads past the texture's memory.
+  [[gnu::target("avx2")]] static void fetch(const std::uint8_t* texels, const I& offsets, const I& columns, I& out) {
+    const I later = columns > 0;
+    const __m256i got = _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels),
+                                               reinterpret_cast<__m256i>(offsets + (later & -2)), 1);
+    const I pairs = reinterpret_cast<I>(got);
+    out = ((pairs >> 16) & later & 0xFFFF) | (pairs & ~later & 0xFFFF);
+  }
+  [[gnu::target("avx2")]] static void fetchPairs(const std::uint8_t* texels, const I& offsets, I& out) {
+    out = reinterpret_cast<I>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels),
+                                                     reinterpret_cast<const __m256i&>(offsets), 1));
+  }
+};
+
+// Lane helpers over a lane set L.
+template <class L>
+struct VsOps {
+  using F = typename L::F;
+  using I = typename L::I;
+  using U = typename L::U;
+
+  static I splat(std::int32_t value) { return I{} + value; }
+  static F splat(float value) { return F{} + value; }
+  static I lanesFromZero() {
+    I lanes;
+    for (int i = 0; i < L::N; ++i) lanes[i] = i;
+    return lanes;
+  }
+  static I select(I mask, I on, I off) { return (on & mask) | (off & ~mask); }
+  static F select(I mask, F on, F off) {
+    return reinterpret_cast<F>(select(mask, reinterpret_cast<I>(on), reinterpret_cast<I>(off)));
+  }
+  // std::min(hi, std::max(lo, x)), not-a-number giving lo, as the loops hold values.
+  static F held(F x, float lo, float hi) {
+    const F above = select(x > lo, x, splat(lo));
+    return select(above < hi, above, splat(hi));
+  }
+  static I truncated(F x) { return __builtin_convertvector(x, I); }
+  static F toFloat(I x) { return __builtin_convertvector(x, F); }
+  // floorToInt of device3d_texel.h.
+  static I floorOf(F x) {
+    const I whole = truncated(x);
+    return whole + (toFloat(whole) > x);
+  }
+  // toChannel of device3d_pixels.cpp: held to 0..255 and rounded.
+  static I toChannel(F x) { return truncated(held(x, 0.0f, 255.0f) + 0.5f); }
+  static I atMost255(I x) { return select(x < 255, x, splat(255)); }
+  // mul255 of device3d_raster.h for channels 0..255: the product fits the low 16-bit half.
+  static I mul255(I a, I b) {
+    using H = typename L::Halves;
+    const I t = reinterpret_cast<I>(reinterpret_cast<H>(a) * reinterpret_cast<H>(b)) + 128;
+    return (t + (t >> 8)) >> 8;
+  }
+  // passes() of device3d_raster.h, lane by lane (values below 2^31).
+  static I passes(std::uint32_t function, I value, I reference) {
+    switch (function) {
+      case compare::Never: return I{};
+      case compare::Less: return value < reference;
+      case compare::Equal: return value == reference;
+      case compare::LessEqual: return value <= reference;
+      case compare::Greater: return value > reference;
+      case compare::NotEqual: return value != reference;
+      case compare::GreaterEqual: return value >= reference;
+      default: return splat(-1);
+    }
+  }
+  // The blend factor of device3d_pixels.cpp.
+  static I factor(std::uint32_t kind, I source, I sourceAlpha, I destination, I destinationAlpha) {
+    switch (kind) {
+      case blend::Zero: return I{};
+      case blend::SourceColour: return source;
+      case blend::InverseSourceColour: return 255 - source;
+      case blend::SourceAlpha: return sourceAlpha;
+      case blend::InverseSourceAlpha: return 255 - sourceAlpha;
+      case blend::DestinationAlpha: return destinationAlpha;
+      case blend::InverseDestinationAlpha: return 255 - destinationAlpha;
+      case blend::DestinationColour: return destination;
+      case blend::InverseDestinationColour: return 255 - destination;
+      default: return splat(255);
+    }
+  }
+  // A channel of 16-bit pixels widened to 0..255.
+  static I channel(I pixels, LaneChannel c) {
+    const I bits = (pixels >> c.shift) & ((1 << c.bits) - 1);
+    return (bits << c.bits | bits) >> (2 * c.bits - 8);
+  }
+  // The same for the 16-bit halves of the lanes.
+  static typename L::Halves channel(typename L::Halves pixels, LaneChannel c) {
+    const typename L::Halves bits = (pixels >> c.shift) & static_cast<std::uint16_t>((1 << c.bits) - 1);
+    return (bits << c.bits | bits) >> (2 * c.bits - 8);
+  }
+  static I encoded(I value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; }
+  static I loadPixels(const std::uint8_t* at) {
+    typename L::Pixels pixels;
+    std::memcpy(&pixels, at, sizeof pixels);
+    return __builtin_convertvector(pixels, I);
+  }
+  static void storePixels(std::uint8_t* at, I values) {
+    const auto pixels = __builtin_convertvector(values, typename L::Pixels);
+    std::memcpy(at, &pixels, sizeof pixels);
+  }
+};
+
+// What a block of lanes starts from: its depth, diffuse colour and texture coordinates (as
+// floats, or 16.16 texels for the usual case's affine spans), and for fog and specular the
+// position within the span, 1/w and z.
+template <class L>
+struct VsValues {
+  typename L::I depth, red, green, blue, alpha;
+  typename L::F u, v;
+  typename L::U fixedU, fixedV;
+  typename L::F offset, rhw, z;
+};
+
+// The general loop's steps: the eight slots summed pixel by pixel, the rest at their offset.
+template <class L, bool Perspective>
+class VsFloatSteps {
+ public:
+  using Ops = VsOps<L>;
+  VsFloatSteps(const VectorSpanDraw& draw, const VectorSpan& span)
+      : sums_(span.at, span.step), offsets_(Ops::toFloat(Ops::lanesFromZero())), depthScale_(draw.depthScale) {}
+
+  [[gnu::always_inline]] VsValues<L> next(int first) {
+    typename L::F slots[8];
+    sums_.next(slots);
+    VsValues<L> out;
+    out.offset = offsets_ + static_cast<float>(first);
+    out.depth = Ops::truncated(Ops::held(slots[slot::Z], 0.0f, 1.0f) * depthScale_);
+    out.red = Ops::toChannel(slots[slot::R]);
+    out.green = Ops::toChannel(slots[slot::G]);
+    out.blue = Ops::toChannel(slots[slot::B]);
+    out.alpha = Ops::toChannel(slots[slot::A]);
+    out.u = slots[slot::U];
+    out.v = slots[slot::V];
+    if constexpr (Perspective) {
+      const typename L::F w = 1.0f / slots[slot::Rhw];
+      out.u = out.u * w;
+      out.v = out.v * w;
+    }
+    out.rhw = slots[slot::Rhw];
+    out.z = slots[slot::Z];
+    return out;
+  }
+
+ private:
+  typename L::Sums sums_;
+  const typename L::F offsets_;
+  const float depthScale_;
+};
+
+// The usual case's steps (device3d_fast_span.cpp): depth, colours and alpha in 16.16 between
+// their held ends, texels in 16.16 when affine; their lanes wrap at 32 bits as its sums do.
+template <class L, bool Perspective>
+class VsFixedSteps {
+ public:
+  using Ops = VsOps<L>;
+  using I = typename L::I;
+  using F = typename L::F;
+  VsFixedSteps(const VectorSpanDraw& draw, const VectorSpan& span)
+      : offsets_(Ops::toFloat(Ops::lanesFromZero())),
+        u0_(span.at[slot::U]),
+        v0_(span.at[slot::V]),
+        rhw0_(span.at[slot::Rhw]),
+        uStep_(span.step[slot::U]),
+        vStep_(span.step[slot::V]),
+        rhwStep_(span.step[slot::Rhw]) {
+    const int steps = span.x1 - span.x0;
+    const double perStep = steps ? 65536.0 / steps : 0.0;
+    const float* at = span.at;
+    const float* step = span.step;
+    start(kDepth, FixedSlot(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, draw.depthScale, 0));
+    start(kRed, FixedSlot(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f));
+    start(kGreen, FixedSlot(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f));
+    start(kBlue, FixedSlot(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f));
+    // Alpha is only read by the alpha test.
+    start(kAlpha,
+          draw.alphaTest ? FixedSlot(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : FixedSlot());
+    const auto wide = static_cast<float>(draw.texelsWide), high = static_cast<float>(draw.texelsHigh);
+    FixedSlot u, v;
+    u.value = fixedTexels(at[slot::U], wide);
+    u.delta = fixedTexels(step[slot::U], wide);
+    v.value = fixedTexels(at[slot::V], high);
+    v.delta = fixedTexels(step[slot::V], high);
+    start(kU, u);
+    start(kV, v);
+  }
+
+  [[gnu::always_inline]] VsValues<L> next(int first) {
+    VsValues<L> out;
+    out.depth = whole(kDepth);
+    out.red = whole(kRed);
+    out.green = whole(kGreen);
+    out.blue = whole(kBlue);
+    out.alpha = whole(kAlpha);
+    out.fixedU = lanes_[kU];
+    out.fixedV = lanes_[kV];
+    if constexpr (Perspective) {
+      // As the loop: u / w and v / w at the pixel's offset, held, in texels of the texture.
+      const F offset = offsets_ + static_cast<float>(first);
+      const F w = 1.0f / (rhw0_ + rhwStep_ * offset);
+      out.u = Ops::held((u0_ + uStep_ * offset) * w, -1.0e6f, 1.0e6f);
+      out.v = Ops::held((v0_ + vStep_ * offset) * w, -1.0e6f, 1.0e6f);
+    }
+    for (int k = 0; k < kValues; ++k) lanes_[k] += steps_[k];
+    return out;
+  }
+
+ private:
+  enum { kDepth, kRed, kGreen, kBlue, kAlpha, kU, kV, kValues };
+  // The lanes at the first block's pixels, and their change from one block to the next.
+  void start(int k, const FixedSlot& slot) {
+    const auto value = static_cast<std::uint32_t>(slot.value), delta = static_cast<std::uint32_t>(slot.delta);
+    lanes_[k] = value + delta * reinterpret_cast<typename L::U>(Ops::lanesFromZero());
+    steps_[k] = typename L::U{} + delta * static_cast<std::uint32_t>(L::N);
+  }
+  I whole(int k) const { return reinterpret_cast<I>(lanes_[k] >> 16); }
+
+  typename L::U lanes_[kValues], steps_[kValues];
+  const F offsets_;
+  const float u0_, v0_, rhw0_, uStep_, vStep_, rhwStep_;
+};
+
+enum class VsTexels { None, Nearest, Linear };
+
+// A texel index of any integer under the addressing mode (wrapIndex of device3d_texel.h for
+// repeating with power-of-two sides and for clamping).
+template <class L>
+[[gnu::always_inline]] inline typename L::I vsTexelIndex(const VectorSpanDraw& draw, typename L::I i, int size) {
+  using Ops = VsOps<L>;
+  if (!draw.clamp) return i & (size - 1);
+  const typename L::I low = Ops::select(i < 0, typename L::I{}, i);
+  return Ops::select(low >= size, Ops::splat(size - 1), low);
+}
+
+// The texture's colour (and alpha where read) at each lane's coordinates, and which lanes the
+// colour key hides: Sampler::nearest and Sampler::bilinear lane by lane.
+template <class L, VsTexels Texels, bool FixedCoordinates>
+[[gnu::always_inline]] inline void vsSample(const VectorSpanDraw& draw, const LaneChannel* channels, bool alphaRead,
+                                            const VsValues<L>& at, typename L::I* colour, typename L::I& hidden) {
+  using Ops = VsOps<L>;
+  using I = typename L::I;
+  using F = typename L::F;
+  const I pitchAndTwo = Ops::splat(draw.texelPitch | 2 << 16);
+  const int wide = draw.texelsWide, high = draw.texelsHigh;
+  // Keys are within 16 bits (prepareVectorSpans).
+  const auto keyedOf = [&](I raw) {
+    return (raw >= static_cast<std::int32_t>(draw.keyLow)) & (raw <= static_cast<std::int32_t>(draw.keyHigh));
+  };
+  // Red, green and blue, and alpha where the stage reads it and the texture has it (else opaque):
+  // each channel by itself, so that its shifts stay constants of the code.
+  const bool alphaTexel = alphaRead && channels[3].bits;
+  const auto eachChannel = [&](auto sampleChannel) {
+    colour[0] = sampleChannel(channels[0]);
+    colour[1] = sampleChannel(channels[1]);
+    colour[2] = sampleChannel(channels[2]);
+    colour[3] = alphaTexel ? sampleChannel(channels[3]) : Ops::splat(255);
+  };
+
+  if constexpr (Texels == VsTexels::Nearest) {
+    I x, y;
+    if constexpr (FixedCoordinates) {
+      x = reinterpret_cast<I>(at.fixedU >> 16) & (wide - 1);
+      y = reinterpret_cast<I>(at.fixedV >> 16) & (high - 1);
+    } else {
+      x = vsTexelIndex<L>(draw, Ops::floorOf(Ops::held(at.u, -1.0e6f, 1.0e6f) * static_cast<float>(wide)), wide);
+      y = vsTexelIndex<L>(draw, Ops::floorOf(Ops::held(at.v, -1.0e6f, 1.0e6f) * static_cast<float>(high)), high);
+    }
+    I raw;
+    L::fetch(draw.texels, L::texelOffsets(y, x, pitchAndTwo), x, raw);
+    if (draw.keyed) hidden = keyedOf(raw);
+    eachChannel([&](LaneChannel c) { return Ops::channel(raw, c); });
+  } else {
+    // The two columns and rows around the sample point and its position between them (0..256).
+    I x0, y0, x1, y1, wx, wy;
+    if constexpr (FixedCoordinates) {
+      const typename L::U su = at.fixedU - 32768u, sv = at.fixedV - 32768u;
+      x0 = reinterpret_cast<I>(su >> 16);
+      y0 = reinterpret_cast<I>(sv >> 16);
+      wx = reinterpret_cast<I>(su >> 8) & 0xFF;
+      wy = reinterpret_cast<I>(sv >> 8) & 0xFF;
+      x1 = (x0 + 1) & (wide - 1);
+      y1 = (y0 + 1) & (high - 1);
+      x0 &= wide - 1;
+      y0 &= high - 1;
+    } else {
+      const F fx = Ops::held(at.u, -1.0e6f, 1.0e6f) * static_cast<float>(wide) - 0.5f;
+      const F fy = Ops::held(at.v, -1.0e6f, 1.0e6f) * static_cast<float>(high) - 0.5f;
+      x0 = Ops::floorOf(fx);
+      y0 = Ops::floorOf(fy);
+      wx = Ops::truncated((fx - Ops::toFloat(x0)) * 256.0f);
+      wy = Ops::truncated((fy - Ops::toFloat(y0)) * 256.0f);
+      x1 = vsTexelIndex<L>(draw, x0 + 1, wide);
+      y1 = vsTexelIndex<L>(draw, y0 + 1, high);
+      x0 = vsTexelIndex<L>(draw, x0, wide);
+      y0 = vsTexelIndex<L>(draw, y0, high);
+    }
+    // The four texels by two 32-bit loads, one per row, of the two texels from the left column
+    // (from the one before it in the last column). The right column is the left one's
+    // neighbour, the left one itself (held at an edge), or, repeating past the last column,
+    // the first column, which those lanes load by themselves.
+    using U = typename L::U;
+    using H = typename L::Halves;
+    const I pairColumn = Ops::select(x0 > wide - 2, Ops::splat(wide - 2), x0);
+    const I shifted = x0 != pairColumn, same = x1 == x0;
+    I topPairs, bottomPairs;
+    L::fetchPairs(draw.texels, L::texelOffsets(y0, pairColumn, pitchAndTwo), topPairs);
+    L::fetchPairs(draw.texels, L::texelOffsets(y1, pairColumn, pitchAndTwo), bottomPairs);
+    const auto leftOf = [&](I pairs) {
+      return Ops::select(shifted, reinterpret_cast<I>(reinterpret_cast<U>(pairs) >> 16), pairs & 0xFFFF);
+    };
+    const I topLeft = leftOf(topPairs), bottomLeft = leftOf(bottomPairs);
+    I topRight = Ops::select(same, topLeft, reinterpret_cast<I>(reinterpret_cast<U>(topPairs) >> 16));
+    I bottomRight = Ops::select(same, bottomLeft, reinterpret_cast<I>(reinterpret_cast<U>(bottomPairs) >> 16));
+    if (const I apart = ~(same | (x1 == x0 + 1)); L::any(apart)) {
+      const I topRow = L::texelOffsets(y0, x1, pitchAndTwo), bottomRow = L::texelOffsets(y1, x1, pitchAndTwo);
+      for (int i = 0; i < L::N; ++i)
+        if (apart[i]) {
+          topRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + topRow[i]));
+          bottomRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + bottomRow[i]));
+        }
+    }
+    // Each lane's texels in the 16-bit halves of two lanes: the left column's, then the
+    // right's, each with the top row's texel low and the bottom row's high.
+    const H left = reinterpret_cast<H>(topLeft | bottomLeft << 16);
+    const H right = reinterpret_cast<H>(topRight | bottomRight << 16);
+    H leftWeight = reinterpret_cast<H>((256 - wx) | (256 - wx) << 16);
+    H rightWeight = reinterpret_cast<H>(wx | wx << 16);
+    // A channel weighed across in the halves (at most 255 x 256, so it stays within them), then
+    // down in floats: every product and sum is a whole number under 2^24, which floats hold
+    // exactly, so the sum is the sampler's weighted sum in 1/65536.
+    const F upper = Ops::toFloat(256 - wy), lower = Ops::toFloat(wy);
+    const auto down = [&](H weighedAcross) {
+      const U halves = reinterpret_cast<U>(weighedAcross);
+      return Ops::toFloat(reinterpret_cast<I>(halves & 0xFFFF)) * upper +
+             Ops::toFloat(reinterpret_cast<I>(halves >> 16)) * lower;
+    };
+    const auto weighed = [&](LaneChannel c) {
+      return down(Ops::channel(left, c) * leftWeight + Ops::channel(right, c) * rightWeight);
+    };
+    if (draw.keyed) {
+      // Keyed texels take no part; the sample is keyed when they weigh more than half (when
+      // the others weigh less than half).
+      const auto keyed = [&](H texels) {
+        return reinterpret_cast<H>((texels >= static_cast<std::uint16_t>(draw.keyLow)) &
+                                   (texels <= static_cast<std::uint16_t>(draw.keyHigh)));
+      };
+      leftWeight &= ~keyed(left);
+      rightWeight &= ~keyed(right);
+      const F total = down(leftWeight + rightWeight);
+      hidden = total < 32768.0f;
+      // (sum + total / 2) / total, rounded down: the quotient of whole numbers under 2^24 by
+      // one to 2^16, below 256, so the float division lands below the next whole number.
+      const F half = Ops::toFloat(Ops::truncated(total) >> 1);
+      eachChannel([&](LaneChannel c) { return Ops::truncated((weighed(c) + half) / total); });
+    } else {
+      eachChannel([&](LaneChannel c) { return Ops::truncated((weighed(c) + 32768.0f) * (1.0f / 65536.0f)); });
+    }
+  }
+}
+
+// Copies `count` 16-bit pixels, fewer than a block.
+[[gnu::always_inline]] inline void vsCopyPixels(void* to, const void* from, int count) {
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<std::uint8_t*>(to) + 2 * i, static_cast<const std::uint8_t*>(from) + 2 * i, 2);
+}
+
+// The 5-6-5 channels, red on top.
+constexpr LaneChannel kVsRgb565[3] = {{11, 5}, {5, 6}, {0, 5}};
+
+// One span. Fixed: the usual case's steps; Texels: none, nearest or bilinear; Perspective: the
+// texture slots hold u / w and v / w; Rgb565: the target and texture (if any) have the 5-6-5
+// layout, so the channels' shifts are constants.
+template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
+[[gnu::always_inline]] inline void vsDrawSpan(const VectorSpanDraw& sharedDraw, const VectorSpan& span) {
+  using Ops = VsOps<L>;
+  using I = typename L::I;
+  using F = typename L::F;
+  constexpr int N = L::N;
+  // The span works on copies of what it reads, which its pixel writes cannot alias: so the
+  // compiler keeps them in registers instead of reading them again after every write.
+  const VectorSpanDraw draw = sharedDraw;
+  float extraAt[4], extraStep[4];
+  std::memcpy(extraAt, span.at + slot::SR, sizeof extraAt);
+  std::memcpy(extraStep, span.step + slot::SR, sizeof extraStep);
+  const int count = span.x1 - span.x0 + 1;
+  const auto row = static_cast<std::size_t>(span.y), first = static_cast<std::size_t>(span.x0);
+  std::uint8_t* const pixelRow = draw.target + row * static_cast<std::size_t>(draw.targetPitch) + first * 2;
+  std::uint8_t* const depthRow =
+      draw.depth ? draw.depth + row * static_cast<std::size_t>(draw.depthPitch) + first * 2 : nullptr;
+  // A triangle's next span is most likely on the next row about here: its pixels and depths
+  // are fetched into the cache while this one is drawn.
+  __builtin_prefetch(pixelRow + draw.targetPitch, 1);
+  __builtin_prefetch(pixelRow + draw.targetPitch + 2 * (count - 1), 1);
+  if (depthRow) {
+    __builtin_prefetch(depthRow + draw.depthPitch, 1);
+    __builtin_prefetch(depthRow + draw.depthPitch + 2 * (count - 1), 1);
+  }
+  using Steps = std::conditional_t<Fixed, VsFixedSteps<L, Perspective>, VsFloatSteps<L, Perspective>>;
+  Steps steps(draw, span);
+  const I lanes = Ops::lanesFromZero();
+  const bool alphaRead = (draw.alpha.firstTexture || (draw.alpha.product && draw.alpha.secondTexture));
+  const LaneChannel texelChannels[4] = {Rgb565 ? kVsRgb565[0] : draw.texelRed, Rgb565 ? kVsRgb565[1] : draw.texelGreen,
+                                        Rgb565 ? kVsRgb565[2] : draw.texelBlue, draw.texelAlpha};
+  const LaneChannel targetChannels[3] = {Rgb565 ? kVsRgb565[0] : draw.targetRed,
+                                         Rgb565 ? kVsRgb565[1] : draw.targetGreen,
+                                         Rgb565 ? kVsRgb565[2] : draw.targetBlue};
+  // The specular and fog slots at a lane: their start plus their step times its offset.
+  const auto extra = [&](int k, F offset) { return extraAt[k - slot::SR] + extraStep[k - slot::SR] * offset; };
+
+  for (int start = 0; start < count; start += N) {
+    const VsValues<L> at = steps.next(start);
+    const int left = count - start;
+    std::uint8_t* pixels = pixelRow + 2 * start;
+    std::uint8_t* depths = depthRow ? depthRow + 2 * start : nullptr;
+    // A block past the span's end reads the pixels after it and writes them back unchanged;
+    // where the surfaces' memory ends first, it works on a copy of the pixels left.
+    alignas(16) std::uint16_t pixelCopy[N], depthCopy[N];
+    const auto room = [&](const std::uint8_t* from, const std::uint8_t* end) { return end - from >= 2 * N; };
+    const bool copied = left < N && !(room(pixels, draw.targetEnd) && (!depths || room(depths, draw.depthEnd)));
+    if (copied) {
+      vsCopyPixels(pixelCopy, pixels, left);
+      pixels = reinterpret_cast<std::uint8_t*>(pixelCopy);
+      if (depths) {
+        vsCopyPixels(depthCopy, depths, left);
+        depths = reinterpret_cast<std::uint8_t*>(depthCopy);
+      }
+    }
+    I write = lanes < left;
+
+    I stored{};
+    if (depths) {
+      stored = Ops::loadPixels(depths);
+      write &= Ops::passes(draw.depthFunction, at.depth, stored);
+      if (!L::any(write)) continue;
+    }
+
+    I texel[4] = {Ops::splat(255), Ops::splat(255), Ops::splat(255), Ops::splat(255)};
+    if constexpr (Texels != VsTexels::None) {
+      I hidden{};
+      vsSample<L, Texels, Fixed && !Perspective>(draw, texelChannels, alphaRead, at, texel, hidden);
+      write &= ~hidden;
+    }
+
+    // Stage 0.
+    const I diffuse[4] = {at.red, at.green, at.blue, at.alpha};
+    const auto argument = [&](bool texture, int c) { return texture ? texel[c] : diffuse[c]; };
+    I colour[4];
+    for (int c = 0; c < 4; ++c) {
+      const VectorSpanDraw::Operation& operation = c < 3 ? draw.colour : draw.alpha;
+      colour[c] = operation.product
+                      ? Ops::mul255(argument(operation.firstTexture, c), argument(operation.secondTexture, c))
+                      : argument(operation.firstTexture, c);
+    }
+
+    if constexpr (!Fixed) {
+      if (draw.specular)
+        for (int c = 0; c < 3; ++c) colour[c] = Ops::atMost255(colour[c] + Ops::toChannel(extra(slot::SR + c, at.offset)));
+      if (draw.fog != VectorSpanDraw::Fog::None) {
+        F factor;
+        if (draw.fog == VectorSpanDraw::Fog::Vertex) {
+          factor = extra(slot::Fog, at.offset);
+        } else {
+          const F distance = draw.fog == VectorSpanDraw::Fog::TableW ? 1.0f / at.rhw : at.z;
+          factor = draw.fogEnd == draw.fogStart
+                       ? Ops::select(distance < draw.fogEnd, Ops::splat(1.0f), F{})
+                       : (draw.fogEnd - distance) / (draw.fogEnd - draw.fogStart);
+        }
+        const I kept = Ops::toChannel(Ops::held(factor, 0.0f, 1.0f) * 255.0f);
+        const std::uint32_t fog[3] = {draw.fogRed, draw.fogGreen, draw.fogBlue};
+        for (int c = 0; c < 3; ++c)
+          colour[c] = Ops::mul255(colour[c], kept) + Ops::mul255(Ops::splat(static_cast<std::int32_t>(fog[c])), 255 - kept);
+      }
+    }
+
+    if (draw.alphaTest)
+      write &= Ops::passes(draw.alphaFunction, colour[3], Ops::splat(static_cast<std::int32_t>(draw.alphaReference)));
+
+    const I under = Ops::loadPixels(pixels);
+    if constexpr (!Fixed) {
+      if (draw.blend) {
+        // The target has no alpha: it reads as opaque.
+        const I underAlpha = Ops::splat(255);
+        for (int c = 0; c < 3; ++c) {
+          const I destination = Ops::channel(under, targetChannels[c]);
+          const I sourceFactor = Ops::factor(draw.sourceBlend, colour[c], colour[3], destination, underAlpha);
+          const I destinationFactor =
+              Ops::factor(draw.destinationBlend, colour[c], colour[3], destination, underAlpha);
+          colour[c] = Ops::atMost255(Ops::mul255(colour[c], sourceFactor) + Ops::mul255(destination, destinationFactor));
+        }
+      }
+    }
+    I out{};
+    for (int c = 0; c < 3; ++c) out |= Ops::encoded(colour[c], targetChannels[c]);
+    Ops::storePixels(pixels, Ops::select(write, out, under));
+    if (depths && draw.depthWrite) Ops::storePixels(depths, Ops::select(write, at.depth, stored));
+
+    if (copied) {
+      vsCopyPixels(pixelRow + 2 * start, pixelCopy, left);
+      if (depths) vsCopyPixels(depthRow + 2 * start, depthCopy, left);
+    }
+  }
+}
+
+// The span's case as constants of its loop.
+template <class L, bool Rgb565>
+[[gnu::always_inline]] inline void vsDispatchCase(const VectorSpanDraw& draw, const VectorSpan& span) {
+  if (draw.fixedSteps) {
+    if (span.linear)
+      return span.perspective ? vsDrawSpan<L, true, VsTexels::Linear, true, Rgb565>(draw, span)
+                              : vsDrawSpan<L, true, VsTexels::Linear, false, Rgb565>(draw, span);
+    return span.perspective ? vsDrawSpan<L, true, VsTexels::Nearest, true, Rgb565>(draw, span)
+                            : vsDrawSpan<L, true, VsTexels::Nearest, false, Rgb565>(draw, span);
+  }
+  if (!draw.texels) return vsDrawSpan<L, false, VsTexels::None, false, Rgb565>(draw, span);
+  if (span.linear)
+    return span.perspective ? vsDrawSpan<L, false, VsTexels::Linear, true, Rgb565>(draw, span)
+                            : vsDrawSpan<L, false, VsTexels::Linear, false, Rgb565>(draw, span);
+  return span.perspective ? vsDrawSpan<L, false, VsTexels::Nearest, true, Rgb565>(draw, span)
+                          : vsDrawSpan<L, false, VsTexels::Nearest, false, Rgb565>(draw, span);
+}
+
+template <class L>
+[[gnu::always_inline]] inline void vsDispatch(const VectorSpanDraw& draw, const VectorSpan& span) {
+  if (draw.rgb565) return vsDispatchCase<L, true>(draw, span);
+  vsDispatchCase<L, false>(draw, span);
+}
+
+[[gnu::flatten, gnu::noinline]] void vsDrawBaseline(const VectorSpanDraw& draw, const VectorSpan& span) {
+  vsDispatch<BaselineLanes>(draw, span);
+}
+
+[[gnu::flatten, gnu::noinline, gnu::target("avx2")]] void vsDrawAvx2(const VectorSpanDraw& draw,
+                                                                     const VectorSpan& span) {
+  vsDispatch<Avx2Lanes>(draw, span);
+}
+
+// A channel of a 16-bit format as the lanes read it, checked against the decoder the loops use;
+// false when the lanes would read it otherwise.
+bool vsReadChannel(const PixelFormat& format, std::uint32_t mask, std::uint32_t Colour::*field, LaneChannel& out) {
+  if (!mask) return true;
+  const int bits = std::popcount(mask), shift = std::countr_zero(mask);
+  if (bits < 4 || bits > 8 || mask >> shift != (1u << bits) - 1) return false;
+  out = LaneChannel{shift, bits};
+  const ColourDecoder decode(format, Palette{});
+  for (std::uint32_t value = 0; value < (1u << bits); ++value) {
+    const std::uint32_t wide = (value << bits | value) >> (2 * bits - 8);
+    if (decode(value << shift).*field != wide) return false;
+  }
+  return true;
+}
+
+// The target's channels as the lanes write them, checked against the encoder the loops use.
+bool vsWriteChannels(const PixelFormat& format, VectorSpanDraw& draw) {
+  if (!vsReadChannel(format, format.redMask, &Colour::r, draw.targetRed) ||
+      !vsReadChannel(format, format.greenMask, &Colour::g, draw.targetGreen) ||
+      !vsReadChannel(format, format.blueMask, &Colour::b, draw.targetBlue))
+    return false;
+  if (!draw.targetRed.bits || !draw.targetGreen.bits || !draw.targetBlue.bits) return false;
+  const ColourEncoder encode(format, Palette{});
+  const auto lanes = [](std::uint32_t value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; };
+  for (std::uint32_t value = 0; value < 256; ++value)
+    if (encode(Colour{value, 0, 0, 0}) != lanes(value, draw.targetRed) ||
+        encode(Colour{0, value, 0, 0}) != lanes(value, draw.targetGreen) ||
+        encode(Colour{0, 0, value, 0}) != lanes(value, draw.targetBlue) || encode(Colour{0, 0, 0, value}) != 0)
+      return false;
+  return true;
+}
+
+VectorSet findProcessorVectorSet() {
+  // The check also asks whether the system saves the wider registers.
+  return __builtin_cpu_supports("avx2") ? VectorSet::Avx2 : VectorSet::Baseline;
+}
+
+}  // namespace
+
+bool prepareVectorSpans(VectorSpanDraw& draw, const PixelFormat& target, const PixelFormat* texture) {
+  draw.draw = nullptr;
+  const auto sixteenBits = [](const PixelFormat& format) {
+    return format.bitsPerPixel == 16 && (format.flags & pixel_flag::Rgb) && !(format.flags & pixel_flag::PaletteIndexed8);
+  };
+  if (!sixteenBits(target) || target.alphaMask || !vsWriteChannels(target, draw)) return false;
+  if (draw.texels) {
+    if (!texture || !sixteenBits(*texture)) return false;
+    if (!vsReadChannel(*texture, texture->redMask, &Colour::r, draw.texelRed) ||
+        !vsReadChannel(*texture, texture->greenMask, &Colour::g, draw.texelGreen) ||
+        !vsReadChannel(*texture, texture->blueMask, &Colour::b, draw.texelBlue))
+      return false;
+    // Alpha is read only when the stage takes it from the texture.
+    const bool alphaRead = draw.alpha.firstTexture || (draw.alpha.product && draw.alpha.secondTexture);
+    draw.texelAlpha = LaneChannel{};
+    if (alphaRead && !vsReadChannel(*texture, texture->alphaMask, &Colour::a, draw.texelAlpha)) return false;
+    // Texels are 16 bits: a key from beyond them keys none, one to beyond them keys all above.
+    if (draw.keyLow > 0xFFFF) draw.keyed = false;
+    draw.keyHigh = std::min<std::uint32_t>(draw.keyHigh, 0xFFFF);
+    // Texel indices and offsets fit the 16-bit halves of the offset multiply-add, held
+    // coordinates times the sides stay within the 32-bit lanes, and a row holds two texels
+    // (the gathers load two at a time).
+    if (draw.texelsWide < 2 || draw.texelsWide > 2048 || draw.texelsHigh < 1 || draw.texelsHigh > 2048 ||
+        draw.texelPitch <= 0 || draw.texelPitch > 0x7FFF)
+      return false;
+    if (!draw.clamp && !(std::has_single_bit(static_cast<unsigned>(draw.texelsWide)) &&
+                         std::has_single_bit(static_cast<unsigned>(draw.texelsHigh))))
+      return false;
+  } else if (draw.fixedSteps) {
+    return false;
+  }
+  const auto is565 = [](LaneChannel red, LaneChannel green, LaneChannel blue) {
+    return red.shift == 11 && red.bits == 5 && green.shift == 5 && green.bits == 6 && blue.shift == 0 && blue.bits == 5;
+  };
+  draw.rgb565 = is565(draw.targetRed, draw.targetGreen, draw.targetBlue) &&
+                (!draw.texels || is565(draw.texelRed, draw.texelGreen, draw.texelBlue));
+  draw.draw = vectorSet() == VectorSet::Avx2 ? vsDrawAvx2 : vsDrawBaseline;
+  return true;
+}
+
+VectorSet processorVectorSet() {
+  static const VectorSet best = findProcessorVectorSet();
+  return best;
+}
+
+#else
+
+bool prepareVectorSpans(VectorSpanDraw& draw, const PixelFormat&, const PixelFormat*) {
+  draw.draw = nullptr;
+  return false;
+}
+
+VectorSet processorVectorSet() { return VectorSet::Baseline; }
+
+#endif
+
+namespace {
+VectorSet& vsChosenSet() {
+  static VectorSet set = processorVectorSet();
+  return set;
+}
+}  // namespace
+
+void useVectorSet(VectorSet set) { vsChosenSet() = std::min(set, processorVectorSet()); }
+
+VectorSet vectorSet() { return vsChosenSet(); }
+
+}  // namespace platform::detail
