@@ -124,7 +124,15 @@ struct BaselineLanes {
     return reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(rows | columns << 16),
                                               reinterpret_cast<__m128i>(pitchAndTwo)));
   }
-  [[gnu::always_inline]] static bool any(I mask) { return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0; }
+  [[gnu::always_inline]] static bool any(const I& mask) {
+    return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
+  }
+  // min(hi, max(lo, x)) as the loops hold values: maximum and minimum take their second operand
+  // where the first is not a number, or where both are zeros.
+  [[gnu::always_inline]] static void held(const F& x, const F& lo, const F& hi, F& out) {
+    out = reinterpret_cast<F>(_mm_min_ps(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(lo)),
+                                         reinterpret_cast<__m128>(hi)));
+  }
   static void fetch(const std::uint8_t* texels, const I& offsets, const I&, I& out) {
     vsFetchEach(texels, offsets, out);
   }
@@ -160,16 +168,17 @@ struct Avx2Lanes {
   [[gnu::always_inline]] static I texelOffsets(I rows, I columns, I pitchAndTwo) {
     return rows * (pitchAndTwo & 0xFFFF) + columns * 2;
   }
-  [[gnu::always_inline]] static bool any(I mask) {
-    const I folded = mask | __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
-    std::uint64_t low, high;
-    std::memcpy(&low, &folded, sizeof low);
-    std::memcpy(&high, reinterpret_cast<const char*>(&folded) + sizeof low, sizeof high);
-    return (low | high) != 0;
+  // The functions with intrinsics take their vectors by reference: a call with eight-lane
+  // vectors by value from code not compiled for AVX would change the calling convention. The
+  // draw function compiled for AVX2 inlines them (flatten).
+  [[gnu::target("avx2")]] static bool any(const I& mask) {
+    const __m256i bits = reinterpret_cast<__m256i>(mask);
+    return !_mm256_testz_si256(bits, bits);
   }
-  // The gathers take their arguments by reference: a call with eight-lane vectors by value from
-  // code not compiled for AVX would change the calling convention. The draw function compiled
-  // for AVX2 inlines them (flatten).
+  [[gnu::target("avx2")]] static void held(const F& x, const F& lo, const F& hi, F& out) {
+    out = reinterpret_cast<F>(_mm256_min_ps(_mm256_max_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(lo)),
+                                            reinterpret_cast<__m256>(hi)));
+  }
   // Each gather loads 32 bits: a column past 0 is loaded with the texel before it (which its row
   // holds), so that none reads past the texture's memory.
   [[gnu::target("avx2")]] static void fetch(const std::uint8_t* texels, const I& offsets, const I& columns, I& out) {
@@ -199,15 +208,17 @@ struct VsOps {
     for (int i = 0; i < L::N; ++i) lanes[i] = i;
     return lanes;
   }
-  static I select(I mask, I on, I off) { return (on & mask) | (off & ~mask); }
+  static I select(I mask, I on, I off) { return mask ? on : off; }
   static F select(I mask, F on, F off) {
     return reinterpret_cast<F>(select(mask, reinterpret_cast<I>(on), reinterpret_cast<I>(off)));
   }
   // std::min(hi, std::max(lo, x)), not-a-number giving lo, as the loops hold values.
-  static F held(F x, float lo, float hi) {
-    const F above = select(x > lo, x, splat(lo));
-    return select(above < hi, above, splat(hi));
+  static F held(F x, F lo, F hi) {
+    F out;
+    L::held(x, lo, hi, out);
+    return out;
   }
+  static F held(F x, float lo, float hi) { return held(x, splat(lo), splat(hi)); }
   static I truncated(F x) { return __builtin_convertvector(x, I); }
   static F toFloat(I x) { return __builtin_convertvector(x, F); }
   // floorToInt of device3d_texel.h.
@@ -237,29 +248,37 @@ struct VsOps {
       default: return splat(-1);
     }
   }
-  // The blend factor of device3d_pixels.cpp.
-  static I factor(std::uint32_t kind, I source, I sourceAlpha, I destination, I destinationAlpha) {
+  // The blend factor of device3d_pixels.cpp for each of red, green and blue, from the source
+  // colour and alpha (source[3]) and the destination colour, whose alpha is opaque.
+  static void factors(std::uint32_t kind, const I* source, const I* destination, I* out) {
+    const auto each = [&](auto factorOf) {
+      for (int c = 0; c < 3; ++c) out[c] = factorOf(c);
+    };
     switch (kind) {
-      case blend::Zero: return I{};
-      case blend::SourceColour: return source;
-      case blend::InverseSourceColour: return 255 - source;
-      case blend::SourceAlpha: return sourceAlpha;
-      case blend::InverseSourceAlpha: return 255 - sourceAlpha;
-      case blend::DestinationAlpha: return destinationAlpha;
-      case blend::InverseDestinationAlpha: return 255 - destinationAlpha;
-      case blend::DestinationColour: return destination;
-      case blend::InverseDestinationColour: return 255 - destination;
-      default: return splat(255);
+      case blend::Zero: return each([](int) { return I{}; });
+      case blend::SourceColour: return each([&](int c) { return source[c]; });
+      case blend::InverseSourceColour: return each([&](int c) { return 255 - source[c]; });
+      case blend::SourceAlpha: return each([&](int) { return source[3]; });
+      case blend::InverseSourceAlpha: return each([&](int) { return 255 - source[3]; });
+      case blend::InverseDestinationAlpha: return each([](int) { return I{}; });
+      case blend::DestinationColour: return each([&](int c) { return destination[c]; });
+      case blend::InverseDestinationColour: return each([&](int c) { return 255 - destination[c]; });
+      default: return each([](int) { return splat(255); });  // one, and the opaque destination alpha
     }
   }
   // A channel of 16-bit pixels widened to 0..255.
+  // (The repeated bits, bits << n | bits, are bits x (2^n + 1).)
+  // (A channel at the top of the 16 bits needs no mask, one at the bottom no shift.)
   static I channel(I pixels, LaneChannel c) {
-    const I bits = (pixels >> c.shift) & ((1 << c.bits) - 1);
+    const I bits = c.shift + c.bits == 16 ? pixels >> c.shift : (c.shift ? pixels >> c.shift : pixels) & ((1 << c.bits) - 1);
     return (bits << c.bits | bits) >> (2 * c.bits - 8);
   }
   // The same for the 16-bit halves of the lanes.
   static typename L::Halves channel(typename L::Halves pixels, LaneChannel c) {
-    const typename L::Halves bits = (pixels >> c.shift) & static_cast<std::uint16_t>((1 << c.bits) - 1);
+    using H = typename L::Halves;
+    const H bits = c.shift + c.bits == 16
+                       ? pixels >> c.shift
+                       : (c.shift ? pixels >> c.shift : pixels) & static_cast<std::uint16_t>((1 << c.bits) - 1);
     return (bits << c.bits | bits) >> (2 * c.bits - 8);
   }
   static I encoded(I value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; }
@@ -328,9 +347,11 @@ class VsFixedSteps {
  public:
   using Ops = VsOps<L>;
   using I = typename L::I;
+  using U = typename L::U;
   using F = typename L::F;
   VsFixedSteps(const VectorSpanDraw& draw, const VectorSpan& span)
-      : offsets_(Ops::toFloat(Ops::lanesFromZero())),
+      : alphaTest_(draw.alphaTest),
+        offsets_(Ops::toFloat(Ops::lanesFromZero())),
         u0_(span.at[slot::U]),
         v0_(span.at[slot::V]),
         rhw0_(span.at[slot::Rhw]),
@@ -341,32 +362,55 @@ class VsFixedSteps {
     const double perStep = steps ? 65536.0 / steps : 0.0;
     const float* at = span.at;
     const float* step = span.step;
-    start(kDepth, FixedSlot(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, draw.depthScale, 0));
-    start(kRed, FixedSlot(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f));
-    start(kGreen, FixedSlot(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f));
-    start(kBlue, FixedSlot(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f));
+    // Depth, red, green and blue as FixedSlot makes them, four at a time by the same float and
+    // double operations (depth held to 0..1 and scaled, colours held to 0..255 and rounded).
+    using Floats = VsOps<BaselineLanes>;
+    using Doubles = double __attribute__((vector_size(32)));
+    const VsFloat4 first = {at[slot::Z], at[slot::R], at[slot::G], at[slot::B]};
+    const VsFloat4 per = {step[slot::Z], step[slot::R], step[slot::G], step[slot::B]};
+    const VsFloat4 last = first + per * static_cast<float>(steps);
+    const VsFloat4 top = {1, 255, 255, 255}, scale = {draw.depthScale, 1, 1, 1};
+    const VsFloat4 from = Floats::held(first, VsFloat4{}, top) * scale, to = Floats::held(last, VsFloat4{}, top) * scale;
+    const Doubles values = (__builtin_convertvector(from, Doubles) + Doubles{0, 0.5, 0.5, 0.5}) * 65536.0;
+    const Doubles deltas = __builtin_convertvector(to - from, Doubles) * perStep;
+    // The colours stay far below 2^31; depth can pass it, so its lane is converted by itself.
+    const VsInt4 colourValues = __builtin_convertvector(values, VsInt4);
+    const VsInt4 colourDeltas = __builtin_convertvector(deltas, VsInt4);
+    start(depth_, static_cast<std::uint32_t>(static_cast<std::int64_t>(values[0])),
+          static_cast<std::uint32_t>(static_cast<std::int64_t>(deltas[0])));
+    start<1>(red_, colourValues, colourDeltas);
+    start<2>(green_, colourValues, colourDeltas);
+    start<3>(blue_, colourValues, colourDeltas);
     // Alpha is only read by the alpha test.
-    start(kAlpha,
-          draw.alphaTest ? FixedSlot(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : FixedSlot());
+    const FixedSlot alpha =
+        draw.alphaTest ? FixedSlot(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : FixedSlot();
+    start(alpha_, static_cast<std::uint32_t>(alpha.value), static_cast<std::uint32_t>(alpha.delta));
+    // u and v and their steps as fixedTexels makes them; converted four at a time where all
+    // stay within 32 bits (they do, but for coordinates far outside the texture).
     const auto wide = static_cast<float>(draw.texelsWide), high = static_cast<float>(draw.texelsHigh);
-    FixedSlot u, v;
-    u.value = fixedTexels(at[slot::U], wide);
-    u.delta = fixedTexels(step[slot::U], wide);
-    v.value = fixedTexels(at[slot::V], high);
-    v.delta = fixedTexels(step[slot::V], high);
-    start(kU, u);
-    start(kV, v);
+    const VsFloat4 texels = {at[slot::U], step[slot::U], at[slot::V], step[slot::V]};
+    const Doubles fixed =
+        __builtin_convertvector(Floats::held(texels, -1.0e6f, 1.0e6f), Doubles) * Doubles{wide, wide, high, high} * 65536.0;
+    VsInt4 texelValues;
+    if (const Doubles size = fixed < 0 ? -fixed : fixed; (size[0] < 0x1p31) & (size[1] < 0x1p31) &
+                                                          (size[2] < 0x1p31) & (size[3] < 0x1p31)) {
+      texelValues = __builtin_convertvector(fixed, VsInt4);
+    } else {
+      for (int k = 0; k < 4; ++k) texelValues[k] = static_cast<std::int32_t>(static_cast<std::int64_t>(fixed[k]));
+    }
+    start(u_, static_cast<std::uint32_t>(texelValues[0]), static_cast<std::uint32_t>(texelValues[1]));
+    start(v_, static_cast<std::uint32_t>(texelValues[2]), static_cast<std::uint32_t>(texelValues[3]));
   }
 
   [[gnu::always_inline]] VsValues<L> next(int first) {
     VsValues<L> out;
-    out.depth = whole(kDepth);
-    out.red = whole(kRed);
-    out.green = whole(kGreen);
-    out.blue = whole(kBlue);
-    out.alpha = whole(kAlpha);
-    out.fixedU = lanes_[kU];
-    out.fixedV = lanes_[kV];
+    out.depth = depth_.whole();
+    out.red = red_.whole();
+    out.green = green_.whole();
+    out.blue = blue_.whole();
+    out.alpha = alpha_.whole();
+    out.fixedU = u_.lanes;
+    out.fixedV = v_.lanes;
     if constexpr (Perspective) {
       // As the loop: u / w and v / w at the pixel's offset, held, in texels of the texture.
       const F offset = offsets_ + static_cast<float>(first);
@@ -374,26 +418,56 @@ class VsFixedSteps {
       out.u = Ops::held((u0_ + uStep_ * offset) * w, -1.0e6f, 1.0e6f);
       out.v = Ops::held((v0_ + vStep_ * offset) * w, -1.0e6f, 1.0e6f);
     }
-    for (int k = 0; k < kValues; ++k) lanes_[k] += steps_[k];
+    depth_.next();
+    red_.next();
+    green_.next();
+    blue_.next();
+    if (alphaTest_) alpha_.next();
+    u_.next();
+    v_.next();
     return out;
   }
 
  private:
-  enum { kDepth, kRed, kGreen, kBlue, kAlpha, kU, kV, kValues };
-  // The lanes at the first block's pixels, and their change from one block to the next.
-  void start(int k, const FixedSlot& slot) {
-    const auto value = static_cast<std::uint32_t>(slot.value), delta = static_cast<std::uint32_t>(slot.delta);
-    lanes_[k] = value + delta * reinterpret_cast<typename L::U>(Ops::lanesFromZero());
-    steps_[k] = typename L::U{} + delta * static_cast<std::uint32_t>(L::N);
+  // A value's lanes at a block's pixels, and their change from one block to the next.
+  struct Lanes {
+    U lanes, step;
+    I whole() const { return reinterpret_cast<I>(lanes >> 16); }
+    void next() { lanes += step; }
+  };
+  static void start(Lanes& lanes, std::uint32_t value, std::uint32_t delta) {
+    const U deltas = U{} + delta;
+    lanes.lanes = (U{} + value) + deltas * reinterpret_cast<U>(Ops::lanesFromZero());
+    lanes.step = deltas * static_cast<std::uint32_t>(L::N);
   }
-  I whole(int k) const { return reinterpret_cast<I>(lanes_[k] >> 16); }
+  // The same from lane K of four values and deltas.
+  template <int K>
+  static void start(Lanes& lanes, VsInt4 values, VsInt4 deltas) {
+    U value, delta;
+    if constexpr (L::N == 8) {
+      value = reinterpret_cast<U>(__builtin_shufflevector(values, values, K, K, K, K, K, K, K, K));
+      delta = reinterpret_cast<U>(__builtin_shufflevector(deltas, deltas, K, K, K, K, K, K, K, K));
+    } else {
+      value = reinterpret_cast<U>(__builtin_shufflevector(values, values, K, K, K, K));
+      delta = reinterpret_cast<U>(__builtin_shufflevector(deltas, deltas, K, K, K, K));
+    }
+    lanes.lanes = value + delta * reinterpret_cast<U>(Ops::lanesFromZero());
+    lanes.step = delta * static_cast<std::uint32_t>(L::N);
+  }
 
-  typename L::U lanes_[kValues], steps_[kValues];
+  Lanes depth_, red_, green_, blue_, alpha_, u_, v_;
+  const bool alphaTest_;
   const F offsets_;
   const float u0_, v0_, rhw0_, uStep_, vStep_, rhwStep_;
 };
 
 enum class VsTexels { None, Nearest, Linear };
+
+// The channels of a format.
+struct VsChannels {
+  LaneChannel red, green, blue, alpha;
+  LaneChannel of(int c) const { return c == 0 ? red : c == 1 ? green : c == 2 ? blue : alpha; }
+};
 
 // A texel index of any integer under the addressing mode (wrapIndex of device3d_texel.h for
 // repeating with power-of-two sides and for clamping).
@@ -408,7 +482,7 @@ template <class L>
 // The texture's colour (and alpha where read) at each lane's coordinates, and which lanes the
 // colour key hides: Sampler::nearest and Sampler::bilinear lane by lane.
 template <class L, VsTexels Texels, bool FixedCoordinates>
-[[gnu::always_inline]] inline void vsSample(const VectorSpanDraw& draw, const LaneChannel* channels, bool alphaRead,
+[[gnu::always_inline]] inline void vsSample(const VectorSpanDraw& draw, VsChannels channels, bool alphaRead,
                                             const VsValues<L>& at, typename L::I* colour, typename L::I& hidden) {
   using Ops = VsOps<L>;
   using I = typename L::I;
@@ -421,12 +495,12 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
   };
   // Red, green and blue, and alpha where the stage reads it and the texture has it (else opaque):
   // each channel by itself, so that its shifts stay constants of the code.
-  const bool alphaTexel = alphaRead && channels[3].bits;
+  const bool alphaTexel = alphaRead && channels.alpha.bits;
   const auto eachChannel = [&](auto sampleChannel) {
-    colour[0] = sampleChannel(channels[0]);
-    colour[1] = sampleChannel(channels[1]);
-    colour[2] = sampleChannel(channels[2]);
-    colour[3] = alphaTexel ? sampleChannel(channels[3]) : Ops::splat(255);
+    colour[0] = sampleChannel(channels.red);
+    colour[1] = sampleChannel(channels.green);
+    colour[2] = sampleChannel(channels.blue);
+    colour[3] = alphaTexel ? sampleChannel(channels.alpha) : Ops::splat(255);
   };
 
   if constexpr (Texels == VsTexels::Nearest) {
@@ -499,13 +573,14 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     H leftWeight = reinterpret_cast<H>((256 - wx) | (256 - wx) << 16);
     H rightWeight = reinterpret_cast<H>(wx | wx << 16);
     // A channel weighed across in the halves (at most 255 x 256, so it stays within them), then
-    // down in floats: every product and sum is a whole number under 2^24, which floats hold
-    // exactly, so the sum is the sampler's weighted sum in 1/65536.
+    // down: the top and bottom rows' sums are split into their high and low bytes, and each
+    // byte pair weighed by one multiply-add of halves. So the sum is the sampler's weighted sum
+    // in 1/65536, a whole number under 2^24, which the float division below also holds exactly.
     const F upper = Ops::toFloat(256 - wy), lower = Ops::toFloat(wy);
     const auto down = [&](H weighedAcross) {
       const U halves = reinterpret_cast<U>(weighedAcross);
-      return Ops::toFloat(reinterpret_cast<I>(halves & 0xFFFF)) * upper +
-             Ops::toFloat(reinterpret_cast<I>(halves >> 16)) * lower;
+      return Ops::truncated(Ops::toFloat(reinterpret_cast<I>(halves & 0xFFFF)) * upper +
+             Ops::toFloat(reinterpret_cast<I>(halves >> 16)) * lower);
     };
     const auto weighed = [&](LaneChannel c) {
       return down(Ops::channel(left, c) * leftWeight + Ops::channel(right, c) * rightWeight);
@@ -519,14 +594,14 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
       };
       leftWeight &= ~keyed(left);
       rightWeight &= ~keyed(right);
-      const F total = down(leftWeight + rightWeight);
-      hidden = total < 32768.0f;
+      const I total = down(leftWeight + rightWeight);
+      hidden = total < 32768;
       // (sum + total / 2) / total, rounded down: the quotient of whole numbers under 2^24 by
       // one to 2^16, below 256, so the float division lands below the next whole number.
-      const F half = Ops::toFloat(Ops::truncated(total) >> 1);
-      eachChannel([&](LaneChannel c) { return Ops::truncated((weighed(c) + half) / total); });
+      const F divisor = Ops::toFloat(total);
+      eachChannel([&](LaneChannel c) { return Ops::truncated(Ops::toFloat(weighed(c) + (total >> 1)) / divisor); });
     } else {
-      eachChannel([&](LaneChannel c) { return Ops::truncated((weighed(c) + 32768.0f) * (1.0f / 65536.0f)); });
+      eachChannel([&](LaneChannel c) { return (weighed(c) + 32768) >> 16; });
     }
   }
 }
@@ -550,7 +625,8 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
   constexpr int N = L::N;
   // The span works on copies of what it reads, which its pixel writes cannot alias: so the
   // compiler keeps them in registers instead of reading them again after every write.
-  const VectorSpanDraw draw = sharedDraw;
+  VectorSpanDraw draw;
+  std::memcpy(&draw, &sharedDraw, sizeof draw);
   float extraAt[4], extraStep[4];
   std::memcpy(extraAt, span.at + slot::SR, sizeof extraAt);
   std::memcpy(extraStep, span.step + slot::SR, sizeof extraStep);
@@ -559,23 +635,15 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
   std::uint8_t* const pixelRow = draw.target + row * static_cast<std::size_t>(draw.targetPitch) + first * 2;
   std::uint8_t* const depthRow =
       draw.depth ? draw.depth + row * static_cast<std::size_t>(draw.depthPitch) + first * 2 : nullptr;
-  // A triangle's next span is most likely on the next row about here: its pixels and depths
-  // are fetched into the cache while this one is drawn.
-  __builtin_prefetch(pixelRow + draw.targetPitch, 1);
-  __builtin_prefetch(pixelRow + draw.targetPitch + 2 * (count - 1), 1);
-  if (depthRow) {
-    __builtin_prefetch(depthRow + draw.depthPitch, 1);
-    __builtin_prefetch(depthRow + draw.depthPitch + 2 * (count - 1), 1);
-  }
   using Steps = std::conditional_t<Fixed, VsFixedSteps<L, Perspective>, VsFloatSteps<L, Perspective>>;
   Steps steps(draw, span);
   const I lanes = Ops::lanesFromZero();
   const bool alphaRead = (draw.alpha.firstTexture || (draw.alpha.product && draw.alpha.secondTexture));
-  const LaneChannel texelChannels[4] = {Rgb565 ? kVsRgb565[0] : draw.texelRed, Rgb565 ? kVsRgb565[1] : draw.texelGreen,
-                                        Rgb565 ? kVsRgb565[2] : draw.texelBlue, draw.texelAlpha};
-  const LaneChannel targetChannels[3] = {Rgb565 ? kVsRgb565[0] : draw.targetRed,
-                                         Rgb565 ? kVsRgb565[1] : draw.targetGreen,
-                                         Rgb565 ? kVsRgb565[2] : draw.targetBlue};
+  // By value, so that the 5-6-5 shifts stay constants of the code.
+  const VsChannels texelChannels = Rgb565 ? VsChannels{kVsRgb565[0], kVsRgb565[1], kVsRgb565[2], draw.texelAlpha}
+                                          : VsChannels{draw.texelRed, draw.texelGreen, draw.texelBlue, draw.texelAlpha};
+  const VsChannels targetChannels = Rgb565 ? VsChannels{kVsRgb565[0], kVsRgb565[1], kVsRgb565[2], {}}
+                                           : VsChannels{draw.targetRed, draw.targetGreen, draw.targetBlue, {}};
   // The specular and fog slots at a lane: their start plus their step times its offset.
   const auto extra = [&](int k, F offset) { return extraAt[k - slot::SR] + extraStep[k - slot::SR] * offset; };
 
@@ -651,18 +719,18 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
     if constexpr (!Fixed) {
       if (draw.blend) {
         // The target has no alpha: it reads as opaque.
-        const I underAlpha = Ops::splat(255);
-        for (int c = 0; c < 3; ++c) {
-          const I destination = Ops::channel(under, targetChannels[c]);
-          const I sourceFactor = Ops::factor(draw.sourceBlend, colour[c], colour[3], destination, underAlpha);
-          const I destinationFactor =
-              Ops::factor(draw.destinationBlend, colour[c], colour[3], destination, underAlpha);
-          colour[c] = Ops::atMost255(Ops::mul255(colour[c], sourceFactor) + Ops::mul255(destination, destinationFactor));
-        }
+        const I destination[3] = {Ops::channel(under, targetChannels.red), Ops::channel(under, targetChannels.green),
+                                  Ops::channel(under, targetChannels.blue)};
+        I sourceFactors[3], destinationFactors[3];
+        Ops::factors(draw.sourceBlend, colour, destination, sourceFactors);
+        Ops::factors(draw.destinationBlend, colour, destination, destinationFactors);
+        for (int c = 0; c < 3; ++c)
+          colour[c] = Ops::atMost255(Ops::mul255(colour[c], sourceFactors[c]) +
+                                     Ops::mul255(destination[c], destinationFactors[c]));
       }
     }
     I out{};
-    for (int c = 0; c < 3; ++c) out |= Ops::encoded(colour[c], targetChannels[c]);
+    for (int c = 0; c < 3; ++c) out |= Ops::encoded(colour[c], targetChannels.of(c));
     Ops::storePixels(pixels, Ops::select(write, out, under));
     if (depths && draw.depthWrite) Ops::storePixels(depths, Ops::select(write, at.depth, stored));
 
@@ -775,6 +843,13 @@ bool prepareVectorSpans(VectorSpanDraw& draw, const PixelFormat& target, const P
       return false;
   } else if (draw.fixedSteps) {
     return false;
+  } else {
+    // Without a texture the texel is white: a product with it is the other argument alone.
+    for (VectorSpanDraw::Operation* operation : {&draw.colour, &draw.alpha})
+      if (operation->product && operation->firstTexture != operation->secondTexture)
+        *operation = VectorSpanDraw::Operation{false, false, false};
+      else if (operation->product && operation->firstTexture)
+        *operation = VectorSpanDraw::Operation{false, true, false};
   }
   const auto is565 = [](LaneChannel red, LaneChannel green, LaneChannel blue) {
     return red.shift == 11 && red.bits == 5 && green.shift == 5 && green.bits == 6 && blue.shift == 0 && blue.bits == 5;
