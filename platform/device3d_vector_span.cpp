@@ -315,7 +315,7 @@ class VsFloatSteps {
   [[gnu::always_inline]] VsValues<L> next(int first) {
     typename L::F slots[8];
     sums_.next(slots);
-    VsValues<L> out;
+    VsValues<L> out{};
     out.offset = offsets_ + static_cast<float>(first);
     out.depth = Ops::truncated(Ops::held(slots[slot::Z], 0.0f, 1.0f) * depthScale_);
     out.red = Ops::toChannel(slots[slot::R]);
@@ -382,36 +382,31 @@ class VsFixedSteps {
     start<2>(green_, colourValues, colourDeltas);
     start<3>(blue_, colourValues, colourDeltas);
     // Alpha is only read by the alpha test.
-    const FixedSlot alpha =
-        draw.alphaTest ? FixedSlot(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : FixedSlot();
-    start(alpha_, static_cast<std::uint32_t>(alpha.value), static_cast<std::uint32_t>(alpha.delta));
-    // u and v and their steps as fixedTexels makes them; converted four at a time where all
-    // stay within 32 bits (they do, but for coordinates far outside the texture).
-    const auto wide = static_cast<float>(draw.texelsWide), high = static_cast<float>(draw.texelsHigh);
-    const VsFloat4 texels = {at[slot::U], step[slot::U], at[slot::V], step[slot::V]};
-    const Doubles fixed =
-        __builtin_convertvector(Floats::held(texels, -1.0e6f, 1.0e6f), Doubles) * Doubles{wide, wide, high, high} * 65536.0;
-    VsInt4 texelValues;
-    if (const Doubles size = fixed < 0 ? -fixed : fixed; (size[0] < 0x1p31) & (size[1] < 0x1p31) &
-                                                          (size[2] < 0x1p31) & (size[3] < 0x1p31)) {
-      texelValues = __builtin_convertvector(fixed, VsInt4);
-    } else {
-      for (int k = 0; k < 4; ++k) texelValues[k] = static_cast<std::int32_t>(static_cast<std::int64_t>(fixed[k]));
+    if (alphaTest_) {
+      const FixedSlot alpha(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f);
+      start(alpha_, static_cast<std::uint32_t>(alpha.value), static_cast<std::uint32_t>(alpha.delta));
     }
-    start(u_, static_cast<std::uint32_t>(texelValues[0]), static_cast<std::uint32_t>(texelValues[1]));
-    start(v_, static_cast<std::uint32_t>(texelValues[2]), static_cast<std::uint32_t>(texelValues[3]));
+    // u and v in texels, when affine (perspective spans divide per pixel instead).
+    if constexpr (!Perspective) {
+      const auto wide = static_cast<float>(draw.texelsWide), high = static_cast<float>(draw.texelsHigh);
+      start(u_, static_cast<std::uint32_t>(fixedTexels(at[slot::U], wide)),
+            static_cast<std::uint32_t>(fixedTexels(step[slot::U], wide)));
+      start(v_, static_cast<std::uint32_t>(fixedTexels(at[slot::V], high)),
+            static_cast<std::uint32_t>(fixedTexels(step[slot::V], high)));
+    }
   }
 
   [[gnu::always_inline]] VsValues<L> next(int first) {
-    VsValues<L> out;
+    VsValues<L> out{};
     out.depth = depth_.whole();
     out.red = red_.whole();
     out.green = green_.whole();
     out.blue = blue_.whole();
-    out.alpha = alpha_.whole();
-    out.fixedU = u_.lanes;
-    out.fixedV = v_.lanes;
-    if constexpr (Perspective) {
+    if (alphaTest_) out.alpha = alpha_.whole();
+    if constexpr (!Perspective) {
+      out.fixedU = u_.lanes;
+      out.fixedV = v_.lanes;
+    } else {
       // As the loop: u / w and v / w at the pixel's offset, held, in texels of the texture.
       const F offset = offsets_ + static_cast<float>(first);
       const F w = 1.0f / (rhw0_ + rhwStep_ * offset);
@@ -423,15 +418,17 @@ class VsFixedSteps {
     green_.next();
     blue_.next();
     if (alphaTest_) alpha_.next();
-    u_.next();
-    v_.next();
+    if constexpr (!Perspective) {
+      u_.next();
+      v_.next();
+    }
     return out;
   }
 
  private:
   // A value's lanes at a block's pixels, and their change from one block to the next.
   struct Lanes {
-    U lanes, step;
+    U lanes{}, step{};
     I whole() const { return reinterpret_cast<I>(lanes >> 16); }
     void next() { lanes += step; }
   };
@@ -482,8 +479,8 @@ template <class L>
 // The texture's colour (and alpha where read) at each lane's coordinates, and which lanes the
 // colour key hides: Sampler::nearest and Sampler::bilinear lane by lane.
 template <class L, VsTexels Texels, bool FixedCoordinates>
-[[gnu::always_inline]] inline void vsSample(const VectorSpanDraw& draw, VsChannels channels, bool alphaRead,
-                                            const VsValues<L>& at, typename L::I* colour, typename L::I& hidden) {
+[[gnu::always_inline]] inline void vsSample(const VectorSpanDraw& draw, VsChannels channels, const VsValues<L>& at,
+                                            typename L::I* colour, typename L::I& hidden) {
   using Ops = VsOps<L>;
   using I = typename L::I;
   using F = typename L::F;
@@ -493,9 +490,10 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
   const auto keyedOf = [&](I raw) {
     return (raw >= static_cast<std::int32_t>(draw.keyLow)) & (raw <= static_cast<std::int32_t>(draw.keyHigh));
   };
-  // Red, green and blue, and alpha where the stage reads it and the texture has it (else opaque):
-  // each channel by itself, so that its shifts stay constants of the code.
-  const bool alphaTexel = alphaRead && channels.alpha.bits;
+  // Red, green and blue, and alpha where the stage reads it and the texture has it (the texture's
+  // alpha channel is set then, by prepareVectorSpans), else opaque: each channel by itself, so
+  // that its shifts stay constants of the code.
+  const bool alphaTexel = channels.alpha.bits != 0;
   const auto eachChannel = [&](auto sampleChannel) {
     colour[0] = sampleChannel(channels.red);
     colour[1] = sampleChannel(channels.green);
@@ -541,29 +539,43 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
       x0 = vsTexelIndex<L>(draw, x0, wide);
       y0 = vsTexelIndex<L>(draw, y0, high);
     }
-    // The four texels by two 32-bit loads, one per row, of the two texels from the left column
-    // (from the one before it in the last column). The right column is the left one's
-    // neighbour, the left one itself (held at an edge), or, repeating past the last column,
-    // the first column, which those lanes load by themselves.
+    // The four texels by two 32-bit loads, one per row, of the left column's texel and its
+    // neighbour, which is mostly the right column's. In the last column the loads take the
+    // texel before (so that none reads past the row). Held, the right column is also the left
+    // one (at an edge); repeated, it is the first column, which those lanes load by themselves.
     using U = typename L::U;
     using H = typename L::Halves;
-    const I pairColumn = Ops::select(x0 > wide - 2, Ops::splat(wide - 2), x0);
-    const I shifted = x0 != pairColumn, same = x1 == x0;
+    const I lastColumn = x0 == wide - 1;
+    const I pairColumn = Ops::select(lastColumn, Ops::splat(wide - 2), x0);
     I topPairs, bottomPairs;
     L::fetchPairs(draw.texels, L::texelOffsets(y0, pairColumn, pitchAndTwo), topPairs);
     L::fetchPairs(draw.texels, L::texelOffsets(y1, pairColumn, pitchAndTwo), bottomPairs);
-    const auto leftOf = [&](I pairs) {
-      return Ops::select(shifted, reinterpret_cast<I>(reinterpret_cast<U>(pairs) >> 16), pairs & 0xFFFF);
-    };
-    const I topLeft = leftOf(topPairs), bottomLeft = leftOf(bottomPairs);
-    I topRight = Ops::select(same, topLeft, reinterpret_cast<I>(reinterpret_cast<U>(topPairs) >> 16));
-    I bottomRight = Ops::select(same, bottomLeft, reinterpret_cast<I>(reinterpret_cast<U>(bottomPairs) >> 16));
-    if (const I apart = ~(same | (x1 == x0 + 1)); L::any(apart)) {
-      const I topRow = L::texelOffsets(y0, x1, pitchAndTwo), bottomRow = L::texelOffsets(y1, x1, pitchAndTwo);
+    const auto low = [](I pairs) { return pairs & 0xFFFF; };
+    const auto high = [](I pairs) { return reinterpret_cast<I>(reinterpret_cast<U>(pairs) >> 16); };
+    I topLeft, bottomLeft, topRight, bottomRight, apart;
+    if (draw.clamp) {
+      const I same = x1 == x0;
+      topLeft = Ops::select(lastColumn, high(topPairs), low(topPairs));
+      bottomLeft = Ops::select(lastColumn, high(bottomPairs), low(bottomPairs));
+      topRight = Ops::select(same, topLeft, high(topPairs));
+      bottomRight = Ops::select(same, bottomLeft, high(bottomPairs));
+      apart = ~(same | (x1 == x0 + 1));
+    } else {
+      topLeft = low(topPairs);
+      bottomLeft = low(bottomPairs);
+      topRight = high(topPairs);
+      bottomRight = high(bottomPairs);
+      apart = lastColumn;
+    }
+    if (L::any(apart)) {
+      const I topRow = L::texelOffsets(y0, x0, pitchAndTwo), bottomRow = L::texelOffsets(y1, x0, pitchAndTwo);
+      const I across = (x1 - x0) * 2;
       for (int i = 0; i < L::N; ++i)
         if (apart[i]) {
-          topRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + topRow[i]));
-          bottomRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + bottomRow[i]));
+          topLeft[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + topRow[i]));
+          bottomLeft[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + bottomRow[i]));
+          topRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + topRow[i] + across[i]));
+          bottomRight[i] = static_cast<std::int32_t>(vsTexelAt(draw.texels + bottomRow[i] + across[i]));
         }
     }
     // Each lane's texels in the 16-bit halves of two lanes: the left column's, then the
@@ -573,14 +585,15 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     H leftWeight = reinterpret_cast<H>((256 - wx) | (256 - wx) << 16);
     H rightWeight = reinterpret_cast<H>(wx | wx << 16);
     // A channel weighed across in the halves (at most 255 x 256, so it stays within them), then
-    // down: the top and bottom rows' sums are split into their high and low bytes, and each
-    // byte pair weighed by one multiply-add of halves. So the sum is the sampler's weighted sum
-    // in 1/65536, a whole number under 2^24, which the float division below also holds exactly.
+    // down in the lanes: the sampler's weighted sum in 1/65536, a whole number under 2^24, which
+    // floats hold exactly (as every product and sum on the way).
+    // With AVX2 a 32-bit multiply is one instruction; the baseline has none and weighs in floats.
     const F upper = Ops::toFloat(256 - wy), lower = Ops::toFloat(wy);
     const auto down = [&](H weighedAcross) {
       const U halves = reinterpret_cast<U>(weighedAcross);
-      return Ops::truncated(Ops::toFloat(reinterpret_cast<I>(halves & 0xFFFF)) * upper +
-             Ops::toFloat(reinterpret_cast<I>(halves >> 16)) * lower);
+      const I top = reinterpret_cast<I>(halves & 0xFFFF), bottom = reinterpret_cast<I>(halves >> 16);
+      if constexpr (L::N == 8) return top * (256 - wy) + bottom * wy;
+      else return Ops::truncated(Ops::toFloat(top) * upper + Ops::toFloat(bottom) * lower);
     };
     const auto weighed = [&](LaneChannel c) {
       return down(Ops::channel(left, c) * leftWeight + Ops::channel(right, c) * rightWeight);
@@ -638,7 +651,6 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
   using Steps = std::conditional_t<Fixed, VsFixedSteps<L, Perspective>, VsFloatSteps<L, Perspective>>;
   Steps steps(draw, span);
   const I lanes = Ops::lanesFromZero();
-  const bool alphaRead = (draw.alpha.firstTexture || (draw.alpha.product && draw.alpha.secondTexture));
   // By value, so that the 5-6-5 shifts stay constants of the code.
   const VsChannels texelChannels = Rgb565 ? VsChannels{kVsRgb565[0], kVsRgb565[1], kVsRgb565[2], draw.texelAlpha}
                                           : VsChannels{draw.texelRed, draw.texelGreen, draw.texelBlue, draw.texelAlpha};
@@ -677,7 +689,7 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
     I texel[4] = {Ops::splat(255), Ops::splat(255), Ops::splat(255), Ops::splat(255)};
     if constexpr (Texels != VsTexels::None) {
       I hidden{};
-      vsSample<L, Texels, Fixed && !Perspective>(draw, texelChannels, alphaRead, at, texel, hidden);
+      vsSample<L, Texels, Fixed && !Perspective>(draw, texelChannels, at, texel, hidden);
       write &= ~hidden;
     }
 
