@@ -16,7 +16,7 @@
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "game/flow/game_main.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 namespace {
 

@@ -38,8 +38,9 @@ class Backend {
   // ---- Graphics ----
   // The display drivers and 3D devices of this machine (display.h serves them).
   virtual const DisplayHardware& displayHardware() const = 0;
-  // Shows a presented frame in the window, scaled to the window. Any thread may call it.
-  virtual void present(WindowHandle /*window*/, const Image& /*frame*/) {}
+  // Shows a presented frame in the window, scaled to the window; the frame's pixels are the
+  // caller's, so a backend keeps a copy of what it shows later. Any thread may call it.
+  virtual void present(WindowHandle /*window*/, const FrameView& /*frame*/) {}
   // Shows the system pointer over the program's windows (None hides it).
   virtual void setSystemCursor(SystemCursor /*cursor*/) {}
   // Moves the pointer to a client position of the window.

@@ -1,6 +1,7 @@
 #include "platform/movie_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -55,12 +56,16 @@ struct MovieDecoder::State {
   std::shared_ptr<MovieSound> sound;
   ffmpeg::Packet packet;
   AVFrame* frame = nullptr;
+  // The converted picture: lines padded to the converter's alignment, since it writes whole
+  // aligned lines; the rows are copied out of it.
+  AVFrame* converted = nullptr;
   SwsContext* scaler = nullptr;
   std::vector<float> decodedSound;
   bool ended = false;
 
   ~State() {
     av_frame_free(&frame);
+    av_frame_free(&converted);
     sws_freeContext(scaler);
   }
 
@@ -103,7 +108,13 @@ std::unique_ptr<MovieDecoder> MovieDecoder::open(std::string_view name, std::str
   }
   state->packet = ffmpeg::makePacket();
   state->frame = av_frame_alloc();
-  if (!state->packet || !state->frame) {
+  state->converted = av_frame_alloc();
+  if (state->converted) {
+    state->converted->format = AV_PIX_FMT_RGB565LE;
+    state->converted->width = width;
+    state->converted->height = height;
+  }
+  if (!state->packet || !state->frame || !state->converted || av_frame_get_buffer(state->converted, 0) < 0) {
     if (error) *error = "out of memory";
     return nullptr;
   }
@@ -137,13 +148,19 @@ bool MovieDecoder::nextFrame(std::vector<std::uint16_t>& pixels, double& seconds
       s.ended = true;
     }
   }
+  // A picture of the movie's own size is only converted: the bilinear filter would blend the
+  // rows of a picture one pixel wide.
+  const bool ownSize = s.frame->width == width_ && s.frame->height == height_;
   s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
-                                  width_, height_, AV_PIX_FMT_RGB565LE, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                  width_, height_, AV_PIX_FMT_RGB565LE, ownSize ? SWS_POINT : SWS_BILINEAR, nullptr,
+                                  nullptr, nullptr);
   if (!s.scaler) return false;
-  pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-  std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-  int pitches[4] = {width_ * 2, 0, 0, 0};
-  sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, pitches);
+  sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, s.converted->data, s.converted->linesize);
+  const std::size_t rowPixels = static_cast<std::size_t>(width_);
+  pixels.resize(rowPixels * static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(pixels.data() + rowPixels * static_cast<std::size_t>(y),
+                s.converted->data[0] + static_cast<std::ptrdiff_t>(y) * s.converted->linesize[0], rowPixels * 2);
   const AVRational base = s.container->context()->streams[s.videoStream]->time_base;
   const std::int64_t stamp = s.frame->best_effort_timestamp;
   seconds = stamp == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stamp) * av_q2d(base);

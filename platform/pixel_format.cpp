@@ -52,17 +52,6 @@ Rgb unpackColour(const PixelFormat& format, std::uint32_t pixel) {
   return Rgb{fromMask(format.redMask, pixel), fromMask(format.greenMask, pixel), fromMask(format.blueMask, pixel)};
 }
 
-ColourUnpacker::ColourUnpacker(const PixelFormat& format)
-    : red_(channelOf(format.redMask)), green_(channelOf(format.greenMask)), blue_(channelOf(format.blueMask)) {}
-
-ColourUnpacker::Channel ColourUnpacker::channelOf(std::uint32_t mask) {
-  return mask ? Channel{mask, std::countr_zero(mask), std::popcount(mask)} : Channel{};
-}
-
-std::uint8_t ColourUnpacker::Channel::of(std::uint32_t pixel) const {
-  return mask ? widen((pixel & mask) >> shift, bits) : 0;
-}
-
 std::uint8_t nearestPaletteIndex(const Palette& palette, Rgb colour) {
   int best = 0;
   long bestDistance = -1;

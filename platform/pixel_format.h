@@ -58,25 +58,6 @@ int bytesPerPixel(const PixelFormat& format);
 std::uint32_t packColour(const PixelFormat& format, Rgb colour, std::uint8_t alpha = 255);
 // The colour of a pixel value of a direct-colour format, each channel widened to 8 bits.
 Rgb unpackColour(const PixelFormat& format, std::uint32_t pixel);
-// unpackColour for many pixels of one format: the channel positions are worked out once.
-class ColourUnpacker {
- public:
-  explicit ColourUnpacker(const PixelFormat& format);
-  Rgb operator()(std::uint32_t pixel) const {
-    return Rgb{red_.of(pixel), green_.of(pixel), blue_.of(pixel)};
-  }
-
- private:
-  struct Channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-    std::uint8_t of(std::uint32_t pixel) const;
-  };
-  static Channel channelOf(std::uint32_t mask);
-  Channel red_, green_, blue_;
-};
-
 // The palette entry nearest to a colour (the first of equally near ones).
 std::uint8_t nearestPaletteIndex(const Palette& palette, Rgb colour);
 

@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "platform/display_core.h"
+#include "platform/pixel_rows.h"
 #include "platform/presentation.h"
 
 namespace platform {
 namespace {
 
-Rect intersect(const Rect& a, const Rect& b) {
+Rect intersectSurfaceRects(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
 }
@@ -99,10 +100,9 @@ Result Surface::fill(const Rect* area, std::uint32_t pixel) {
   if (Result fault = takeDisplayFault(DisplayCall::Fill); fault != Result::Ok) return fault;
   if (lost_) return Result::SurfaceLost;
   if (locked_) return Result::Busy;
-  const Rect target = area ? intersect(*area, bounds()) : bounds();
+  const Rect target = area ? intersectSurfaceRects(*area, bounds()) : bounds();
   if (target.empty()) return Result::Ok;
-  for (int y = target.top; y < target.bottom; ++y)
-    for (int x = target.left; x < target.right; ++x) setPixel(x, y, pixel);
+  for (int y = target.top; y < target.bottom; ++y) fillPixelRow(address(target.left, y), target.width(), bytes_, pixel);
   return Result::Ok;
 }
 
@@ -117,48 +117,63 @@ Result Surface::blit(const Rect* destination, Surface& source, const Rect* sourc
   const Rect src = sourceArea ? *sourceArea : source.bounds();
   if (dst.empty() || src.empty()) return Result::InvalidArgument;
 
-  const bool sameSurface = &source == this;
-  const std::vector<std::uint8_t> copy = sameSurface ? pixels_ : std::vector<std::uint8_t>();
-  const std::uint8_t* sourcePixels = sameSurface ? copy.data() : source.pixels_.data();
-  const auto sourceAddress = [&](int x, int y) {
-    return sourcePixels + static_cast<std::size_t>(y) * source.pitch_ + x * bytes_;
+  // A blit within one surface reads the source rows as they were before it: those rows are
+  // copied first (every source pixel read lies in the source area).
+  const Rect readable = intersectSurfaceRects(src, source.bounds());
+  std::vector<std::uint8_t> sourceRows;
+  const std::uint8_t* sourcePixels = source.pixels_.data();
+  int firstSourceRow = 0;  // the row sourcePixels starts with
+  if (&source == this && !readable.empty()) {
+    const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(readable.top) * pitch_;
+    sourceRows.assign(first, first + static_cast<std::ptrdiff_t>(readable.height()) * pitch_);
+    sourcePixels = sourceRows.data();
+    firstSourceRow = readable.top;
+  }
+  const auto sourceRow = [&](int y) {
+    return sourcePixels + static_cast<std::ptrdiff_t>(y - firstSourceRow) * source.pitch_;
   };
   const ColourKey key = source.colourKey_.value_or(ColourKey{});
-  const auto copyPixel = [&](int x, int y, const std::uint8_t* from) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, from, static_cast<std::size_t>(bytes_));
-    if (!keyed || value < key.low || value > key.high) setPixel(x, y, value);
-  };
 
   Rect drawn;
   if (dst.width() == src.width() && dst.height() == src.height()) {
     // Same size: the part of the destination whose source lies inside the source surface.
     const int dx = src.left - dst.left, dy = src.top - dst.top;
     const Rect sourceInDestination{-dx, -dy, source.width_ - dx, source.height_ - dy};
-    drawn = intersect(intersect(dst, bounds()), sourceInDestination);
+    drawn = intersectSurfaceRects(intersectSurfaceRects(dst, bounds()), sourceInDestination);
     for (int y = drawn.top; !drawn.empty() && y < drawn.bottom; ++y) {
-      if (!keyed) {
-        std::memcpy(address(drawn.left, y), sourceAddress(drawn.left + dx, y + dy),
-                    static_cast<std::size_t>(drawn.width() * bytes_));
-        continue;
-      }
-      for (int x = drawn.left; x < drawn.right; ++x) copyPixel(x, y, sourceAddress(x + dx, y + dy));
+      const std::uint8_t* from = sourceRow(y + dy) + static_cast<std::ptrdiff_t>(drawn.left + dx) * bytes_;
+      if (keyed)
+        copyPixelRowKeyed(address(drawn.left, y), from, drawn.width(), bytes_, key.low, key.high);
+      else
+        std::memcpy(address(drawn.left, y), from, static_cast<std::size_t>(drawn.width() * bytes_));
     }
   } else {
-    // Stretched: each destination pixel takes the source pixel its position maps to.
-    const Rect visible = intersect(dst, bounds());
-    drawn = Rect{visible.right, visible.bottom, visible.left, visible.top};
-    for (int y = visible.top; y < visible.bottom; ++y) {
-      const int sy = src.top + static_cast<int>(static_cast<std::int64_t>(y - dst.top) * src.height() / dst.height());
+    // Stretched: each destination pixel takes the source pixel its position maps to. The
+    // mapping only grows, so the pixels whose source lies inside the source surface form one
+    // rectangle.
+    const Rect visible = intersectSurfaceRects(dst, bounds());
+    const auto sourceColumn = [&](int x) {
+      return src.left + static_cast<int>(static_cast<std::int64_t>(x - dst.left) * src.width() / dst.width());
+    };
+    const auto sourceLine = [&](int y) {
+      return src.top + static_cast<int>(static_cast<std::int64_t>(y - dst.top) * src.height() / dst.height());
+    };
+    std::vector<int> columns;
+    int firstColumn = visible.left;
+    for (int x = visible.left; x < visible.right; ++x) {
+      const int sx = sourceColumn(x);
+      if (sx < 0 || sx >= source.width_) continue;
+      if (columns.empty()) firstColumn = x;
+      columns.push_back(sx);
+    }
+    const int columnCount = static_cast<int>(columns.size());
+    for (int y = visible.top; columnCount > 0 && y < visible.bottom; ++y) {
+      const int sy = sourceLine(y);
       if (sy < 0 || sy >= source.height_) continue;
-      for (int x = visible.left; x < visible.right; ++x) {
-        const int sx =
-            src.left + static_cast<int>(static_cast<std::int64_t>(x - dst.left) * src.width() / dst.width());
-        if (sx < 0 || sx >= source.width_) continue;
-        drawn = Rect{std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
-                     std::max(drawn.bottom, y + 1)};
-        copyPixel(x, y, sourceAddress(sx, sy));
-      }
+      if (drawn.empty()) drawn = Rect{firstColumn, y, firstColumn + columnCount, y};
+      drawn.bottom = y + 1;
+      copyPixelRowMapped(address(firstColumn, y), sourceRow(sy), columns.data(), columnCount, bytes_, keyed, key.low,
+                         key.high);
     }
   }
   if (kind_ == SurfaceKind::Primary && !drawn.empty()) presentArea(drawn);

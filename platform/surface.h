@@ -159,6 +159,8 @@ class Surface : public DisplayObject {
   void setPalette(const Palette& palette) { palette_ = palette; }
   const Palette& palette() const { return palette_; }
 
+  // The pixel rows for reading, pitch() bytes apart.
+  const std::uint8_t* rows() const { return pixels_.data(); }
   // The colour of a pixel for presentation and capture (palette and gamma not applied).
   Rgb colourAt(int x, int y) const;
   std::uint32_t pixelAt(int x, int y) const;

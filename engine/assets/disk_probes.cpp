@@ -26,9 +26,9 @@ std::optional<std::string_view> frameStem(std::string_view base) {
 }
 
 // A name found on disk must lie inside the data folders: a name read from a model or a list
-// that is absolute or climbs out with "..\" finds nothing.
+// that is absolute or climbs out with "..\" finds nothing, and is not even looked at.
 bool existing(const std::string& path) {
-  return path.size() <= kQxPathMax && QxFileExists(path) && QxInsideDataFolders(path);
+  return path.size() <= kQxPathMax && QxInsideDataFolders(path) && QxFileExists(path);
 }
 
 // Tries the probe order in one directory.

@@ -1,5 +1,10 @@
 #include "engine/assets/qx_assets.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
 QxPathParts QxPathSplit(std::string_view path) {
   QxPathParts parts;
   if (path.size() >= 2 && path[1] == ':') {
@@ -33,4 +38,10 @@ void QxNameToLower(std::string& name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
 }
 
-int QxFileExists(std::string_view path) { return !path.empty() && QxFileOpen(path) ? 1 : 0; }
+// Looks at the file without opening it: opening a pipe or a device named by data could block.
+int QxFileExists(std::string_view path) {
+  if (path.empty()) return 0;
+  const auto resolved = platform::resolvePath(path);
+  std::error_code error;
+  return resolved && std::filesystem::is_regular_file(*resolved, error) ? 1 : 0;
+}

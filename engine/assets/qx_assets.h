@@ -94,7 +94,8 @@ std::string QxPathJoin(const QxPathParts& parts);
 int QxExtEquals(std::string_view a, std::string_view b, int caseBlind);
 // Maps A-Z to a-z in place; other bytes stay.
 void QxNameToLower(std::string& name);
-// 1 when the path names a file that opens for reading; 0 for an empty path or a directory.
+// 1 when the path names a regular file (looked at, not opened); 0 for an empty path, a
+// directory, a pipe or a device.
 int QxFileExists(std::string_view path);
 
 // Disk probes: each writes the path of the loose file found to `out` and returns 1, else 0.

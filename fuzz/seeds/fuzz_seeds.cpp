@@ -1,6 +1,8 @@
-// Writes the seed corpus of every fuzz target, made with the project's format writers:
+// Writes the seed corpus of every fuzz target, made with the project's format writers (and
+// files of the demo data set, which those writers make):
 //   fuzz_seeds <folder>   writes <folder>/<target>/<seed> for each target (fuzz_<target>).
 // Targets whose input starts with choice bytes (see each target's comment) get them in front.
+// Inputs that once broke a reader stay among its target's seeds ("repro-...").
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -10,21 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_files.h"
 #include "tools/formats/automap_writer.h"
 #include "tools/formats/avi_writer.h"
 #include "tools/formats/battle_files_writer.h"
 #include "tools/formats/binary_writer.h"
+#include "tools/formats/camera_path_writer.h"
+#include "tools/formats/code_page_files.h"
 #include "tools/formats/cutscene_writer.h"
 #include "tools/formats/dialog_writer.h"
 #include "tools/formats/efc_writer.h"
+#include "tools/formats/environment_writer.h"
 #include "tools/formats/fn_writer.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
+#include "tools/formats/mcb_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
+#include "tools/formats/res_writer.h"
 #include "tools/formats/save_bytes.h"
 #include "tools/formats/save_writer.h"
 #include "tools/formats/scene_state_writer.h"
+#include "tools/formats/scene_writer.h"
 #include "tools/formats/shop_sale_writer.h"
 #include "tools/formats/story_tables_writer.h"
 #include "tools/formats/talk_data_writer.h"
@@ -69,12 +78,13 @@ Bytes wave(int channels, int rate, int bits, int frames) {
   return formats::writeWave({channels, rate, bits, 1, bits == 8 ? 16 : 18}, samples);
 }
 
-Bytes movie(bool withSound) {
+Bytes movie(bool withSound, int width = 8) {
   formats::AviMovie avi;
-  avi.width = 8;
+  avi.width = width;
   avi.height = 4;
   avi.framesPerSecond = 10;
-  for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) avi.frames.push_back(std::vector<std::uint32_t>(32, colour));
+  for (std::uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu})
+    avi.frames.push_back(std::vector<std::uint32_t>(static_cast<std::size_t>(width) * 4, colour));
   if (withSound) {
     avi.sound = {1, 8000, 16};
     avi.soundSamples = formats::pcm16(std::vector<std::int16_t>(2400, 1000));
@@ -327,7 +337,10 @@ std::map<std::string, Seeds> allSeeds() {
        {{"mono8", wave(1, 11025, 8, 40)}, {"stereo16", wave(2, 22050, 16, 30)}, {"mono16-odd", wave(1, 8000, 16, 7)}}},
       {"input_script", {{"session", textBytes(kInputScript)}}},
       {"camera_controller", {{"camcon", textBytes(kCamcon)}}},
-      {"movie_file", {{"with-sound", movie(true)}, {"silent", movie(false)}}},
+      // Pictures whose width is not a multiple of 4 once made the converter overrun them.
+      {"movie_file",
+       {{"with-sound", movie(true)}, {"silent", movie(false)}, {"repro-width-1", movie(false, 1)},
+        {"repro-width-3", movie(true, 3)}}},
       {"cd_track", {{"mono16", wave(1, 7500, 16, 600)}, {"stereo8", wave(2, 11025, 8, 300)}}},
       {"model_build",
        {{"qx3-cube", prefixed({0}, textBytes(qx3Cube()))},
@@ -426,6 +439,315 @@ std::map<std::string, Seeds> battleEnemySeeds() {
   };
 }
 
+// ---- The game's readers ----
+
+// A small scene with something in most sections, for both scene forms and the tokenizer.
+formats::SbScene seedScene() {
+  formats::SbScene scene;
+  formats::SbObject box;
+  box.name = "box";
+  box.materials.resize(1);
+  box.materials[0].texture = "wood";
+  box.texCoords = true;
+  box.vertices = {{{0, 0, 0}, {0, 0}, {}}, {{1, 0, 0}, {1, 0}, {}}, {{0, 1, 0}, {0, 1}, {}}};
+  box.faces = {{0, {0, 1, 2}}};
+  formats::SbObject turning = box;
+  turning.name = "_door";
+  turning.animation = formats::SbAnimation{};
+  turning.animation->positions = {{0, {0, 0, 0}}, {10, {1, 0, 0}}};
+  turning.animation->rotations = {{0, 0.0f, {0, 0, 1}}, {10, 1.5f, {0, 0, 1}}};
+  formats::SbObject copy;
+  copy.name = "copy";
+  copy.clone = formats::SbClone{0, {1, 0, 0, 0, 1, 0, 0, 0, 1, 7, 8, 9}};
+  scene.objects = {box, turning, copy};
+  scene.points = {{1, {1, 2, 3}, {0, 1, 0}}};
+  scene.portals = {{"exit", 2, {}}};
+  formats::SbTrigger trigger;
+  trigger.name = "gate";
+  trigger.objectNames = {"box"};
+  formats::SbTrigger sound;
+  sound.name = "bell";
+  sound.kind = 3;
+  sound.wave = "bell.wav";
+  scene.triggers = {trigger, sound};
+  formats::SbDummy dummy;
+  dummy.name = "k001";
+  dummy.animation = formats::SbAnimation{};
+  dummy.animation->positions = {{0, {0, 0, 0}}, {10, {1, 0, 0}}};
+  scene.dummies = {dummy};
+  formats::SbCamera camera;
+  camera.name = "view";
+  camera.positions = {{0, {0, 0, 0}}, {20, {5, 5, 5}}};
+  camera.fieldOfViews = {{0, 45.0f}};
+  scene.cameras = {camera};
+  scene.lights = {formats::SbLight{}};
+  scene.morphs = {{4, 2, 3, 1, true, std::vector<float>(15, 2.0f)}};
+  scene.areas = {formats::SbArea{}};
+  scene.start = formats::SbVector{1, 2, 3};
+  scene.scaleVertices = {{0, 0, 0}, {10, 5, 0}};
+  scene.shadowOutlines = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
+  return scene;
+}
+
+// A binary scene of one shadow chain that claims 178,956,970 vertices (2 GB of floats) in a
+// file of a few hundred bytes: once allocated before the bytes were checked.
+Bytes hugeShadowChainScene() {
+  formats::SbScene scene;
+  scene.shadowOutlines = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}};
+  Bytes bytes = formats::sbBinaryScene(scene);
+  // The chain section is the last: its 8-byte header, then its 36 data bytes.
+  const auto put32 = [&bytes](std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  constexpr std::uint32_t kClaimed = 178'956'970;
+  put32(bytes.size() - 36 - 8, kClaimed);
+  put32(20 + 16 * 10 + 12, kClaimed * 12);  // the section's data bytes in the table
+  return bytes;
+}
+
+Seeds sceneSeeds(bool binary, const demo::DemoFiles& demoFiles) {
+  formats::SbScene old = seedScene();
+  old.textVersion = 1.0f;
+  old.binaryVersion = 256;
+  if (!binary)
+    return {{"scene", textBytes(formats::sbTextScene(seedScene()))}, {"old-version", textBytes(formats::sbTextScene(old))}};
+  return {{"scene", formats::sbBinaryScene(seedScene())},
+          {"old-version", formats::sbBinaryScene(old)},
+          {"demo-battle", demoFiles.at("BattleScene/b001.sb")},
+          {"repro-huge-shadow-chain", hugeShadowChainScene()}};
+}
+
+// A creature of a rigid part with two materials, a dummy under it and a morph part with keys.
+formats::McbModel seedCreature() {
+  formats::McbModel model;
+  model.name = "seed";
+  model.frames = 2;
+  model.actions = {{0, 1, 0, 0, 1}};
+  model.rootMovement = {{0, 0, 0}, {0, -1, 0}};
+  formats::McbVertex a, b, c;
+  b.position[0] = 1.0f;
+  c.position[1] = 1.0f;
+  c.uv[1] = 1.0f;
+  formats::McbRigidPart body;
+  body.name = "body";
+  body.materials = {formats::McbMaterial{}, formats::McbMaterial{}};
+  body.materials[1].texture = "kEye";
+  body.vertices = {a, b, c};
+  body.faces = {{0, {0, 1, 2}}, {1, {2, 1, 0}}};
+  body.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0}};
+  body.scroll = formats::McbScroll{0.25f, 0.5f};
+  formats::McbRigidPart hand;
+  hand.name = "hand";
+  hand.dummy = true;
+  hand.parent = 1;
+  hand.frames = body.frames;
+  formats::McbMorphPart face;
+  face.name = "mface";
+  face.parent = 1;
+  face.materials = {formats::McbMaterial{}};
+  face.vertices = {a, b, c};
+  face.faces = {{0, {0, 1, 2}}};
+  face.keys = {std::vector<formats::McbKeyVertex>(3), std::vector<formats::McbKeyVertex>(3)};
+  face.keys[1][2].position[2] = 1.0f;
+  face.frameWeights = {0.0f, 0.5f};
+  model.rigid = {body, hand};
+  model.morph = {face};
+  return model;
+}
+
+// A text model of parts hung one under the next: its loop check once walked every part's
+// whole chain.
+Bytes longChainCreature() {
+  formats::McbModel model;
+  model.name = "chain";
+  model.rootMovement = {{0, 0, 0}};
+  for (int i = 0; i < 250; ++i) {
+    formats::McbRigidPart link;
+    link.name = "link";
+    link.dummy = true;
+    link.parent = i;
+    link.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1}};
+    model.rigid.push_back(link);
+  }
+  return textBytes(formats::mcbText(model));
+}
+
+Seeds mcbSeeds(const demo::DemoFiles& demoFiles) {
+  formats::McbPacking packed;
+  packed.rigid = packed.morph = true;
+  formats::McbModel withNormals = seedCreature();
+  withNormals.morph[0].keyNormalDivisor = 100;
+  formats::McbPacking uvAlone = packed;
+  uvAlone.uvAloneWithKeyNormals = true;
+  return {{"binary", formats::mcbBinary(seedCreature())},
+          {"binary-packed", formats::mcbBinary(seedCreature(), packed)},
+          {"binary-packed-normals", formats::mcbBinary(withNormals, uvAlone)},
+          {"text", textBytes(formats::mcbText(seedCreature()))},
+          {"demo-elder", demoFiles.at("creature/Elder.MCB")},
+          {"repro-long-chain", longChainCreature()}};
+}
+
+// "environment.dat" with the target's scene "field01": every effect in a long record, a
+// short record, and a size that runs past the file.
+Seeds environmentSeeds() {
+  formats::EnvironmentEntry every;
+  every.name = "field01";
+  every.record.effects = 0xF;
+  every.record.fogIntensity = 200;
+  every.record.fogStart = 100.0f;
+  every.record.fogEnd = 900.0f;
+  every.record.flareDirection = std::array<std::int8_t, 3>{10, -20, 30};
+  every.record.driftAmount = 3;
+  every.record.windStrength = 4;
+  every.record.windDirection = {127, 0, -64};
+  formats::EnvironmentEntry plain;
+  plain.name = "field01";
+  plain.record.effects = 1;
+  formats::EnvironmentEntry other = every;
+  other.name = "other";
+  formats::EnvironmentEntry overrun = every;
+  overrun.sizeOverride = 4000;
+  return {{"every-effect", formats::environmentFile({other, every})},
+          {"short-record", formats::environmentFile({plain})},
+          {"size-past-the-file", formats::environmentFile({overrun})}};
+}
+
+// Camera paths: a camera with every track and both parents, and a plain one.
+std::string seedCameraPaths() {
+  formats::ScCamera full;
+  full.positionTrack.keys = {{0, {0, -100, 50}}, {30, {10, -90, 50}}};
+  full.fovTrack.keys = {{0, 0.8f}, {30, 0.6f}};
+  full.rollTrack.keys = {{0, 0.0f}};
+  full.targetTrack.keys = {{0, {0, 0, 0}}, {15, {1, 1, 0}}};
+  formats::ScParent parent;
+  parent.pivot = {1, 2, 3};
+  parent.position.keys = {{0, {0, 0, 0}}};
+  parent.rotation.keys = {{0, {0, 0, 1}, 0.5f}};
+  full.cameraParent = parent;
+  full.targetParent = parent;
+  formats::ScCamera plain;
+  plain.name = "Camera02";
+  return formats::cameraPathText({{full, plain}, std::nullopt});
+}
+
+Seeds cameraPathSeeds(const demo::DemoFiles& demoFiles) {
+  return {{"two-cameras", textBytes(seedCameraPaths())}, {"demo-field", demoFiles.at("camera/fcamera.sc")}};
+}
+
+// Both .res readers take the same input: the demo's two databases and small ones.
+Seeds resContainerSeeds(const demo::DemoFiles& demoFiles) {
+  formats::RiZiriContent content;
+  content.startSets = {{500, {{8, 1, 2}}}};
+  formats::ResItemRecord potion;
+  potion.name = "potion";
+  potion.values[0] = 1;
+  potion.values[1] = 8;
+  potion.effects = {formats::ResEffect{1, 2, 3, 0, 0, 1, 50, 0, 0, 0}};
+  content.items = {potion};
+  formats::ResHeroRecord hero;
+  hero.head = {"hero", 1, 0};
+  hero.attributes = {{1, 100, 0}, {6, 90, 10}};
+  hero.unlockTable = {1, 2};
+  hero.levels = {{{1, 10, 0}}};
+  content.heroes = {hero};
+  formats::ResEnemyRecord enemy;
+  enemy.head = {"slime", 40, 0};
+  enemy.attributes = {{1, 30, 0}};
+  enemy.drops = {{1, 1, 8}};
+  enemy.pairs = {{{1, 2}}};
+  content.enemies = {enemy};
+  content.shops = {{1, 0, {{1, 5, 8}}}};
+  content.statuses = {{1, {}, {{1, -5, 1}}}};
+  content.abilities = {potion};
+  formats::ResWriter msoul;
+  msoul.plain(1, 2, Bytes(64, 7)).indexed(0x8002, {{1, Bytes(16, 3)}, {2, Bytes(32, 4)}}).integer(28, 5);
+  msoul.texts({"first", "second", "third"}).end();
+  return {{"demo-riziri", demoFiles.at("resource/RiZiri.res")},
+          {"demo-msoul", demoFiles.at("resource/msoul.res")},
+          {"riziri", formats::writeRiZiri(content)},
+          {"msoul", msoul.build()}};
+}
+
+// The "IPOS" block behind the five category sizes the target fills the party with.
+Seeds itemPoolSeeds() {
+  formats::BinaryWriter block;
+  block.bytes("IPOS").i32(100);
+  const std::vector<std::vector<std::int32_t>> categories = {{3}, {}, {5, 6}, {}, {9}};
+  for (const auto& slots : categories) {
+    block.i32(static_cast<std::int32_t>(slots.size()));
+    for (const std::int32_t slot : slots) block.i32(slot);
+  }
+  return {{"five-categories", prefixed({1, 0, 2, 0, 1}, block.data())}};
+}
+
+// "GhSys.cfg": the length and the 26-byte block (the target also unpacks the input as a
+// block), and the block alone.
+Seeds settingsSeeds() {
+  formats::BinaryWriter settings;
+  settings.bytes("SCFG").i32(0x100).bytes("WSAD").u16(30).u16(40).u16(2000).u8(1).u8(0).f32(2000.0f).u8(2).u8(3);
+  formats::BinaryWriter file;
+  file.i32(26).bytes(std::string_view(reinterpret_cast<const char*>(settings.data().data()), settings.size()));
+  return {{"file", file.data()}, {"block", settings.data()}};
+}
+
+// The boss table: the demo's and lines of every kind.
+Seeds bossTableSeeds(const demo::DemoFiles& demoFiles) {
+  return {{"demo", demoFiles.at("resource/bi.dat")},
+          {"lines", textBytes("; bosses\n1 100 101\r\n2 200*3 : AUTO7 ENDGAME\n\n3, 7x3 : auto2\n4 -4 12abc\n")}};
+}
+
+// Phrase files behind [flags][index length]: binary (flag 1) and text, GB2312 and Big5 keys.
+Seeds phraseSeeds() {
+  const std::string gbZhong = "\xD6\xD0", gbWen = "\xCE\xC4", bigZhong = "\xA4\xA4", bigWen = "\xA4\xE5";
+  const std::vector<formats::PhraseIndexEntry> index = {{gbZhong, bigZhong, 2, 0, 1}, {gbWen, bigWen, 1, 2, 2}};
+  const std::vector<formats::PhraseEntry> phrases = {
+      {gbZhong + gbWen, bigZhong + bigWen}, {gbZhong, bigZhong}, {gbWen, bigWen}};
+  const auto input = [](std::uint8_t flags, const Bytes& indexBytes, const Bytes& phraseBytes) {
+    Bytes bytes = {flags, static_cast<std::uint8_t>(indexBytes.size()), static_cast<std::uint8_t>(indexBytes.size() >> 8)};
+    bytes.insert(bytes.end(), indexBytes.begin(), indexBytes.end());
+    bytes.insert(bytes.end(), phraseBytes.begin(), phraseBytes.end());
+    return bytes;
+  };
+  return {{"binary-from-gb", input(1, formats::phraseIndexBinary(index), formats::phraseFileBinary(phrases))},
+          {"binary-from-big5", input(3, formats::phraseIndexBinary(index), formats::phraseFileBinary(phrases))},
+          {"text-from-gb", input(0, formats::phraseIndexText(index), formats::phraseFileText(phrases))}};
+}
+
+// The tokenizer's inputs: [repeats][operation seed] then a scene, model or camera-path text.
+Seeds textTokenSeeds() {
+  return {{"scene", prefixed({1, 7}, textBytes(formats::sbTextScene(seedScene())))},
+          {"model", prefixed({3, 200}, textBytes(formats::mcbText(seedCreature())))},
+          {"camera-path", prefixed({0, 42}, textBytes(seedCameraPaths()))}};
+}
+
+// Toolkit text: [line length][edit capacity] then text with Big5 characters, line breaks
+// and a backspace.
+Seeds toolkitTextSeeds() {
+  const std::string text = "Hello \xA4\xA4\xA4\xE5 world\nsecond line \xA6\x72\xA4\x40 with a long run of words\b!";
+  return {{"mixed", prefixed({12, 40}, textBytes(text))}, {"narrow", prefixed({3, 5}, textBytes("\xA4\xA4" "ab\xA4"))}};
+}
+
+std::map<std::string, Seeds> gameReaderSeeds() {
+  demo::DemoFiles demoFiles;
+  demo::AddResourceFiles(demoFiles);
+  demo::AddStageFiles(demoFiles);
+  demo::AddCreatureFiles(demoFiles);
+  return {
+      {"text_tokens", textTokenSeeds()},
+      {"res_containers", resContainerSeeds(demoFiles)},
+      {"item_pool_block", itemPoolSeeds()},
+      {"settings_file", settingsSeeds()},
+      {"boss_table", bossTableSeeds(demoFiles)},
+      {"phrase_files", phraseSeeds()},
+      {"mcb_model", mcbSeeds(demoFiles)},
+      {"sb_scene_text", sceneSeeds(false, demoFiles)},
+      {"sb_scene_binary", sceneSeeds(true, demoFiles)},
+      {"environment_dat", environmentSeeds()},
+      {"camera_path", cameraPathSeeds(demoFiles)},
+      {"toolkit_text", toolkitTextSeeds()},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,6 +761,7 @@ int main(int argc, char** argv) {
   every.merge(battleSeeds());
   every.merge(eventTableSeeds());
   every.merge(battleEnemySeeds());
+  every.merge(gameReaderSeeds());
   for (const auto& [target, seeds] : every) {
     std::filesystem::create_directories(root / target);
     for (const auto& [name, bytes] : seeds)

@@ -1,14 +1,21 @@
 #include "game/battle/battle_agency.h"
 
 #include <memory>
+#include <string>
 
 #include "game/battle/battle_console.h"
 #include "game/battle/battle_system.h"
 #include "library/keyinput.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
 std::unique_ptr<BattleAgency> g_battleAgencyInstance;
+
+// The game lends the item callbacks before every fight; a call without one is a fault.
+void ReportMissingItemCallback(const char* callback) {
+  platform::debugTrace(std::string("Battle agency: no ") + callback + " callback was lent\n");
+}
 }  // namespace
 
 BattleAgency* BattleAgency::Instance() {
@@ -23,19 +30,40 @@ int BattleAgency::Release() {
 }
 
 void BattleAgency::OpenItemWindow() {
-  if (openItemWindow) openItemWindow();
+  if (openItemWindow)
+    openItemWindow();
+  else
+    ReportMissingItemCallback("open item window");
 }
 
 void BattleAgency::AddItem(const BattleItemGift& gift) {
-  if (addItem) addItem(gift);
+  if (addItem)
+    addItem(gift);
+  else
+    ReportMissingItemCallback("add item");
 }
 
-int BattleAgency::GetItemCount() const { return itemCount ? itemCount() : 0; }
+int BattleAgency::GetItemCount() const {
+  if (itemCount) return itemCount();
+  ReportMissingItemCallback("item count");
+  return 0;
+}
 
-int BattleAgency::GetSelectedItem() const { return selectedItem ? selectedItem() : -1; }
+int BattleAgency::GetSelectedItem() const {
+  if (selectedItem) return selectedItem();
+  ReportMissingItemCallback("selected item");
+  return -1;
+}
 
 void BattleAgency::UseItem(int count) {
-  if (useItem) useItem(count);
+  if (useItem)
+    useItem(count);
+  else
+    ReportMissingItemCallback("use item");
+}
+
+bool BattleAgency::ItemCallbacksLent() const {
+  return openItemWindow && addItem && itemCount && selectedItem && useItem;
 }
 
 int BattleAgency::SuspendBattle() { return g_battleSystem ? g_battleSystem->Suspend() : 0; }

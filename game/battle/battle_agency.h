@@ -21,7 +21,8 @@ class BattleAgency {
   // Deletes it; 1 (0 when none existed).
   static int Release();
 
-  // ---- The game's callbacks; a call without a procedure does nothing (count 0, item -1) ----
+  // ---- The game's item callbacks, lent before every fight; a call without its callback says so
+  // in a developer trace and does nothing (count 0, item -1) ----
   void OpenItemWindow();
   void SetAddItemProc(std::function<void(const BattleItemGift&)> proc) { addItem = std::move(proc); }
   void AddItem(const BattleItemGift& gift);
@@ -31,7 +32,8 @@ class BattleAgency {
   int GetSelectedItem() const;
   void SetUseItemProc(std::function<void(int)> proc) { useItem = std::move(proc); }
   void UseItem(int count);
-  int GetTypeWord() const { return typeWord; }
+  // Whether every item callback has been lent.
+  bool ItemCallbacksLent() const;
   int GetModelFlags() const { return modelFlags; }
   int GetMusicTrack() const { return musicTrack; }
 
@@ -50,9 +52,8 @@ class BattleAgency {
   std::function<int()> itemCount;
   std::function<int()> selectedItem;
   std::function<void(int)> useItem;
-  int typeWord = 0;    // the action id the fighters' creatures take
-  int modelFlags = 0;  // 16 when the game's setting is on, else 2
-  int musicTrack = 0;
+  int modelFlags = 0;  // 16 when the game's setting is on, else 2: the fighters' creatures' action id
+  int musicTrack = 0;  // the disc track the battle plays from its start
 
  private:
   BattleAgency() = default;

@@ -516,19 +516,19 @@ void TakeHit(CFEnemy& enemy, const FighterMessage& message) {
   if (direction != 1 && enemy.Creature()) enemy.Creature()->ClearActionFlags(1);
 }
 
-bool HeavyHitLands(CFEnemy& enemy) {
-  if (platform::rand() % 5 != 0) return true;
-  RandomOwnedAction(enemy, {121, 123, 122, 124});
-  return false;
-}
-
-void TakeHeavyHit(CFEnemy& enemy, const FighterMessage& message) {
-  int index = message.Get(4);
-  if (index < 0 || index > 5) index = 0;
+bool TakeHeavyHit(CFEnemy& enemy, const FighterMessage& message) {
+  const int index = message.Get(4);
+  // The hero's senders give rand() % 6; any other index names no kind of heavy hit.
+  if (index < 0 || index > 5) return false;
+  if (platform::rand() % 5 == 0) {
+    RandomOwnedAction(enemy, {121, 123, 122, 124});
+    return false;
+  }
   ApplyHitDamage(enemy, index, message.Get(1));
   const HeavyHitEffect effect = HeavyHitFor(index);
   enemy.PerformAction(effect.action);
   enemy.hitSide = effect.hitSide;
+  return true;
 }
 
 void TakeDirectHit(CFEnemy& enemy, const FighterMessage& message) {

@@ -71,9 +71,10 @@ void AllTargetLostReactions(CFEnemy& enemy);
 
 // ---- Taking hits ----
 void TakeHit(CFEnemy& enemy, const FighterMessage& message);
-// 4 in 5 a heavy hit lands; otherwise a guard is performed.
-bool HeavyHitLands(CFEnemy& enemy);
-void TakeHeavyHit(CFEnemy& enemy, const FighterMessage& message);
+// A heavy hit whose index (value 4) lies outside 0 to 5 is ignored. Otherwise it lands 4 in
+// 5 (damage, the hurt action and hit side of its index) and is guarded the fifth time. True
+// when it landed.
+bool TakeHeavyHit(CFEnemy& enemy, const FighterMessage& message);
 void TakeDirectHit(CFEnemy& enemy, const FighterMessage& message);
 void SetLyingTimer(CFEnemy& enemy);
 void GetUp(CFEnemy& enemy);

@@ -57,8 +57,7 @@ int BlockedHandler(CFEnemy& enemy) {
 }
 
 int HeavyHitHandler(CFEnemy& enemy, const FighterMessage& message) {
-  if (!HeavyHitLands(enemy)) return 0;
-  TakeHeavyHit(enemy, message);
+  if (!TakeHeavyHit(enemy, message)) return 0;
   FallOrDie(enemy, true);
   return 1;
 }

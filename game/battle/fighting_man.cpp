@@ -7,6 +7,7 @@
 
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
+#include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
 #include "game/components/vector_math.h"
 #include "game/data/man_soul.h"
@@ -126,6 +127,7 @@ int CFightingMan::CreateModel(const std::string& name) {
   creature->AttachToSociety(battle->Society());
   creature->EnableShadow(1);
   creature->SetShadowKind(1);
+  creature->SetActionId(BattleAgency::Instance()->GetModelFlags());
   BuildBoxMesh();
   LoadActionTable();
   return 1;

@@ -96,8 +96,9 @@ class CFightingMan {
 
   // ---- Model ----
   // A creature from the model file in "creature\battle", attached to the battle's society,
-  // with its shadow on (kind 1) and its action id from the battle agency's type word; then the
-  // box mesh and the action table. 0 when there is no battle or the model does not load.
+  // with its shadow on (kind 1) and its action id from the battle agency's model flags (the
+  // kind of shadow the game's settings choose); then the box mesh and the action table. 0 when
+  // there is no battle or the model does not load.
   int CreateModel(const std::string& name);
   // Destroys the box mesh, takes the creature out of the society and deletes it; 1.
   int FreeModel();

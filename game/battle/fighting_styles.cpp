@@ -7,7 +7,7 @@
 #include "engine/core/qx_display.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/enemy_states.h"
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 #include "library/floadman.h"
 
 namespace game {

@@ -43,6 +43,10 @@ class IBsCreature {
   virtual IBsCreature* CloneDeepInto(IBsCreature* creature) = 0;
   virtual IBsCreature* CloneSharedInto(IBsCreature* creature) = 0;
   virtual int SetShadowMode(int mode) = 0;
+  // The creature's action id, the kind of ground shadow its user asks for: 2 blobs that follow
+  // the lights, 16 a shadow texture drawn from the creature (a far and a near field NPC; the
+  // game settings' choice for the battle's fighters). 0 when it was the creature's already.
+  int SetActionId(int id) { return SetShadowMode(id); }
 
   const std::string& Name() const { return name_; }
 

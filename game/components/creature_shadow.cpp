@@ -72,7 +72,7 @@ QxNodeHandle CreateShadowNode(int renderTarget, const char* textureName, int siz
   const QxNodeHandle node = CreateGridMesh(5, 5, 20.0f, 20.0f, texture, renderTarget, renderTarget ? size : 128);
   if (!node) return 0;
   QxNodeSetCulling(node, 0);
-  QxNodeSetAlpha(node, 0.99f);
+  QxNodeSetAlpha(node, kShadowPatchAlpha);
   QxNodeSetRenderOption(node, 23, 4);
   QxNodeSetRenderOption(node, 22, 1);
   QxNodeSetRenderOption(node, 10, 2);
@@ -150,8 +150,17 @@ void CreatureShadow::ReleaseEntry() {
 }
 
 void CreatureShadow::EnsureFirstBlob() {
-  if (blobs_.empty())
-    if (const QxNodeHandle blob = CreateShadowNode(0, nullptr)) blobs_.push_back(blob);
+  if (!blobs_.empty()) return;
+  if (const QxNodeHandle blob = CreateShadowNode(0, nullptr)) {
+    QxNodeSetAlpha(blob, opacity_);
+    blobs_.push_back(blob);
+  }
+}
+
+void CreatureShadow::SetOpacity(float alpha) {
+  opacity_ = alpha < 1.0f ? alpha : kShadowPatchAlpha;
+  for (QxNodeHandle blob : blobs_) QxNodeSetAlpha(blob, opacity_);
+  if (entry_) QxNodeSetAlpha(entry_->node, opacity_);
 }
 
 void CreatureShadow::ShowBlobs(int visible) {
@@ -245,6 +254,7 @@ int CreatureShadow::UpdateBlobs(const Frame& frame) {
       const QxNodeHandle copy = QxNodeCopy(first);
       QxNodeSetCulling(copy, 0);
       QxNodeSetRenderOption(copy, 10, 2);
+      QxNodeSetAlpha(copy, opacity_);
       blobs_.push_back(copy);
     }
     for (float& channel : colour) channel *= 0.6f;
@@ -268,6 +278,8 @@ int CreatureShadow::UpdateTexture(const Frame& frame) {
       failed_ = true;
       return 0;
     }
+    // The patch may come from another creature: it takes this creature's opacity.
+    QxNodeSetAlpha(entry_->node, opacity_);
     QxNodeSetVisible(entry_->node, 1);
     if (entry_->index == 0) {
       step_ = 0;

@@ -18,6 +18,9 @@ namespace game {
 
 class CSceneLightBase;
 
+// A shadow patch's opacity while its creature is opaque: nearly so.
+constexpr float kShadowPatchAlpha = 0.99f;
+
 // A ground patch (5 x 5 vertices over 20 x 20 units) for shadows: the "shadow1" texture
 // without renderTarget, else a render-target texture of size named textureName ("shadow2"
 // when null); drawn unculled, nearly opaque, blended as shadows are.
@@ -101,6 +104,9 @@ class CreatureShadow {
   void ModeChanged(int mode, bool on);
   // Gives the texture back and hides the blobs (the creature was hidden).
   void Hide();
+  // The creature's transparency reaches its patches: alpha below 1, else kShadowPatchAlpha.
+  void SetOpacity(float alpha);
+  float Opacity() const { return opacity_; }
 
   const std::vector<QxNodeHandle>& Blobs() const { return blobs_; }
   const ShadowTextureEntry* Entry() const { return entry_; }
@@ -132,6 +138,7 @@ class CreatureShadow {
   int counter_ = 0;
   bool dirty_ = true;
   bool failed_ = false;
+  float opacity_ = kShadowPatchAlpha;
   int renders_ = 0;
   std::array<float, 16> projection_{};  // view x projection of the last render
 };

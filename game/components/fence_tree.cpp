@@ -33,16 +33,14 @@ FenceTrees CloneFenceTrees(const FenceTrees& trees) {
   return copies;
 }
 
-bool FilterFenceTree(CFenceTree& node, int context, const FenceFilterHook& hook) {
+bool FilterFenceTree(CFenceTree& node) {
   for (int index = 0; index < node.ChildCount();) {
-    if (FilterFenceTree(*node.Child(index), context, hook))
+    if (FilterFenceTree(*node.Child(index)))
       ++index;
     else
       node.RemoveChild(index);
   }
-  if (node.ChildCount() > 0) return true;
-  if (node.ComboId() < 0) return false;
-  return !hook || hook({node.ComboId()}, context);
+  return node.ChildCount() > 0 || node.ComboId() >= 0;
 }
 
 }  // namespace game

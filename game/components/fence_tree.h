@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,11 +42,9 @@ using FenceTrees = std::vector<std::unique_ptr<CFenceTree>>;
 // One deep copy per tree.
 FenceTrees CloneFenceTrees(const FenceTrees& trees);
 
-// Decides whether a node left without children is kept: given its combo id and a context.
-using FenceFilterHook = std::function<bool(const std::vector<std::int32_t>& ids, int context)>;
-
-// Filters the children first (dropping those not kept, order kept); a node with children left
-// is kept; a bare node is dropped when it has no combo id, else kept unless the hook refuses it.
-bool FilterFenceTree(CFenceTree& node, int context, const FenceFilterHook& hook);
+// Prunes the branches that lead to no combo: the children are filtered first (those not kept
+// dropped, order kept); a node with children left is kept, a bare node only when it carries a
+// combo id. The node itself is the caller's to drop.
+bool FilterFenceTree(CFenceTree& node);
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "game/components/mcb_text_reader.h"
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 namespace game {
 
@@ -359,11 +361,7 @@ class McbTextReader {
       const McbPartRef& ref = model_.numbers[static_cast<std::size_t>(part - 1)];
       (ref.morph ? model_.morphGeometry : model_.rigidGeometry)[static_cast<std::size_t>(ref.index)].parentNumber = parent;
     }
-    for (const auto& [part, parent] : parents_) {
-      int steps = 0;
-      for (int at = parent; at != 0; at = parents_.count(at) ? parents_.at(at) : 0)
-        if (at == part || ++steps > parts) return false;
-    }
+    if (hasParentLoop(parts)) return false;
     for (VAPart& part : tables.morph) {
       // Without "FrameWeight" frame i shows key i.
       if (part.frameWeights.empty()) {
@@ -374,6 +372,30 @@ class McbTextReader {
         if (!(weight >= 0.0f && weight < static_cast<float>(part.keyCount))) return false;
     }
     return true;
+  }
+
+  // Walks up from each part until it meets a part already walked, so that every part is
+  // visited once: a walk that meets its own path has found a loop. `parents_` is checked:
+  // every part and parent lies in 0 to `parts`.
+  bool hasParentLoop(int parts) const {
+    enum class Walk : std::uint8_t { Unseen, OnPath, Done };
+    std::vector<int> parentOf(static_cast<std::size_t>(parts) + 1, 0);
+    for (const auto& [part, parent] : parents_) parentOf[static_cast<std::size_t>(part)] = parent;
+    std::vector<Walk> walk(parentOf.size(), Walk::Unseen);
+    walk[0] = Walk::Done;  // no parent
+    std::vector<int> path;
+    for (int start = 1; start <= parts; ++start) {
+      int at = start;
+      while (walk[static_cast<std::size_t>(at)] == Walk::Unseen) {
+        walk[static_cast<std::size_t>(at)] = Walk::OnPath;
+        path.push_back(at);
+        at = parentOf[static_cast<std::size_t>(at)];
+      }
+      if (walk[static_cast<std::size_t>(at)] == Walk::OnPath) return true;
+      for (int walked : path) walk[static_cast<std::size_t>(walked)] = Walk::Done;
+      path.clear();
+    }
+    return false;
   }
 
   McbTextInput in_;

@@ -57,6 +57,7 @@ void CGCBMixCreature::SetTransparency(float alpha) {
   for (std::size_t i = 0; i < rigidNodes_.size(); ++i)
     if (!tables().rigid[i].marked()) QxNodeSetAlpha(rigidNodes_[i], alphaOf(i));
   for (std::size_t i = 0; i < morphNodes_.size(); ++i) QxNodeSetAlpha(morphNodes_[i], alphaOf(rigidNodes_.size() + i));
+  shadow_.SetOpacity(alpha);
 }
 
 void CGCBMixCreature::SetPartsRenderOption(int option, int value) {

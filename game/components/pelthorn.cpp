@@ -111,13 +111,11 @@ int CMPelthorn::RestoreFenceTrees() {
   return 1;
 }
 
-bool CMPelthorn::FilterFenceTree(CFenceTree* tree, int context) {
-  return tree && game::FilterFenceTree(*tree, context, filterHook_);
-}
+bool CMPelthorn::FilterFenceTree(CFenceTree* tree) { return tree && game::FilterFenceTree(*tree); }
 
-int CMPelthorn::FilterFenceTrees(int context) {
+int CMPelthorn::FilterFenceTrees() {
   if (!moves_) return 0;
-  for (const auto& root : moves_->trees) FilterFenceTree(root.get(), context);
+  for (const auto& root : moves_->trees) FilterFenceTree(root.get());
   treesChanged();
   return 1;
 }

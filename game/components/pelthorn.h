@@ -172,16 +172,15 @@ class CMPelthorn : public CGCBMixCreature {
   const float* FollowPoint() const { return followPoint_; }
   bool HasSetAsideCameras() const { return setAsideCameras_ != nullptr; }
 
-  // ---- The move trees: a backup set, and pruning by a filter hook ----
+  // ---- The move trees: a backup set, and pruning of the branches that lead to no combo ----
   // Replaces the backup set by a deep copy of every move tree; 0 without moves.
   virtual int SaveFenceTrees();
   // Replaces every move tree by a deep copy of its backup; 0 without a backup set.
   virtual int RestoreFenceTrees();
   // Prunes the subtree below `tree` (see FilterFenceTree in fence_tree.h); true when kept.
-  virtual bool FilterFenceTree(CFenceTree* tree, int context);
+  virtual bool FilterFenceTree(CFenceTree* tree);
   // Prunes every move tree; the roots themselves stay. 0 without moves.
-  virtual int FilterFenceTrees(int context);
-  void SetFenceFilterHook(FenceFilterHook hook) { filterHook_ = std::move(hook); }
+  virtual int FilterFenceTrees();
 
   // ---- Placements ----
   // 0 for a null position; the direction is stored only when given.
@@ -246,7 +245,6 @@ class CMPelthorn : public CGCBMixCreature {
   std::shared_ptr<FenceMoveSet> moves_;
   int table_ = 0;
   FenceTrees backupTrees_;
-  FenceFilterHook filterHook_;
 
   bool running_ = false;
   int moveIndex_ = 0;

@@ -1,16 +1,36 @@
 #include "game/components/society_ext.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/audio/qx_sound.h"
 #include "engine/render/qx_render.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 
-CSocietyExt::CSocietyExt(QxNodeHandle cameraNode, CamerasLoader loader)
-    : loader_(std::move(loader)), cameraNode_(cameraNode) {
-  if (loader_) AdoptCameras(loader_(kFieldCameraFile));
+namespace {
+
+const SceneCamerasMaker* g_installedSceneCamerasMaker = nullptr;
+
+void traceNoSceneCamerasMaker(const char* path) {
+  platform::debugTrace(std::string("Scene cameras: no maker for \"") + path + "\"; the society has none");
+}
+
+}  // namespace
+
+void InstallSceneCamerasMaker(const SceneCamerasMaker* maker) { g_installedSceneCamerasMaker = maker; }
+
+const SceneCamerasMaker* InstalledSceneCamerasMaker() { return g_installedSceneCamerasMaker; }
+
+CSocietyExt::CSocietyExt(QxNodeHandle cameraNode) : maker_(g_installedSceneCamerasMaker), cameraNode_(cameraNode) {
+  AdoptCameras(MakeCameras(kFieldCameraFile));
+}
+
+CSocietyExt::CSocietyExt(QxNodeHandle cameraNode, const SceneCamerasMaker& maker)
+    : maker_(&maker), cameraNode_(cameraNode) {
+  AdoptCameras(MakeCameras(kFieldCameraFile));
 }
 
 CSocietyExt::~CSocietyExt() {
@@ -36,8 +56,14 @@ void CSocietyExt::AdoptCameras(std::unique_ptr<CSceneCamerasBase> cameras) {
 
 int CSocietyExt::LoadCameras(const char* path) {
   cameras_.reset();
-  if (loader_) AdoptCameras(loader_(path));
-  return 1;
+  AdoptCameras(MakeCameras(path));
+  return cameras_ ? 1 : 0;
+}
+
+std::unique_ptr<CSceneCamerasBase> CSocietyExt::MakeCameras(const char* path) const {
+  if (maker_) return maker_->Make(path);
+  traceNoSceneCamerasMaker(path);
+  return nullptr;
 }
 
 std::unique_ptr<CSceneCamerasBase> CSocietyExt::SetCameras(std::unique_ptr<CSceneCamerasBase> cameras) {

@@ -3,11 +3,11 @@
 // and the set of scene lights from which creatures take the lights that cast their shadows.
 //
 // The scene cameras and lights are field-world components; this layer knows them only
-// through the small interfaces below, and the field world hands the society a loader that
-// makes its camera component from a camera path file.
+// through the small interfaces below. The society makes its camera sets through a
+// SceneCamerasMaker: the one the game object installs for the running game, or one given
+// explicitly.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,38 +17,32 @@
 namespace game {
 
 // A set of scripted cameras played on the society's camera node, with damped follow and
-// turn operations on the view camera. The view operations of a set that has no view camera
-// answer -1 and do nothing; such a set has no camera to play.
+// turn operations on the view camera. The view operations answer -1 and do nothing while the
+// set has no view camera.
 class CSceneCamerasBase : public CGCBase {
  public:
   virtual bool IsPlaying() const = 0;
   // Ends the camera being played; 1.
   virtual int Stop() = 0;
 
-  virtual int CameraCount() const { return 0; }
+  virtual int CameraCount() const = 0;
   // Plays camera index, hung under a copy of parent when given; keep leaves the camera node
   // in the scene at the stop; previous is the view camera to restore outside a field
   // society; lookPoint (3 floats, may be null) is remembered. 0 when refused.
-  virtual int PlayCamera(int /*index*/, QxNodeHandle /*parent*/, int /*keep*/, QxNodeHandle /*previous*/,
-                         const float* /*lookPoint*/) {
-    return 0;
-  }
+  virtual int PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint) = 0;
   // A looping camera wraps at its end instead of stopping.
-  virtual void SetLooping(int /*looping*/) {}
+  virtual void SetLooping(int looping) = 0;
   // Moves the view camera by e^-damping of the way to the point.
-  virtual int MoveToward(const float* /*point*/, float /*damping*/) { return -1; }
+  virtual int MoveToward(const float* point, float damping) = 0;
   // MoveToward a point placed by offset (x to the side, y along the facing, z up) from node,
   // facing along the node's forward direction or towards facingNode when given.
-  virtual int FollowNode(QxNodeHandle /*node*/, float /*damping*/, const float* /*offset*/,
-                         QxNodeHandle /*facingNode*/) {
-    return -1;
-  }
+  virtual int FollowNode(QxNodeHandle node, float damping, const float* offset, QxNodeHandle facingNode) = 0;
   // Turns the view camera by e^-damping of the angle to the point.
-  virtual int TurnToward(const float* /*point*/, float /*damping*/) { return -1; }
+  virtual int TurnToward(const float* point, float damping) = 0;
   // TurnToward the point a + t (b - a).
-  virtual int TurnTowardBlend(QxNodeHandle /*a*/, QxNodeHandle /*b*/, float /*damping*/, float /*t*/) { return -1; }
+  virtual int TurnTowardBlend(QxNodeHandle a, QxNodeHandle b, float damping, float t) = 0;
   // TurnToward the node's position plus the offset.
-  virtual int TurnTowardNode(QxNodeHandle /*node*/, float /*damping*/, const float* /*offset*/) { return -1; }
+  virtual int TurnTowardNode(QxNodeHandle node, float damping, const float* offset) = 0;
 };
 
 // A scene light as the society ranks it.
@@ -62,15 +56,31 @@ class CSceneLightBase : public CGCBase {
   virtual int GetPlacement(float* position, float* direction, float* up) = 0;
 };
 
+// Makes the camera set of a camera path file.
+class SceneCamerasMaker {
+ public:
+  virtual ~SceneCamerasMaker() = default;
+  // The set read from path; a missing or damaged file gives what could be read of it.
+  virtual std::unique_ptr<CSceneCamerasBase> Make(const char* path) const = 0;
+};
+
+// The maker that societies built without one of their own take (null removes it); it must
+// outlive them. The running game installs the field world's.
+void InstallSceneCamerasMaker(const SceneCamerasMaker* maker);
+// The maker installed now; null when none is.
+const SceneCamerasMaker* InstalledSceneCamerasMaker();
+
 class CSocietyExt : public CSociety {
  public:
   static constexpr const char* kFieldCameraFile = "camera\\fcamera.sc";
   static constexpr int kDefaultShadowLightLimit = 3;
-  using CamerasLoader = std::function<std::unique_ptr<CSceneCamerasBase>(const char* path)>;
 
-  // Stores the camera node and, with a loader, loads the scene cameras from the field's
-  // camera file and attaches them as a member.
-  explicit CSocietyExt(QxNodeHandle cameraNode, CamerasLoader loader = {});
+  // Stores the camera node, makes the scene cameras from the field's camera file with the
+  // installed maker and attaches them as a member. Without an installed maker the society
+  // says so in a developer trace and has no scene cameras.
+  explicit CSocietyExt(QxNodeHandle cameraNode);
+  // The same with the given maker, which must outlive the society.
+  CSocietyExt(QxNodeHandle cameraNode, const SceneCamerasMaker& maker);
   // Deletes the cameras (they detach themselves), forgets the lights and lets every other
   // member go.
   ~CSocietyExt() override;
@@ -81,11 +91,12 @@ class CSocietyExt : public CSociety {
   // when the listener follows and has a node.
   int UpdateMembers(int ticks) override;
 
-  // Replaces the scene cameras by a set read from path (none without a loader); 1.
+  // Replaces the scene cameras by a set read from path; 1. Without a maker the cameras are
+  // only dropped, with a developer trace, and the result is 0.
   virtual int LoadCameras(const char* path);
-  // A camera set read from path by the society's loader, not taken into use; null without
-  // a loader.
-  std::unique_ptr<CSceneCamerasBase> MakeCameras(const char* path) const { return loader_ ? loader_(path) : nullptr; }
+  // A camera set read from path by the society's maker, not taken into use; null, with a
+  // developer trace, without a maker.
+  std::unique_ptr<CSceneCamerasBase> MakeCameras(const char* path) const;
   // Makes cameras the scene cameras and hands the previous set back to the caller, after
   // stopping the camera it was playing and detaching it. Null, with nothing changed, when
   // cameras is the set in use already (ownership then stays with the society).
@@ -115,7 +126,7 @@ class CSocietyExt : public CSociety {
  private:
   void AdoptCameras(std::unique_ptr<CSceneCamerasBase> cameras);
 
-  CamerasLoader loader_;
+  const SceneCamerasMaker* maker_ = nullptr;
   std::unique_ptr<CSceneCamerasBase> cameras_;
   // Kept in the order the lights joined, so that equal ranks come out the same on every run.
   std::vector<CSceneLightBase*> lights_;

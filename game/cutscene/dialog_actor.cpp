@@ -1,10 +1,17 @@
 #include "game/cutscene/dialog_actor.h"
 
+#include "platform/debug_trace.h"
+
 namespace game {
 
 SDialog::SDialog(const char* fileName, const char* directory, const CutsceneDialogBoxFactory& factory)
     : fileName_(fileName ? fileName : "") {
-  if (factory) box_ = factory(std::string(directory ? directory : "") + "\\" + fileName_);
+  if (!factory) {
+    platform::debugTrace("Dialogue actor " + fileName_ + ": no dialogue box factory\n");
+    return;
+  }
+  box_ = factory(std::string(directory ? directory : "") + "\\" + fileName_);
+  if (!box_) platform::debugTrace("Dialogue actor " + fileName_ + ": no dialogue box was made\n");
 }
 
 SDialog::~SDialog() = default;
@@ -26,21 +33,32 @@ void SDialog::Rewind() {
   if (box_) {
     box_->Hide();
     box_->SetKind(0);
+    // Laying the box out anew makes its background again: the rewound box stays hidden until
+    // a line starts.
+    box_->ShowDecor(0);
   }
   showBackground_ = 1;
   stopCount_ = -1;
 }
 
-void SDialog::Talk(const char* entry, const char* substitute) {
-  if (!box_) return;
-  box_->StartExDefault(entry, substitute);
-  box_->ShowDecor(showBackground_);
+bool SDialog::HasBoxFor(const char* entry) const {
+  if (box_) return true;
+  platform::debugTrace("Dialogue actor " + fileName_ + ": no dialogue box for " + (entry ? entry : "") + "\n");
+  return false;
 }
 
-void SDialog::Ask(const char* entry, const char* substitute) {
-  if (!box_) return;
-  box_->StartChoiceDefault(entry, substitute);
+int SDialog::Talk(const char* entry, const char* substitute) {
+  if (!HasBoxFor(entry)) return 0;
+  const int started = box_->StartExDefault(entry, substitute);
   box_->ShowDecor(showBackground_);
+  return started;
+}
+
+int SDialog::Ask(const char* entry, const char* substitute) {
+  if (!HasBoxFor(entry)) return 0;
+  const int started = box_->StartChoiceDefault(entry, substitute);
+  box_->ShowDecor(showBackground_);
+  return started;
 }
 
 void SDialog::SetStopCount(int n) {

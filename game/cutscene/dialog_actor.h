@@ -1,6 +1,6 @@
 // The dialogue actor: holds a dialogue box opened on a dialogue file and lets the scene wait
 // while the box waits for the player. The box is reached through CutsceneDialogBox, the calls
-// the actor makes; the game plugs its dialogue box in through a factory.
+// the actor makes; the cut-scene holder hands the actor the factory of the game's own box.
 #pragma once
 
 #include <functional>
@@ -40,17 +40,21 @@ using CutsceneDialogBoxFactory = std::function<std::unique_ptr<CutsceneDialogBox
 
 class SDialog : public SActor {
  public:
-  // The box is opened on directory + "\" + file name; without a factory there is no box.
+  // The box is opened on directory + "\" + file name. Without a factory, or when it makes no
+  // box, the actor says so in a developer trace and refuses its lines.
   SDialog(const char* fileName, const char* directory, const CutsceneDialogBoxFactory& factory);
   ~SDialog() override;
   int GetType() const override { return kActorDialog; }
   // The box animates and types; a held box counts its stop count down.
   int Update(int ticks) override;
-  // The box hidden, its background shown and its kind 0; no stop count.
+  // The box laid out for kind 0 and hidden, its background to be shown with the next line;
+  // no stop count.
   void Rewind() override;
 
-  void Talk(const char* entry, const char* substitute);
-  void Ask(const char* entry, const char* substitute);
+  // Types the entry, or asks it with its choices; 0, with a developer trace, without a box,
+  // else the box's answer.
+  int Talk(const char* entry, const char* substitute);
+  int Ask(const char* entry, const char* substitute);
   // The box ignores the player for n more ticks; from then on (at once for n below 0) the
   // scene waits while the box is busy.
   void SetStopCount(int n);
@@ -69,6 +73,9 @@ class SDialog : public SActor {
   const std::string& FileName() const { return fileName_; }
 
  private:
+  // Whether a box can take the entry; without one the refused line is traced.
+  bool HasBoxFor(const char* entry) const;
+
   std::unique_ptr<CutsceneDialogBox> box_;
   std::string fileName_;
   int stopCount_ = -1;

@@ -150,7 +150,7 @@ int CDialogPlayer::TypeNext() {
         return 0;
       }
       const DialogSpeech& speech = speeches[static_cast<std::size_t>(speechIndex_)];
-      if (positionCallback_) std::tie(bubbleX_, bubbleY_) = positionCallback_(speech);
+      // The next speech's bubble points at the same place, sized for its own text.
       PlaceBubble(bubbleX_, bubbleY_);
       afterColon_ = true;
       chunks_->Seek(speech.textStart);

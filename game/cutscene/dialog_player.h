@@ -10,12 +10,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/qx_core.h"
 #include "game/components/society.h"
@@ -59,9 +57,6 @@ int DialogCharWidth(const std::string& character, int fullWidth);
 
 class CDialogPlayer : public CGCBase {
  public:
-  // Gives the screen position of a speech's bubble.
-  using PositionCallback = std::function<std::pair<int, int>(const DialogSpeech&)>;
-
   // Opens the dialogue file at once.
   explicit CDialogPlayer(std::string_view path);
   // Destroys the text image and every quad and closes the file.
@@ -125,7 +120,6 @@ class CDialogPlayer : public CGCBase {
   int SetPosition(int x, int y);
   // Each given value is stored; refused (0) while active.
   int SetModes(std::optional<int> kind, std::optional<int> waitMode, std::optional<int> instant);
-  void SetPositionCallback(PositionCallback callback) { positionCallback_ = std::move(callback); }
   // Draws one character into the text image.
   void DrawChar(const std::string& character, int x, int y, int red, int green, int blue);
 
@@ -200,7 +194,6 @@ class CDialogPlayer : public CGCBase {
   int bubbleY_ = 100;
   bool flipLeft_ = false;
   bool flipDown_ = false;
-  PositionCallback positionCallback_;
 };
 
 }  // namespace game

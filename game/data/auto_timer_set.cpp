@@ -25,7 +25,7 @@ void CAutoTimerSet::Update() {
     if (!slot.timer.Poll(nullptr) || !EqualIgnoringAsciiCase(std::string_view(slot.name).substr(0, 4), "Auto"))
       continue;
     const std::int32_t n = LeadingDecimal(std::string_view(slot.name).substr(4));
-    if (g_gameMain) g_gameMain->TriggerEvent(kSceneEventKind, g_gameMain->SceneEventNumber(n));
+    TriggerSceneEvent(n);
     --startedCount_;
     slot.name.clear();
     slot.used = false;

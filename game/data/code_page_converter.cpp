@@ -55,8 +55,8 @@ std::string CCodePageConverter::ConvertText(std::string_view text) const {
 bool CCodePageConverter::LookUp(bool fromGb2312, std::uint8_t lead, std::uint8_t trail, char out[2]) const {
   std::size_t entry;
   if (fromGb2312) {
-    // Leads 0xA1 and 0xFF have no row of their own in this table.
-    if (lead == kFirstLead || lead == 0xFF || trail == 0xFF) return false;
+    // A trail of 0xFF lies past its row; a lead of 0xFF past the table, as the size check finds.
+    if (trail == 0xFF) return false;
     entry = kGbRowLength * (lead - kFirstLead) + (trail - kFirstGbTrail);
   } else {
     if (trail - kFirstBig5Trail >= static_cast<int>(kBig5RowLength)) return false;

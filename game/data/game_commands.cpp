@@ -37,32 +37,32 @@ GameCommandId ParseGameCommand(std::string_view text, std::vector<std::int32_t>&
 
 namespace {
 
-int QueryGameState(CGameMain& game, GameCommandId id, const std::vector<std::int32_t>& n) {
+int QueryGameState(GameCommandId id, const std::vector<std::int32_t>& n) {
   switch (id) {
-    case kAttrCommand: return game.GetLeaderAttribute(n[0]);
-    case kItemCommand: return game.MatchGivenItem(n[0], n[1]);
-    case kAutoptCommand: return game.GetAutoEventCount(n[0]);
-    case kMoneyCommand: return game.GetMoney();
+    case kAttrCommand: return GameLeaderAttribute(n[0]);
+    case kItemCommand: return MatchGameGivenItem(n[0], n[1]);
+    case kAutoptCommand: return SceneEventRunCount(n[0]);
+    case kMoneyCommand: return GameMoney();
     default: return 0;
   }
 }
 
-void ChangeGameState(CGameMain& game, GameCommandId id, const std::vector<std::int32_t>& n, int sign, int value) {
+void ChangeGameState(GameCommandId id, const std::vector<std::int32_t>& n, int sign, int value) {
   switch (id) {
-    case kAttrCommand: game.ChangeLeaderAttribute(n[0], sign, value); break;
-    case kItemCommand: game.ChangeItem(n[0], n[1], sign, value); break;
-    case kFlagCommand: game.SetFlag(n[0], value); break;
-    case kMoneyCommand: game.ChangeMoney(sign, value); break;
+    case kAttrCommand: ChangeGameLeaderAttribute(n[0], sign, value); break;
+    case kItemCommand: ChangeGameItem(n[0], n[1], sign, value); break;
+    case kFlagCommand: SetGameStoryFlag(n[0], value); break;
+    case kMoneyCommand: ChangeGameMoney(sign, value); break;
     default: break;
   }
 }
 
-void RunGameAction(CGameMain& game, GameCommandId id, const std::vector<std::int32_t>& n) {
+void RunGameAction(GameCommandId id, const std::vector<std::int32_t>& n) {
   switch (id) {
-    case kAutoptCommand: game.TriggerEvent(kSceneEventKind, game.SceneEventNumber(n[0])); break;
-    case kShopCommand: game.OpenShop(n[0]); break;
-    case kRestCommand: game.Rest(); break;
-    case kGameCommand: game.StartMiniGame(n[0]); break;
+    case kAutoptCommand: TriggerSceneEvent(n[0]); break;
+    case kShopCommand: OpenGameShop(n[0]); break;
+    case kRestCommand: GameRest(); break;
+    case kGameCommand: StartGameMiniGame(n[0]); break;
     default: break;
   }
 }
@@ -74,10 +74,10 @@ SystemCallResult ExecuteGameCommand(SystemCallResult* record, int mode, char* co
   std::vector<std::int32_t> numbers;
   int sign = 0;
   const GameCommandId id = command ? ParseGameCommand(AsciiUpper(command), numbers, sign) : kUnknownCommand;
-  if (id != kUnknownCommand && g_gameMain) {
-    if (mode == 0) result.first = QueryGameState(*g_gameMain, id, numbers);
-    if (mode == 1) ChangeGameState(*g_gameMain, id, numbers, sign, value);
-    if (mode == 2) RunGameAction(*g_gameMain, id, numbers);
+  if (id != kUnknownCommand) {
+    if (mode == 0) result.first = QueryGameState(id, numbers);
+    if (mode == 1) ChangeGameState(id, numbers, sign, value);
+    if (mode == 2) RunGameAction(id, numbers);
   }
   if (record) *record = result;
   return result;

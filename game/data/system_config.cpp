@@ -45,12 +45,12 @@ void CSystemConfig::SetDefaults() {
 
 void CSystemConfig::SetMusicVolume(int volume) {
   musicVolume_ = static_cast<std::int16_t>(volume);
-  if (music_) music_->SetMusicVolume(volume);
+  if (music_) SetMusicPlayerMusicVolume(*music_, volume);
 }
 
 void CSystemConfig::SetSoundVolume(int volume) {
   soundVolume_ = static_cast<std::int16_t>(volume);
-  if (music_) music_->SetSoundVolume(volume);
+  if (music_) SetMusicPlayerSoundVolume(*music_, volume);
 }
 
 std::vector<std::uint8_t> CSystemConfig::Pack() const {

@@ -10,6 +10,11 @@
 
 namespace game {
 
+// The disc tracks the game chooses itself: the title screen's, and every battle's (the
+// settings name no track for the battles).
+constexpr int kTitleMusicTrack = 2;
+constexpr int kBattleMusicTrack = 3;
+
 class CdMusic {
  public:
   static constexpr int kSoundSlots = 3;

@@ -14,7 +14,7 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 
@@ -70,7 +70,7 @@ void DebugOverlay::AddFieldPositions(std::vector<Text>& texts) const {
   const float distance = camera ? camera->Distance() : 0.0f;
   const float yawDegrees = camera ? camera->Yaw() * kOverlayDegreesPerRadian : 0.0f;
   const float elevationDegrees = camera ? camera->Elevation() * kOverlayDegreesPerRadian : 0.0f;
-  const int pose = game_->links.partyMoveState ? game_->links.partyMoveState() : 0;
+  const int pose = game_->party.MoveState();
   int mouseX = 0, mouseY = 0;
   QxMouseGetPosition(&mouseX, &mouseY);
   texts.push_back({450, 2, OverlayFormat("Man:%4.1f %4.1f %4.1f", leader[0], leader[1], leader[2])});

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/debug_trace.h"
+
 namespace game {
 namespace {
 
@@ -172,8 +174,7 @@ int Console::OnKey(int key, int down) {
 void Console::RunLine() {
   if (game_.Mode() == kConsoleModeBattle) game_.PassEnterToMenu(1);
   if (!cheatMode_) {
-    const std::string code = game_.CheatCode();
-    if (ConsoleMatches(Line(), {code.c_str(), true})) {
+    if (ConsoleMatches(Line(), {kCheatCode, true})) {
       cheatMode_ = true;
       game_.Print("Cheat Mode On");
     }
@@ -270,8 +271,7 @@ void Console::Execute(int index, const std::string& rest) {
       if (ConsoleNumberIn(rest, 1, 99, &n)) game_.RaiseLeaderLevel(n);
       break;
     case kCmdFlag:
-      if (ConsoleNumberIn(rest, -32767, 32767, &n)) {
-        game_.RunEventCommand(3, 0, n);
+      if (ConsoleNumberIn(rest, -32767, 32767, &n) && game_.RunEventCommand(3, 0, n)) {
         char text[32];
         std::snprintf(text, sizeof text, n >= 1 ? "FLAG %d On" : "FLAG %d Off", n >= 1 ? n : -n);
         game_.Print(text);
@@ -291,7 +291,7 @@ void Console::Execute(int index, const std::string& rest) {
     case kCmdAutoName: overlay_.bits ^= DebugOverlay::kEventTextBit; break;
     case kCmdAutoFlag:
       if (ConsoleNumberIn(rest, -kConsoleUint16High, kConsoleUint16High, &n))
-        game_.SetAutoEventCount(n >= 1 ? n : -n, n >= 1 ? 1 : 0);
+        game_.SetAutoEventFlag(n >= 1 ? n : -n, n >= 1);
       break;
     case kCmdAuto:
       if (ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n))
@@ -303,13 +303,15 @@ void Console::Execute(int index, const std::string& rest) {
       game_.ShowTerrainMesh((overlay_.bits & DebugOverlay::kTerrainBit) ? 1 : 0);
       break;
     case kCmdSys: RunSysCommand(rest); break;
-    case kCmdDay:
-      if (game_.SceneDayValue() == 1) {
+    case kCmdDay: {
+      const int dayNight = game_.DayNightValue();
+      if (dayNight == 1) {
         game_.Print("It is Day now!");
-      } else if (game_.DayNightValue() == 2) {
+      } else if (dayNight == 2) {
         game_.Print("It is Night now!");
       }
       break;
+    }
     default: break;
   }
 }
@@ -324,6 +326,7 @@ void Console::RunPosition(const std::string& rest) {
 }
 
 void Console::RunFight(int scene) {
+  if (scene > 0 && !game_.HasScene(scene)) return;
   game_.SetEncounterSwitch(1);
   if (game_.Mode() == kConsoleModeBattle || !game_.HasEncounters()) return;
   if (scene > 0) game_.SelectEncounterSet(scene);
@@ -333,6 +336,7 @@ void Console::RunFight(int scene) {
       return;
     }
   }
+  platform::debugTrace("Console: the encounter table never answered with a fight\n");
 }
 
 void Console::RunSysCommand(const std::string& rest) {

@@ -4,9 +4,7 @@
 // command. The line and the switches live in the game object's debug overlay, which draws them.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/qx_core.h"
@@ -16,7 +14,9 @@ namespace game {
 
 class CGameMain;
 
-// What the console reaches of the game: GameConsole for the game object; tests give their own.
+// What the console reaches of the game: GameConsole for the game object; the line editor's
+// tests give their own. An operation that cannot run (no stage, no leader, a name that does
+// not exist) leaves the game as it was and answers false.
 class ConsoleGame {
  public:
   virtual ~ConsoleGame() = default;
@@ -28,18 +28,16 @@ class ConsoleGame {
   // Shows a message line in the debug overlay.
   virtual void Print(const std::string& text) = 0;
   // One event command through the event runner: opcode, 8-bit and 16-bit operands.
-  virtual void RunEventCommand(int opcode, int operand8, int operand16) = 0;
-  // The cheat-mode code (the settings' value; "v_crow" by default).
-  virtual std::string CheatCode() const = 0;
+  virtual bool RunEventCommand(int opcode, int operand8, int operand16) = 0;
 
   // ---- The leader and the party ----
   // Moves the leader to (x, y, ground height under (x, y, z)), keeping its direction.
-  virtual void MoveLeader(float x, float y, float z) = 0;
+  virtual bool MoveLeader(float x, float y, float z) = 0;
   // Appends the entry {n, 100, 100} to the leader soul's entry list and applies it.
-  virtual void AddLeaderPotential(int n) = 0;
-  virtual void RaiseLeaderLevel(int level) = 0;
+  virtual bool AddLeaderPotential(int n) = 0;
+  virtual bool RaiseLeaderLevel(int level) = 0;
   // Mode 0 sets attribute `id` to the value, 1 adds it, 2 subtracts it.
-  virtual void ChangeLeaderAttribute(int id, int mode, int value) = 0;
+  virtual bool ChangeLeaderAttribute(int id, int mode, int value) = 0;
   // Asks the mode machine to change the leader kind (1..9).
   virtual void RequestLeaderKind(int kind) = 0;
   // Changes the party's count of item `id` of `type` by `count` (negative: fewer).
@@ -47,25 +45,29 @@ class ConsoleGame {
   virtual void AddMoney(int amount) = 0;
 
   // ---- The stage ----
-  virtual void RevealAutomap() = 0;
-  virtual void ChangeStage(const std::string& name) = 0;
+  virtual bool RevealAutomap() = 0;
+  // Changes stage to a scene file (or the world map), entering at the scene's default point.
+  virtual bool ChangeStage(const std::string& name) = 0;
   // Shows (with the leader) or hides the scene.
-  virtual void ShowScene(int show) = 0;
-  virtual void ShowTerrainMesh(int show) = 0;
-  // The current scene's day value in the scene table (1 day) and the game's day-night value.
-  virtual int SceneDayValue() const = 0;
+  virtual bool ShowScene(int show) = 0;
+  virtual bool ShowTerrainMesh(int show) = 0;
+  // The current scene's day-night value in the scene table (1 day, 2 night); -1 without one.
   virtual int DayNightValue() const = 0;
+  // Whether the scene table has scene n (1-based).
+  virtual bool HasScene(int scene) const = 0;
 
   // ---- Events, fights and the battle ----
   virtual void FlipDebugWordBit(int bit) = 0;  // bit 0 no fights, bit 1 the function display
   virtual void SetFightEnabled(int on) = 0;    // the fight-enable flag
   virtual void SetEncounterSwitch(int on) = 0;
-  virtual int HasEncounters() const = 0;
+  // Whether there is a stage whose encounter table can be asked.
+  virtual bool HasEncounters() const = 0;
   virtual void SelectEncounterSet(int scene) = 0;
-  // The encounter object's answer to the value: 1 when a fight starts.
-  virtual int AskEncounter(int value) = 0;
-  // Sets how often event n of the current scene has run (what GetAutoEventCount reads).
-  virtual void SetAutoEventCount(int event, int count) = 0;
+  // The encounter table asked with the value: true when a fight starts.
+  virtual bool AskEncounter(int value) = 0;
+  // Sets (on) or clears the automatic-event flag n of the event runner (event n of the current
+  // scene has run once, or never).
+  virtual bool SetAutoEventFlag(int n, bool on) = 0;
   virtual int TriggerEvent(int kind, int number) = 0;
   virtual int FirstEvent() const = 0;
   virtual void Quit() = 0;
@@ -78,7 +80,10 @@ class ConsoleGame {
 class Console {
  public:
   static constexpr int kMaxLine = DebugOverlay::kLineBytes - 1;
+  static constexpr const char* kCheatCode = "v_crow";
   static constexpr int kEncounterAskValue = 100000;
+  // The encounter table is asked this often at most: a table whose roll can never succeed
+  // (rate 0, a leader without encounters) would otherwise be asked for ever.
   static constexpr int kMaxEncounterAsks = 1000;
 
   // The line starts empty; cheat mode off.
@@ -114,30 +119,10 @@ class Console {
   bool cheatMode_ = false;
 };
 
-// The console's link to the game object. What the game object and the data hold is reached
-// directly; what other parts of the game flow own (the event runner, stages, party, field
-// encounters, settings) goes through links that those parts fill (an empty link does
-// nothing and answers 0; the cheat code defaults to "v_crow").
+// The console's game: the game object and the parts it owns (event runner, party, encounter
+// table, stages, scene with its automap and environment, battle), called directly.
 class GameConsole : public ConsoleGame {
  public:
-  struct Links {
-    std::function<void(int opcode, int operand8, int operand16)> runEventCommand;
-    std::function<void(float x, float y, float z)> moveLeader;
-    std::function<void(int n)> addLeaderPotential;
-    std::function<void()> revealAutomap;
-    std::function<void(const std::string& name)> changeStage;
-    std::function<int()> sceneDayValue;
-    std::function<int()> dayNightValue;
-    std::function<void(int bit)> flipDebugWordBit;
-    std::function<void(int on)> setFightEnabled;
-    std::function<void(int on)> setEncounterSwitch;
-    std::function<int()> hasEncounters;
-    std::function<void(int scene)> selectEncounterSet;
-    std::function<int(int value)> askEncounter;
-    std::function<void(int event, int count)> setAutoEventCount;
-    std::function<std::string()> cheatCode;
-  };
-
   explicit GameConsole(CGameMain& game) : game_(game) {}
   // Frees the terrain's white material.
   ~GameConsole() override;
@@ -148,28 +133,27 @@ class GameConsole : public ConsoleGame {
   int CtrlHeld() const override;
   void PassEnterToMenu(int down) override;
   void Print(const std::string& text) override;
-  void RunEventCommand(int opcode, int operand8, int operand16) override;
-  std::string CheatCode() const override;
-  void MoveLeader(float x, float y, float z) override;
-  void AddLeaderPotential(int n) override;
-  void RaiseLeaderLevel(int level) override;
-  void ChangeLeaderAttribute(int id, int mode, int value) override;
+  bool RunEventCommand(int opcode, int operand8, int operand16) override;
+  bool MoveLeader(float x, float y, float z) override;
+  bool AddLeaderPotential(int n) override;
+  bool RaiseLeaderLevel(int level) override;
+  bool ChangeLeaderAttribute(int id, int mode, int value) override;
   void RequestLeaderKind(int kind) override;
   void ChangeItem(int type, int id, int count) override;
   void AddMoney(int amount) override;
-  void RevealAutomap() override;
-  void ChangeStage(const std::string& name) override;
-  void ShowScene(int show) override;
-  void ShowTerrainMesh(int show) override;
-  int SceneDayValue() const override;
+  bool RevealAutomap() override;
+  bool ChangeStage(const std::string& name) override;
+  bool ShowScene(int show) override;
+  bool ShowTerrainMesh(int show) override;
   int DayNightValue() const override;
+  bool HasScene(int scene) const override;
   void FlipDebugWordBit(int bit) override;
   void SetFightEnabled(int on) override;
   void SetEncounterSwitch(int on) override;
-  int HasEncounters() const override;
+  bool HasEncounters() const override;
   void SelectEncounterSet(int scene) override;
-  int AskEncounter(int value) override;
-  void SetAutoEventCount(int event, int count) override;
+  bool AskEncounter(int value) override;
+  bool SetAutoEventFlag(int n, bool on) override;
   int TriggerEvent(int kind, int number) override;
   int FirstEvent() const override;
   void Quit() override;
@@ -177,9 +161,11 @@ class GameConsole : public ConsoleGame {
   void RunBattleConsole(const std::string& line) override;
   int RunGameCommand(int kind, const std::string& name, int value, int* answer) override;
 
-  Links links;
-
  private:
+  // Whether an event command the console built names what exists and can run now (a story
+  // flag within the flags, a boss entry of the table, a scene with its environment).
+  bool EventCommandCanRun(int opcode, int operand8, int operand16) const;
+
   CGameMain& game_;
   QxHandle terrainMaterial_ = 0;
 };

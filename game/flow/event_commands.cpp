@@ -1,6 +1,10 @@
 // The event commands: what one 4-byte entry does when the runner pops it.
 #include "game/flow/event_runner.h"
 
+#include <string>
+
+#include "platform/debug_trace.h"
+
 namespace game {
 
 namespace {
@@ -23,7 +27,10 @@ int EventRunner::RunCommand(const EventCommand& command) {
     default: break;
   }
   if (wait != 0 && wait != outcome) return 0;
-  if (!actions_) return 0;
+  if (!actions_) {
+    platform::debugTrace("Event command " + std::to_string(command.opcode) + ": the runner has no game to act on\n");
+    return 0;
+  }
   EventActions& act = *actions_;
   switch (command.opcode) {
     case kEventCmdTalk:

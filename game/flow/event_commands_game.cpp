@@ -1,19 +1,25 @@
 // The event commands' effects on the running game.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "game/data/game_database.h"
+#include "game/data/msoul_resource.h"
 #include "game/data/party_data.h"
+#include "game/data/party_leader.h"
 #include "game/flow/event_runner_game.h"
-#include "game/flow/game_services.h"
-#include "game/flow/world_map.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 
 namespace {
 constexpr int kEventFadeHold = 1;
 constexpr int kEventCameraEffects = 2 | 4 | 8;  // rain, sun, lens flare
+constexpr int kEventLearnedText = 16;  // the message board's text before a learned record's name
 }  // namespace
 
 void GameEventActions::StartTalk(const std::string& entry, int value) { game_.StartTalk(entry.c_str(), value); }
@@ -48,17 +54,11 @@ bool GameEventActions::IsPartyMember(int hero) {
   return std::find(members.begin(), members.end(), hero) != members.end();
 }
 
-void GameEventActions::GiveOrTake(int kind, int id, int count) {
-  if (hooks.giveOrTake) hooks.giveOrTake(kind, id, count);
-}
+void GameEventActions::GiveOrTake(int kind, int id, int count) { game_.interactions.GiveOrTake({{kind, id, count}}); }
 
-void GameEventActions::LeaderLearns(int entry) {
-  if (hooks.leaderLearns) hooks.leaderLearns(entry);
-}
+void GameEventActions::LeaderLearns(int entry) { game_.LeaderLearns(entry); }
 
-void GameEventActions::ChangeLeaderKind(int kind) {
-  if (hooks.changeLeaderKind) hooks.changeLeaderKind(kind);
-}
+void GameEventActions::ChangeLeaderKind(int kind) { game::ChangeLeaderKind(game_, kind); }
 
 void GameEventActions::AddLeaderAttribute(int attribute, int value) { game_.ChangeLeaderAttribute(attribute, 1, value); }
 
@@ -74,9 +74,7 @@ void GameEventActions::BeginFade(int fadeOut) {
   if (game_.currentScene) game_.currentScene->BeginFade(fadeOut, kEventFadeHold);
 }
 
-void GameEventActions::SetSwitch(int switchNumber, bool on) {
-  if (hooks.setSwitch) hooks.setSwitch(switchNumber, on);
-}
+void GameEventActions::SetSwitch(int switchNumber, bool on) { game_.interactions.SetSceneSwitch(switchNumber, on); }
 
 void GameEventActions::EnableEffect(int bit, bool on) {
   MScene* scene = game_.currentScene;
@@ -85,9 +83,7 @@ void GameEventActions::EnableEffect(int bit, bool on) {
   if (bit & kEventCameraEffects) game_.ResetFollowCameraOnLeader();
 }
 
-void GameEventActions::StopParty() {
-  if (hooks.stopParty) hooks.stopParty();
-}
+void GameEventActions::StopParty() { game_.party.SetMoveState(kPartyStand); }
 
 int GameEventActions::HeroChoice() { return game_.heroChoice; }
 
@@ -97,35 +93,23 @@ void CGameMain::BuildEventRunner() {
   eventActions = std::make_unique<GameEventActions>(*this);
   const EventTables tables = msoulResource ? EventTablesOf(*msoulResource, &firstEvent, &firstObjectEvent) : EventTables{};
   eventRunner = std::make_unique<EventRunner>(tables, storyFlags, eventActions.get());
-  hooks.runEvent = [this](int kind, std::uint16_t number) { return eventRunner->Trigger(kind, number); };
-  hooks.eventRunCount = [this](int n) { return eventRunner->GetRunCount(n); };
-  sceneSpecials = [this](int sceneIndex, int flag) {
-    if (flag)
-      LeaveSceneSpecials(sceneIndex);
-    else
-      InstallSceneSpecials(sceneIndex);
-  };
-  links.eventsStacked = [this] { return eventRunner->StackCount() != 0 ? 1 : 0; };
-  links.runEvents = [this] { eventRunner->RunStack(); };
-  links.nextOpcode = [this] { return eventRunner->NextOpcode(); };
-  links.setOutcome = [this](int outcome) { eventRunner->outcome = outcome; };
-  links.changeToPendingStage = [this] { LoadStage(pendingStage, pendingEntry); };
-  // The NPC's first passing event, as a 1-based number for TriggerEvent; the run is a one-shot
-  // one, so the talk ends when its stack has run empty.
-  links.npcEvent = [this](int object) {
-    const int event = eventRunner->FirstPassingObjectEvent(object);
-    if (event < 0) return -1;
-    eventRunner->oneShot = 1;
-    return event + 1;
-  };
-  links.worldMapStep = [this](int) {
-    if (!worldMap) return 0;
-    worldMapChosen = 0;
-    worldMap->Step();
-    return worldMapChosen;
-  };
-  hooks.newGame = [this](int hero) { NewGame(hero); };
-  hooks.loadingAnimation = [this](bool run) { RunLoadingAnimation(run); };
+}
+
+void CGameMain::LeaderLearns(int record) {
+  CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
+  if (!leader) {
+    platform::debugTrace("Event command 10: the party has no leader\n");
+    return;
+  }
+  if (record < 1 || static_cast<std::size_t>(record) > leader->records.size()) {
+    platform::debugTrace("Event command 10: the leader has no record " + std::to_string(record) + "\n");
+    return;
+  }
+  leader->UnlockRecord(record);
+  const auto& name = leader->records[static_cast<std::size_t>(record - 1)].name;
+  const std::string recordName(name.data(), strnlen(name.data(), name.size()));
+  const char* learned = msoulResource->Text(kEventLearnedText);
+  messageBoard.ShowMessage("%s %s", learned ? learned : "", recordName.c_str());
 }
 
 }  // namespace game

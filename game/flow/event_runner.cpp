@@ -232,10 +232,15 @@ void EventRunner::SetRunCountOf(int event, int value) {
   runCounts_[static_cast<std::size_t>(event)] = static_cast<std::uint8_t>(value);
 }
 
-int EventRunner::GetRunCount(int n) const { return n >= 1 ? RunCountOf(FirstEvent() + n - 1) : 0; }
+// Event n of the scene is the one that number firstEvent + n starts, the record before it; event
+// 0 is the record before the scene's first (none for a scene whose events start at 0).
+int EventRunner::GetRunCount(int n) const { return RunCountOf(SceneEventIndex(n)); }
 
-void EventRunner::SetRunCount(int n, int value) {
-  if (n >= 1) SetRunCountOf(FirstEvent() + n - 1, value);
+void EventRunner::SetRunCount(int n, int value) { SetRunCountOf(SceneEventIndex(n), value); }
+
+int EventRunner::SceneEventIndex(int n) const {
+  const std::int64_t index = std::int64_t{FirstEvent()} + n - 1;
+  return index < 0 || index >= tables_.eventCount ? -1 : static_cast<int>(index);
 }
 
 int EventRunner::TestFlag(int n) const {

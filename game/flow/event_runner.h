@@ -131,7 +131,8 @@ class EventRunner {
   // event number - 1, then the party stopped and the command (kind, number - 1) run. 1 when run.
   int Trigger(int kind, std::uint16_t number);
 
-  // Event firstEvent + n - 1 (n >= 1); 0 / nothing outside the table.
+  // Event firstEvent + n - 1, the one that number firstEvent + n starts; 0 / nothing outside the
+  // table.
   int GetRunCount(int n) const;
   void SetRunCount(int n, int value);
   // By the event's own index.
@@ -153,6 +154,8 @@ class EventRunner {
   std::string EventName(int event) const;
 
   StoryFlagSet& Flags() { return flags_; }
+  // What the commands act on; null for a runner that only reads the story's state.
+  const EventActions* Actions() const { return actions_; }
   std::bitset<kSwitchCount>& Switches() { return switches_; }
 
   // The save files' run counts: one byte per event, by the event's own index.
@@ -178,6 +181,8 @@ class EventRunner {
   EventCommand EntryAt(int index) const;
   bool CheckCondition(int event, const EventCommand& condition);
   int FirstEvent() const { return tables_.firstEvent ? *tables_.firstEvent : 0; }
+  // The index of the scene's event n, or -1 outside the table.
+  int SceneEventIndex(int n) const;
   int FirstObjectEvent() const { return tables_.firstObjectEvent ? *tables_.firstObjectEvent : 0; }
   int EntryCount() const { return static_cast<int>(tables_.entries.size() / 4); }
 

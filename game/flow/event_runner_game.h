@@ -1,8 +1,7 @@
-// What the event commands do in the running game: the game object's own operations, and the
-// hooks the field and the party fill for what they own (an empty hook does nothing).
+// What the event commands do in the running game: the operations of the game object and of the
+// parts it owns (the party, the field's interactions, the scene).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "game/flow/event_runner.h"
@@ -36,16 +35,6 @@ class GameEventActions : public EventActions {
   void StopParty() override;
   int HeroChoice() override;
   void EndTalk() override;
-
-  // Filled by the parts of the game flow that own these operations.
-  struct Hooks {
-    std::function<void(int kind, int id, int count)> giveOrTake;
-    std::function<void(int entry)> leaderLearns;
-    std::function<void(int kind)> changeLeaderKind;
-    std::function<void(int switchNumber, bool on)> setSwitch;
-    std::function<void()> stopParty;
-  };
-  Hooks hooks;
 
  private:
   CGameMain& game_;

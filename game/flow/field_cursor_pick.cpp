@@ -8,7 +8,7 @@
 #include "game/flow/field_interactions.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/force_feedback_mouse.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
@@ -106,7 +106,7 @@ void FieldInteractions::CollectPickCandidates(const float* leader) {
     }
   };
   addParts(lists.boxes, candidates.boxes);
-  const auto ran = [this](int event) { return hooks.eventRuns ? hooks.eventRuns(event) : 0; };
+  const auto ran = [this](int event) { return EventRuns(event); };
   if (ran(kEventOpeningDoors) > 0 && ran(kEventClosingDoors) == 0) addParts(lists.doors, candidates.otherBoxes);
   addParts(lists.switches, candidates.otherBoxes);
   addParts(lists.parts, candidates.otherBoxes);

@@ -1,9 +1,17 @@
 #include "game/flow/field_input.h"
 
+#include <string>
+
 #include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
-#include "game/flow/game_services.h"
+#include "game/flow/dev_console.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
+#include "game/flow/world_map.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
 #include "game/world/scene_manager.h"
+#include "platform/debug_trace.h"
 #include "platform/keys.h"
 
 namespace game {
@@ -16,6 +24,8 @@ constexpr int kFieldInputFirstTextKey = '0';
 constexpr int kFieldInputLastTextKey = 'Z';
 constexpr int kFieldInputFirstPunctuation = 187;
 constexpr int kFieldInputLastPunctuation = 190;
+constexpr int kFieldInputScreenCentreX = 320;
+constexpr int kFieldInputScreenCentreY = 240;
 constexpr int kFieldInputArrowKeys[4] = {platform::vk::Left, platform::vk::Up, platform::vk::Right, platform::vk::Down};
 
 FieldInput* CurrentFieldInput() { return g_gameMain ? &g_gameMain->fieldInput : nullptr; }
@@ -36,14 +46,28 @@ void BindFunctionKeys(QxKeyHandler handler) {
   for (int key = platform::vk::F1; key < platform::vk::F1 + 10; ++key) QxKeyBind(key, handler, 0);
 }
 
+// The talk box of the running talk, or null with a developer trace naming the input.
+CTalkPlayer* FieldInputTalkPlayer(const char* input) {
+  CTalkPlayer* player = g_gameMain && g_gameMain->talkRunner ? g_gameMain->talkRunner->Player() : nullptr;
+  if (!player) platform::debugTrace(std::string("Talk ") + input + ": no talk box\n");
+  return player;
+}
+
+bool FieldInputTalkRunning(const CGameMain& game) { return game.talkRunner && game.talkRunner->Running() != 0; }
+
 void TalkKeyHandler(int key, int down) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && down && input->hooks.talkKey) input->hooks.talkKey(key);
+  if (!down || !g_gameMain || !FieldInputTalkRunning(*g_gameMain)) return;
+  if (CTalkPlayer* player = FieldInputTalkPlayer("key")) player->OnKey(key);
 }
 
 void TalkMouseMove(int x, int y) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && input->hooks.talkPointer) input->hooks.talkPointer(x, y);
+  if (!g_gameMain) return;
+  g_gameMain->SetCursorPos(x, y);
+  if (CTalkPlayer* player = FieldInputTalkPlayer("pointer")) player->OnMouseMove(x, y);
+}
+
+void FieldInputTalkClick(int, int) {
+  if (CTalkPlayer* player = FieldInputTalkPlayer("click")) player->OnClick();
 }
 
 void TalkLeftPress(int x, int y) {
@@ -53,17 +77,24 @@ void TalkLeftPress(int x, int y) {
     input->clickConsumed = false;
     return;
   }
-  if (input->hooks.talkClick) input->hooks.talkClick(x, y);
+  FieldInputTalkClick(x, y);
+}
+
+// The open world map, or null with a developer trace naming the input.
+WorldMap* FieldInputWorldMap(const char* input) {
+  WorldMap* map = g_gameMain ? g_gameMain->worldMap.get() : nullptr;
+  if (!map) platform::debugTrace(std::string("World map ") + input + ": no world map is open\n");
+  return map;
 }
 
 void WorldMapMouseMove(int x, int y) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && input->hooks.worldMapPointer) input->hooks.worldMapPointer(x, y);
+  if (!g_gameMain) return;
+  g_gameMain->SetCursorPos(x, y);
+  if (WorldMap* map = FieldInputWorldMap("pointer")) map->OnMouseMove(x, y);
 }
 
 void WorldMapLeftPress(int x, int y) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && input->hooks.worldMapClick) input->hooks.worldMapClick(x, y);
+  if (WorldMap* map = FieldInputWorldMap("click")) map->OnMousePress(x, y);
 }
 
 void FieldRightPress(int, int) {
@@ -71,8 +102,7 @@ void FieldRightPress(int, int) {
 }
 
 void CutSceneSkipKey(int, int down) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && down && input->hooks.skipCutScene) input->hooks.skipCutScene();
+  if (g_gameMain && down) g_gameMain->cutSceneSkip = 1;
 }
 
 void BindConsoleTextKeys() {
@@ -109,7 +139,10 @@ void FieldKeyHandler(int key, int down) {
   FieldInput* input = CurrentFieldInput();
   if (!input) return;
   if (QxKeyIsDown(platform::vk::Shift)) {
-    if (input->hooks.console) input->hooks.console(key, down);
+    if (g_gameMain->console)
+      g_gameMain->console->OnKey(key, down);
+    else
+      platform::debugTrace("Console key: no developer console\n");
     return;
   }
   const std::uint8_t bit = MovementBitOf(*input, key);
@@ -118,7 +151,7 @@ void FieldKeyHandler(int key, int down) {
     if (key == platform::vk::Tab) g_gameMain->interactions.CycleAutomap();
     if (key == platform::vk::Escape) {
       input->movementBits = 0;
-      if (input->hooks.openMainMenu) input->hooks.openMainMenu();
+      g_gameMain->OpenMainMenu();
     }
   } else {
     input->movementBits = static_cast<std::uint8_t>(input->movementBits & ~bit);
@@ -130,8 +163,8 @@ void FieldLeftPress(int x, int y) {
   FieldInput* input = CurrentFieldInput();
   if (!input) return;
   input->doubleClick.Press(FieldInputTick());
-  if (input->hooks.talkRunning && input->hooks.talkRunning()) {
-    if (input->hooks.talkClick) input->hooks.talkClick(x, y);
+  if (FieldInputTalkRunning(*g_gameMain)) {
+    FieldInputTalkClick(x, y);
   } else {
     g_gameMain->interactions.Click();
   }
@@ -143,8 +176,15 @@ void FieldLeftRelease(int, int) {
 }
 
 void FieldMouseMove(int x, int y) {
-  FieldInput* input = CurrentFieldInput();
-  if (input && input->hooks.fieldPointer) input->hooks.fieldPointer(x, y);
+  if (!g_gameMain) return;
+  CGameMain& game = *g_gameMain;
+  // In the field the cursor stays in the screen centre, where the pick looks.
+  const bool centred = game.mode == kFieldInputModeField;
+  game.SetCursorPos(centred ? kFieldInputScreenCentreX : x, centred ? kFieldInputScreenCentreY : y);
+  MScene* scene = game.currentScene;
+  if (!scene || !scene->followCamera) return;
+  scene->followCamera->OnMouseMove(x, y);
+  scene->RefreshView(0);
 }
 
 void BindFieldKeys(int withMovement, const std::array<std::uint8_t, 4>& keys) {
@@ -218,8 +258,7 @@ int StepPartyByInput(int frames) {
   if (!g_gameMain) return 0;
   CGameMain& game = *g_gameMain;
   if (game.mode != kFieldInputModeField && game.mode != kFieldInputModeApproach) return 0;
-  const FieldInputHooks& hooks = game.fieldInput.hooks;
-  if (hooks.talkRunning && hooks.talkRunning()) return 0;
+  if (FieldInputTalkRunning(game)) return 0;
   if (!game.party.Step(game.fieldInput.movementBits, frames)) return 0;
   // The camera keeps behind the leader as he walks.
   if (game.currentScene && game.currentScene->followCamera) game.currentScene->RefreshView(0);

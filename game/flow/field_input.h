@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace game {
 
@@ -34,20 +33,6 @@ class SlowDoubleClick {
   bool armed_ = false;
 };
 
-// What the bound keys and the mouse reach beyond the party. An empty one does nothing.
-struct FieldInputHooks {
-  std::function<void(int key, int down)> console;  // any field key while Shift is held
-  std::function<void()> openMainMenu;              // Escape
-  std::function<bool()> talkRunning;
-  std::function<void(int x, int y)> talkClick;     // a left press while a talk runs, and in talks
-  std::function<void(int key)> talkKey;            // Enter and the arrows in talks
-  std::function<void(int x, int y)> talkPointer;
-  std::function<void(int x, int y)> fieldPointer;  // the mouse moved over the field
-  std::function<void(int x, int y)> worldMapPointer;
-  std::function<void(int x, int y)> worldMapClick;
-  std::function<void()> skipCutScene;              // Escape during a cut scene
-};
-
 // The field's input state; the engine's key and mouse handlers reach it through the game object.
 struct FieldInput {
   std::uint8_t movementBits = 0;
@@ -56,7 +41,6 @@ struct FieldInput {
   bool movementBound = false;
   bool clickConsumed = false;  // the next left press in a talk is swallowed
   SlowDoubleClick doubleClick;
-  FieldInputHooks hooks;
 };
 
 // The field key set: Escape and Tab, with `withMovement` the four movement keys (with repeat),

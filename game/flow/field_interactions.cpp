@@ -9,14 +9,19 @@
 #include "game/data/msoul_resource.h"
 #include "game/flow/field_input.h"
 #include "game/flow/force_feedback_mouse.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/scene_behaviours.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/world/automap.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
 #include "game/world/world_entry_flags.h"
+#include "platform/debug_trace.h"
 #include "platform/random.h"
 
 namespace game {
@@ -35,6 +40,7 @@ constexpr int kInteractionMoneyKind = 9;
 constexpr int kInteractionEventKind = 10;
 constexpr int kInteractionObjectEventKind = 11;
 constexpr int kInteractionEventStride = 256;
+constexpr int kInteractionAutomapHidden = 2;
 
 void InteractionRegionQuad(const QuadRegion& region, float* quad) {
   std::copy(region.corners.begin(), region.corners.end(), quad);
@@ -139,14 +145,15 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
     game_.mode = kInteractionLookMode;
     busy = 1;
     lookTarget = index;
-    if (hooks.lookAt) hooks.lookAt(index, kind.letter == 'j');
+    FollowCamera* camera = game_.currentScene ? game_.currentScene->followCamera.get() : nullptr;
+    if (camera) camera->StartSwing(actor.Node(), kind.letter == 'j' ? 1 : 0);
     UnbindAll();
     return;
   }
-  if (kind.id == kInteractionMoverObject && hooks.moverArrived && hooks.moverArrived()) {
+  if (kind.id == kInteractionMoverObject && game_.specials->MoverArrived()) {
     const int event = game_.GetMoney() < kInteractionMoverFee ? kInteractionMoverUnpaid : kInteractionMoverPaid;
     game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(event));
-    if (hooks.haltMover) hooks.haltMover();
+    game_.specials->HaltMover();
     return;
   }
   game_.talkingNpcObject = kind.id;
@@ -234,7 +241,7 @@ void FieldInteractions::WorkClickArea(int trigger) {
       game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(area.value));
       break;
     case kSceneTriggerTalk:
-      if (hooks.startObjectEvents) hooks.startObjectEvents((hooks.firstObjectEvent ? hooks.firstObjectEvent() : 0) + area.value);
+      game_.StartObjectEvents(area.value);
       break;
     default:
       break;
@@ -246,9 +253,7 @@ bool FieldInteractions::TriggerAccepts(int trigger) {
   const SceneTrigger& area = World()->Scene().triggers[static_cast<std::size_t>(trigger)];
   switch (area.kind) {
     case kSceneTriggerAuto: return game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(area.value)) != 0;
-    case kSceneTriggerTalk:
-      return hooks.startObjectEvents &&
-             hooks.startObjectEvents((hooks.firstObjectEvent ? hooks.firstObjectEvent() : 0) + area.value) != 0;
+    case kSceneTriggerTalk: return game_.StartObjectEvents(area.value) != 0;
     default: return true;
   }
 }
@@ -266,7 +271,7 @@ void FieldInteractions::RunAreaTriggers(const float* leader) {
 
 void FieldInteractions::DecideEncounterAreas(const float* leader) {
   const std::vector<SceneTrigger>& triggers = World()->Scene().triggers;
-  const auto ranOnce = [this](int event) { return hooks.eventRuns && hooks.eventRuns(event) == 1; };
+  const auto ranOnce = [this](int event) { return EventRuns(event) == 1; };
   for (int index : lists.encounterAreas) {
     const SceneTrigger& area = triggers[static_cast<std::size_t>(index)];
     int first = 0, second = 0;
@@ -278,10 +283,10 @@ void FieldInteractions::DecideEncounterAreas(const float* leader) {
 }
 
 bool FieldInteractions::StartEncounter() {
-  if (game_.mode != 0 || !encountersOn || game_.encountersOffByLeader) return false;
+  if (game_.mode != 0 || !encountersOn || game_.encountersOffByLeader || (game_.debugWord & 1)) return false;
   if (!RollEncounter(encounter, stepCount, game_.party.encounterFactor)) return false;
-  if (hooks.closeScreen) hooks.closeScreen();
-  if (hooks.startBattle) hooks.startBattle(0, 0);
+  GameUICloseScreen();
+  game_.StartBattle(0, 0);
   return true;
 }
 
@@ -295,7 +300,7 @@ void FieldInteractions::OnWalked() {
   std::string exit;
   int entry = 0;
   if (game_.currentScene->FindPortalAt(&exit, &entry, leader)) {
-    if (hooks.changeStage) hooks.changeStage(exit + ".SB", entry);
+    game_.ChangeStage(exit + ".SB", entry);
     return;
   }
   RunAreaTriggers(leader);
@@ -318,8 +323,7 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
         game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(entry.id + entry.count * kInteractionEventStride));
         break;
       case kInteractionObjectEventKind:
-        if (hooks.startObjectEvents)
-          hooks.startObjectEvents((hooks.firstObjectEvent ? hooks.firstObjectEvent() : 0) + entry.id + entry.count * kInteractionEventStride);
+        game_.StartObjectEvents(entry.id + entry.count * kInteractionEventStride);
         break;
       default:
         if (!g_gameDataBase.FindItemDef(entry.kind, entry.id) || entry.count == 0) break;
@@ -334,8 +338,7 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
   }
   if (given.empty()) return;
   game_.sounds->Play("findbox.wav");
-  if (game_.hooks.itemNotice)
-    for (const GiveEntry& entry : given) game_.hooks.itemNotice(entry.kind, entry.id, entry.count);
+  for (const GiveEntry& entry : given) game_.ShowItemNotice(entry.kind, entry.id, entry.count);
 }
 
 bool FieldInteractions::HasSwitch(int n) const {
@@ -353,7 +356,7 @@ void FieldInteractions::ApplySwitch(int n, bool on) {
   for (int i = 0; i < world->ActorCount(); ++i) {
     const NpcActor& actor = world->Actor(i);
     if (!actor.Dummy() || actor.Dummy()->npcNumber != n) continue;
-    if (IsWorldEntryActive(actor.Flags()) != on && hooks.toggleSwitchBit) hooks.toggleSwitchBit(n);
+    if (IsWorldEntryActive(actor.Flags()) != on) game_.eventRunner->ToggleSwitch(n);
     break;
   }
   world->EnableNpcActor(n, on);
@@ -384,7 +387,37 @@ void FieldInteractions::ApplyPendingSwitches() {
 
 void FieldInteractions::CycleAutomap() {
   automapDisplay = (automapDisplay + 1) % 3;
-  if (hooks.showAutomap) hooks.showAutomap(automapDisplay);
+  ShowAutomap(automapDisplay);
+}
+
+void FieldInteractions::ReapplyAutomap() { ShowAutomap(automapDisplay); }
+
+void FieldInteractions::ShowAutomap(int display) {
+  CAutomap* automap = game_.currentScene ? game_.currentScene->automap.get() : nullptr;
+  if (!automap) {
+    platform::debugTrace("Automap display: no scene automap\n");
+    return;
+  }
+  if (display == kInteractionAutomapHidden) {
+    automap->Show(0);
+    return;
+  }
+  automap->SetViewMode(display);
+  automap->Show(1);
+}
+
+int FieldInteractions::EventRuns(int event) const { return game_.eventRunner->RunCountOf(event); }
+
+int FieldInteractions::FrameCheck(int x, int y) {
+  if (ProximityScan()) return 1;
+  return CursorPick(x, y) != kPickNone ? 1 : 0;
+}
+
+void FieldInteractions::ClearPick() {
+  busy = 0;
+  lookTarget = -1;
+  cursorKind = kPickNone;
+  pickedIndex = -1;
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -70,21 +69,6 @@ int ChooseBattleStage(const EncounterTable& table, bool scripted);
 // drawn from the id list. Uses the project's random sequence.
 bool RollEncounter(EncounterTable& table, int& steps, int factor);
 
-// What the interactions start elsewhere in the game. An empty one does nothing (answers 0).
-struct FieldInteractionHooks {
-  std::function<void(const std::string& stage, int entry)> changeStage;
-  std::function<void(int kind, int number)> startBattle;
-  std::function<void()> closeScreen;
-  std::function<int(int number)> startObjectEvents;
-  std::function<int(int event)> eventRuns;  // how often the event (by index) has run
-  std::function<void(int actor, bool fromBehind)> lookAt;
-  std::function<bool()> moverArrived;  // the scene-14 mover has arrived
-  std::function<void()> haltMover;
-  std::function<void(int display)> showAutomap;  // 0 and 1 shown in that mode, 2 hidden
-  std::function<void(int number)> toggleSwitchBit;  // the event runner's switch bit
-  std::function<std::uint16_t()> firstObjectEvent;
-};
-
 // Where a ray (origin + t x direction, t from 0 to `limit`) enters a prism of a convex quad
 // region (ten floats: four corners around it in either order, then z minimum and maximum):
 // true with the entry t, false when it misses. A ray starting inside enters at 0.
@@ -137,6 +121,11 @@ class FieldInteractions {
   // The cursor pick at a screen point through the scene's follow camera: the kind under it
   // (also kept with the picked index), the mouse pulsed and the cursor set when it changed.
   int CursorPick(int x, int y);
+  // The field step's check: the proximity scan and, when it started nothing, the cursor pick at
+  // the screen point. 1 when either found something.
+  int FrameCheck(int x, int y);
+  // Not busy, no look target, nothing picked.
+  void ClearPick();
   // The pick along a ray from the camera eye; look mode (15) tries only the look target's own
   // click areas.
   int PickAlongRay(const float* eye, const float* direction);
@@ -158,6 +147,9 @@ class FieldInteractions {
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
   void CycleAutomap();
+  // The display Tab chose, shown again when the field comes back from whatever the events ran
+  // (a menu or a cut-scene hides the automap meanwhile).
+  void ReapplyAutomap();
 
   int busy = 0;
   int lookTarget = -1;
@@ -172,7 +164,6 @@ class FieldInteractions {
   FieldTriggerLists lists;
   PickCandidates candidates;
   std::vector<bool> usedAreas;  // one per trigger of the scene
-  FieldInteractionHooks hooks;
 
  private:
   SceneWorld* World() const;
@@ -185,12 +176,12 @@ class FieldInteractions {
   bool StartEncounter();
   bool HasSwitch(int n) const;
   void ApplySwitch(int n, bool on);
+  // How often the event (by its index) has run.
+  int EventRuns(int event) const;
+  // Tab's automap display on the scene's automap.
+  void ShowAutomap(int display);
 
   CGameMain& game_;
 };
-
-// Hands the mode machine the field's parts: the proximity scan, the party's move state and
-// idling, the mini-game's step and end, and the drawn enemies of a random encounter.
-void LinkFieldParts(CGameMain& game);
 
 }  // namespace game

@@ -169,11 +169,11 @@ void FollowCamera::OnMouseMove(int x, int y) {
     change = offset - yawOffset_;
     yawOffset_ = offset;
   }
-  if (change != 0.0f) {
-    if (turnFollowedNode && followedNode) QxNodeRotate(followedNode, 2, -change, 1);
-    pendingYaw_ = -(change * kFollowDegreesToRadians);
-    yawPending_ = true;
-  }
+  if (turnFollowedNode && followedNode && change != 0.0f) QxNodeRotate(followedNode, 2, -change, 1);
+  // Every move sets the pending turn, a move the limit cut to nothing too: only the last move
+  // before an update turns the camera.
+  pendingYaw_ = -(change * kFollowDegreesToRadians);
+  yawPending_ = true;
   referenceX_ = FollowWrap(x, kMouseMinX, kMouseMaxX);
   elevation_ = std::clamp(elevation_ - static_cast<float>(referenceY_ - y) * kFollowElevationPerPixel, kMinElevation,
                           kMaxElevation);

@@ -9,7 +9,7 @@
 #include "engine/core/qx_display.h"
 #include "engine/render/qx_render.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "platform/window.h"
 
 namespace game {

@@ -13,10 +13,16 @@
 #include "game/data/system_config.h"
 #include "game/flow/field_input.h"
 #include "game/flow/follow_camera.h"
-#include "game/flow/game_services.h"
+#include "game/flow/cd_music.h"
+#include "game/flow/game_object.h"
+#include "game/flow/mini_game.h"
+#include "game/flow/party.h"
+#include "game/flow/scene_behaviours.h"
+#include "game/flow/world_map.h"
 #include "game/interface/menu_agency.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/scene_manager.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 
@@ -45,22 +51,24 @@ void CGameMain::Step(int frames) {
   if (pendingLeaderKind >= 0) {
     const int kind = pendingLeaderKind;
     pendingLeaderKind = -1;
-    if (links.changeLeaderKind) links.changeLeaderKind(kind);
+    ChangeLeaderKind(*this, kind);
     return;
   }
-  if (links.sceneBannerStep) links.sceneBannerStep();
+  if (sceneBanner.Active()) sceneBanner.Step();
+  if (messageBoard.Board()) messageBoard.Step();
   frameSkip = 0;
   switch (mode) {
     case kModeField:
-      if (links.interactionCheck) links.interactionCheck(320, 240);
+      interactions.FrameCheck(320, 240);
       UpdateSociety(frames);
-      if (fieldHook) fieldHook(frames);
+      specials->OnFieldStep(frames);
       break;
     case kModeBattle:
       StepBattle(frames);
       return;
     case kModeMiniGame:
-      if (links.miniGameStep && links.miniGameStep(frames) && links.miniGameEnd) links.miniGameEnd();
+      miniGame.Step(frames);
+      if (miniGame.IsDone()) FinishMiniGame(*this);
       UpdateSociety(frames);
       break;
     case kModeCutScene:
@@ -95,8 +103,8 @@ void CGameMain::Step(int frames) {
       StepAreaTransition(frames);
       break;
     case kModeWorldMap:
-      if (links.worldMapStep && links.worldMapStep(frames)) {
-        if (links.changeToPendingStage) links.changeToPendingStage();
+      if (StepWorldMap()) {
+        LoadStage(pendingStage, pendingEntry);
         return;
       }
       break;
@@ -107,8 +115,8 @@ void CGameMain::Step(int frames) {
       StepLookMode(frames, true);
       break;
     case kModeLook:
-      if (links.interactionCheck) links.interactionCheck(input.cursorX, input.cursorY);
-      if (links.eventsStacked && links.eventsStacked() && links.runEvents) links.runEvents();
+      interactions.FrameCheck(input.cursorX, input.cursorY);
+      if (eventRunner->StackCount() != 0) eventRunner->RunStack();
       if (mousePressed) {
         UnbindAll();
         if (FollowCamera* camera = SceneCamera()) camera->ReverseSwing();
@@ -119,7 +127,7 @@ void CGameMain::Step(int frames) {
       StepLookMode(frames, false);
       break;
     case kModeApproachNpc:
-      if (links.partyMoveState && links.partyMoveState() == kPartyStopped)
+      if (party.MoveState() == kPartyStopped)
         StartNpcEvents(talkingNpcObject);
       else
         UpdateSociety(frames);
@@ -133,6 +141,21 @@ void CGameMain::Step(int frames) {
 
 void CGameMain::BindFieldKeySet(int withMovement) {
   BindFieldKeys(withMovement, settings ? settings->keys : fieldInput.movementKeys);
+}
+
+int CGameMain::StepWorldMap() {
+  if (!worldMap) {
+    platform::debugTrace("World map step: no world map is open\n");
+    return 0;
+  }
+  worldMapChosen = 0;
+  worldMap->Step();
+  return worldMapChosen;
+}
+
+void CGameMain::SetPartyIdle(int moving) {
+  party.idleTimer = 0;
+  party.moveFlag = moving;
 }
 
 FollowCamera* CGameMain::SceneCamera() const {
@@ -160,7 +183,7 @@ void CGameMain::StepLookMode(int frames, bool entering) {
     camera->ResetMouse();
     camera->Update();
   }
-  if (links.clearInteractions) links.clearInteractions();
+  interactions.ClearPick();
   savedMode = kModeField;
   mode = kModeField;
   leaderOpacity = 1.0f;
@@ -178,7 +201,7 @@ bool CGameMain::StepCutScene(int frames) {
     return true;
   }
   // A skipped cut-scene plays on while the event after it is a wait.
-  if (playing && links.nextOpcode && links.nextOpcode() == kWaitOpcode) return false;
+  if (playing && eventRunner->NextOpcode() == kWaitOpcode) return false;
   EndCutScene();
   modeCounter = 0;
   if (lastCutSceneEvent >= 0 && SceneEventNumber(lastCutSceneEvent - 1) == finalEvent) {
@@ -196,7 +219,7 @@ void CGameMain::StepAreaTransition(int frames) {
   if (!playing || cutSceneSkip) {
     EndCutScene();
     modeCounter = 0;
-    if (links.changeToPendingStage) links.changeToPendingStage();
+    LoadStage(pendingStage, pendingEntry);
     mode = kModeEvents;
     return;
   }
@@ -214,12 +237,12 @@ void CGameMain::StepEvents(int frames) {
     mode = kModeTalk;
     talkRunner->SetVisible(1, 1);
     BindTalkKeys();
-  } else if (links.eventsStacked && links.eventsStacked()) {
-    if (links.runEvents) links.runEvents();
+  } else if (eventRunner->StackCount() != 0) {
+    eventRunner->RunStack();
   } else {
     mode = savedMode;
     if (screenOpenedInBattle) {
-      if (pauseHook) pauseHook(0);
+      specials->OnPause(0);
       screenOpenedInBattle = 0;
     }
     if (mode == kModeField) {
@@ -231,11 +254,12 @@ void CGameMain::StepEvents(int frames) {
         camera->ResetMouse();
         camera->Update();
       }
-      if (links.clearInteractions) links.clearInteractions();
+      interactions.ClearPick();
+      interactions.ReapplyAutomap();
     } else if (mode == kModeLook) {
       SetFieldInput(kFieldInputOff);
     }
-    if (links.partyIdle) links.partyIdle(1);
+    SetPartyIdle(1);
     BindFieldKeySet(1);
   }
   UpdateSociety(frames);

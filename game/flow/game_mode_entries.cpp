@@ -1,9 +1,10 @@
 // How the modes are entered and left: battles and their end, game over, cut-scenes, talks, the
+// main menu, the title and an NPC's events.
 #include <string>
 
-// main menu, the title and an NPC's events.
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
+#include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
@@ -14,12 +15,18 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
+#include "game/flow/battle_control.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/cd_music.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/scene_behaviours.h"
+#include "game/flow/stages.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
+#include "game/interface/save_slot_list.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
@@ -38,6 +45,8 @@ constexpr int kCutSceneOutcomeBase = 2305;
 constexpr int kEntryInputOff = 2;
 constexpr int kEntryInputOn = 1;
 constexpr int kNpcEventCommand = 2;  // a talk with the event's name
+constexpr float kBattleStageOrigin[3] = {0.0f, 0.0f, 0.0f};
+constexpr int kBattleSkyMoveSteps = 32;  // the battle's sky follows its camera this seldom
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -68,7 +77,7 @@ void CGameMain::StartBattle(int scripted, int number) {
       return;
     }
   }
-  if (links.encounter) links.encounter(start, scripted);
+  FillEncounter(start, scripted);
   if (music) music->Stop();
   if (sounds) sounds->Play("boom005.wav");
   RunTransition(1);
@@ -79,13 +88,13 @@ void CGameMain::StartBattle(int scripted, int number) {
     start.precision = settings->GetLevelA() / 20 + 1;
     start.modeWord = settings->switchB ? 16 : 2;
   }
-  if (currentScene && currentScene->sceneRecord.size() > 0) start.typeWord = currentScene->sceneRecord[0];
+  start.musicTrack = kBattleMusicTrack;
   battleNumber = scripted ? number : 0;
   // The field's keys go first: the battle binds Escape to itself as it starts, and taking the
   // field's Escape away afterwards would leave the player no way out of a fight.
   ClearMovementBits();
   BindBattleKeys();
-  const bool started = battle.start && battle.start(start);
+  const bool started = battle_->Start(start);
   RunTransition(0);
   if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
   // A fight the battle system refused (no stage, no society) has no outcome to wait for: it
@@ -96,16 +105,28 @@ void CGameMain::StartBattle(int scripted, int number) {
 void CGameMain::StepBattle(int frames) {
   UpdateSociety(frames);
   MenuAgency().Update();
-  if (battle.running && battle.running()) {
+  if (battle_->Running()) {
+    StepBattleStage();
     ++modeCounter;
     return;
   }
-  EndBattle(battle.outcome ? battle.outcome() : kBattleWon);
+  EndBattle(battle_->Outcome());
+}
+
+void CGameMain::StepBattleStage() {
+  SceneWorld* stage = battle_->StageWorld();
+  const QxHandle camera = QxViewportGetCurrentCamera();
+  if (!stage || !camera) return;
+  float eye[3], forward[3];
+  QxNodeGetWorldFrame(camera, eye, forward, nullptr);
+  stage->FadeOccluders(eye, kBattleStageOrigin);
+  stage->TickSkyEffects(0, kBattleStageOrigin);
+  if (modeCounter % kBattleSkyMoveSteps == 0) stage->UpdateSkyEffects(eye, forward);
 }
 
 void CGameMain::EndBattle(int outcome) {
   g_gameDataBase.party.ClearMembersStatus();
-  if (battleNumber && links.setOutcome) links.setOutcome(outcome == kBattleLost ? kOutcomeLost : kOutcomeWon);
+  if (battleNumber) eventRunner->outcome = outcome == kBattleLost ? kOutcomeLost : kOutcomeWon;
   if (outcome == kBattleLost) {
     if (!battleNumber) {
       EnterGameOver();
@@ -130,13 +151,9 @@ void CGameMain::EndBattle(int outcome) {
   modeCounter = 0;
 }
 
-void CGameMain::ResumeBattle() {
-  if (battle.resume) battle.resume();
-}
-
 void CGameMain::EnterGameOver() {
   SetFieldInput(kEntryInputOff);
-  if (mode == kModeBattle && battle.end) battle.end();
+  if (mode == kModeBattle) battle_->End();
   if (mode == kModeGameOver) return;
   mode = kModeGameOver;
   modeCounter = 0;
@@ -149,11 +166,15 @@ void CGameMain::EnterGameOver() {
   }
   SetFieldVisible(0, 0);
   if (music) music->Stop();
-  fieldHook = nullptr;
+  specials->StopFieldSteps();
   pendingBattleEvent = 0;
 }
 
 void CGameMain::StartCutScene(const char* name, int eventNumber) {
+  if (!cutscenes) {
+    platform::debugTrace(std::string("Cut-scene ") + name + ": no cut-scene holder\n");
+    return;
+  }
   SetCursorMode(2, 0);
   if (talkRunner && talkRunner->Player()) talkRunner->Player()->Finish();
   if (talkRunner) talkRunner->SetVisible(0, 0);
@@ -177,10 +198,10 @@ void CGameMain::StartCutScene(const char* name, int eventNumber) {
 
 void CGameMain::EndCutScene() {
   SetFieldVisible(1, 0);
-  const int result = cutscenes->GetResult();
-  if (result >= 0 && links.setOutcome) links.setOutcome(kCutSceneOutcomeBase + result);
+  const int result = cutscenes ? cutscenes->GetResult() : -1;
+  if (result >= 0) eventRunner->outcome = kCutSceneOutcomeBase + result;
   mode = kModeEvents;
-  cutscenes->DestroyPlayer();
+  if (cutscenes) cutscenes->DestroyPlayer();
   cutsceneScene_.reset();
   // The cut-scene's cameras are gone with its player: the field's view gets its camera back.
   if (currentScene && currentScene->followCamera) {
@@ -190,7 +211,11 @@ void CGameMain::EndCutScene() {
 }
 
 void CGameMain::StartTalk(const char* entry, int number) {
-  if (links.partyIdle) links.partyIdle(0);
+  if (!talkRunner) {
+    platform::debugTrace(std::string("Talk ") + entry + ": no talk runner\n");
+    return;
+  }
+  SetPartyIdle(0);
   mode = kModeTalk;
   if (talkRunner->Player()) talkRunner->Player()->Finish();
   SetFieldInput(kEntryInputOff);
@@ -205,14 +230,14 @@ void CGameMain::EndTalk() {
     givenItem = {};
   }
   mode = kModeEvents;
-  if (links.partyIdle) links.partyIdle(1);
+  SetPartyIdle(1);
   if (talkingNpc) {
     talkingNpc->ClearHeld();
     talkingNpc->SetAction(talkingNpcAction, 1);
     talkingNpc->SetPlacement(talkingNpcPlacement.position.data(), talkingNpcPlacement.direction.data());
     talkingNpc = nullptr;
   }
-  if (eventRunner) eventRunner->oneShot = 0;
+  eventRunner->oneShot = 0;
 }
 
 void CGameMain::SaveFieldForMenu() {
@@ -267,9 +292,9 @@ int CGameMain::MainWindowKind() const {
 
 void CGameMain::OpenMainMenu() {
   if ((mode != kModeField && mode != kModeLook) || !GameUIIsIdle()) return;
-  if (pauseHook) pauseHook(1);
+  specials->OnPause(1);
   screenOpenedInBattle = 1;
-  screenCapture = std::make_unique<ScreenCapture>(640, 480);
+  screenCapture = std::make_unique<ScreenCapture>(kThumbnailWidth, kThumbnailHeight);
   screenCapture->Grab(0, 0, 640, 480);
   SaveFieldForMenu();
   savedMode = mode;
@@ -294,7 +319,7 @@ void CGameMain::OpenTitle(char** arguments) {
   SetFieldVisible(0, 0);
   if (music) {
     if (settings) music->SetMusicVolume(settings->MusicVolume());
-    music->PlayTrack(2);
+    music->PlayTrack(kTitleMusicTrack);
   }
   static const int kNoFurtherArgument = 0;
   static const int kFurtherArgument = 1;
@@ -309,9 +334,27 @@ void CGameMain::ResetAfterMenu() {
 }
 
 void CGameMain::StartNpcEvents(int object) {
-  const int number = links.npcEvent ? links.npcEvent(object) : -1;
   // Without an event to run the NPC is given back at once; EndTalk leaves for event mode.
-  if (number < 0 || !TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(number))) EndTalk();
+  if (!StartObjectEvents(object)) EndTalk();
+}
+
+int CGameMain::StartObjectEvents(int object) {
+  const int event = eventRunner->FirstPassingObjectEvent(object);
+  if (event < 0) return 0;
+  // A one-shot run: the talk ends when its stack has run empty.
+  eventRunner->oneShot = 1;
+  return TriggerEvent(kNpcEventCommand, static_cast<std::uint16_t>(event + 1));
+}
+
+void CGameMain::FillEncounter(BattleStart& start, int scripted) const {
+  const EncounterTable& table = interactions.encounter;
+  const int stage = ChooseBattleStage(table, scripted != 0);
+  if (stage > 0) {
+    const std::string file = SceneFileOfEntry(*msoulResource, stage - 1);
+    start.stage = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);  // without ".SB"
+  }
+  if (scripted) return;
+  start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
 }
 
 }  // namespace game

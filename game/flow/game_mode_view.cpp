@@ -14,13 +14,15 @@
 #include "game/data/system_config.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
 #include "game/flow/screen_transition.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
 #include "game/world/world_entry_flags.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 
@@ -147,10 +149,10 @@ void CGameMain::SetLoading(int on, int status) {
     loadingShown = 1;
     // The frame is drawn before the animation's thread starts, so the two never draw at once.
     OnFrame(1);
-    if (hooks.loadingAnimation) hooks.loadingAnimation(true);
+    RunLoadingAnimation(true);
     return;
   }
-  if (loadingShown && hooks.loadingAnimation) hooks.loadingAnimation(false);
+  if (loadingShown) RunLoadingAnimation(false);
   loadingShown = 0;
   if (!status && leaderBody) QxNodeSetVisible(leaderBody, 1);
 }
@@ -185,8 +187,13 @@ void CGameMain::RunTransition(int on) {
     SetLoading(0, 1);
     return;
   }
-  transition->Grab();
-  const bool started = transition->StartRandom() == 0;
+  bool started = false;
+  if (transition) {
+    transition->Grab();
+    started = transition->StartRandom() == 0;
+  } else {
+    platform::debugTrace("Screen transition: no transition driver\n");
+  }
   SetFieldVisible(0, 0);
   if (started) RunTransitionSteps([this] { return transition->Step(); }, [this] { transition->Draw(); });
   SetLoading(1, 0);

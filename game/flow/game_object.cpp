@@ -14,8 +14,10 @@
 #include "game/flow/dev_console.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/cd_music.h"
+#include "game/flow/game_object.h"
 #include "game/flow/game_sounds.h"
+#include "game/flow/party.h"
 #include "game/flow/screen_transition.h"
 // The event runner and the stage's parts.
 #include "game/flow/event_runner_game.h"
@@ -27,6 +29,7 @@
 #include "game/interface/menu_agency.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
+#include "game/world/fcameras.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
@@ -50,8 +53,8 @@ void CGameMain::BuildData() {
   msoulResource = std::make_unique<CMsoulResource>("msoul.res");
   soulResReader = std::make_unique<CSoulResReader>(0);
   BuildEventRunner();
-  // A new game of the second hero reads the super save.
-  stageServices.readSuperSave = [this] { ReadSuperSave(); };
+  specials = std::make_unique<SceneSpecials>();
+  battle_ = MakeBattleSystemControl(*this);
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
   sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
@@ -86,12 +89,12 @@ CGameMain::CGameMain(int, char**) {
   // A game whose data was refused is not built further and never runs.
   if (refused_) return;
   running_ = true;
+  InstallSceneCamerasMaker(&FieldSceneCamerasMaker());
   menuAgency = &MenuAgency();
   input.cursor->SetTimerRate(kGameObjectCursorRate);
   input.cursor->AttachReceiver(menuAgency);
   input.cursor->Show(0);
   battleSystem = std::make_unique<CBattleSys>(menuAgency);
-  WireBattleSystem();
   LendBattleItemCallbacks();
   SetShopSaleList(&shopSales);
 
@@ -111,17 +114,12 @@ CGameMain::CGameMain(int, char**) {
   overlay = std::make_unique<DebugOverlay>(this);
   consoleGame = std::make_unique<GameConsole>(*this);
   console = std::make_unique<Console>(*consoleGame, *overlay);
-  fieldInput.hooks.console = [this](int key, int down) { console->OnKey(key, down); };
-  WireFieldInputHooks();
   terrainBoundary = std::make_unique<TerrainBoundary>();
 
   GameUICreate(&g_gameDataBase, msoulResource.get(), itemPool.get(), eventRunner.get(), settings.get());
 
   QxTimerSet(1, kGameObjectFrameRate, GameFrameCallback, 1);
   pendingBattleEvent = 0;
-
-  // The party, the field's interactions and the mini-game, as the mode machine reaches them.
-  LinkFieldParts(*this);
 }
 
 CGameMain::~CGameMain() {
@@ -149,6 +147,7 @@ CGameMain::~CGameMain() {
   society.reset();
   sounds.reset();
   if (running_) {
+    InstallSceneCamerasMaker(nullptr);
     QxTimerSet(1, kGameObjectFrameRate, nullptr, 0);
     QxEngineShutdown(1);
   }
@@ -161,28 +160,7 @@ CGameMain::~CGameMain() {
 
 bool CGameMain::DataRefused() const { return refused_; }
 
-void CGameMain::WireBattleSystem() {
-  battle.start = [this](const BattleStart& start) {
-    LendBattleItemCallbacks();
-    BattleAgency& agency = *BattleAgency::Instance();
-    for (int slot = 0; slot < 4; ++slot) agency.DefineKey(slot, start.keys[static_cast<std::size_t>(slot)]);
-    agency.SetMousePrecision(start.precision);
-    agency.typeWord = start.typeWord;
-    agency.modelFlags = start.modeWord;
-    BattleStartInfo info;
-    info.sceneName = start.stage;
-    info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
-    return battleSystem->StartBattle(info) != 0;
-  };
-  battle.running = [this] { return battleSystem->IsInBattle(nullptr) != 0; };
-  battle.outcome = [this] {
-    int outcome = 0;
-    battleSystem->IsInBattle(&outcome);
-    return outcome;
-  };
-  battle.end = [this] { battleSystem->EndBattle(); };
-  battle.resume = [] { BattleAgency::Instance()->ResumeBattle(); };
-}
+void CGameMain::ReplaceBattleControlForTest(std::unique_ptr<BattleControl> control) { battle_ = std::move(control); }
 
 void CGameMain::LendBattleItemCallbacks() {
   BattleAgency& agency = *BattleAgency::Instance();
@@ -191,30 +169,6 @@ void CGameMain::LendBattleItemCallbacks() {
   agency.SetItemCountProc([this] { return SelectedBattleItemCount(*this); });
   agency.SetSelectedItemProc([] { return SelectedBattleItemId(); });
   agency.SetUseItemProc([this](int count) { UseSelectedBattleItem(*this, count); });
-}
-
-void CGameMain::WireFieldInputHooks() {
-  FieldInputHooks& field = fieldInput.hooks;
-  field.openMainMenu = [this] { OpenMainMenu(); };
-  field.talkRunning = [this] { return talkRunner && talkRunner->Running() != 0; };
-  field.talkClick = [this](int, int) {
-    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnClick();
-  };
-  field.talkKey = [this](int key) {
-    if (talkRunner && talkRunner->Running() && talkRunner->Player()) talkRunner->Player()->OnKey(key);
-  };
-  field.talkPointer = [this](int x, int y) {
-    SetCursorPos(x, y);
-    if (talkRunner && talkRunner->Player()) talkRunner->Player()->OnMouseMove(x, y);
-  };
-  field.worldMapPointer = [this](int x, int y) {
-    SetCursorPos(x, y);
-    if (worldMap) worldMap->OnMouseMove(x, y);
-  };
-  field.worldMapClick = [this](int x, int y) {
-    if (worldMap) worldMap->OnMousePress(x, y);
-  };
-  field.skipCutScene = [this] { cutSceneSkip = 1; };
 }
 
 }  // namespace game

@@ -1,14 +1,20 @@
 // The game object's operations behind the game commands and the AUTO timers.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/party_leader.h"
-#include "game/flow/game_services.h"
+#include "game/flow/cd_music.h"
+#include "game/flow/game_object.h"
 #include "game/flow/field_input.h"
 #include "game/flow/game_sounds.h"
 #include "game/flow/mini_game.h"
+#include "game/interface/game_dialogs.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/talk/talk_runner.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 
@@ -19,6 +25,9 @@ constexpr const char* kHintSound = "info.wav";
 constexpr int kInterfaceMode = 5;
 constexpr int kBottomPanelMode = 2;
 constexpr int kCommandsInputOff = 2;
+
+// The shop whose trade window is open.
+int g_commandsShopId = 0;
 
 // -value without overflow at the smallest int.
 int Negated(int value) { return value == INT32_MIN ? INT32_MAX : -value; }
@@ -44,7 +53,7 @@ int CGameMain::ChangeLeaderAttribute(int id, int sign, int value) {
 int CGameMain::MatchGivenItem(int type, int id) {
   if (!givenItem.held || givenItem.type != type || givenItem.id != id) return 0;
   givenItem.taken = true;
-  if (hooks.givenItemTaken) hooks.givenItemTaken();
+  GameUICloseScreen();
   return 1;
 }
 
@@ -66,10 +75,22 @@ void CGameMain::ChangeItem(int type, int id, int sign, int count) {
       return;
   }
   sounds->Play(kFindSound);
-  if (count > 0 && hooks.itemNotice) hooks.itemNotice(type, id, count);
+  if (count > 0) ShowItemNotice(type, id, count);
 }
 
-int CGameMain::GetAutoEventCount(int n) { return hooks.eventRunCount ? hooks.eventRunCount(n) : 0; }
+void CGameMain::ShowItemNotice(int type, int id, int count) {
+  const GDItemDef* item = g_gameDataBase.FindItemDef(type, id);
+  if (!item) {
+    platform::debugTrace("Item notice: no item (" + std::to_string(type) + ", " + std::to_string(id) + ")\n");
+    return;
+  }
+  ItemReceivedRecord record;
+  record.names[0] = item->name.data();
+  record.counts[0] = count;
+  GameUIShowItemInfo(record);
+}
+
+int CGameMain::GetAutoEventCount(int n) { return eventRunner->GetRunCount(n); }
 
 int CGameMain::GetMoney() const { return g_gameDataBase.party.Money(); }
 
@@ -84,7 +105,9 @@ void CGameMain::ChangeMoney(int sign, int value) {
   g_gameDataBase.party.values[CGDPartyData::kMoney] = static_cast<std::int32_t>(std::clamp<std::int64_t>(money, 0, kMoneyLimit));
   if (sign != 1) return;
   sounds->Play(kFindSound);
-  if (hooks.moneyNotice) hooks.moneyNotice(value);
+  ItemReceivedRecord record;
+  record.money = value;
+  GameUIShowItemInfo(record);
 }
 
 void CGameMain::SetFlag(int n, int value) {
@@ -92,7 +115,7 @@ void CGameMain::SetFlag(int n, int value) {
   storyFlags[static_cast<std::size_t>(n)] = value != 0;
   if (value == 0 || n <= 100 || n % 2 == 0) return;
   sounds->Play(kHintSound);
-  if (hooks.newHintNotice) hooks.newHintNotice();
+  GameUIShowNewHint();
 }
 
 bool CGameMain::TestFlag(int n) const {
@@ -101,16 +124,22 @@ bool CGameMain::TestFlag(int n) const {
 
 void CGameMain::OpenShop(int shopId) {
   mode = kInterfaceMode;
-  if (hooks.openShop) hooks.openShop(shopId);
+  if (talkRunner) talkRunner->SetVisible(0, 0);
+  SetFieldInput(kCommandsInputOff);
+  SetFieldVisible(0, 0);
+  if (music) music->ReapplyMusicVolume();
+  // The trade window reads the shop through its context pointer while it is open.
+  g_commandsShopId = shopId;
+  GameUIOpenTrade(&g_commandsShopId);
 }
 
 void CGameMain::Rest() {
-  if (hooks.sceneObjects) hooks.sceneObjects(false);
+  SetFieldVisible(0, 0);
   if (CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase)) {
     leader->FillToMaximum(6);
     leader->FillToMaximum(8);
   }
-  if (hooks.sceneObjects) hooks.sceneObjects(true);
+  SetFieldVisible(1, 0);
 }
 
 void CGameMain::StartMiniGame(int n) {
@@ -118,12 +147,9 @@ void CGameMain::StartMiniGame(int n) {
   SetFieldInput(kCommandsInputOff);
   BindTalkKeys();
   miniGame.Start(n);
-  if (hooks.startMiniGame) hooks.startMiniGame(n);
 }
 
-int CGameMain::TriggerEvent(int kind, std::uint16_t number) {
-  return hooks.runEvent ? hooks.runEvent(kind, number) : 0;
-}
+int CGameMain::TriggerEvent(int kind, std::uint16_t number) { return eventRunner->Trigger(kind, number); }
 
 std::uint16_t CGameMain::SceneEventNumber(std::int32_t n) const {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(firstEvent) + static_cast<std::uint32_t>(n));

@@ -8,10 +8,11 @@
 #include "game/data/game_database.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
+#include "game/flow/scene_behaviours.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
-#include "game/world/screen_capture.h"
 #include "engine/scene/qx_scene.h"
 #include "game/data/game_records.h"
 #include "game/world/scene_manager.h"
@@ -54,10 +55,10 @@ void CGameMain::RunFrameCommand(int frames) {
   // A screen opened over the battle has closed: the battle goes on where it stood.
   const auto resumeBattleUnderClosedScreen = [this] {
     if (screenOpenedInBattle) {
-      if (pauseHook) pauseHook(0);
+      specials->OnPause(0);
       screenOpenedInBattle = 0;
     }
-    ResumeBattle();
+    battle_->Resume();
     if (leaderBody) QxNodeSetVisible(leaderBody, 0);
   };
   switch (GameUIUpdate(frames)) {
@@ -79,7 +80,7 @@ void CGameMain::RunFrameCommand(int frames) {
       OpenTitle(nullptr);
       break;
     case kUINewGame:
-      if (hooks.newGame) hooks.newGame(GameUIGetChosenHero());
+      NewGame(GameUIGetChosenHero());
       break;
     case kUIQuit:
       frameSkip = 1;

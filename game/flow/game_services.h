@@ -1,75 +1,41 @@
-// What the game's lower areas (components, data, world, interface, talk, cut-scenes, battle)
-// may reach of the game flow. They include this header and nothing else of game/flow.
+// The boundary between the game flow and the game's lower areas (components, data, world,
+// interface, talk, cut-scenes, battle): the one header of game/flow they include, listing what
+// they may call of the running game with one line of contract each. Every call reaches the one
+// game object; an operation that cannot run (no game object, or no part for it) says so in a
+// developer trace and answers 0, false or null, and a query answers as its line says.
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
-// The music player, whose two volumes the settings set.
-#include "game/flow/cd_music.h"
-// The event runner, whose story flags the event-note page reads, and the stages' services.
-#include "game/flow/event_runner.h"
-#include "game/flow/stages.h"
-// Engine handles of the field scene's services below.
 #include "engine/core/qx_core.h"
-// The play camera the scene manager owns.
-#include "game/flow/follow_camera.h"
-// The party and the field's input, interactions, boards and mini-game, which the game object holds.
-#include "game/flow/party.h"
-#include "game/flow/field_input.h"
-#include "game/flow/field_interactions.h"
-#include "game/flow/message_board.h"
-#include "game/flow/mini_game.h"
 
 namespace game {
 
-class CBattleSys;
 class CdMusic;
-class CGDItemPool;
-class CGMMouse;
-class CMenuAgency;
 class CMsoulResource;
 class CSocietyExt;
-class CSoulResReader;
-class CSystemConfig;
-class CutsceneScene;
-class DebugOverlay;
-class Console;
-class GameConsole;
 class EventRunner;
-class GameSounds;
-class GameEventActions;
-class LoadingAnimation;
-class SceneSpecials;
-class WorldMap;
-class GhAppearBossInfo;
+class FollowCamera;
 class MScene;
-class NpcActor;
-class ObjBoundVolume;
-class SceneData;
-class ScenePlayerHolder;
-class ScreenCapture;
-class ScreenTransition;
-class TalkRunner;
-class TerrainBoundary;
-struct ShopSaleEntry;
+
+// ---- Shared values ----
 
 // The 3D-hardware value: 0 on the software rasteriser; on the hardware path the engine's free
 // texture memory in bytes once the engine has started (1 when that is 0). Creature, scene and
 // fog code read it to choose between their hardware and software settings.
 extern int Hardware3DValue;
-
 // Game events of this kind carry the number of an event of the current scene: the scene's
 // first event number plus n.
 constexpr int kSceneEventKind = 6;
+// The party's money stays within 0..kMoneyLimit.
+constexpr std::int32_t kMoneyLimit = 999999;
+// A save slot's 100-byte summary (its fields: game/interface/save_slot_list.h).
+constexpr int kSaveSummaryBytes = 100;
+using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
 
-// ---- The field scene: what the scene manager (MScene) reaches of the game flow ----
 // The objects near the party that the game offers to the player: (index, node) pairs, at most
 // 12 (further ones are ignored). The scene empties and refills it every frame.
 class NearObjectList {
@@ -87,391 +53,89 @@ class NearObjectList {
   std::vector<Entry> entries_;
 };
 
+// ---- The field scene (MScene) ----
 
-// Installs (flag 0, entering) or removes (flag 1, leaving) the special behaviour of a scene
-// through the game object's hook; nothing without a game object or hook.
-void SetupSceneSpecials(int sceneIndex, int flag);
+// The loaded scene becomes the game's current scene, with its 1-based scene-table number.
+void PublishCurrentScene(MScene& scene, int sceneNumber);
+// The scene is no longer the game's current scene (nothing when another one is).
+void WithdrawCurrentScene(const MScene& scene);
+// The stage's component society; null before a stage is set up.
+CSocietyExt* StageSociety();
+// The party leader's world position and forward direction (either may be null); false, with
+// both left alone, without a game object.
+bool LeaderPlacement(float* position, float* direction);
+// The game's near-object list; null without a game object.
+NearObjectList* GameNearObjects();
+// Flag 0 installs the special behaviour of a scene (by its 1-based number), flag 1 removes it.
+void SetupSceneSpecials(int sceneNumber, int flag);
 
-// The one game object: it owns every long-lived part of a running game, holds the mode word
-// that the mode step advances and renders each frame. The party, the souls and the item
-// definitions are reached through the game database (game/data/game_database.h), which the
-// game object fills.
-class CGameMain {
- public:
-  // The game's data and its operations without the running parts (input, screens, talks,
-  // cut-scenes, timers): builds "msoul.res", reads the game database with start set 0 and
-  // builds the item pool and the sounds. What the lower areas' operations need.
-  CGameMain();
-  // The whole game object in its construction order, registering the frame callback in timer
-  // slot 1. DataRefused() tells whether a data file it needs was refused.
-  CGameMain(int argumentCount, char** arguments);
-  // Frees what it built in the destruction order; a running game's last step shuts the engine
-  // down. The database reader's end resets the heroes and empties the party.
-  ~CGameMain();
-  CGameMain(const CGameMain&) = delete;
-  CGameMain& operator=(const CGameMain&) = delete;
+// ---- The scene's play camera ----
 
-  // True when "msoul.res" or "RiZiri.res" was refused: such a game object must not run.
-  bool DataRefused() const;
-
-  // ---- The frame (timer slot 1) ----
-  // Renders and presents one frame; with frameSkip set draws nothing (and in mode 6 asks the
-  // engine to quit).
-  void OnFrame(int frames);
-  // The interface's frame command for the frames and what it asks.
-  void RunFrameCommand(int frames);
-  // The loading screen on (1) or off (0); status non-zero keeps the leader hidden.
-  void SetLoading(int on, int status);
-
-  // ---- The mode machine (timer slot 0) ----
-  void Step(int frames);
-  // 1 mouse look, 2 pointer; other values are only stored.
-  void SetFieldInput(int state);
-  // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
-  void SetCursorMode(int kind, int value);
-  // Moves the cursor widget to (x, y) unless it is held at the screen centre.
-  void SetCursorPos(int x, int y);
-  void SetFieldVisible(int on, int keepSounds);
-  void ApplyDisplaySettings();
-  void StartBattle(int scripted, int number);
-  void EnterGameOver();
-  void StartCutScene(const char* name, int eventNumber);
-  void EndCutScene();
-  void StartTalk(const char* entry, int number);
-  void EndTalk();
-  void OpenMainMenu();
-  void OpenTitle(char** arguments);
-  // Frame commands 2 and 8: the field view back (with the leader and NPCs as the menu found
-  // them), event mode, the camera's input re-read.
-  void ResetAfterMenu();
-  // Starts the first event of the object's range whose conditions pass; else event mode.
-  void StartNpcEvents(int object);
-  // Plays "<name>.avi" at (0, 60) until it ends or Escape is pressed.
-  void PlayMovie(const char* name);
-  // 1 runs a blocking screen transition and turns the loading screen on; 0 turns it off.
-  void RunTransition(int on);
-  // The field key set with the settings' movement keys (with `withMovement`) or without them.
-  void BindFieldKeySet(int withMovement);
-
-  // ---- What the game commands and the AUTO timers call (the leader is the party's first
-  // member; without one the leader's operations do nothing and answer 0) ----
-  // The total of the leader's attribute.
-  int GetLeaderAttribute(int id);
-  // Sign 0 sets the attribute's base so that its total becomes the value; 1 adds the value
-  // to its bonus, 2 subtracts it. The soul's answer, or 0.
-  int ChangeLeaderAttribute(int id, int sign, int value);
-  // 1 when the item handed over has this type and id; it is then marked taken and the
-  // interface is told (givenItemTaken). Else 0.
-  int MatchGivenItem(int type, int id);
-  // Through the item pool: sign 0 sets the count, 1 adds it, each with "findbox.wav" and the
-  // item notice (not for a count of 0); 2 removes it. An item without a definition is left alone.
-  void ChangeItem(int type, int id, int sign, int count);
-  // How often event n of the current scene has run (the event runner's count).
-  int GetAutoEventCount(int n);
-  int GetMoney() const;
-  // Sign 0 sets, 1 adds (with "findbox.wav" and the money notice), 2 subtracts; the money
-  // stays within 0..999999.
-  void ChangeMoney(int sign, int value);
-  // Sets story flag n (0..511) for a non-zero value, clears it for 0; setting an odd flag
-  // above 100 plays "info.wav" and shows the new-hint notice.
-  void SetFlag(int n, int value);
-  bool TestFlag(int n) const;
-  // Switches to the interface mode (5) and opens the shop's trade window.
-  void OpenShop(int shopId);
-  // With the scene's objects switched off, fills the leader's values 6 and 8 to their maximums.
-  void Rest();
-  // Switches to the bottom-panel mode (2) with the field input off and the talk keys bound, and
-  // starts mini-game n.
-  void StartMiniGame(int n);
-  // Starts event `number` of the current scene through the event runner; 0 when the runner
-  // refuses it, else 1.
-  int TriggerEvent(int kind, std::uint16_t number);
-  // The number of event n of the current scene: the scene's first event number + n, wrapping
-  // at 16 bits as event numbers do.
-  std::uint16_t SceneEventNumber(std::int32_t n) const;
-
-  // ---- Save slots, for the interface's save and load window ----
-  static constexpr int kSaveSummaryBytes = 100;
-  using SaveSummary = std::array<std::uint8_t, kSaveSummaryBytes>;
-  // Writes "save\GhSave%02d.sav" with every section of the running game (the summary given,
-  // with the kept leader placement) and its ".map" and ".bmp" companions, all through
-  // temporary files; 1 when written, 0 when it failed (the old files then stay as they were).
-  int SaveGame(int slot, const SaveSummary& summary);
-  // Restores a slot into the running game; the whole slot is checked first. 0 when it is
-  // missing or refused: the game is left as it was and goes back to its screen (the title
-  // when no stage is loaded). Else 1.
-  int LoadGame(int slot);
-  // The super save ".\save\GhSSave00.sav": written (1) only in a game of the first hero;
-  // checked (1 when valid) for the title; read (1) by a new game of the second hero into the
-  // switch bits, run counts and pending switches. 0 otherwise.
-  int WriteSuperSave();
-  int CheckSuperSave() const;
-  int ReadSuperSave();
-  // The summary of a slot and 1; a zero-filled summary and 0 when the file is missing or its
-  // table does not lead to 100 bytes of summary.
-  int ReadSaveSummary(SaveSummary& out, int slot) const;
-  // Deletes the slot's .sav, .map and .bmp and moves every following slot (up to the first gap,
-  // at most slot 400) one down; -1 when the slot's .sav is missing, else 0.
-  int DeleteSaveSlot(int slot);
-
-  // What later parts of the game flow attach: the event runner, the interface's notices and
-  // screens, the scene's object state and the mini-games. An empty hook does nothing (and
-  // answers 0).
-  struct Hooks {
-    std::function<int(int kind, std::uint16_t number)> runEvent;  // 0 when refused
-    std::function<int(int n)> eventRunCount;
-    std::function<void(int type, int id, int count)> itemNotice;
-    std::function<void(int amount)> moneyNotice;
-    std::function<void()> newHintNotice;
-    std::function<void()> givenItemTaken;  // the interface closes the open screen
-    std::function<void(int shopId)> openShop;
-    std::function<void(bool on)> sceneObjects;
-    std::function<void(int n)> startMiniGame;
-    std::function<void(int hero)> newGame;  // frame command 5: a new game with the chosen hero
-    std::function<void(bool run)> loadingAnimation;  // the loading thread started or stopped
-  };
-
-  // The fight the mode machine starts: the stage's scene-table name and the enemy ids.
-  struct BattleStart {
-    std::string stage;
-    std::vector<int> enemies;
-    std::array<int, 4> keys{};  // forward, back, left, right
-    int precision = 1;
-    int typeWord = 0;
-    int modeWord = 2;
-  };
-  // The battle system as the mode machine drives it: the whole game object wires it to its
-  // CBattleSys; tests put their own fight behind it.
-  struct BattleLink {
-    std::function<bool(const BattleStart&)> start;  // false when the battle system refused it
-    std::function<bool()> running;
-    std::function<int()> outcome;  // 1 won, -1 lost
-    std::function<void()> end;
-    std::function<void()> resume;
-  };
-
-  // The item handed over in the last screen.
-  struct GivenItem {
-    bool held = false;
-    int type = 0;
-    int id = 0;
-    bool taken = false;
-  };
-
-  // The cursor and mouse state of the field.
-  struct InputHolder {
-    int cursorIndex = 0;
-    int cursorX = 0;
-    int cursorY = 0;
-    std::unique_ptr<CGMMouse> cursor;  // the cursor widget, published while it lives
-    int cursorLocked = 0;              // the cursor is kept at the screen centre
-  };
-
-  // What a menu saves of an NPC to put it back when the menu closes.
-  struct SavedNpcState {
-    int action = 0;
-    std::uint32_t flags = 0;
-    std::array<int, 2> states{};  // the path state and direction
-    std::array<float, 3> position{};
-    std::array<float, 3> direction{};
-    std::array<int, 2> pathProgress{};  // the path's frame counter and key
-  };
-  // Puts saved states back on the scene's NPCs when there is one state for each NPC.
-  void PutNpcsBack(const std::vector<SavedNpcState>& states);
-
-  // A placement: a position and a direction.
-  struct Placement {
-    std::array<float, 3> position{};
-    std::array<float, 3> direction{};
-  };
-
-  static constexpr int kStoryFlagCount = 512;
-  static constexpr std::int32_t kMoneyLimit = 999999;
-  static constexpr int kTriggerListCount = 13;
-
-  // ---- Mode and frame state ----
-  int mode = 13;                 // the GameMode
-  int fieldKeysBound = 0;        // the field key set is bound
-  int frameSkip = 0;             // the next frame draws nothing; with mode 6 the game ends
-  int modeCounter = 0;           // counted and reset by the modes
-  int societyResult = 0;         // the stage society's last update result
-  int savedMode = 0;             // the mode event mode returns to (0 or 15)
-  int fieldInputState = 0;       // 0, 1 mouse look, 2 pointer
-  int stageEffectBits = 0;       // the stage's fog, rain, sun and flare bits
-
-  // ---- Owned components ----
-  InputHolder input;
-  std::unique_ptr<CMsoulResource> msoulResource;  // the scene-table resource; never null once built
-  std::unique_ptr<CSoulResReader> soulResReader;  // replaced at a new game
-  std::unique_ptr<EventRunner> eventRunner;
-  std::unique_ptr<CGDItemPool> itemPool;          // the party's items; never null once built
-  CMenuAgency* menuAgency = nullptr;              // the one menu agency (not owned)
-  std::unique_ptr<CBattleSys> battleSystem;
-  std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
-  std::unique_ptr<ScenePlayerHolder> cutscenes;
-  std::unique_ptr<TalkRunner> talkRunner;
-  std::unique_ptr<CdMusic> music;
-  std::unique_ptr<CSystemConfig> settings;
-  std::unique_ptr<ScreenTransition> transition;
-  std::unique_ptr<DebugOverlay> overlay;
-  std::unique_ptr<TerrainBoundary> terrainBoundary;
-  std::unique_ptr<GhAppearBossInfo> bossTable;
-  std::unique_ptr<ObjBoundVolume> leaderBounds;
-  std::unique_ptr<GameSounds> sounds;
-
-  // ---- Per stage ----
-  std::unique_ptr<MScene> scene;   // the stage's scene manager, made when a stage is set up
-  MScene* currentScene = nullptr;  // set by MScene::LoadScene
-  std::unique_ptr<CSocietyExt> society;  // the component society; null until a stage is set up
-  NearObjectList nearObjects;
-  Party party;
-  QxHandle leaderBody = 0;  // the current leader's body node (the party's, or a separate one)
-  std::unique_ptr<ScreenCapture> screenCapture;  // made when a menu opens
-  std::function<void(int sceneIndex, int flag)> sceneSpecials;
-  std::function<void(int frames)> fieldHook;  // installed by a stage's specials
-  std::function<void(int paused)> pauseHook;  // 1 when a menu opens, 0 when it closes
-
-  // ---- Triggers and story bookkeeping ----
-  std::array<std::vector<int>, kTriggerListCount> triggerLists;
-  std::vector<std::pair<int, int>> pendingSwitches;  // (object, state)
-  std::string pendingStage;
-  int pendingEntry = 0;
-  int areaIndex = 0;
-  int showStageBanner = 1;
-  int heroChoice = 1;
-  int prologueEvent = 135;
-  int finalEvent = 335;
-  int lastCutSceneEvent = 0;        // relative to firstEvent (+1), or -1
-  int pendingBattleEvent = 0;       // the end-game flag of a lost boss fight that goes on
-  int screenOpenedInBattle = 0;
-  int battleNumber = 0;             // 0 for a random encounter
-  int sceneNumber = 0;              // the current scene, 1-based in the scene table; 0 before the first
-  std::uint16_t firstEvent = 0;     // the current scene's first event number
-  GivenItem givenItem;
-  NpcActor* talkingNpc = nullptr;
-  int talkingNpcObject = 0;         // the scene object whose events the NPC starts
-  Placement talkingNpcPlacement;
-  int talkingNpcAction = 0;         // the NPC's action before it turned to talk
-  Placement savedLeaderPlacement;   // while a menu is open
-  std::vector<SavedNpcState> savedNpcs;  // while a menu is open
-  bool fieldSavedForMenu = false;   // the leader's placement and the NPCs' states are kept
-  // The main window's role page turns the leader's body and hides it when it closes: the field
-  // gives the body back the visibility it had before.
-  bool leaderShownBeforeMenu = false;
-  int encounterMask = 1;
-  int mousePressed = 0;
-  std::array<float, 2> distanceLimits{200.0f, 100.0f};
-  int pendingLeaderKind = -1;       // a leader-kind change the console asked for
-  std::bitset<kStoryFlagCount> storyFlags;
-  Hooks hooks;
-  BattleLink battle;
-  // What the mode machine calls of the event runner, the field interactions, the party, the
-  // mini-game and the world map (least form until those parts land; empty: nothing, 0).
-  struct ModeLinks {
-    std::function<int()> eventsStacked;           // events wait on the runner's stack
-    std::function<void()> runEvents;              // run the stack
-    std::function<int()> nextOpcode;              // the next stacked command's opcode
-    std::function<void(int outcome)> setOutcome;    // the runner's outcome word
-    std::function<int(int x, int y)> interactionCheck;  // 1 when the frame check or pick found one
-    std::function<void()> clearInteractions;
-    std::function<int()> partyMoveState;          // 2: stopped
-    std::function<void(int moving)> partyIdle;    // idle timer 0 and the move flag
-    std::function<int(int frames)> miniGameStep;  // 1 when the mini-game reports its end
-    std::function<void()> miniGameEnd;
-    std::function<int(int frames)> worldMapStep;  // 1 when a destination was chosen
-    std::function<void()> changeToPendingStage;   // load pendingStage at pendingEntry
-    std::function<int(int object)> npcEvent;      // the first passing event of an object, else -1
-    std::function<void(int kind)> changeLeaderKind;  // the party carries out a pending leader kind
-    std::function<void()> sceneBannerStep;        // the scene banner's fade, while it shows
-    // The encounter table's part of a battle: the stage (scripted: its stage entry; random:
-    // one of its stages at random) and, for a random encounter, the drawn enemies.
-    std::function<void(BattleStart& start, int scripted)> encounter;
-  };
-  ModeLinks links;
-  // ---- The developer console (keys while Shift is held; its line and switches in the overlay) ----
-  std::unique_ptr<GameConsole> consoleGame;
-  std::unique_ptr<Console> console;
-  int loadingShown = 0;  // the loading screen is on
-  int cutSceneSkip = 0;  // Escape asked to skip the playing cut-scene
-  float leaderOpacity = 1.0f;  // the leader's fade in the look modes
-  QxHandle gameOverSprite = 0;
-
-  // ---- The event runner and stages ----
-  // Builds the event runner over the msoul tables and installs the scene specials' hook.
-  void BuildEventRunner();
-  // 1 when `index` lies outside the scene table; else the case-blind comparison of "%s.SB" of
-  // entry `index` (0-based) with the file name, 0 meaning equal.
-  int CompareSceneName(int index, const std::string& fileName) const;
-  // The runner's switch bits applied to the current scene's actors, then the pending switches.
-  void ApplyObjectSwitches();
-  void ChangeStage(const std::string& name, int entry);
-  void ChangeStageByIndex(int index, int entry);
-  void LoadStage(const std::string& name, int entry);
-  int SwitchScene(const std::string& name, int entry);
-  void EnterFirstStage(const std::string& name);
-  void OpenWorldMap(int entry);
-  void StartAreaTransition(int area);
-  // Puts the party at an entry point of the loaded scene (0: only set down on the ground);
-  // ReplaceParty also prepares the scene again and runs the post-load set-up.
-  void PlaceParty(int entry);
-  void ReplaceParty(int entry);
-  void PostLoadSetup();
-  void ResetFollowCameraOnLeader();
-  // Start-menu value 1 starts the second hero's game, 0 the first's.
-  void NewGame(int hero);
-  void InstallSceneSpecials(int sceneIndex);
-  void LeaveSceneSpecials(int sceneIndex);
-  // The loading animation's thread started (true) or stopped and freed.
-  void RunLoadingAnimation(bool run);
-
-  std::unique_ptr<GameEventActions> eventActions;
-  std::uint16_t firstObjectEvent = 0;
-  StageServices stageServices;
-  std::unique_ptr<WorldMap> worldMap;  // while the world map is open
-  int worldMapChosen = 0;              // the world map handed over a destination this step
-  std::unique_ptr<SceneSpecials> specials;
-  QxHandle loadingSprite = 0;  // built once, hidden while no stage loads
-  std::unique_ptr<LoadingAnimation> loadingAnimation;
-  // The field's switches waiting for their scene, applied after each load.
-  std::function<void()> applyPendingSwitches;
-
-  // ---- The party and field input ----
-  bool encountersOffByLeader = false;  // leader kinds 7 and 8 meet no random encounters
-  FieldInput fieldInput;
-  FieldInteractions interactions{*this};
-  MessageBoard messageBoard;
-  SceneBanner sceneBanner;
-  MiniGamePanel miniGame;
-
- private:
-  void ResumeBattle();
-  void WireBattleSystem();
-  // The item callbacks the battle borrows through its agency.
-  void LendBattleItemCallbacks();
-  // What the bound keys and mouse reach of the game object: the menu, talks, cut-scenes.
-  void WireFieldInputHooks();
-  void StepBattle(int frames);
-  // The battle over with its outcome (1 won, -1 lost, 0 undecided).
-  void EndBattle(int outcome);
-  void StepEvents(int frames);
-  // true when the step returns without the common tail.
-  bool StepCutScene(int frames);
-  void StepAreaTransition(int frames);
-  void StepLookMode(int frames, bool entering);
-  // The leader's placement and every NPC's state, kept while a menu is open, and put back.
-  void SaveFieldForMenu();
-  void RestoreFieldAfterMenu();
-  // The main window's kind for the mode the menu opens from, by the leader kind.
-  int MainWindowKind() const;
-  FollowCamera* SceneCamera() const;
-  void UpdateSociety(int frames);
-  std::unique_ptr<CutsceneScene> cutsceneScene_;
-  void BuildData();
-  bool refused_ = false;
-  bool running_ = false;  // built as the whole game object
+struct FollowCameraDeleter {
+  void operator()(FollowCamera* camera) const;
 };
+using FollowCameraPtr = std::unique_ptr<FollowCamera, FollowCameraDeleter>;
+// A play camera with its camera node made for the lens (degrees, aspect, near and far planes).
+FollowCameraPtr MakeFollowCamera(float fieldOfView, float aspect, float nearPlane, float farPlane);
+// The camera's node (the positional sounds' listener).
+QxHandle FollowCameraNode(const FollowCamera& camera);
+// The camera's last eye and negated view direction (either may be null).
+void FollowCameraEye(const FollowCamera& camera, float* eye, float* direction);
+// The camera's per-frame step.
+void UpdateFollowCamera(FollowCamera& camera);
+// The camera set behind the node over the scene (its data, its terrain `target`), bound to the
+// viewport `enableView` (0: the current one).
+void AimFollowCamera(FollowCamera& camera, MScene& scene, QxHandle manNode, int target, int enableView);
 
-// The game object while it lives, else null.
-extern CGameMain* g_gameMain;
+// ---- The story ----
+
+// The game's mode word; -1 without a game object.
+int CurrentGameMode();
+// Starts event n of the current scene (kind 6, number firstEvent + n); 0 when refused.
+int TriggerSceneEvent(int n);
+// How often event n of the current scene has run.
+int SceneEventRunCount(int n);
+// Story flag n of the runner's game.
+bool StoryFlagOf(const EventRunner& runner, int n);
+
+// ---- The game commands (ExecuteGameCommand) ----
+
+// The total of the leader's attribute.
+int GameLeaderAttribute(int id);
+// Sign 0 sets the leader's attribute, 1 adds to it, 2 subtracts; the soul's answer.
+int ChangeGameLeaderAttribute(int id, int sign, int value);
+// 1 when the item handed over in the last screen is (type, id); it is then taken.
+int MatchGameGivenItem(int type, int id);
+// Sign 0 sets the item's count, 1 adds, 2 removes.
+void ChangeGameItem(int type, int id, int sign, int count);
+int GameMoney();
+// Sign 0 sets the money, 1 adds, 2 subtracts.
+void ChangeGameMoney(int sign, int value);
+void SetGameStoryFlag(int n, int value);
+// Opens the shop's trade window.
+void OpenGameShop(int shopId);
+// Fills the leader's values 6 and 8 with the scene hidden.
+void GameRest();
+// Starts bottom-panel mini-game n.
+void StartGameMiniGame(int n);
+
+// ---- The settings ----
+
+// The music player's music and sound volumes (0..100).
+void SetMusicPlayerMusicVolume(CdMusic& music, int volume);
+void SetMusicPlayerSoundVolume(CdMusic& music, int volume);
+
+// ---- Save slots ----
+
+// The current scene's 1-based number; 0 before the first scene.
+int CurrentSceneNumber();
+// The scene table's resource; null without a game object.
+const CMsoulResource* GameMsoulResource();
+// The summary of a slot and 1; 0 (the summary zero-filled) when it cannot be read.
+int ReadGameSaveSummary(SaveSummary& out, int slot);
+// Saves the running game into the slot with the summary; 1 when written.
+int SaveGameToSlot(int slot, const SaveSummary& summary);
+// Deletes the slot and moves the following ones down; -1 when it is missing.
+int DeleteGameSaveSlot(int slot);
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/flow/loading_thread.h"
 
 #include "engine/core/qx_display.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 
 namespace game {
 

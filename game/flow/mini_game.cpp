@@ -2,7 +2,7 @@
 
 #include "engine/core/qx_core.h"
 #include "game/flow/event_runner.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/interface/medicine_puzzle.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_environment.h"

@@ -3,8 +3,10 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/soul_res_reader.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/talk/talk_runner.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/scene_manager.h"
@@ -39,8 +41,8 @@ void CGameMain::NewGame(int hero) {
   if (hadScene && scene->automap) scene->automap->Clear();
   if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
   EnterFirstStage(start.stage);
-  if (!hadScene && heroChoice == 2 && stageServices.readSuperSave) stageServices.readSuperSave();
-  if (stageServices.setupLeader) stageServices.setupLeader();
+  if (!hadScene && heroChoice == 2) ReadSuperSave();
+  SetupLeader(*this);
   PlaceParty(-1);
   ApplyObjectSwitches();
   PostLoadSetup();

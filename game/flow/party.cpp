@@ -9,7 +9,7 @@
 #include "game/components/geometry.h"
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/game_sounds.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/oriented_box.h"

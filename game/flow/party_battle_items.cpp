@@ -3,7 +3,7 @@
 #include "game/battle/battle_agency.h"
 #include "game/components/pelthorn.h"
 #include "game/data/item_pool.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/interface/game_ui_controller.h"
 

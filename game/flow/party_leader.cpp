@@ -6,7 +6,7 @@
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
 #include "game/data/party_leader.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/world/npc_actor.h"
 #include "game/world/obj_bound_volume.h"

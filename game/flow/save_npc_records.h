@@ -4,7 +4,7 @@
 //    the path's frame counter and key, three reserved zeros}.
 #pragma once
 
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/save_switch_lists.h"
 
 namespace game {

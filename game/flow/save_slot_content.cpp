@@ -57,7 +57,8 @@ float ParsedSaveSlot::SummaryFloat(std::size_t offset) const {
   return std::bit_cast<float>(static_cast<std::uint32_t>(SummaryInt(offset)));
 }
 
-std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, int eventCount, int sceneCount) {
+std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, int eventCount, int sceneCount,
+                                            int heroCount) {
   const auto sections = VisitSaveSections(file, kSlotSectionCount);
   if (!sections) return RefuseSaveSlot("a section lies outside the file");
   ParsedSaveSlot slot;
@@ -76,6 +77,8 @@ std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, 
         break;
       }
       case kSaveHeroSouls: {
+        // Each soul goes back onto a hero of the database: a slot never holds more.
+        if (entry.count > heroCount) return RefuseSaveSlot("more hero souls than the database holds");
         auto souls = DecodeHeroSouls(bytes, entry.count);
         if (!souls) return RefuseSaveSlot("the hero souls");
         slot.souls = std::move(*souls);

@@ -63,9 +63,11 @@ struct ParsedSaveSlot {
 };
 
 // Reads and checks a whole slot: the table and every offset and length, the summary's size,
-// each section's counts against its bytes (the switch lists decoded), the run counts against `eventCount` and the
-// scene states against the store's limits, and a 1-based scene index within `sceneCount`.
+// each section's counts against its bytes (the switch lists decoded), the hero souls against
+// the `heroCount` the database holds, the run counts against `eventCount` and the scene
+// states against the store's limits, and a 1-based scene index within `sceneCount`.
 // None (with a debug text) when anything is wrong.
-std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, int eventCount, int sceneCount);
+std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, int eventCount, int sceneCount,
+                                            int heroCount);
 
 }  // namespace game

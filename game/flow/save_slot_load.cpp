@@ -16,7 +16,8 @@
 #include "game/data/system_config.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/save_file_format.h"
 #include "game/flow/save_memory_files.h"
@@ -25,6 +26,7 @@
 #include "game/flow/save_run_counts.h"
 #include "game/flow/save_slot_content.h"
 #include "game/flow/scene_behaviours.h"
+#include "game/flow/stages.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/npc_actor.h"
@@ -85,7 +87,8 @@ std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(const CGameMain& game, int sl
     platform::debugTrace("Save slot " + std::to_string(slot) + " cannot be read");
     return std::nullopt;
   }
-  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource));
+  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource),
+                             static_cast<int>(g_gameDataBase.heroSouls.size()));
   if (!saved) return std::nullopt;
   if (!OwnerSectionsFit(*saved)) {
     platform::debugTrace("Save file refused: a section of the items, talks or shops");
@@ -122,7 +125,6 @@ void ApplySavedSections(CGameMain& game, const ParsedSaveSlot& saved) {
   if (saved.Has(kSaveSceneStates) && game.currentScene && game.currentScene->stateStore)
     *game.currentScene->stateStore = saved.sceneStates;
   if (saved.Has(kSaveEventState)) {
-    if (!game.specials) game.specials = std::make_unique<SceneSpecials>();
     RestoreEventState(saved.eventState, runner, game.specials->elapsed);
   }
   if (saved.Has(kSaveItemPool))
@@ -187,7 +189,7 @@ int CGameMain::LoadGame(int slot) {
   ApplySavedSections(*this, saved);
 
   g_gameDataBase.party.members = {saved.SummaryWord(SaveSummaryField::kLeaderId)};
-  if (stageServices.setupLeader) stageServices.setupLeader();
+  SetupLeader(*this);
   ApplyObjectSwitches();
   // The saved NPC states go back onto the scene's actors when there is one for each.
   PutNpcsBack(SavedNpcStatesOf(saved.switchLists.objects));
@@ -202,8 +204,7 @@ int CGameMain::LoadGame(int slot) {
   const std::array<float, 3> direction = {saved.SummaryFloat(SaveSummaryField::kDirection),
                                           saved.SummaryFloat(SaveSummaryField::kDirection + 4),
                                           saved.SummaryFloat(SaveSummaryField::kDirection + 8)};
-  if (stageServices.placeParty && currentScene && currentScene->world)
-    stageServices.placeParty(position.data(), direction.data(), currentScene->world->Terrain());
+  if (currentScene && currentScene->world) PlaceStageParty(position.data(), direction.data(), currentScene->world->Terrain());
   if (FollowCamera* camera = currentScene ? currentScene->followCamera.get() : nullptr; camera && settings)
     camera->SetMouseSensitivity(settings->StoredLevelB());
   modeCounter = 0;

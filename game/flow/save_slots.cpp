@@ -14,7 +14,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/little_endian.h"
 #include "game/flow/event_runner.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/save_file_format.h"
 #include "game/flow/save_memory_files.h"
@@ -68,7 +68,7 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   if (!itemPoolBytes || !shopListBytes) return 0;
   const auto storyFlagBytes = PackSaveBits(storyFlags);
   const auto switchBitBytes = PackSaveBits(eventRunner->Switches());
-  const std::vector<std::uint8_t> eventState = EncodeEventState(*eventRunner, specials ? specials->elapsed : 0);
+  const std::vector<std::uint8_t> eventState = EncodeEventState(*eventRunner, specials->elapsed);
   const std::vector<std::uint8_t> switchLists = EncodeSwitchLists(GameSwitchLists(*this), false);
   const CTalkPlayer* talkPlayer = talkRunner ? talkRunner->Player() : nullptr;
   const std::vector<std::uint8_t> talkData = talkPlayer ? talkPlayer->TalkDataBytes() : std::vector<std::uint8_t>{};

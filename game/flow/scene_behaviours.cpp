@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/scene_manager.h"
 
 namespace game {
@@ -33,6 +33,45 @@ const SceneSpecials::Countdown* SceneSpecials::CountdownFor(int scene) {
   return nullptr;
 }
 
+void SceneSpecials::InstallCountdown(const Countdown& countdown) {
+  timers = std::make_unique<CAutoTimerSet>();
+  timers->AddTimer(std::to_string(countdown.targetEvent), countdown.ticks - elapsed);
+  behaviour = Behaviour::kCountdown;
+}
+
+void SceneSpecials::Leave(int scene) {
+  if (CountdownFor(scene)) timers.reset();
+  elapsed = 0;
+  behaviour = Behaviour::kNone;
+}
+
+void SceneSpecials::OnFieldStep(int frames) {
+  switch (behaviour) {
+    case Behaviour::kMover:
+      if (moverHalted) return;
+      moverState = mover.Update();
+      if (mover.PollDone() == 1) {
+        moverPolls = 0;
+        mover.Reset();
+      }
+      return;
+    case Behaviour::kCountdown:
+      elapsed += frames;
+      if (timers) timers->Update();
+      return;
+    case Behaviour::kNone:
+      return;
+  }
+}
+
+void SceneSpecials::OnPause(int paused) {
+  if (behaviour != Behaviour::kCountdown || !timers) return;
+  if (paused)
+    timers->PauseTimer(0);
+  else
+    timers->ResumeTimer(0);
+}
+
 void SceneSpecials::HaltMover() {
   moverHalted = true;
   moverState = 0;
@@ -40,7 +79,6 @@ void SceneSpecials::HaltMover() {
 }
 
 void CGameMain::InstallSceneSpecials(int sceneIndex) {
-  if (!specials) specials = std::make_unique<SceneSpecials>();
   SceneSpecials& state = *specials;
   MScene* scene = currentScene;
   if (sceneIndex == SceneSpecials::kMoverScene && scene && scene->world) {
@@ -51,45 +89,15 @@ void CGameMain::InstallSceneSpecials(int sceneIndex) {
     world.EnableNpcActor(SceneSpecials::kMoverActorId, true);
     state.moverHalted = false;
     state.moverActive = heroChoice == 1;
-    if (!state.moverActive) return;
-    fieldHook = [this](int) {
-      SceneSpecials& s = *specials;
-      if (s.moverHalted) return;
-      s.moverState = s.mover.Update();
-      if (s.mover.PollDone() == 1) {
-        s.moverPolls = 0;
-        s.mover.Reset();
-      }
-    };
-    pauseHook = [](int) {};
+    if (state.moverActive) state.InstallMover();
     return;
   }
   const SceneSpecials::Countdown* countdown = SceneSpecials::CountdownFor(sceneIndex);
-  if (!countdown || !eventRunner) return;
+  if (!countdown) return;
   if (eventRunner->GetRunCount(countdown->gateEvent) != 1 || eventRunner->GetRunCount(countdown->targetEvent) != 0) return;
-  state.timers = std::make_unique<CAutoTimerSet>();
-  state.timers->AddTimer(std::to_string(countdown->targetEvent), countdown->ticks - state.elapsed);
-  fieldHook = [this](int frames) {
-    SceneSpecials& s = *specials;
-    s.elapsed += frames;
-    if (s.timers) s.timers->Update();
-  };
-  pauseHook = [this](int paused) {
-    SceneSpecials& s = *specials;
-    if (!s.timers) return;
-    if (paused)
-      s.timers->PauseTimer(0);
-    else
-      s.timers->ResumeTimer(0);
-  };
+  state.InstallCountdown(*countdown);
 }
 
-void CGameMain::LeaveSceneSpecials(int sceneIndex) {
-  if (!specials) return;
-  if (SceneSpecials::CountdownFor(sceneIndex)) specials->timers.reset();
-  specials->elapsed = 0;
-  fieldHook = [](int) {};
-  pauseHook = [](int) {};
-}
+void CGameMain::LeaveSceneSpecials(int sceneIndex) { specials->Leave(sceneIndex); }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 
 #include "game/components/mix_creature.h"
 #include "game/components/society_ext.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
+#include "game/flow/stages.h"
 #include "game/world/scene_manager.h"
 #include "game/world/world_entry_flags.h"
 
@@ -34,7 +35,7 @@ void CGameMain::ApplyObjectSwitches() {
       actor.ShowBody(IsWorldEntryActive(flags));
     }
   }
-  if (applyPendingSwitches) applyPendingSwitches();
+  interactions.ApplyPendingSwitches();
 }
 
 }  // namespace game

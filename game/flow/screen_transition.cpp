@@ -4,7 +4,7 @@
 #include "engine/core/qx_display.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/screen_transition_effects.h"
 #include "game/flow/screen_transition_texture.h"
 #include "platform/random.h"

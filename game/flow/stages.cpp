@@ -13,9 +13,11 @@
 #include "game/components/byte_cursor.h"
 #include "game/components/society_ext.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/field_input.h"
+#include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/follow_camera.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/flow/world_map.h"
 #include "game/world/scene_manager.h"
@@ -46,18 +48,12 @@ constexpr float kStageCameraElevation = 20.0f * 3.14159265f / 180.0f;
 // The engine's handle 0 names the world's current viewport, the one the field renders.
 constexpr int kStageCurrentViewport = 0;
 
+}  // namespace
+
 bool StartsWithMap(std::string_view name) {
   return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&
          std::tolower(static_cast<unsigned char>(name[1])) == 'a' && std::tolower(static_cast<unsigned char>(name[2])) == 'p';
 }
-
-// Runs a stage hook when it is set.
-template <typename Hook, typename... Args>
-void CallStageHook(const Hook& hook, Args&&... args) {
-  if (hook) hook(std::forward<Args>(args)...);
-}
-
-}  // namespace
 
 bool IsPlainStageName(std::string_view name) {
   if (name.empty() || name.size() > kStageNameLimit) return false;
@@ -144,7 +140,7 @@ void CGameMain::LoadStage(const std::string& name, int entry) {
   }
   if (!SwitchScene(name, entry)) return;
   PlaceParty(entry);
-  CallStageHook(stageServices.giveSceneToParty);
+  HandSceneToParty(*this);
   ApplyObjectSwitches();
   PostLoadSetup();
   InstallSceneSpecials(sceneNumber);
@@ -155,7 +151,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
   if (!scene) return 0;
   LeaveSceneSpecials(sceneNumber);
   SetFieldVisible(0, 0);
-  CallStageHook(stageServices.pulseMouse, 50000, 50, 300);
+  TheForceMouse().Play(50000, 50, 300);
   SetLoading(1, 0);
   scene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
   scene->LoadScene(name);
@@ -175,8 +171,8 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     SetFieldVisible(1, 0);
   }
   const std::string bannerText = showStageBanner ? SceneDisplayName(scene->sceneRecord) : std::string();
-  CallStageHook(stageServices.showBanner, bannerText, kBannerFrames);
-  CallStageHook(stageServices.readEncounters, sceneNumber);
+  sceneBanner.Show(bannerText.c_str(), kBannerFrames);
+  ReadStageEncounters(sceneNumber);
   return 1;
 }
 
@@ -185,13 +181,13 @@ void CGameMain::PlaceParty(int entry) {
   if (!loaded || !loaded->sceneData || !loaded->world) return;
   const QxHandle terrain = loaded->world->Terrain();
   if (entry == 0) {
-    CallStageHook(stageServices.placeParty, nullptr, nullptr, terrain);
+    PlaceStageParty(nullptr, nullptr, terrain);
     return;
   }
   std::array<float, 3> position = loaded->sceneData->startPosition;
   std::array<float, 3> direction{0.0f, 1.0f, 0.0f};
   if (entry > 0) loaded->sceneData->FindPoint(entry, position.data(), direction.data());
-  CallStageHook(stageServices.placeParty, position.data(), direction.data(), terrain);
+  PlaceStageParty(position.data(), direction.data(), terrain);
 }
 
 void CGameMain::ReplaceParty(int entry) {
@@ -211,7 +207,7 @@ void CGameMain::PostLoadSetup() {
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
   // The field's part comes last: its proximity scan may start an NPC's talk, with its own mode.
-  CallStageHook(stageServices.fieldSetup);
+  SetUpFieldAfterLoad();
 }
 
 void CGameMain::ResetFollowCameraOnLeader() {
@@ -240,8 +236,8 @@ void CGameMain::EnterFirstStage(const std::string& name) {
     if (battleSystem) battleSystem->AttachToSociety(society.get());
     QxCdClose();
     QxCdOpenDefault();
-    CallStageHook(stageServices.readEncounters, sceneNumber);
-    CallStageHook(stageServices.buildParty);
+    ReadStageEncounters(sceneNumber);
+    party.Reset();
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
     firstEvent = bases[0];
@@ -276,7 +272,7 @@ void CGameMain::OpenWorldMap(int entry) {
   worldMap->Open(entry, TestFlag(entry) ? 1 : 0, oldArea, prologuePending ? 1 : 0);
   mode = kWorldMapMode;
   SetFieldInput(kStageInputOff);
-  CallStageHook(stageServices.bindWorldMapKeys);
+  BindWorldMapKeys();
   SetLoading(0, 0);
   if (currentScene) currentScene->SetVisible(1, 0);
 }

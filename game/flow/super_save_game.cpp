@@ -5,7 +5,7 @@
 #include "game/data/game_database.h"
 #include "game/data/party_leader.h"
 #include "game/flow/event_runner.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/save_run_counts.h"
 #include "game/flow/save_switch_lists.h"

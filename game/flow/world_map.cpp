@@ -7,6 +7,7 @@
 #include "engine/core/qx_core.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/sprite_images.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -260,7 +261,11 @@ void WorldMap::ResolveChoice() {
   for (const QxHandle background : backgrounds_) WorldMapShow(background, false);
   open_ = false;
   delaying_ = choicePending_ = false;
-  if (key.size() < 7 || !callback_) return;
+  if (key.size() < 7) return;
+  if (!callback_) {
+    platform::debugTrace("World map: no destination callback for " + key + "\n");
+    return;
+  }
   callback_(key.substr(0, 4) + kWorldMapSceneExtension, std::atoi(key.substr(5, 2).c_str()));
 }
 

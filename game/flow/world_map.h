@@ -59,7 +59,9 @@ class WorldMap {
   void SetArea(int area, int enabled, int dayFlag, int selector);
   // Opens the screen on that look; an enabled area without a destination is disabled.
   void Open(int currentArea, int value, int dayNight, int secondValue);
+  // Who is handed the chosen destination; a choice without one is dropped with a developer trace.
   void SetChosenCallback(ChosenCallback callback) { callback_ = std::move(callback); }
+  bool HasChosenCallback() const { return static_cast<bool>(callback_); }
   // Pointer input; ignored while closed, fading or holding a choice.
   void OnMouseMove(int x, int y);
   void OnMousePress(int x, int y);

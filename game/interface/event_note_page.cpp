@@ -80,13 +80,13 @@ void CEvtNoteListPage::Fill() {
   notes_ = ParseEventNotes(table.bytes, table.count, resource_->Table(kNoteTextType).bytes);
   for (std::size_t k = 0; k < notes_.size(); ++k) {
     const EventNote& note = notes_[k];
-    if (!flags_ || !flags_->TestFlag(note.shownFlag)) continue;
+    if (!flags_ || !StoryFlagOf(*flags_, note.shownFlag)) continue;
     char number[16];
     std::snprintf(number, sizeof number, "%02d", static_cast<int>(rowNotes_.size()));
     const std::string title(NoteBytes(note.titleStart, note.titleLength));
     list_->AddCell(0, number, 0, 1, 0);
     list_->AddCell(1, title.c_str(), 0, 1, 0);
-    if (flags_->TestFlag(note.readFlag))
+    if (StoryFlagOf(*flags_, note.readFlag))
       list_->SetRowColour(static_cast<int>(rowNotes_.size()), kReadColour.r, kReadColour.g, kReadColour.b);
     rowNotes_.push_back(k);
   }

@@ -19,6 +19,17 @@ QxHandle MakeBoardImage(const char* picture, int width, int height) {
   return image;
 }
 
+// An image of the size without pixels: it draws nothing, but gives the board a place on the
+// screen to move, hit-test and carry its text overlay by. It starts shown, as a picture does,
+// so that a picture set later shows too.
+QxHandle MakeEmptyBoardImage(int width, int height) {
+  QxSpriteCreateBegin(0);
+  QxSpriteCreateSetBlank(0, 1, 1, width, height);  // no images: the size alone
+  const QxHandle image = QxSpriteCreateEnd(0);
+  QxSpriteShow(image, 1);
+  return image;
+}
+
 constexpr std::array<std::pair<int, int>, CGMMouse::kShapeCount> kCursorHotSpots = {
     {{1, 4}, {4, 11}, {8, 18}, {12, 18}, {4, 30}, {17, 18}}};
 
@@ -27,6 +38,7 @@ constexpr std::array<std::pair<int, int>, CGMMouse::kShapeCount> kCursorHotSpots
 CGMBoard::CGMBoard(const char* picture, int width, int height, int kind)
     : CGMBase(kind), width_(width), height_(height) {
   image_ = MakeBoardImage(picture, width, height);
+  if (!image_) image_ = MakeEmptyBoardImage(width, height);
   SetFaceName(GetMsoulText(0));
 }
 

@@ -14,8 +14,9 @@ class CGMBoard : public CGMBase {
   static constexpr int kDefaultFontSize = 18;
   static constexpr std::size_t kFaceBytes = 128;  // at most 127 bytes of a face are kept
 
-  // The picture at the size, keyed pure blue; no image for a null or missing picture. The
-  // face starts as text 0 of the game's text table.
+  // The picture at the size, keyed pure blue; for a null or missing picture an empty image of
+  // the size, which draws nothing but moves and hit-tests as a picture does. The face starts
+  // as text 0 of the game's text table.
   CGMBoard(const char* picture, int width, int height, int kind);
   ~CGMBoard() override;
 
@@ -28,7 +29,8 @@ class CGMBoard : public CGMBase {
   // Replaces the picture, keeping position, drawing offset and depth; 0 when it does not load.
   virtual int SetImage(const char* picture);
   // Draws the text into the overlay (made on first use) with smoothed edges over the board's
-  // picture; plain engine text when that fails. 0 for a null text.
+  // picture; plain engine text when that fails, as it does over an empty image. 0 for a null
+  // text.
   virtual int DrawText(int x, int y, const char* text, int red, int green, int blue);
   // 1 destroys the overlay, 0 clears it to the key colour.
   virtual void ClearText(int destroy);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/qx_sound.h"
 #include "game/interface/gm_widget.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -142,6 +143,7 @@ int CMenuAgency::UpdateWidgets(int frames) {
     capture_->UpdateAnimation(frames);
   }
   std::vector<HookCall> calls = std::exchange(queue_, {});
+  if (!calls.empty() && !hook_) platform::debugTrace("Menu agency: queued hook calls dropped, no hook is set\n");
   if (hook_)
     for (const HookCall& call : calls) hook_(call[0], call[1], call[2], call[3]);
   return 1;
@@ -159,7 +161,9 @@ void CMenuAgency::SetModal(CGMBase* widget) {
 }
 
 int CMenuAgency::CallHook(std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d) {
-  return hook_ ? hook_(a, b, c, d) : 0;
+  if (hook_) return hook_(a, b, c, d);
+  platform::debugTrace("Menu agency: hook call without a hook\n");
+  return 0;
 }
 
 void CMenuAgency::SetHook(Hook hook) { hook_ = std::move(hook); }

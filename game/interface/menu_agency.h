@@ -78,8 +78,11 @@ class CMenuAgency : public CMenuInputReceiver {
   virtual int SetPaused(int paused);
   // The agency owns the modal widget from here on (and deletes an earlier one).
   virtual void SetModal(CGMBase* widget);
+  // The hook's answer; 0, with a developer trace, when no hook is set. The battle system sets
+  // it when it is built; without it pointer and key input reach only the widgets.
   virtual int CallHook(std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
   virtual void SetHook(Hook hook);
+  bool HasHook() const { return static_cast<bool>(hook_); }
   // 0 when 200 calls are queued.
   virtual int QueueHookCall(std::intptr_t a, std::intptr_t b, std::intptr_t c, std::intptr_t d);
   int OnLButtonDown(int x, int y) override;

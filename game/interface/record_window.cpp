@@ -125,7 +125,7 @@ void CRecordWnd::ShowDetails(int flag) {
   // The thumbnail is a loose file: the interface package is set aside while it loads.
   const std::string package = QxPackageGetImageName();
   QxPackageOpenImage(nullptr);
-  thumbnail_ = new CAmObject(FormatThumbnailPath(number).c_str(), 220, 160, 0, this, 0);
+  thumbnail_ = new CAmObject(FormatThumbnailPath(number).c_str(), kThumbnailWidth, kThumbnailHeight, 0, this, 0);
   thumbnail_->MoveTo(363, 61);
   QxPackageOpenImage(package.empty() ? nullptr : package.c_str());
 

@@ -104,10 +104,10 @@ void ListSaveSlots(SaveSummaryList& list) {
   for (const platform::DirectoryEntry& entry : platform::listDirectory("save"))
     if (!entry.directory)
       if (const std::optional<int> number = SaveSlotNumberOfName(entry.name)) highest = std::max(highest, *number);
-  if (highest < 0 || !g_gameMain) return;
+  if (highest < 0) return;
   for (int slot = 0; slot <= highest; ++slot) {
     SaveSummary summary{};
-    if (g_gameMain->ReadSaveSummary(summary, slot)) list.push_back(summary);
+    if (ReadGameSaveSummary(summary, slot)) list.push_back(summary);
   }
 }
 
@@ -129,9 +129,11 @@ SaveSummary BuildSaveSummary(CGameDataBase& database, int sceneNumber, std::stri
 }
 
 int SaveToSlot(int slot, std::string_view name, SaveSummaryList& list) {
-  if (!g_gameMain || slot < 0) return 0;
-  const SaveSummary summary = BuildSaveSummary(g_gameDataBase, g_gameMain->sceneNumber, name);
-  const int result = g_gameMain->SaveGame(slot, summary);
+  if (slot < 0) return 0;
+  const SaveSummary summary = BuildSaveSummary(g_gameDataBase, CurrentSceneNumber(), name);
+  const int result = SaveGameToSlot(slot, summary);
+  // The list shows only what was written.
+  if (!result) return 0;
   if (list.size() > static_cast<std::size_t>(slot))
     list[static_cast<std::size_t>(slot)] = summary;
   else
@@ -139,11 +141,10 @@ int SaveToSlot(int slot, std::string_view name, SaveSummaryList& list) {
   return result;
 }
 
-int DeleteSlot(int slot) { return g_gameMain ? g_gameMain->DeleteSaveSlot(slot) : -1; }
+int DeleteSlot(int slot) { return DeleteGameSaveSlot(slot); }
 
 std::int32_t GetCurrentSceneValue() {
-  if (!g_gameMain) return 0;
-  const std::span<const std::uint8_t> record = SlotSceneRecord(g_gameMain->msoulResource.get(), g_gameMain->sceneNumber);
+  const std::span<const std::uint8_t> record = SlotSceneRecord(GameMsoulResource(), CurrentSceneNumber());
   if (record.empty()) return 0;
   ByteCursor cursor(record);
   cursor.Skip(kSlotSceneValueOffset);

@@ -20,7 +20,6 @@ namespace game {
 class CGameDataBase;
 class CMsoulResource;
 
-using SaveSummary = CGameMain::SaveSummary;
 using SaveSummaryList = std::vector<SaveSummary>;
 
 constexpr int kSaveVersion = 100;
@@ -44,6 +43,10 @@ SaveSummaryFields ReadSaveSummaryFields(const SaveSummary& summary);
 std::string FormatSaveVersionText(int version);
 // ".\save\GHSave%02d.bmp" of the slot.
 std::string FormatThumbnailPath(int slot);
+// The thumbnail a save writes and the record window shows: the whole screen, whose size
+// GetScreenSizeForThumb gives, shrunk to 220 x 160.
+constexpr int kThumbnailWidth = 220;
+constexpr int kThumbnailHeight = 160;
 // 640 and 480; 0.
 int GetScreenSizeForThumb(int* width, int* height);
 int GetScreenSizeForThumb(void* unused, int* width, int* height);
@@ -55,8 +58,8 @@ std::optional<int> SaveSlotNumberOfName(std::string_view fileName);
 void ListSaveSlots(SaveSummaryList& list);
 // A summary of the running game (leader, scene, level, play time, money and the name).
 SaveSummary BuildSaveSummary(CGameDataBase& database, int sceneNumber, std::string_view name);
-// Saves the running game into the slot; entry `slot` of the list becomes the summary, or it is
-// appended when the list is shorter. The game object's answer (0 without one).
+// Saves the running game into the slot; once written, entry `slot` of the list becomes the
+// summary, or it is appended when the list is shorter. The game object's answer (0 without one).
 int SaveToSlot(int slot, std::string_view name, SaveSummaryList& list);
 // The game object's slot deletion; -1 without one.
 int DeleteSlot(int slot);

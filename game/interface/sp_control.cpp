@@ -5,7 +5,6 @@
 namespace game::vkt {
 
 int CSpControl::WindowProc(int code, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) {
-  if (notify_) notify_(code, value1, value2);
   switch (code) {
     case kMsgControlClicked:
       OnChildClicked(value1);

@@ -12,9 +12,6 @@ namespace game::vkt {
 
 class CSpControl : public CSpriteWnd {
  public:
-  // Sees every message the control's window procedure gets: (code, sender value, value).
-  using NotifyProc = void (*)(int code, std::intptr_t sender, std::intptr_t value);
-
   int WindowProc(int code, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override;
   // A control keeps its geometry and links when destroyed.
   void Reset() override {}
@@ -41,13 +38,8 @@ class CSpControl : public CSpriteWnd {
   virtual void OnChild0C(std::intptr_t) {}
   virtual int QueryZero() { return 0; }
 
-  void SetNotifyProc(NotifyProc proc) { notify_ = proc; }
-
  protected:
   void ReportToParent(int code);
-
- private:
-  NotifyProc notify_ = nullptr;
 };
 
 class CSpButton : public CSpControl {

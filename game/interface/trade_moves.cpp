@@ -191,7 +191,7 @@ CAmContainer* CTradeWnd::Join(int kind, CGHItem* icon, CAmContainer* preferred) 
 void CTradeWnd::Confirm() {
   if (database_) {
     const long long money = static_cast<long long>(Money()) + sellTotal_ - buyTotal_;
-    database_->party.values[CGDPartyData::kMoney] = static_cast<std::int32_t>(std::clamp(money, 0LL, static_cast<long long>(CGameMain::kMoneyLimit)));
+    database_->party.values[CGDPartyData::kMoney] = static_cast<std::int32_t>(std::clamp(money, 0LL, static_cast<long long>(kMoneyLimit)));
   }
   sellTotal_ = buyTotal_ = 0;
   for (CAmContainer* cell : grids_[kBuyBasket]->Cells()) {

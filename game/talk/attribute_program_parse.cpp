@@ -49,9 +49,9 @@ void AttributeProgramParse::FinishCondition(int result) {
   node_.SetCondition(result == kParsed ? std::move(condition_) : ExprLink());
 }
 
-void AttributeProgramParse::FinishStatements(int result) {
+void AttributeProgramParse::FinishStatements() {
   script_ = nullptr;
-  node_.SetScript(result == kParsed ? std::move(ownedScript_) : nullptr);
+  node_.SetScript(std::move(ownedScript_));
 }
 
 CBaseExpr* AttributeProgramParse::Assignment(CBaseExpr* variable, CBaseExpr* value) {
@@ -63,7 +63,8 @@ CBaseExpr* AttributeProgramParse::Assignment(CBaseExpr* variable, CBaseExpr* val
 
 void AttributeProgramParse::AppendStatement(CBaseExpr* statement) {
   const auto found = unclaimed_.find(statement);
-  if (!script_ || found == unclaimed_.end()) return;
+  // A statement that nests too deep ends the parse and stays out of the script.
+  if (!script_ || tooDeep_ || found == unclaimed_.end()) return;
   script_->Append(std::move(found->second));
   unclaimed_.erase(found);
 }

@@ -46,16 +46,17 @@ class AttributeProgramParse {
   void StoreCondition(CBaseExpr* condition);
 
   // Statements: a new, empty script that assignments and system calls are appended to as
-  // they are recognised; like the condition, it stays with the parse until the end.
+  // they are recognised; it stays with the parse until the end.
   void BeginScript();
   CBaseExpr* Assignment(CBaseExpr* variable, CBaseExpr* value);
   void AppendStatement(CBaseExpr* statement);
 
-  // After the parser's result: on success the condition or the script replaces the node's
-  // (the old one freed); on a failure the node is left with none, so that it always passes
-  // or does nothing rather than keep what the refused text began.
+  // After the parser's result. A condition replaces the node's only when the whole text
+  // parsed; on a failure the node is left with none, so that it always passes. The script
+  // replaces the node's whatever the result, holding the statements recognised before an
+  // error (the old one is freed).
   void FinishCondition(int result);
-  void FinishStatements(int result);
+  void FinishStatements();
 
   // The statement scanner's flag: a `sys` was read and its command text is still to come.
   bool afterSys = false;

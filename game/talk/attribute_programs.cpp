@@ -15,7 +15,7 @@ int ParseCondition(std::string_view text, CBaseTalkPlayer& player, CBaseListCont
 int ParseStatements(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node) {
   AttributeProgramParse parse(player, node);
   const int result = RunStatementParser(parse, text.data(), text.size());
-  parse.FinishStatements(result);
+  parse.FinishStatements();
   return result;
 }
 

@@ -16,8 +16,8 @@ class CBaseTalkPlayer;
 int ParseCondition(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node);
 
 // Compiles statements into a script of the assignments and system calls, in the order they
-// are recognised; on success it replaces the node's script, on a failure the node is left
-// without one (nothing of a refused text runs). Returns as ParseCondition does.
+// are recognised; the script replaces the node's, and after a syntax error it keeps the
+// statements recognised before the error. Returns as ParseCondition does.
 int ParseStatements(std::string_view text, CBaseTalkPlayer& player, CBaseListContainer& node);
 
 }  // namespace game

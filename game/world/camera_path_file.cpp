@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 namespace game {
 namespace {

@@ -146,7 +146,9 @@ int CFCameras::Update(int ticks) {
 }
 
 int CFCameras::PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint) {
-  if (!file_->Camera(index)) return 0;
+  // A camera the file left out (its block was damaged) is as absent as one outside the set.
+  const CameraPathRecord* record = file_->Camera(index);
+  if (!record || !record->loaded) return 0;
   auto* field = dynamic_cast<CSocietyExt*>(Society());
   if (!keep && !previous && !Society()) return 0;
   Stop();
@@ -440,6 +442,18 @@ int CFCameras::TurnTowardNode(QxNodeHandle node, float damping, const float* off
   return TurnToward(point.data(), damping);
 }
 
-std::unique_ptr<CSceneCamerasBase> LoadSceneCameras(const char* path) { return std::make_unique<CFCameras>(path); }
+namespace {
+
+class FieldSceneCameras final : public SceneCamerasMaker {
+ public:
+  std::unique_ptr<CSceneCamerasBase> Make(const char* path) const override { return std::make_unique<CFCameras>(path); }
+};
+
+}  // namespace
+
+const SceneCamerasMaker& FieldSceneCamerasMaker() {
+  static const FieldSceneCameras maker;
+  return maker;
+}
 
 }  // namespace game

@@ -31,8 +31,8 @@ class CFCameras : public CSceneCamerasBase {
 
   // Plays camera index, hung under a copy of parent when given. keep leaves the camera node in
   // the scene at the stop; previous is the view camera to restore outside a field society;
-  // lookPoint (3 floats) is remembered. 0 for an index outside the set, or with neither keep
-  // nor previous outside a society.
+  // lookPoint (3 floats) is remembered. 0 for an index outside the set or a camera the file
+  // left out, or with neither keep nor previous outside a society.
   int PlayCamera(int index, QxNodeHandle parent, int keep, QxNodeHandle previous, const float* lookPoint) override;
   int Stop() override;
   // Puts the camera, target and pivots at the camera's start values.
@@ -106,7 +106,7 @@ class CFCameras : public CSceneCamerasBase {
   std::array<float, 12> glideStart_{};
 };
 
-// The loader the field society uses for its scene cameras.
-std::unique_ptr<CSceneCamerasBase> LoadSceneCameras(const char* path);
+// Makes CFCameras: the maker the running game installs for its societies.
+const SceneCamerasMaker& FieldSceneCamerasMaker();
 
 }  // namespace game

@@ -187,7 +187,6 @@ void NpcActor::ShowBody(bool on) {
 }
 
 void NpcActor::Step(int ticks) {
-  if (action_ == kNpcActionWalk && walkCallback_ && walkCallback_(position_.data()) == kNpcWalkPause) return;
   if (!body_) return;
   body_->Update(ticks);
   const bool ended = body_->IsActionDone() != 0;

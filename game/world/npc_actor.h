@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,13 +42,8 @@ constexpr std::uint8_t kNpcPathFinished = 3;
 constexpr std::uint8_t kNpcPathNextKey = 4;
 constexpr std::uint8_t kNpcPathStopped = 5;
 
-// What the game flow's walk callback answers to pause the actor for one update.
-constexpr int kNpcWalkPause = -2;
-
 class NpcActor {
  public:
-  using WalkCallback = std::function<int(const float* position)>;
-
   NpcActor();
   ~NpcActor();
   NpcActor(const NpcActor&) = delete;
@@ -81,7 +75,6 @@ class NpcActor {
   void Step(int ticks);
   // Shows or hides the body.
   void ShowBody(bool on);
-  void SetWalkCallback(WalkCallback callback) { walkCallback_ = std::move(callback); }
 
   // ---- Put back by the game flow after a talk or a menu ----
   // Places the body at the position facing the horizontal direction, on the ground.
@@ -136,7 +129,6 @@ class NpcActor {
   std::uint8_t direction_ = 0;
   int frameCounter_ = 0;
   int action_ = -1;
-  WalkCallback walkCallback_;
   bool moving_ = false;
   int sampledFrame_ = 0;  // the frame the last position sampling looked at
 };

@@ -470,6 +470,7 @@ class SceneBinaryReader {
     }
     if (vertices * 12 > static_cast<std::uint64_t>(section.dataBytes)) return false;
     ByteCursor data = in_.Part(static_cast<std::size_t>(section.dataBytes));
+    if (data.Failed()) return false;  // the section claims more than the file holds
     list.vertices.resize(static_cast<std::size_t>(vertices) * 3);
     sceneFloats(data, list.vertices.data(), list.vertices.size());
     return !in_.Failed() && !data.Failed();

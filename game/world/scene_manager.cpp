@@ -20,7 +20,6 @@ constexpr float kSceneAspect = 1.3333334f;
 constexpr float kSceneNearPlane = 10.0f;
 constexpr float kSceneFarPlane = 7500.0f;
 constexpr float kSceneAutomapOpacity = 0.5f;
-constexpr float kSceneCameraPlaceValue = 85.0f;
 constexpr int kSceneNpcShadowFar = 0x02;   // blob shadows that follow the lights
 constexpr int kSceneNpcShadowNear = 0x10;  // a rendered shadow texture
 
@@ -53,9 +52,8 @@ MScene::MScene(const std::string& name, CMsoulResource* sceneResource) : resourc
   automap->Show(0);
   LoadScene(name);
   if (sceneData) sceneData->startPosition[2] += kStartLift;
-  followCamera = std::make_unique<FollowCamera>();
-  followCamera->SetupView(kSceneFieldOfView, kSceneAspect, kSceneNearPlane, kSceneFarPlane);
-  if (world && world->SoundPool()) world->SoundPool()->AttachListener(followCamera->CameraNode());
+  followCamera = MakeFollowCamera(kSceneFieldOfView, kSceneAspect, kSceneNearPlane, kSceneFarPlane);
+  AttachSoundListener();
   locateMarker = std::make_unique<LocateMarker>();
   SetVisible(1, 0);
 }
@@ -68,7 +66,7 @@ MScene::~MScene() {
   automap.reset();
   fade.reset();
   lights.clear();
-  if (g_gameMain && g_gameMain->currentScene == this) g_gameMain->currentScene = nullptr;
+  WithdrawCurrentScene(*this);
 }
 
 void MScene::LoadScene(const std::string& name) {
@@ -92,15 +90,19 @@ void MScene::LoadScene(const std::string& name) {
   extraNodes.clear();
 
   PrepareScene();
-  if (g_gameMain && g_gameMain->society) CreateLights();
+  // Every scene's sound pool hears through the play camera, not only the first one's (whose
+  // camera is made after its load, by the constructor).
+  if (followCamera) AttachSoundListener();
+  if (StageSociety()) CreateLights();
   // A scene outside the table gets no map; the previous scene's map is not fed its positions.
   automapBuilt = !sceneRecord.empty() && automap->Build(name, world->TerrainNode(), 1) == 0 ? 1 : 0;
   AddPortalMarkers(-1);
   automap->Show(0);
-  if (g_gameMain) {
-    g_gameMain->currentScene = this;
-    g_gameMain->sceneNumber = sceneIndex;
-  }
+  PublishCurrentScene(*this, sceneIndex);
+}
+
+void MScene::AttachSoundListener() {
+  if (world && world->SoundPool()) world->SoundPool()->AttachListener(FollowCameraNode(*followCamera));
 }
 
 void MScene::PrepareScene() {
@@ -178,15 +180,17 @@ void MScene::ScaleSkyNodes() {
 }
 
 void MScene::CreateLights() {
+  CSocietyExt* society = StageSociety();
+  if (!society) return;
   const std::size_t count = std::min(sceneData->lights.size(), world->Lights().size());
   for (std::size_t i = 0; i < count; ++i) {
     auto light = std::make_unique<CGCBLight>(world->Lights()[i], SceneManagerLightKind(sceneData->lights[i].type));
-    light->AttachToSociety(g_gameMain->society.get());
+    light->AttachToSociety(society);
     lights.push_back(std::move(light));
   }
   const bool fewLights = sceneRecord.size() > kSceneRecordFlagOffset &&
                          (sceneRecord[kSceneRecordFlagOffset] & kSceneRecordFewLights) != 0;
-  g_gameMain->society->SetIntValue(fewLights ? 1 : 3);
+  society->SetIntValue(fewLights ? 1 : 3);
 }
 
 void MScene::ReleaseLights() {
@@ -226,8 +230,8 @@ void MScene::Update(int ticks) {
   StepFade();
   if (!world) return;
   float eye[3] = {0, 0, 0}, leader[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
-  followCamera->GetEyeAndDirection(eye, nullptr);
-  if (g_gameMain) g_gameMain->party.GetLeaderPlacement(leader, direction);
+  FollowCameraEye(*followCamera, eye, nullptr);
+  LeaderPlacement(leader, direction);
   if (seeThrough) world->FadeOccluders(eye, leader);
   world->TickSkyEffects(0, leader);
   world->Update(ticks);
@@ -258,11 +262,11 @@ void MScene::UpdateForViewportCamera(int ticks) {
 }
 
 void MScene::RefreshView(int full) {
-  followCamera->Update();
+  UpdateFollowCamera(*followCamera);
   if (!full || !world) return;
   CullByDistance(0);
   float eye[3], direction[3];
-  followCamera->GetEyeAndDirection(eye, direction);
+  FollowCameraEye(*followCamera, eye, direction);
   world->UpdateSkyEffects(eye, direction);
 }
 
@@ -274,7 +278,7 @@ void MScene::CullByDistance(int useViewportCamera) {
     const QxHandle camera = QxViewportGetCurrentCamera();
     if (camera) QxNodeGetWorldFrame(camera, eye, nullptr, nullptr);
   } else {
-    followCamera->GetEyeAndDirection(eye, nullptr);
+    FollowCameraEye(*followCamera, eye, nullptr);
   }
   for (int i = 0; i < world->ObjectCount(); ++i) {
     ObjectBox& box = world->Box(i);
@@ -300,7 +304,7 @@ void MScene::CullByDistance(int useViewportCamera) {
     const bool wasIn = (flags & (kWorldEntryPresent | kWorldEntrySkyOrMountain)) != 0;
     if (in != wasIn && body) {
       if (in) {
-        if (g_gameMain && g_gameMain->society) body->AttachToSociety(g_gameMain->society.get());
+        if (CSocietyExt* society = StageSociety()) body->AttachToSociety(society);
         body->SetHeld(1);
       } else {
         body->DetachFromSociety();
@@ -385,15 +389,7 @@ void MScene::ApplySwitchStates() {
 }
 
 void MScene::SetupFollowCamera(QxHandle manNode, int target, int enableView) {
-  constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
-  followCamera->followedNode = manNode;
-  followCamera->viewAngles = {0.0f, -20.0f * kDegreesToRadians};
-  followCamera->PlaceAtTarget(kSceneCameraPlaceValue);
-  followCamera->setUp = 1;
-  followCamera->sceneData = sceneData.get();
-  followCamera->sceneManager = this;
-  followCamera->EnableView(enableView);
-  followCamera->target = target;
+  AimFollowCamera(*followCamera, *this, manNode, target, enableView);
 }
 
 }  // namespace game

@@ -112,7 +112,7 @@ class MScene : public SSceneManager {
   std::unique_ptr<SceneData> sceneData;
   int sceneIndex = 0;
   std::unique_ptr<SceneWorld> world;
-  std::unique_ptr<FollowCamera> followCamera;
+  FollowCameraPtr followCamera;  // the play camera, made and driven through the game flow's boundary
   std::vector<SceneObjectInfo> objectInfos;
   int npcDetail = 1;
   int seeThrough = 1;  // the settings' see-through flag: objects between camera and leader fade
@@ -128,6 +128,8 @@ class MScene : public SSceneManager {
 
  private:
   void StepFade();
+  // Gives the world's positional sounds their listener under the follow camera.
+  void AttachSoundListener();
 };
 
 }  // namespace game

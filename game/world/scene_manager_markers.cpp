@@ -139,7 +139,8 @@ PortalMarkerSet::~PortalMarkerSet() {
 }
 
 int PortalMarkerSet::UpdateNearby(const float* point) {
-  if (g_gameMain) g_gameMain->nearObjects.Clear();
+  NearObjectList* nearObjects = GameNearObjects();
+  if (nearObjects) nearObjects->Clear();
   for (int i = 0; i < Count(); ++i) {
     float place[3] = {0, 0, 0};
     QxNodeGetWorldFrame(markers_[static_cast<std::size_t>(i)], place, nullptr, nullptr);
@@ -147,7 +148,7 @@ int PortalMarkerSet::UpdateNearby(const float* point) {
     const bool near = IsPortalEnabled(i) && dx * dx + dy * dy < kNearDistance * kNearDistance;
     SetNear(i, near);
     QxNodeSetVisible(markers_[static_cast<std::size_t>(i)], near ? 1 : 0);
-    if (near && g_gameMain) g_gameMain->nearObjects.Add(i, regions_[static_cast<std::size_t>(i)]);
+    if (near && nearObjects) nearObjects->Add(i, regions_[static_cast<std::size_t>(i)]);
   }
   return Count();
 }

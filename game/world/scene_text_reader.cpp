@@ -13,7 +13,7 @@
 #include "game/world/scene_data.h"
 #include "game/world/scene_geometry.h"
 #include "game/world/scene_names.h"
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 #include "platform/debug_trace.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/world/screen_capture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/qx_core.h"
@@ -83,7 +84,12 @@ std::vector<std::uint8_t> BuildThumbnailBmp(int width, int height, const std::ve
   le::PutI32(out, kCapturePixelsPerMetre);
   le::PutU32(out, 0);
   le::PutU32(out, 0);
-  out.insert(out.end(), picture.begin(), picture.end());
+  // A positive height keeps the rows from the bottom up: the picture's last row is stored
+  // first, so that the record window and every other reader show the screen upright.
+  const std::size_t rowBytes = static_cast<std::size_t>(std::max(width, 0)) * 3;
+  for (std::size_t end = picture.size(); rowBytes > 0 && end >= rowBytes; end -= rowBytes)
+    out.insert(out.end(), picture.begin() + static_cast<std::ptrdiff_t>(end - rowBytes),
+               picture.begin() + static_cast<std::ptrdiff_t>(end));
   return out;
 }
 

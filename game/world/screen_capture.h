@@ -1,5 +1,5 @@
 // The save slot's thumbnail: a rectangle of the screen, shrunk to the capture's size by area
-// averaging and written as a 24-bit BMP file (rows top first, blue, green, red).
+// averaging (rows top first, blue, green, red) and written as a 24-bit BMP file.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,8 @@ class ScreenCapture {
 // 3: 5-5-5); false, with black, for any other code.
 bool ScreenPixelToBgr(std::uint16_t pixel, int formatCode, std::uint8_t* bgr);
 
-// The BMP file of a picture: the 54-byte header (positive height, 10000 pixels per metre)
-// and the rows as given, without padding.
+// The BMP file of a picture given top row first: the 54-byte header (positive height, 10000
+// pixels per metre) and the rows from the bottom up, without padding.
 std::vector<std::uint8_t> BuildThumbnailBmp(int width, int height, const std::vector<std::uint8_t>& picture);
 
 }  // namespace game

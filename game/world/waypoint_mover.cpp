@@ -24,8 +24,7 @@ constexpr std::array<std::array<float, 3>, 3> kMoverRoute{{{-434, -937, 0}, {-37
 float MoverHorizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
 bool MoverInFieldMode() {
-  if (!g_gameMain) return false;
-  const int mode = g_gameMain->mode;
+  const int mode = CurrentGameMode();
   return mode == 2 || mode == 10 || mode == 11 || mode == 12;
 }
 
@@ -200,7 +199,7 @@ int WaypointActorMover::Update() {
     if (MoveActorToward(WorldPosition(playerNode_).data(), 1) == 1) {
       caught_ = true;
       outcome_ = kOutcomeCaught;
-      if (g_gameMain) g_gameMain->TriggerEvent(kSceneEventKind, g_gameMain->SceneEventNumber(kCaughtEvent));
+      TriggerSceneEvent(kCaughtEvent);
       float lifted[12];
       QxNodeGetMatrix(actorNode_, lifted, 1);
       lifted[9] = home_[0];
@@ -226,7 +225,7 @@ int WaypointActorMover::Update() {
   SetActorAction(kNpcActionWalk, 1);
   if (MoveActorToward(home_.data(), 0) == 1) {
     outcome_ = kOutcomeHome;
-    if (g_gameMain && g_gameMain->GetAutoEventCount(0) == 1) {
+    if (SceneEventRunCount(0) == 1) {
       result_ = 1;
       return 1;
     }

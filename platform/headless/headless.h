@@ -18,8 +18,10 @@ void inject(WindowHandle window, std::uint32_t id, std::uintptr_t wParam, std::i
 
 // The machine the display layer serves; change it before the display is opened.
 DisplayHardware& machine();
-// The last frame presented and its window (an empty image before the first).
+// The last frame presented as 8-bit RGB, the layout the backend was handed it in, and its
+// window (an empty image before the first).
 Image lastFrame();
+FrameLayout lastFrameLayout();
 WindowHandle lastFrameWindow();
 // While set, creating a window fails.
 void refuseWindows(bool refuse);

@@ -15,12 +15,12 @@ namespace {
 // and activates the application, as a desktop does for a newly shown window, so the
 // engine's timer slots run.
 class HeadlessBackend;
-HeadlessBackend* installed = nullptr;  // the headless backend in use, if one is
+HeadlessBackend* installedHeadless = nullptr;  // the headless backend in use, if one is
 
 class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend() : machine_(referenceDisplayHardware()) {
-    installed = this;
+    installedHeadless = this;
     for (DriverHardware& driver : machine_.drivers) driver.rowPadding = 32;
     if (runOptions().manualClock) {
       useManualClock(true);
@@ -29,7 +29,7 @@ class HeadlessBackend final : public Backend {
   }
 
   ~HeadlessBackend() override {
-    if (installed == this) installed = nullptr;
+    if (installedHeadless == this) installedHeadless = nullptr;
   }
 
   const char* name() const override { return "headless"; }
@@ -46,9 +46,9 @@ class HeadlessBackend final : public Backend {
   }
 
   const DisplayHardware& displayHardware() const override { return machine_; }
-  void present(WindowHandle window, const Image& frame) override {
+  void present(WindowHandle window, const FrameView& frame) override {
     std::lock_guard lock(frameMutex_);
-    lastFrame_ = frame;
+    lastFrame_.assign(frame);
     lastWindow_ = window;
   }
   // As a desktop does, the warp brings its own motion message, at the position warped to.
@@ -62,15 +62,15 @@ class HeadlessBackend final : public Backend {
   DisplayHardware machine_;
   bool refuseWindows_ = false;
   std::mutex frameMutex_;
-  Image lastFrame_;
+  Frame lastFrame_;
   WindowHandle lastWindow_ = 0;
   int cursorX_ = 0, cursorY_ = 0;
   std::string inputMethod_;
 };
 
-HeadlessBackend& current() {
-  if (!installed) headless::install();
-  return *installed;
+HeadlessBackend& headlessInUse() {
+  if (!installedHeadless) headless::install();
+  return *installedHeadless;
 }
 
 }  // namespace
@@ -88,26 +88,31 @@ void inject(WindowHandle window, std::uint32_t id, std::uintptr_t wParam, std::i
   postMessage(window, id, wParam, lParam);
 }
 
-DisplayHardware& machine() { return current().machine_; }
+DisplayHardware& machine() { return headlessInUse().machine_; }
 
 Image lastFrame() {
-  std::lock_guard lock(current().frameMutex_);
-  return current().lastFrame_;
+  std::lock_guard lock(headlessInUse().frameMutex_);
+  return frameImage(headlessInUse().lastFrame_.view());
+}
+
+FrameLayout lastFrameLayout() {
+  std::lock_guard lock(headlessInUse().frameMutex_);
+  return headlessInUse().lastFrame_.layout;
 }
 
 WindowHandle lastFrameWindow() {
-  std::lock_guard lock(current().frameMutex_);
-  return current().lastWindow_;
+  std::lock_guard lock(headlessInUse().frameMutex_);
+  return headlessInUse().lastWindow_;
 }
 
-void refuseWindows(bool refuse) { current().refuseWindows_ = refuse; }
+void refuseWindows(bool refuse) { headlessInUse().refuseWindows_ = refuse; }
 
 void lastCursorPosition(int& x, int& y) {
-  x = current().cursorX_;
-  y = current().cursorY_;
+  x = headlessInUse().cursorX_;
+  y = headlessInUse().cursorY_;
 }
 
-void setInputMethodDescription(const std::string& description) { current().inputMethod_ = description; }
+void setInputMethodDescription(const std::string& description) { headlessInUse().inputMethod_ = description; }
 
 }  // namespace headless
 }  // namespace platform

@@ -56,7 +56,7 @@ class SdlBackend final : public Backend {
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                        height, flags);
     if (!sdl) return false;
-    windows_[window] = OpenWindow{sdl, width, height, nullptr, nullptr, 0, 0};
+    windows_[window] = OpenWindow{sdl, width, height, nullptr, nullptr, 0, 0, FrameLayout::Rgb24};
     return true;
   }
 
@@ -93,19 +93,21 @@ class SdlBackend final : public Backend {
       std::lock_guard lock(pendingMutex_);
       pending.swap(pending_);
     }
-    if (pending) show(pending->window, pending->frame);
+    if (pending) show(pending->window, pending->frame.view());
     postQuitWhenLimitReached();
   }
 
   const DisplayHardware& displayHardware() const override { return machine_; }
 
-  void present(WindowHandle window, const Image& frame) override {
+  void present(WindowHandle window, const FrameView& frame) override {
     if (std::this_thread::get_id() == mainThread_) {
       show(window, frame);
       return;
     }
     std::lock_guard lock(pendingMutex_);
-    pending_ = Pending{window, frame};
+    if (!pending_) pending_.emplace();
+    pending_->window = window;
+    pending_->frame.assign(frame);
   }
 
   void setSystemCursor(SystemCursor cursor) override {
@@ -151,10 +153,11 @@ class SdlBackend final : public Backend {
     SDL_Texture* texture;
     int textureWidth;
     int textureHeight;
+    FrameLayout textureLayout;
   };
   struct Pending {
-    WindowHandle window;
-    Image frame;
+    WindowHandle window = 0;
+    Frame frame;
   };
 
   static void destroy(OpenWindow& window) {
@@ -163,23 +166,35 @@ class SdlBackend final : public Backend {
     SDL_DestroyWindow(window.sdl);
   }
 
-  // Draws a frame into the window, scaled to it with its proportions kept.
-  void show(WindowHandle window, const Image& frame) {
+  static Uint32 textureFormatOf(FrameLayout layout) {
+    switch (layout) {
+      case FrameLayout::Rgb565: return SDL_PIXELFORMAT_RGB565;
+      case FrameLayout::Rgb555: return SDL_PIXELFORMAT_RGB555;
+      case FrameLayout::Rgb24: break;
+    }
+    return SDL_PIXELFORMAT_RGB24;
+  }
+
+  // Draws a frame into the window, scaled to it with its proportions kept; the frame's
+  // 16-bit rows go to a texture of their own layout as they stand.
+  void show(WindowHandle window, const FrameView& frame) {
     auto* open = find(window);
     if (!open && !windows_.empty()) open = &windows_.begin()->second;
     if (!open || frame.width <= 0 || frame.height <= 0) return;
     if (!open->renderer) open->renderer = SDL_CreateRenderer(open->sdl, -1, 0);
     if (!open->renderer) return;
-    if (!open->texture || open->textureWidth != frame.width || open->textureHeight != frame.height) {
+    if (!open->texture || open->textureWidth != frame.width || open->textureHeight != frame.height ||
+        open->textureLayout != frame.layout) {
       if (open->texture) SDL_DestroyTexture(open->texture);
-      open->texture = SDL_CreateTexture(open->renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+      open->texture = SDL_CreateTexture(open->renderer, textureFormatOf(frame.layout), SDL_TEXTUREACCESS_STREAMING,
                                         frame.width, frame.height);
       open->textureWidth = frame.width;
       open->textureHeight = frame.height;
+      open->textureLayout = frame.layout;
       SDL_RenderSetLogicalSize(open->renderer, frame.width, frame.height);
     }
     if (!open->texture) return;
-    SDL_UpdateTexture(open->texture, nullptr, frame.rgb.data(), frame.width * 3);
+    SDL_UpdateTexture(open->texture, nullptr, frame.pixels, frame.pitch);
     SDL_SetRenderDrawColor(open->renderer, 0, 0, 0, 255);
     SDL_RenderClear(open->renderer);
     SDL_RenderCopy(open->renderer, open->texture, nullptr, nullptr);

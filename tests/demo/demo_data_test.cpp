@@ -47,9 +47,10 @@
 #include "game/effects/efficacy_set.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
+#include "game/flow/game_links.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/flow/screen_transition.h"
 #include "game/flow/screen_transition_effects.h"
@@ -401,7 +402,7 @@ TEST_F(DemoData, ALoadPutsTheLeaderBackWhereHeStoodInTheSameStand) {
   auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   gameMain->EnterFirstStage(demo::kDemoFirstStage);
-  gameMain->stageServices.setupLeader();
+  game::SetupLeader(*gameMain);
   gameMain->PlaceParty(-1);
   game::Party& party = gameMain->party;
   ASSERT_NE(party.Body(), nullptr);
@@ -494,6 +495,23 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   key(platform::msg::KeyUp, 'S');
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_LE(leaderY(), start);  // back where the talk had left him
+  gameMain.reset();
+}
+
+// The game object as the program builds it on the demo links every operation its flow hands out,
+// and keeps them linked through a new game into the field.
+TEST_F(DemoData, EveryOperationTheGameFlowHandsOutIsLinked) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  EXPECT_EQ(game::UnlinkedOperations(*gameMain), std::vector<std::string>{});
+  gameMain->NewGame(0);
+  for (int step = 0; step < 300 && gameMain->mode != game::kModeField; ++step) {
+    if (gameMain->mode == game::kModeCutScene) gameMain->EndCutScene();
+    game::GameModeStepCallback(1);
+  }
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(game::UnlinkedOperations(*gameMain), std::vector<std::string>{});
   gameMain.reset();
 }
 

@@ -77,6 +77,44 @@ TEST(MovieDecoder, DecodesEveryPictureTopRowFirstWithItsSound) {
   EXPECT_FLOAT_EQ(stereo[2 * 1234 + 1], stereo[2 * 1234]);
 }
 
+// The converter writes its lines in aligned pieces, past the end of a line whose width is not
+// a multiple of 4; pictures of such widths still come out row by row at their own size.
+// (Each row is one colour: the converter blends neighbouring columns' colours.)
+TEST(MovieDecoder, PicturesOfWidthsNotAMultipleOf4ComeOutRowByRow) {
+  testing_support::TempFolder folder;
+  const std::uint32_t colours[4] = {kRed, kGreen, kBlue, kWhite};
+  const std::uint16_t packed[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  const auto colourOfRow = [](int y, int frame) { return (y + frame) % 4; };
+  constexpr int kHeight = 5;
+  for (const int width : {1, 2, 3, 5, 7}) {
+    formats::AviMovie movie;
+    movie.width = width;
+    movie.height = kHeight;
+    for (int frame = 0; frame < 2; ++frame) {
+      std::vector<std::uint32_t> pixels;
+      for (int y = 0; y < kHeight; ++y) pixels.insert(pixels.end(), static_cast<std::size_t>(width), colours[colourOfRow(y, frame)]);
+      movie.frames.push_back(pixels);
+    }
+    const std::string name = "w" + std::to_string(width) + ".avi";
+    folder.write(name, formats::writeAvi(movie));
+    std::string error;
+    auto decoder = platform::MovieDecoder::open(folder.path.string() + "/" + name, &error);
+    ASSERT_TRUE(decoder) << width << ": " << error;
+    ASSERT_EQ(decoder->width(), width);
+    std::vector<std::uint16_t> pixels;
+    double seconds = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+      ASSERT_TRUE(decoder->nextFrame(pixels, seconds)) << width;
+      ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width * kHeight)) << width;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < width; ++x)
+          EXPECT_EQ(pixels[static_cast<std::size_t>(y * width + x)], packed[colourOfRow(y, frame)])
+              << "width " << width << " frame " << frame << " at " << x << "," << y;
+    }
+    EXPECT_FALSE(decoder->nextFrame(pixels, seconds)) << width;
+  }
+}
+
 TEST(MovieDecoder, FilesWithoutPicturesAreRefused) {
   testing_support::TempFolder folder;
   folder.write("sound.avi", formats::writeWave({1, 8000, 16}, formats::pcm16({1, 2, 3, 4})));

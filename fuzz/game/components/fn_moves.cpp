@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game::FenceMoveSet copy = set->Clone();
   for (auto& tree : copy.trees) {
     if (fuzzFenceTreeDepth(*tree) > game::kFenceTreeDepthLimit) __builtin_trap();
-    game::FilterFenceTree(*tree, 0, [](const std::vector<std::int32_t>& ids, int) { return ids[0] % 2 == 0; });
+    game::FilterFenceTree(*tree);
   }
   return 0;
 }

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "asset_sandbox.h"
 
 namespace {
@@ -114,6 +119,37 @@ TEST_F(DiskProbes, NamesLeavingTheDataFoldersAreNotFound) {
   QxDirSetTexture(outside.string().c_str());
   EXPECT_EQ(found(QxFindTextureFile, "stone"), outside.string() + "\\stone.lbt");
   std::filesystem::remove_all(outside);
+}
+
+// A name from a data file is checked against the data folders before the disk is looked at,
+// and only a regular file counts: a file outside is never opened (its watch sees no opening),
+// and a pipe named as a texture is not found, so that loading it cannot block.
+TEST_F(DiskProbes, NamesAreCheckedBeforeTheFileIsLookedAtAndOnlyRegularFilesCount) {
+  const auto outside = std::filesystem::current_path().parent_path() / ("calvadrine-outside-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(outside);
+  ASSERT_TRUE(formats::saveBytes((outside / "esc.bmp").string(), {1}));
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (outside / "esc.bmp").c_str(), IN_OPEN), 0);
+  const std::string escape = outside.filename().string() + "\\esc.bmp";
+  for (const std::string& name : {"..\\" + escape, "../" + outside.filename().string() + "/esc.bmp",
+                                  (outside / "esc.bmp").string(), std::string("/etc/hostname")})
+    EXPECT_EQ(found(QxFindTextureFile, name), "") << name;
+  char event[sizeof(inotify_event) + 256];
+  EXPECT_LT(::read(watch, event, sizeof event), 0) << "a file outside the data folders was opened";
+  ::close(watch);
+  std::filesystem::remove_all(outside);
+
+  makeFolder("texture");
+  ASSERT_EQ(::mkfifo("texture/pipe.bmp", 0600), 0);
+  // Held open for reading and writing, so that a faulty probe that opens the pipe answers
+  // instead of waiting for a writer.
+  const int pipe = ::open("texture/pipe.bmp", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(pipe, 0);
+  EXPECT_EQ(found(QxFindTextureFile, "pipe"), "");
+  EXPECT_EQ(found(QxFindTextureFile, ".\\texture\\pipe.bmp"), "");
+  EXPECT_EQ(QxFileExists(".\\texture\\pipe.bmp"), 0);
+  ::close(pipe);
 }
 
 }  // namespace

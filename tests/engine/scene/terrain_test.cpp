@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "engine/math/qx_math.h"
 #include "terrain_fixture.h"
 
 namespace {
 
 using scene_test::nodeOf;
+using scene_test::Position;
 using scene_test::Scene;
 using terrain_test::createGround;
 using terrain_test::createSquareGround;
+using terrain_test::Face;
 using terrain_test::neighboursOf;
 using terrain_test::terrainOf;
 
@@ -66,6 +74,63 @@ TEST_F(Scene, NeighbourListsKeepSharedVertexFacesFirstAndListEachFaceOnce) {
   EXPECT_EQ(neighboursOf(terrain, 0), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(neighboursOf(terrain, 1), (std::vector<std::int32_t>{0, 2, 3}));
   EXPECT_EQ(neighboursOf(terrain, 3), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
+// The neighbour search looks only near each face; on seeded random grounds it must list what
+// trying every pair of faces lists: the faces sharing a vertex (by the face's vertices, each
+// once), then every other face level with it and within reach, in face order. Vertices on a
+// lattice of the reach's size put pairs exactly at reach and on cell edges; a ground far out
+// and reaches of every kind take the search's other ways.
+TEST_F(Scene, NeighbourListsOfRandomGroundsAreThoseOfEveryPair) {
+  std::mt19937 random(4242);
+  const auto expectedNeighbours = [](const std::vector<Position>& vertices, const std::vector<Face>& faces, int f,
+                                     float reach, float tolerance) {
+    std::vector<std::int32_t> listed;
+    const auto add = [&](int g) {
+      if (g != f && std::find(listed.begin(), listed.end(), g) == listed.end()) listed.push_back(g);
+    };
+    for (const std::int32_t vertex : faces[static_cast<std::size_t>(f)])
+      for (std::size_t g = 0; g < faces.size(); ++g)
+        if (std::find(faces[g].begin(), faces[g].end(), vertex) != faces[g].end()) add(static_cast<int>(g));
+    for (std::size_t g = 0; g < faces.size(); ++g) {
+      bool level = false, close = false;
+      for (const std::int32_t a : faces[static_cast<std::size_t>(f)])
+        for (const std::int32_t b : faces[g]) {
+          const Position& p = vertices[static_cast<std::size_t>(a)];
+          const Position& q = vertices[static_cast<std::size_t>(b)];
+          level = level || std::abs(p[2] - q[2]) < tolerance;
+          close = close || QxVectorDistanceN(p.data(), q.data(), 2) < reach;
+        }
+      if (level && close) add(static_cast<int>(g));
+    }
+    return listed;
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float reaches[] = {1.0f, 2.5f, 0.3f, 0.0f, -1.0f, infinity, std::numeric_limits<float>::quiet_NaN()};
+  for (int ground = 0; ground < 6; ++ground) {
+    const float offset = ground == 5 ? 3e12f : 0.0f;  // cell numbers too large for the grid
+    std::vector<Position> vertices;
+    for (int v = 0; v < 90; ++v) {
+      const auto coordinate = [&] {
+        return v % 2 ? static_cast<float>(random() % 12) - 6.0f
+                     : std::uniform_real_distribution<float>(-6.0f, 6.0f)(random);
+      };
+      vertices.push_back({offset + coordinate(), offset + coordinate(), static_cast<float>(random() % 3)});
+    }
+    std::vector<Face> faces;
+    for (int f = 0; f < 60; ++f)
+      faces.push_back({static_cast<std::int32_t>(random() % 90), static_cast<std::int32_t>(random() % 90),
+                       static_cast<std::int32_t>(random() % 90)});
+    for (const float reach : reaches) {
+      const QxTerrainHandle handle = QxTerrainCreate(createGround(vertices, faces), reach, 1.5f);
+      const QxTerrain* terrain = terrainOf(handle);
+      ASSERT_NE(terrain, nullptr);
+      for (int f = 0; f < 60; ++f)
+        ASSERT_EQ(neighboursOf(terrain, f), expectedNeighbours(vertices, faces, f, reach, 1.5f))
+            << "ground " << ground << " reach " << reach << " face " << f;
+      QxTerrainDestroy(handle, 1);
+    }
+  }
 }
 
 TEST_F(Scene, GroundHeightIsInterpolatedOverCounterClockwiseFacesOnly) {

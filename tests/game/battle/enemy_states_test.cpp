@@ -125,6 +125,22 @@ TEST_F(EnemyStates, AHeavyHitIsGuardedOneTimeInFive) {
   EXPECT_NEAR(guarded, 80, 25);
 }
 
+TEST_F(EnemyStates, AHeavyHitOfAnIndexOutside0To5IsIgnored) {
+  CFEnemy& enemy = Enemy();
+  for (const int index : {9, 6, -1}) {
+    // Seeds whose first draw would land the hit and seeds whose first draw would guard it.
+    for (unsigned seed = 0; seed < 10; ++seed) {
+      platform::srand(seed);
+      Enter(enemy, UnitState<game::CUnitWait>());
+      const int before = enemy.Creature()->CurrentAction().id;
+      EXPECT_EQ(enemy.ReceiveMessage(Message(FighterMessage::kHeavyHit, 30, 0, index)), 0) << index;
+      EXPECT_EQ(enemy.Creature()->CurrentAction().id, before) << index << " seed " << seed;
+      EXPECT_EQ(Hp(enemy), 50) << index;
+      EXPECT_EQ(enemy.state, UnitState<game::CUnitWait>()) << index;
+    }
+  }
+}
+
 TEST_F(EnemyStates, HostileHitValuesNeitherCrashNorReadOutsideTheTables) {
   CFEnemy& enemy = Enemy();
   for (const int selector : {-7, 6, 1000000}) {

@@ -199,6 +199,52 @@ TEST_F(CreatureShadows, NoGroundGivesTheTextureBackAndStopsTrying) {
   EXPECT_FALSE(creature.Shadow().Failed());
 }
 
+// A fading or vanished creature leaves no full dark shadow: every blob, and a texture patch
+// handed on to another creature, takes the creature's transparency (an opaque creature's
+// patches stay at their own 0.99).
+TEST_F(CreatureShadows, TheShadowsFollowTheCreaturesTransparency) {
+  CGCBMixCreature& creature = creatureAt(0, 0);
+  addLight(0, 0, 100, 2);
+  addLight(50, 0, 100, 1);
+  creature.EnableShadow(1);
+  auto blobOpacities = [&] {
+    creature.UpdateShadow();
+    std::vector<float> opacities;
+    for (QxNodeHandle blob : creature.Shadow().Blobs()) opacities.push_back(creature_test::nodeOf(blob)->options.opacity);
+    return opacities;
+  };
+  creature.SetTransparency(0.5f);
+  EXPECT_EQ(blobOpacities(), std::vector<float>({0.5f, 0.5f})) << "the second blob is made after the change";
+  creature.SetTransparency(1.0f);
+  EXPECT_EQ(blobOpacities(), std::vector<float>({0.99f, 0.99f}));
+  creature.SetTransparency(0.0f);  // an enemy that lost its target
+  EXPECT_EQ(blobOpacities(), std::vector<float>({0.0f, 0.0f}));
+
+  creature.SetFadeMode(2, 0.25f);
+  creature.UpdateFade(1);
+  EXPECT_EQ(blobOpacities(), std::vector<float>({0.75f, 0.75f}));
+  creature.SetFadeMode(1, 0.25f);
+  creature.UpdateFade(2);
+  EXPECT_EQ(blobOpacities(), std::vector<float>({0.5f, 0.5f}));
+
+  // The texture patch one creature leaves takes the next one's opacity.
+  CGCBMixCreature& faded = creatureAt(5, 5);
+  for (CGCBMixCreature* holder : {&faded, &creature}) {
+    holder->SetShadowMode(kTextureMode);
+    holder->EnableShadow(1);
+  }
+  faded.SetTransparency(0.3f);
+  faded.UpdateShadow();
+  ASSERT_NE(faded.Shadow().Entry(), nullptr);
+  const QxNodeHandle patch = faded.Shadow().Entry()->node;
+  EXPECT_FLOAT_EQ(creature_test::nodeOf(patch)->options.opacity, 0.3f);
+  faded.EnableShadow(0);
+  creature.UpdateShadow();
+  ASSERT_NE(creature.Shadow().Entry(), nullptr);
+  ASSERT_EQ(creature.Shadow().Entry()->node, patch);
+  EXPECT_FLOAT_EQ(creature_test::nodeOf(patch)->options.opacity, 0.5f);
+}
+
 TEST_F(CreatureShadows, TheLastCreatureFreesWhatTheyShared) {
   CGCBMixCreature& creature = creatureAt(0, 0);
   creature.EnableShadow(1);

@@ -191,36 +191,27 @@ TEST(FenceTree, RemoveChildKeepsOrderAndCloneIsDeep) {
   EXPECT_FALSE(game::CFenceTree().CollectIds(empty));
 }
 
-TEST(FenceTree, FilteringKeepsEveryRootAndAsksTheHookOnlyForBareNodesWithIds) {
-  auto set = readFn(twoTableFile());
-  ASSERT_TRUE(set);
-  std::vector<std::pair<std::vector<std::int32_t>, int>> asked;
-  const game::FenceFilterHook refuseOne = [&](const std::vector<std::int32_t>& ids, int context) {
-    asked.emplace_back(ids, context);
-    return ids[0] != 1;
-  };
-  const game::FenceTrees backup = game::CloneFenceTrees(set->trees);
-  for (auto& tree : set->trees) game::FilterFenceTree(*tree, 8, refuseOne);
-  using Asked = std::vector<std::pair<std::vector<std::int32_t>, int>>;
-  EXPECT_EQ(asked, (Asked{{{7}, 8}, {{3}, 8}, {{1}, 8}, {{2}, 8}}));
-  ASSERT_EQ(set->MoveCount(), 3);
-  EXPECT_EQ(set->trees[2]->ChildCount(), 1);
-  EXPECT_EQ(set->trees[2]->Child(0)->MoveKey(), 10);
-
-  // Without a hook, bare nodes without ids go and those with ids stay; roots always stay.
+TEST(FenceTree, FilteringDropsTheBranchesThatLeadToNoComboAndKeepsTheRest) {
+  // 1 (-1): 2 (-1) -> 4 (-1) leads nowhere; 3 (5) is a combo; 6 (-1) -> 7 (8) leads to one.
   game::CFenceTree root(1, -1);
   root.AddChild(std::make_unique<game::CFenceTree>(2, -1));
+  root.Child(0)->AddChild(std::make_unique<game::CFenceTree>(4, -1));
   root.AddChild(std::make_unique<game::CFenceTree>(3, 5));
-  game::FilterFenceTree(root, 0, {});
-  EXPECT_EQ(root.ChildCount(), 1);
+  root.AddChild(std::make_unique<game::CFenceTree>(6, -1));
+  root.Child(2)->AddChild(std::make_unique<game::CFenceTree>(7, 8));
+  EXPECT_TRUE(game::FilterFenceTree(root));
+  ASSERT_EQ(root.ChildCount(), 2);
   EXPECT_EQ(root.Child(0)->MoveKey(), 3);
+  EXPECT_EQ(root.Child(1)->MoveKey(), 6);
+  EXPECT_EQ(idsOf(root), (std::vector<std::int32_t>{5, 8}));
+
+  // A tree with nothing left is not kept, but its root is the caller's to drop.
   game::CFenceTree lone(1, -1);
   lone.AddChild(std::make_unique<game::CFenceTree>(2, -1));
-  EXPECT_FALSE(game::FilterFenceTree(lone, 0, {}));
+  EXPECT_FALSE(game::FilterFenceTree(lone));
   EXPECT_EQ(lone.ChildCount(), 0);
-
-  set->trees = game::CloneFenceTrees(backup);
-  EXPECT_EQ(idsOf(*set->trees[2]), (std::vector<std::int32_t>{1, 2}));
+  game::CFenceTree bare(1, 4);
+  EXPECT_TRUE(game::FilterFenceTree(bare));
 }
 
 TEST(FenceMoves, LoadsBesideTheModelThroughTheResolverAndClonesDeeply) {

@@ -132,6 +132,7 @@ TEST_F(McbTextReader, DamagedModelsAreRefused) {
       {"a part parented to itself", [](formats::McbModel& m) { m.rigid[1].parent = 2; }, nullptr},
       {"a parent past the count", [](formats::McbModel& m) { m.rigid[1].parent = 4; }, nullptr},
       {"parents in a loop", [](formats::McbModel& m) { m.rigid[0].parent = 3; m.morph[0].parent = 1; }, nullptr},
+      {"a chain that runs into a loop", [](formats::McbModel& m) { m.rigid[0].parent = 2; m.rigid[1].parent = 3; m.morph[0].parent = 2; }, nullptr},
       {"a face material past the part's", [](formats::McbModel& m) { m.rigid[0].faces[1].material = 2; }, nullptr},
       {"a face corner past the vertices", [](formats::McbModel& m) { m.morph[0].faces[0].corners[2] = 4; }, nullptr},
       {"a weight naming a missing key", [](formats::McbModel& m) { m.morph[0].frameWeights[2] = 3.0f; }, nullptr},
@@ -150,6 +151,29 @@ TEST_F(McbTextReader, DamagedModelsAreRefused) {
     if (test.edit) text = test.edit(text);
     EXPECT_FALSE(readText(text)) << test.why;
   }
+}
+
+// A long chain of parts, each hung under the one before, loads: the loop check walks each
+// part once, not each part's whole chain. Closing the chain is refused.
+TEST_F(McbTextReader, AChainOf5000PartsLoadsAndClosingItIsRefused) {
+  constexpr int kParts = 5000;
+  formats::McbModel model;
+  model.name = "chain";
+  model.rootMovement = {{0, 0, 0}};
+  for (int i = 0; i < kParts; ++i) {
+    formats::McbRigidPart link;
+    link.name = "link";
+    link.dummy = true;
+    link.parent = i;  // part i + 1 hangs under part i; the first under the base
+    link.frames = {mcb_sample::moved(0, 0, 1)};
+    model.rigid.push_back(link);
+  }
+  const auto chain = readText(formats::mcbText(model));
+  ASSERT_TRUE(chain);
+  ASSERT_EQ(chain->rigidGeometry.size(), static_cast<std::size_t>(kParts));
+  EXPECT_EQ(chain->rigidGeometry.back().parentNumber, kParts - 1);
+  model.rigid.front().parent = kParts;
+  EXPECT_FALSE(readText(formats::mcbText(model)));
 }
 
 // Cut after each token: a cut between the base and the first object still leaves a whole

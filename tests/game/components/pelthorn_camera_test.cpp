@@ -70,6 +70,21 @@ class LoggingCameras : public CSceneCamerasBase {
   bool playing_ = false;
 };
 
+// Makes logging camera sets and keeps a note of each one made.
+class LoggingCamerasMaker : public game::SceneCamerasMaker {
+ public:
+  LoggingCamerasMaker(std::vector<std::string>* log, std::vector<LoggingCameras*>* made) : log_(log), made_(made) {}
+  std::unique_ptr<CSceneCamerasBase> Make(const char* path) const override {
+    auto cameras = std::make_unique<LoggingCameras>(path, log_);
+    made_->push_back(cameras.get());
+    return cameras;
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  std::vector<LoggingCameras*>* made_;
+};
+
 class MoveCamera : public pelthorn_test::Fighter {
  protected:
   // Moves 8 on: one per camera kind 0 to 15 (ids 40 + kind), each one step of 6 frames.
@@ -81,11 +96,7 @@ class MoveCamera : public pelthorn_test::Fighter {
       extra.push_back(move);
     }
     auto fighter = make(extra);
-    society = std::make_unique<CSocietyExt>(0, [this](const char* path) {
-      auto cameras = std::make_unique<LoggingCameras>(path, &log);
-      made.push_back(cameras.get());
-      return cameras;
-    });
+    society = std::make_unique<CSocietyExt>(0, maker);
     fieldCameras = society->Cameras();
     EXPECT_EQ(fighter->AttachToSociety(society.get()), 1);
 
@@ -109,6 +120,7 @@ class MoveCamera : public pelthorn_test::Fighter {
 
   std::vector<std::string> log;
   std::vector<LoggingCameras*> made;
+  LoggingCamerasMaker maker{&log, &made};
   std::unique_ptr<CSocietyExt> society;
   CSceneCamerasBase* fieldCameras = nullptr;
   std::unique_ptr<CGCBMixCreature> target;

@@ -213,14 +213,14 @@ TEST_F(FighterCopies, SharedClonesShareMovesAndDeepClonesCopyThem) {
   tick(*shared, 3);
   ASSERT_EQ(shared->PlayMove(1, nullptr, 0), 1);
   ASSERT_NE(shared->CurrentComboNode(), nullptr);
-  fighter->SetFenceFilterHook([](const std::vector<std::int32_t>&, int) { return false; });
-  ASSERT_EQ(fighter->FilterFenceTrees(0), 1);
+  ASSERT_EQ(fighter->FilterFenceTrees(), 1);
   EXPECT_EQ(shared->CurrentComboNode(), nullptr);
   EXPECT_FALSE(shared->IsComboInput(1));
   tick(*shared, 5);
   EXPECT_EQ(shared->CurrentMove(), 1);
   EXPECT_EQ(shared->GetComboId(), -1);
-  EXPECT_EQ(deep->Moves()->trees[0]->ChildCount(), 1);  // the deep copy's trees are its own
+  EXPECT_EQ(fighter->Moves()->trees[0]->ChildCount(), 1);
+  EXPECT_EQ(deep->Moves()->trees[0]->ChildCount(), 2);  // the deep copy's trees are its own
 
   shared.reset();
   deep.reset();

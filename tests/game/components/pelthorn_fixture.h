@@ -47,7 +47,8 @@ class Fighter : public creature_test::CreatureTest {
   // Moves: 0 one step of action 1 over 8 frames; 1 the follow-up (action 3, side 1);
   // 2 a one-frame move; 3 two steps (3 and 2 frames), the second travelling straight;
   // 4 no steps; 5 an action past the table; 6 a step of length 0; 7 hit events at 5 and 9.
-  // Trees: move 0 (key 100) may be followed by move 1 (key 200) with combo id 5.
+  // Trees: move 0 (key 100) may be followed by move 1 (key 200) with combo id 5, and has a
+  // branch without a combo (key 900, no move's) that filtering prunes.
   // `extra` moves follow from index 8 on, each with a tree of its own.
   std::unique_ptr<CMPelthorn> make(const std::vector<FnMove>& extra = {}) {
     write("creature/walker.MCB", formats::mcbBinary(fighterModel()));
@@ -69,7 +70,7 @@ class Fighter : public creature_test::CreatureTest {
     table.insert(table.end(), extra.begin(), extra.end());
     formats::FnFile file;
     file.tables = {table};
-    file.trees = {FnTree{100, -1, {FnTree{200, 5, {}}}}, FnTree{200, -1, {}}};
+    file.trees = {FnTree{100, -1, {FnTree{200, 5, {}}, FnTree{900, -1, {}}}}, FnTree{200, -1, {}}};
     for (std::size_t i = 2; i < table.size(); ++i) file.trees.push_back(FnTree{static_cast<std::int32_t>(300 + i), -1, {}});
     write("creature/walker.fn", formats::fnFile(file));
     return std::make_unique<CMPelthorn>("walker.MCB", 1, "creature");

@@ -132,20 +132,15 @@ TEST_F(Fighter, SavedTreesComeBackAfterFilteringAndReplacingThemClearsTheCombo) 
   auto fighter = make();
   EXPECT_EQ(fighter->RestoreFenceTrees(), 0);  // nothing saved yet
   ASSERT_EQ(fighter->SaveFenceTrees(), 1);
-  std::vector<std::int32_t> offered;
-  fighter->SetFenceFilterHook([&](const std::vector<std::int32_t>& ids, int context) {
-    offered.insert(offered.end(), ids.begin(), ids.end());
-    return context != 1;
-  });
 
   // Inside move 0 with move 1 queued, the combo holds move 0's root and its child.
   ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
   tick(*fighter, 3);
   ASSERT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
   ASSERT_NE(fighter->CurrentComboNode(), nullptr);
-  ASSERT_EQ(fighter->FilterFenceTrees(1), 1);
-  EXPECT_EQ(offered, std::vector<std::int32_t>{5});
-  EXPECT_EQ(fighter->Moves()->trees[0]->ChildCount(), 0);
+  ASSERT_EQ(fighter->FilterFenceTrees(), 1);
+  ASSERT_EQ(fighter->Moves()->trees[0]->ChildCount(), 1);  // the branch without a combo is gone
+  EXPECT_EQ(fighter->Moves()->trees[0]->Child(0)->ComboId(), 5);
   EXPECT_EQ(fighter->Moves()->trees.size(), 8u);  // every root stays
   EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
   EXPECT_FALSE(fighter->IsComboInput(1));
@@ -155,17 +150,17 @@ TEST_F(Fighter, SavedTreesComeBackAfterFilteringAndReplacingThemClearsTheCombo) 
 
   ASSERT_EQ(fighter->RestoreFenceTrees(), 1);
   EXPECT_EQ(fighter->CurrentComboNode(), nullptr);
-  ASSERT_EQ(fighter->Moves()->trees[0]->ChildCount(), 1);
-  EXPECT_EQ(fighter->Moves()->trees[0]->Child(0)->ComboId(), 5);
+  ASSERT_EQ(fighter->Moves()->trees[0]->ChildCount(), 2);
+  EXPECT_EQ(fighter->Moves()->trees[0]->Child(1)->MoveKey(), 900);
   tick(*fighter, 4);
   ASSERT_FALSE(fighter->IsMoveRunning());
 
   ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
-  EXPECT_TRUE(fighter->IsComboInput(1));  // the restored tree leads on to move 1 again
+  EXPECT_TRUE(fighter->IsComboInput(1));  // the restored tree leads on to move 1
 
   CMPelthorn bare;
   EXPECT_EQ(bare.SaveFenceTrees(), 0);
-  EXPECT_EQ(bare.FilterFenceTrees(0), 0);
+  EXPECT_EQ(bare.FilterFenceTrees(), 0);
 }
 
 TEST_F(Fighter, DestroyingTheCreatureDuringAMoveLeavesNothing) {

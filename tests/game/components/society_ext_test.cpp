@@ -9,6 +9,7 @@
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine_session.h"
+#include "platform/debug_trace.h"
 #include "platform/sound.h"
 
 namespace {
@@ -28,6 +29,15 @@ class RecordingCameras : public CSceneCamerasBase {
     log_->push_back("stopped " + path);
     return 1;
   }
+  // The society never plays or steers its cameras itself: these record nothing.
+  int CameraCount() const override { return 0; }
+  int PlayCamera(int, QxNodeHandle, int, QxNodeHandle, const float*) override { return 0; }
+  void SetLooping(int) override {}
+  int MoveToward(const float*, float) override { return -1; }
+  int FollowNode(QxNodeHandle, float, const float*, QxNodeHandle) override { return -1; }
+  int TurnToward(const float*, float) override { return -1; }
+  int TurnTowardBlend(QxNodeHandle, QxNodeHandle, float, float) override { return -1; }
+  int TurnTowardNode(QxNodeHandle, float, const float*) override { return -1; }
 
   std::string path;
   bool playing = false;
@@ -36,18 +46,29 @@ class RecordingCameras : public CSceneCamerasBase {
   std::vector<std::string>* log_;
 };
 
+// Makes recording camera sets that write into the test's log.
+class RecordingCamerasMaker : public game::SceneCamerasMaker {
+ public:
+  explicit RecordingCamerasMaker(std::vector<std::string>* log) : log_(log) {}
+  std::unique_ptr<CSceneCamerasBase> Make(const char* path) const override {
+    return std::make_unique<RecordingCameras>(path, log_);
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
 class SocietyExtTest : public ::testing::Test {
  protected:
-  CSocietyExt::CamerasLoader loader() {
-    return [this](const char* path) { return std::make_unique<RecordingCameras>(path, &log); };
-  }
+  void TearDown() override { game::InstallSceneCamerasMaker(nullptr); }
   RecordingCameras* camerasOf(const CSocietyExt& society) { return dynamic_cast<RecordingCameras*>(society.Cameras()); }
 
   std::vector<std::string> log;
+  RecordingCamerasMaker maker{&log};
 };
 
 TEST_F(SocietyExtTest, LoadsTheFieldCamerasAsAMember) {
-  CSocietyExt society(0, loader());
+  CSocietyExt society(0, maker);
   ASSERT_NE(camerasOf(society), nullptr);
   EXPECT_EQ(camerasOf(society)->path, "camera\\fcamera.sc");
   EXPECT_EQ(camerasOf(society)->Society(), &society);
@@ -55,14 +76,36 @@ TEST_F(SocietyExtTest, LoadsTheFieldCamerasAsAMember) {
   EXPECT_EQ(log, (std::vector<std::string>{"deleted camera\\fcamera.sc"}));
   EXPECT_EQ(camerasOf(society)->path, "camera\\other.sc");
   EXPECT_EQ(society.MemberCount(), 1);
+}
 
+// A society built without a maker of its own takes the installed one; with none installed it
+// says so and has no cameras, and every later request for cameras says so again.
+TEST_F(SocietyExtTest, TheInstalledMakerOrATraceWithoutCameras) {
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
   CSocietyExt bare(0);
   EXPECT_EQ(bare.Cameras(), nullptr);
   EXPECT_EQ(bare.MemberCount(), 0);
+  EXPECT_EQ(bare.LoadCameras("camera\\other.sc"), 0);
+  EXPECT_EQ(bare.MakeCameras("camera\\move.sc"), nullptr);
+  platform::setDebugTraceSink({});
+  EXPECT_EQ(traces, (std::vector<std::string>{
+                        "Scene cameras: no maker for \"camera\\fcamera.sc\"; the society has none",
+                        "Scene cameras: no maker for \"camera\\other.sc\"; the society has none",
+                        "Scene cameras: no maker for \"camera\\move.sc\"; the society has none"}));
+
+  game::InstallSceneCamerasMaker(&maker);
+  CSocietyExt installed(0);
+  ASSERT_NE(camerasOf(installed), nullptr);
+  EXPECT_EQ(camerasOf(installed)->path, "camera\\fcamera.sc");
+  EXPECT_EQ(camerasOf(installed)->Society(), &installed);
+  // A society keeps the maker it was built with.
+  game::InstallSceneCamerasMaker(nullptr);
+  ASSERT_NE(installed.MakeCameras("camera\\move.sc"), nullptr);
 }
 
 TEST_F(SocietyExtTest, SetCamerasHandsThePreviousSetBackStopped) {
-  CSocietyExt society(0, loader());
+  CSocietyExt society(0, maker);
   RecordingCameras* field = camerasOf(society);
   field->playing = true;
   std::unique_ptr<CSceneCamerasBase> returned =

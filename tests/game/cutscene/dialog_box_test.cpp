@@ -1,7 +1,13 @@
 // The dialogue actor on the game's own dialogue box: a stop count holds the box (its clicks
 // wait) before the scene waits for it.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "cutscene_fixture.h"
 #include "game/cutscene/dialog_box_link.h"
+#include "platform/debug_trace.h"
 #include "tools/formats/dialog_writer.h"
 
 namespace cutscene_test {
@@ -32,6 +38,84 @@ TEST_F(CutsceneTest, TheGameDialogueBoxIsHeldThenWaitedFor) {
   EXPECT_EQ(player.GetResult(), -1);
   holder->DestroyPlayer();
   expectNothingLeft();
+}
+
+// A loaded or rewound cut-scene shows no box before its first line's key: no empty bar lies
+// across its first frames.
+TEST_F(CutsceneTest, NoDialogueBoxShowsBeforeTheFirstLine) {
+  write("resource/talk.dlg", formats::dialogFile({{"E01", "Keeper:Hello there#/"}}));
+  holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
+  SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 3, {"E01", 0, -1}}});
+  talker.file = "talk.dlg";
+  SpScene scene;
+  scene.finalFrame = 20;
+  scene.actors = {talker};
+  game::ScenePlayer& player = play(scene);
+  auto* box = dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
+  ASSERT_NE(box, nullptr);
+  auto boxShown = [box] {
+    const game::CDialogPlayer& shown = box->Box();
+    bool any = shown.Background() && creature_test::nodeOf(shown.Background())->visible;
+    for (QxHandle bar : shown.Bars()) any = any || (bar && creature_test::nodeOf(bar)->visible);
+    return any;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "rewound" : "loaded");
+    for (int frame = 0; frame < 3; ++frame) {
+      player.Tick();
+      EXPECT_FALSE(boxShown()) << frame;
+    }
+    player.Tick();
+    EXPECT_TRUE(boxShown()) << "the first line";
+    player.Rewind();
+    EXPECT_FALSE(boxShown());
+  }
+}
+
+// A dialogue actor left without a box (no factory, or one that makes none) says so, refuses its
+// lines with a trace each, and the scene plays on without waiting for a box.
+TEST_F(CutsceneTest, ADialogueActorWithoutABoxTracesAndRefusesItsLines) {
+  struct Case {
+    const char* what;
+    game::CutsceneDialogBoxFactory factory;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"no factory", {}, "talk.dlg: no dialogue box factory"},
+      {"a factory that makes none", [](const std::string&) { return std::unique_ptr<game::CutsceneDialogBox>(); },
+       "talk.dlg: no dialogue box was made"},
+  };
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    traces.clear();
+    holder->SetDialogBoxFactory(c.factory);
+    SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 1, {"E01", 0, -1}}, SpKey{150, 2, {"A01", 1, -1}}});
+    talker.file = "talk.dlg";
+    SpScene scene;
+    scene.finalFrame = 5;
+    scene.actors = {talker};
+    game::ScenePlayer& player = play(scene);
+    auto& dialog = find<game::SDialog>(player, game::kActorDialog, "talker");
+    EXPECT_EQ(dialog.Box(), nullptr);
+    EXPECT_EQ(dialog.Talk("E01", nullptr), 0);
+    for (int i = 0; i < 4; ++i) {
+      player.Tick();
+      EXPECT_EQ(player.IsPaused(), 0);
+    }
+    EXPECT_EQ(player.Frame(), 3);
+    EXPECT_EQ(dialog.Result(), -1);
+    auto traced = [&traces](const std::string& text) {
+      return std::any_of(traces.begin(), traces.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(traced(c.refusal));
+    EXPECT_TRUE(traced("talk.dlg: no dialogue box for E01"));
+    EXPECT_TRUE(traced("talk.dlg: no dialogue box for A01"));
+    EXPECT_TRUE(dialogLog->calls.empty());
+    holder->DestroyPlayer();
+  }
+  platform::setDebugTraceSink({});
 }
 
 }  // namespace

@@ -171,21 +171,20 @@ TEST_F(DialogPlayerTest, BubblesFlipAwayFromTheScreenEdges) {
     EXPECT_EQ(SpriteY(box->TextSprite()), c.y - 32 - h + (c.down ? h + 64 : 0));
     box->Hide();
   }
-  // The next speech moves the bubble to where the callback says.
-  box->SetPositionCallback([](const DialogSpeech& speech) {
-    return speech.Name() == "B" ? std::pair{200, 400} : std::pair{10, 100};
-  });
-  ASSERT_EQ(box->StartAt("talk", 100, 300), 1);
+  // The next speech's bubble points at the same place, sized for its 26 characters (flipped
+  // left now that it reaches past the screen's right edge).
+  ASSERT_EQ(box->StartAt("talk", 400, 300), 1);
+  ASSERT_FALSE(box->FlippedLeft());
   box->Continue();
   ASSERT_TRUE(box->Waiting());
   box->Continue();
   box->TypeNext();
   EXPECT_EQ(box->SpeechIndex(), 1);
-  EXPECT_EQ(box->BubbleX(), 200);
+  EXPECT_EQ(box->BubbleX(), 400);
+  EXPECT_EQ(box->BubbleY(), 300);
   EXPECT_EQ(box->Layout().rightLimit, 18 * 27);
-  int x = 0;
-  QxSpriteGetPosition(box->TextSprite(), &x, nullptr);
-  EXPECT_EQ(x, 232);
+  EXPECT_TRUE(box->FlippedLeft());
+  EXPECT_EQ(SpriteX(box->TextSprite()), 400 + 32 - (18 * 28 + 64));
 }
 
 TEST_F(DialogPlayerTest, ABottomBoxMatchesItsReference) {

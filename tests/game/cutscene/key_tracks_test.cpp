@@ -48,6 +48,20 @@ TEST_F(CutsceneTest, OpacityRampsOrHoldsAndLandsOnTheKey) {
   }
 }
 
+// A creature faded out by its opacity keys takes its ground shadow with it.
+TEST_F(CutsceneTest, ACreaturesOpacityKeysReachItsShadow) {
+  writeWalker();
+  game::ScenePlayer& player = play(oneActor(creature("hero", {SpKey{90, 0, {0, 1.0f}}, SpKey{90, 4, {0, 0.0f}}})));
+  auto& hero = find<game::SCreature>(player, kActorCreature, "hero");
+  ASSERT_FALSE(hero.Body().Shadow().Blobs().empty());
+  const QxNodeHandle blob = hero.Body().Shadow().Blobs()[0];
+  const std::vector<float> shadow = trace(player, 5, [&] { return creature_test::nodeOf(blob)->options.opacity; });
+  EXPECT_FLOAT_EQ(shadow[0], 0.99f) << "an opaque creature's shadow";
+  for (int frame = 1; frame < 4; ++frame)
+    EXPECT_NEAR(shadow[static_cast<std::size_t>(frame)], 1.0f - 0.25f * static_cast<float>(frame), 1e-5f) << frame;
+  EXPECT_EQ(shadow[4], 0.0f);
+}
+
 TEST_F(CutsceneTest, FieldOfViewHoldsUntilAJumpKey) {
   for (int jump : {1, 0}) {
     SCOPED_TRACE(jump);

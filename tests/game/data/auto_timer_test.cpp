@@ -6,7 +6,6 @@
 #include "game_object_fixture.h"
 #include "manual_clock.h"
 
-using data_test::TriggeredEvent;
 using game::CAutoTimerSet;
 
 namespace {
@@ -34,14 +33,14 @@ TEST_F(AutoTimers, ATimerFiresItsEventOnceAfterItsTicks) {
   EXPECT_EQ(timers.Name(0), "AUTO12");
   timers.Update();  // the interval starts at the first update
   after(2.9);
-  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(RunsOfEventNumber(412), 0);
   after(0.2);
-  EXPECT_EQ(events, (std::vector<TriggeredEvent>{{6, 412}}));
+  EXPECT_EQ(RunsOfEventNumber(412), 1);  // the scene's event 12
   EXPECT_EQ(timers.StartedCount(), 0);
   EXPECT_FALSE(timers.IsUsed(0));
   EXPECT_EQ(timers.Name(0), "");
   after(10);
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(RunsOfEventNumber(412), 1);
 }
 
 TEST_F(AutoTimers, PausedTimeDoesNotCount) {
@@ -52,9 +51,9 @@ TEST_F(AutoTimers, PausedTimeDoesNotCount) {
   after(5);
   timers.ResumeTimer(0);
   after(1.9);
-  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(RunsOfEventNumber(405), 0);
   after(0.2);
-  EXPECT_EQ(events, (std::vector<TriggeredEvent>{{6, 405}}));
+  EXPECT_EQ(RunsOfEventNumber(405), 1);
 }
 
 TEST_F(AutoTimers, TimersRunningOutTogetherFireLowerSlotFirst) {
@@ -62,7 +61,9 @@ TEST_F(AutoTimers, TimersRunningOutTogetherFireLowerSlotFirst) {
   timers.AddTimer("3", 30);
   timers.Update();
   after(2.5);
-  EXPECT_EQ(events, (std::vector<TriggeredEvent>{{6, 407}, {6, 403}}));
+  EXPECT_EQ(RunsOfEventNumber(407), 1);
+  EXPECT_EQ(RunsOfEventNumber(403), 1);
+  EXPECT_EQ(game->eventRunner->cutSceneEvent, 403 - 1);  // the last to start
   timers.AddTimer("1", 30);
   EXPECT_EQ(timers.Name(0), "AUTO1");  // the lowest free slot again
 }
@@ -74,19 +75,22 @@ TEST_F(AutoTimers, ATenthTimerIsCountedButNotArmed) {
   EXPECT_EQ(timers.StartedCount(), 11);
   timers.Update();
   after(1.1);
-  ASSERT_EQ(events.size(), 9u);
-  EXPECT_EQ(events.back(), (TriggeredEvent{6, 408}));
+  for (int i = 0; i < CAutoTimerSet::kSlotCount; ++i) EXPECT_EQ(RunsOfEventNumber(400 + i), 1) << i;
+  EXPECT_EQ(RunsOfEventNumber(499), 0);
+  EXPECT_EQ(game->eventRunner->cutSceneEvent, 408 - 1);
   EXPECT_EQ(timers.StartedCount(), 2);
 }
 
 TEST_F(AutoTimers, NamesAreReadAsTheirNumbers) {
-  game->firstEvent = 65530;
-  timers.AddTimer("abc", 30);   // no digits: the scene's first event
-  timers.AddTimer(" 10x", 30);  // wraps at 16 bits
-  timers.AddTimer("99999999999999", 30);
+  game->firstEvent = 10;
+  timers.AddTimer("abc", 30);  // no digits: the scene's first event
+  timers.AddTimer(" 10x", 30);
+  timers.AddTimer("99999999999999", 30);  // the largest int: 10 + 65535 at 16 bits
   timers.Update();
   after(1.1);
-  EXPECT_EQ(events, (std::vector<TriggeredEvent>{{6, 65530}, {6, 4}, {6, 65529}}));
+  EXPECT_EQ(RunsOfEventNumber(10), 1);
+  EXPECT_EQ(RunsOfEventNumber(20), 1);
+  EXPECT_EQ(RunsOfEventNumber(9), 1);
 }
 
 TEST_F(AutoTimers, PausingASlotOutsideTheSetDoesNothing) {
@@ -96,7 +100,7 @@ TEST_F(AutoTimers, PausingASlotOutsideTheSetDoesNothing) {
   timers.PauseTimer(-1);
   timers.ResumeTimer(9);
   after(1.1);
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(RunsOfEventNumber(401), 1);
 }
 
 TEST(AutoTimersWithoutGame, StillFreeTheirSlots) {

@@ -26,11 +26,13 @@ namespace {
 const std::string kGbZhong = "\xD6\xD0", kGbWen = "\xCE\xC4", kGbZi = "\xD7\xD6", kGbYi = "\xD2\xBB";
 const std::string kBigZhong = "\xA4\xA4", kBigWen = "\xA4\xE5", kBigZi = "\xA6\x72", kBigYi = "\xA4\x40";
 
-// A folder holding both character tables for four characters.
+// A folder holding both character tables for four characters and the ideographic comma of
+// the punctuation row (GB2312 A1A2, Big5 A142).
 struct ConverterFolder : ::testing::Test {
   ConverterFolder() {
-    const std::vector<formats::CodePageMapping> gbToBig5 = {
-        {0xD6, 0xD0, 0xA4, 0xA4}, {0xCE, 0xC4, 0xA4, 0xE5}, {0xD7, 0xD6, 0xA6, 0x72}, {0xD2, 0xBB, 0xA4, 0x40}};
+    const std::vector<formats::CodePageMapping> gbToBig5 = {{0xD6, 0xD0, 0xA4, 0xA4}, {0xCE, 0xC4, 0xA4, 0xE5},
+                                                            {0xD7, 0xD6, 0xA6, 0x72}, {0xD2, 0xBB, 0xA4, 0x40},
+                                                            {0xA1, 0xA2, 0xA1, 0x42}};
     std::vector<formats::CodePageMapping> big5ToGb;
     for (const auto& m : gbToBig5) big5ToGb.push_back({m.toLead, m.toTrail, m.lead, m.trail});
     folder.write("GBTOBig.bin", formats::gbToBig5Table(gbToBig5));
@@ -74,8 +76,8 @@ TEST_F(ConverterFolder, ConvertsCharacterByCharacterInEitherDirection) {
       {kGbYi + "\xB9\xFA", kBigYi + "\xB9\xFA"},  // a character without an entry is kept
       {"A\xD6", "A\xD6"},                          // a lead byte before the end is copied alone
       {"\xD6" "A" + kGbWen, "\xD6" "A" + kBigWen}, // a lead byte before a low byte likewise
-      {"\xA1\xA2" + kGbWen, "\xA1\xA2" + kBigWen}, // rows 0xA1 and 0xFF have no entries
-      {"\xFF\xD0" "\xD6\xFF", "\xFF\xD0" "\xD6\xFF"},
+      {"\xA1\xA2" + kGbWen, "\xA1\x42" + kBigWen}, // the punctuation row, the table's first
+      {"\xFF\xD0" "\xD6\xFF", "\xFF\xD0" "\xD6\xFF"},  // a lead or trail of 0xFF lies outside it
   };
   for (const auto& c : gbToBig5) EXPECT_EQ(converter.ConvertText(c.in), c.out) << c.in;
 

@@ -30,8 +30,9 @@ int run(int mode, const std::string& command, int value = 0) {
   return answer.first;
 }
 
-// A leader (soul 4) with values 6 and 8 below their maximums 5 and 7, a money of 1000, and
-// hooks that log what they were asked.
+// A leader (soul 4) with values 6 and 8 below their maximums 5 and 7 and a money of 1000. The
+// notices and screens the commands open are the interface's: the flow's game-command tests see
+// them in a whole game object.
 class GameCommands : public data_test::GameObjectTest {
  protected:
   void SetUp() override {
@@ -42,37 +43,26 @@ class GameCommands : public data_test::GameObjectTest {
     g_gameDataBase.party.members = {4, 9};
     g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 1000;
     game->firstEvent = 300;
-    auto& hooks = game->hooks;
-    hooks.eventRunCount = [](int n) { return n * 10; };
-    hooks.itemNotice = [this](int type, int id, int count) { log("item notice " + numbers({type, id, count})); };
-    hooks.moneyNotice = [this](int amount) { log("money notice " + numbers({amount})); };
-    hooks.newHintNotice = [this] { log("hint notice"); };
-    hooks.givenItemTaken = [this] { log("item taken"); };
-    hooks.openShop = [this](int shop) { log("shop " + numbers({shop})); };
-    hooks.sceneObjects = [this](bool on) { log(on ? "objects on" : "objects off"); };
-    hooks.startMiniGame = [this](int n) { log("mini-game " + numbers({n})); };
   }
-  static std::string numbers(std::initializer_list<int> values) {
-    std::string text;
-    for (int value : values) text += (text.empty() ? "" : " ") + std::to_string(value);
-    return text;
-  }
-  void log(const std::string& entry) { calls.push_back(entry); }
   int leader(int attribute) { return g_gameDataBase.FindMainManSoul(4)->GetAttribute(attribute); }
   int money() { return g_gameDataBase.party.Money(); }
-
-  std::vector<std::string> calls;
+  // Whether any event of the story has run.
+  bool AnyEventRan() const {
+    for (int event = 0; event < kStoryEvents; ++event)
+      if (game->eventRunner->RunCountOf(event) != 0) return true;
+    return false;
+  }
 };
 
 TEST_F(GameCommands, QueriesAnswerFromTheGameState) {
   EXPECT_EQ(run(0, "ATTR6"), 50);
   EXPECT_EQ(run(0, "attr12"), 20);  // upper-cased before parsing
   EXPECT_EQ(run(0, "ATTR"), 0);     // attribute 0 is absent
-  EXPECT_EQ(run(0, "AUTOPT3"), 30);
+  game->eventRunner->SetRunCount(3, 12);  // event 302 of the story, the scene's third
+  EXPECT_EQ(run(0, "AUTOPT3"), 12);
   EXPECT_EQ(run(0, "MONEY"), 1000);
   EXPECT_EQ(run(0, "+MONEY5"), 1000);
   for (const char* nothing : {"FLAG5", "SHOP1", "REST", "FIGHT2", "GAME1", "WHAT", ""}) EXPECT_EQ(run(0, nothing), 0);
-  EXPECT_TRUE(calls.empty());
   EXPECT_EQ(game->mode, 13);
 }
 
@@ -84,7 +74,6 @@ TEST_F(GameCommands, TheHandedOverItemMatchesItsTypeAndIdAndIsTaken) {
   EXPECT_FALSE(game->givenItem.taken);
   EXPECT_EQ(run(0, "item3_5"), 1);
   EXPECT_TRUE(game->givenItem.taken);
-  EXPECT_EQ(calls, std::vector<std::string>{"item taken"});
 }
 
 TEST_F(GameCommands, AttributeChangesSetOrMoveTheLeadersValue) {
@@ -132,8 +121,6 @@ TEST_F(GameCommands, ItemChangesGoThroughThePoolAndLeaveUndefinedItemsAlone) {
   run(1, "+ITEM3_6", 2);  // no such item
   run(1, "ITEM9_1", 2);   // no such type
   EXPECT_EQ(game->itemPool->GetItemCount(3, 6), 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"item notice 3 5 4", "item notice 3 5 3", "item notice 3 5 2",
-                                             "item notice 8 1 1"}));
 }
 
 TEST_F(GameCommands, MoneyStaysWithinItsRange) {
@@ -151,26 +138,21 @@ TEST_F(GameCommands, MoneyStaysWithinItsRange) {
     run(1, c.text, c.value);
     EXPECT_EQ(money(), c.money) << c.text << " " << c.value;
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"money notice 30", "money notice 2000000", "money notice 2147483647"}));
 }
 
-TEST_F(GameCommands, StoryFlagsAboveOneHundredAndOddShowTheNewHint) {
+TEST_F(GameCommands, StoryFlagsAreSetAndClearedByTheValue) {
   const struct {
     const char* text;
     int value;
     int flag;
     bool set;
-    bool notice;
   } cases[] = {
-      {"FLAG101", 1, 101, true, true},    {"FLAG101", 0, 101, false, false}, {"FLAG102", 5, 102, true, false},
-      {"FLAG99", 1, 99, true, false},     {"FLAG100", 1, 100, true, false},  {"FLAG511", -1, 511, true, true},
-      {"+FLAG0", 1, 0, true, false},
+      {"FLAG101", 1, 101, true}, {"FLAG101", 0, 101, false}, {"FLAG102", 5, 102, true},
+      {"FLAG99", 1, 99, true},   {"FLAG511", -1, 511, true}, {"+FLAG0", 1, 0, true},
   };
   for (const auto& c : cases) {
-    calls.clear();
     run(1, c.text, c.value);
     EXPECT_EQ(game->TestFlag(c.flag), c.set) << c.text;
-    EXPECT_EQ(calls.size(), c.notice ? 1u : 0u) << c.text;
   }
   run(1, "FLAG512", 1);
   run(1, "FLAG-1", 1);
@@ -180,8 +162,9 @@ TEST_F(GameCommands, StoryFlagsAboveOneHundredAndOddShowTheNewHint) {
 
 TEST_F(GameCommands, ActionsRunTheirGameOperations) {
   run(2, "AUTOPT7");
+  EXPECT_EQ(RunsOfEventNumber(307), 1);  // the scene's event 7 ran
   run(2, "AUTOPTX");
-  EXPECT_EQ(events, (std::vector<data_test::TriggeredEvent>{{6, 307}, {6, 300}}));
+  EXPECT_EQ(RunsOfEventNumber(300), 1);
   run(2, "SHOP4");
   EXPECT_EQ(game->mode, 5);
   run(2, "REST");
@@ -189,8 +172,8 @@ TEST_F(GameCommands, ActionsRunTheirGameOperations) {
   EXPECT_EQ(leader(8), 40);
   run(2, "GAME2");
   EXPECT_EQ(game->mode, 2);
-  run(2, "FIGHT9");
-  EXPECT_EQ(calls, (std::vector<std::string>{"shop 4", "objects off", "objects on", "mini-game 2"}));
+  EXPECT_EQ(game->miniGame.state, 1);
+  game->miniGame.End();
 }
 
 TEST_F(GameCommands, CommandsOutsideTheirModesDoNothing) {
@@ -211,8 +194,7 @@ TEST_F(GameCommands, CommandsOutsideTheirModesDoNothing) {
     run(mode, "GAME2");
   }
   EXPECT_EQ(leader(6), 50);
-  EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(AnyEventRan());
   EXPECT_EQ(game->mode, 13);
 }
 

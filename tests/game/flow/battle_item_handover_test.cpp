@@ -13,7 +13,7 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_container.h"
 #include "game/interface/am_list_view.h"
@@ -88,7 +88,7 @@ class BattleItemHandoverTest : public flow_test::GameFlowTest {
     game->StartBattle(1, 1);
     ASSERT_EQ(game->mode, game::kModeBattle);
     HandoverModeSteps(5);
-    ASSERT_TRUE(game->battle.running());
+    ASSERT_TRUE(game->Battle()->Running());
     game::BattleAgency& agency = *game::BattleAgency::Instance();
     EXPECT_EQ(agency.GetItemCount(), kHandedCount);
     EXPECT_EQ(agency.GetSelectedItem(), kHandedId);

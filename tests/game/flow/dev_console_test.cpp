@@ -1,16 +1,11 @@
+// The console's line editor and command table over a recording double of its game.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/flow/debug_overlay.h"
-#include "game/data/game_database.h"
 #include "game/flow/dev_console.h"
-#include "game/flow/game_services.h"
-#include "temp_folder.h"
-#include "tools/formats/res_writer.h"
 
 namespace {
 
@@ -23,42 +18,63 @@ class RecordingConsoleGame : public game::ConsoleGame {
   int CtrlHeld() const override { return ctrl; }
   void PassEnterToMenu(int down) override { Log("menu enter " + std::to_string(down)); }
   void Print(const std::string& text) override { Log("print " + text); }
-  void RunEventCommand(int opcode, int operand8, int operand16) override {
+  bool RunEventCommand(int opcode, int operand8, int operand16) override {
     Log("event " + std::to_string(opcode) + " " + std::to_string(operand8) + " " + std::to_string(operand16));
+    return eventsAccepted;
   }
-  std::string CheatCode() const override { return cheatCode; }
-  void MoveLeader(float x, float y, float z) override {
+  bool MoveLeader(float x, float y, float z) override {
     Log("move " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) + " " +
         std::to_string(static_cast<int>(z)));
+    return true;
   }
-  void AddLeaderPotential(int n) override { Log("potential " + std::to_string(n)); }
-  void RaiseLeaderLevel(int level) override { Log("level " + std::to_string(level)); }
-  void ChangeLeaderAttribute(int id, int mode, int value) override {
+  bool AddLeaderPotential(int n) override {
+    Log("potential " + std::to_string(n));
+    return true;
+  }
+  bool RaiseLeaderLevel(int level) override {
+    Log("level " + std::to_string(level));
+    return true;
+  }
+  bool ChangeLeaderAttribute(int id, int mode, int value) override {
     Log("attr " + std::to_string(id) + " " + std::to_string(mode) + " " + std::to_string(value));
+    return true;
   }
   void RequestLeaderKind(int kind) override { Log("man " + std::to_string(kind)); }
   void ChangeItem(int type, int id, int count) override {
     Log("item " + std::to_string(type) + " " + std::to_string(id) + " " + std::to_string(count));
   }
   void AddMoney(int amount) override { Log("money " + std::to_string(amount)); }
-  void RevealAutomap() override { Log("reveal"); }
-  void ChangeStage(const std::string& name) override { Log("go " + name); }
-  void ShowScene(int show) override { Log("scene " + std::to_string(show)); }
-  void ShowTerrainMesh(int show) override { Log("terrain " + std::to_string(show)); }
-  int SceneDayValue() const override { return sceneDay; }
+  bool RevealAutomap() override {
+    Log("reveal");
+    return true;
+  }
+  bool ChangeStage(const std::string& name) override {
+    Log("go " + name);
+    return true;
+  }
+  bool ShowScene(int show) override {
+    Log("scene " + std::to_string(show));
+    return true;
+  }
+  bool ShowTerrainMesh(int show) override {
+    Log("terrain " + std::to_string(show));
+    return true;
+  }
   int DayNightValue() const override { return dayNight; }
+  bool HasScene(int scene) const override { return scene <= sceneCount; }
   void FlipDebugWordBit(int bit) override { Log("debug bit " + std::to_string(bit)); }
   void SetFightEnabled(int on) override { Log("fight enabled " + std::to_string(on)); }
   void SetEncounterSwitch(int on) override { Log("encounters " + std::to_string(on)); }
-  int HasEncounters() const override { return hasEncounters; }
+  bool HasEncounters() const override { return hasEncounters; }
   void SelectEncounterSet(int scene) override { Log("encounter set " + std::to_string(scene)); }
-  int AskEncounter(int value) override {
+  bool AskEncounter(int value) override {
     ++asks;
     lastAskValue = value;
-    return asks == yesOnAsk ? 1 : 0;
+    return asks == yesOnAsk;
   }
-  void SetAutoEventCount(int event, int count) override {
-    Log("auto count " + std::to_string(event) + " " + std::to_string(count));
+  bool SetAutoEventFlag(int n, bool on) override {
+    Log("auto flag " + std::to_string(n) + " " + std::to_string(on));
+    return true;
   }
   int TriggerEvent(int kind, int number) override {
     Log("trigger " + std::to_string(kind) + " " + std::to_string(number));
@@ -78,9 +94,10 @@ class RecordingConsoleGame : public game::ConsoleGame {
 
   int mode = 0;
   int ctrl = 0;
-  std::string cheatCode = "v_crow";
-  int sceneDay = 0, dayNight = 0;
-  int hasEncounters = 1;
+  bool eventsAccepted = true;
+  int dayNight = 0;
+  int sceneCount = 8;
+  bool hasEncounters = true;
   int asks = 0, yesOnAsk = -1, lastAskValue = 0;
   std::vector<std::string> calls;
 };
@@ -121,14 +138,6 @@ TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeOnAndOtherLinesAreDropped
   game.calls.clear();
   Type("FOGON");
   EXPECT_EQ(game.calls, std::vector<std::string>{"event 21 0 1"});
-
-  // The code comes from the settings.
-  RecordingConsoleGame other;
-  other.cheatCode = "open";
-  game::DebugOverlay otherOverlay(nullptr);
-  Console second(other, otherOverlay);
-  for (const int key : {int{'O'}, int{'P'}, int{'E'}, int{'N'}, 13}) second.OnKey(key, 1);
-  EXPECT_TRUE(second.CheatMode());
 }
 
 TEST_F(ConsoleTest, KeysTypeTheirCharactersWithAndWithoutCtrl) {
@@ -217,8 +226,8 @@ TEST_F(ConsoleTest, CommandsRunInTableOrderWithTheirNumbers) {
       {"FLAG -17", {"event 3 0 -17", "print FLAG 17 Off"}},
       {"HIDESCENE", {"scene 0"}},
       {"REDRAW", {"scene 1"}},
-      {"AUTOFLAG 4", {"auto count 4 1"}},
-      {"AUTOFLAG -4", {"auto count 4 0"}},
+      {"AUTOFLAG 4", {"auto flag 4 1"}},
+      {"AUTOFLAG -4", {"auto flag 4 0"}},
       {"AUTO 2", {"trigger 6 102"}},
       {"EXIT", {"quit"}},
       {"POSITION 10 -20 30", {"move 10 -20 30"}},
@@ -235,6 +244,12 @@ TEST_F(ConsoleTest, CommandsRunInTableOrderWithTheirNumbers) {
   Type("POTENTIALALL");
   ASSERT_EQ(game.calls.size(), 31u);
   EXPECT_EQ(game.calls.back(), "potential 31");
+
+  // A flag the game refuses is not reported as set.
+  game.calls.clear();
+  game.eventsAccepted = false;
+  Type("FLAG 600");
+  EXPECT_EQ(game.calls, std::vector<std::string>{"event 3 0 600"});
 }
 
 TEST_F(ConsoleTest, SwitchCommandsFlipTheOverlaysSwitches) {
@@ -270,10 +285,17 @@ TEST_F(ConsoleTest, FightAsksTheEncountersABoundedNumberOfTimes) {
   EXPECT_EQ(game.calls, std::vector<std::string>{"encounters 1"});
   EXPECT_EQ(game.asks, Console::kMaxEncounterAsks);
 
+  // A scene the table lacks: nothing at all.
+  game.calls.clear();
+  game.asks = 0;
+  Type("FIGHT 9");
+  EXPECT_TRUE(game.calls.empty());
+  EXPECT_EQ(game.asks, 0);
+
   // In battle, or without encounters, only the switch is set.
   for (const int mode : {1, 0}) {
     game.mode = mode;
-    game.hasEncounters = mode == 1 ? 1 : 0;
+    game.hasEncounters = mode == 1;
     game.calls.clear();
     game.asks = 0;
     Type("FIGHT 2");
@@ -307,59 +329,16 @@ TEST_F(ConsoleTest, SysFormsRunGameCommandsAndQueriesPrintTheirAnswer) {
 
 TEST_F(ConsoleTest, DayReportsTheSceneOrTheGameLookAndOtherLinesGoToTheBattle) {
   EnterCheatMode();
-  game.sceneDay = 1;
-  Type("DAY");
-  game.sceneDay = 0;
-  game.dayNight = 2;
-  Type("DAY");
-  game.dayNight = 1;
-  Type("DAY");
+  for (const int dayNight : {1, 2, 0, -1}) {
+    game.dayNight = dayNight;
+    Type("DAY");
+  }
   EXPECT_EQ(game.calls, (std::vector<std::string>{"print It is Day now!", "print It is Night now!"}));
 
   game.calls.clear();
   game.mode = 1;
   Type("GBS.OPEN");
   EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "battle GBS.OPEN"}));
-}
-
-// The game object's side: the console typed through GameConsole reaches the object, the
-// overlay and the links.
-TEST(GameConsoleTest, CommandsReachTheGameObjectTheOverlayAndTheLinks) {
-  testing_support::TempFolder folder(true);
-  formats::RiZiriContent content;
-  content.startSets = {{250, {}}};
-  folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-  folder.write("resource/msoul.res", formats::ResWriter().texts({"face"}).build());
-  std::optional<game::CGameMain> gameMain;
-  gameMain.emplace();
-  gameMain->overlay = std::make_unique<game::DebugOverlay>(&*gameMain);
-  gameMain->mode = 0;
-  game::GameConsole link(*gameMain);
-  std::vector<std::string> stages;
-  link.links.changeStage = [&stages](const std::string& name) { stages.push_back(name); };
-  Console console(link, *gameMain->overlay);
-  const auto type = [&console](const std::string& line) {
-    for (const char c : line) console.OnKey(c == '_' ? 189 : c == '.' ? 190 : c, 1);
-    console.OnKey(13, 1);
-  };
-
-  type("V_CROW");  // the default code
-  EXPECT_EQ(gameMain->overlay->message, "Cheat Mode On");
-  type("MAN 3");
-  EXPECT_EQ(gameMain->pendingLeaderKind, 3);
-  type("MONEY 50");
-  EXPECT_EQ(gameMain->GetMoney(), 300);
-  type("GO A001.SB");
-  EXPECT_EQ(stages, std::vector<std::string>{"A001.SB"});
-  type("FOGON");  // no event runner linked: nothing happens
-  type("FIGHT 2");
-  type("EXIT");
-  EXPECT_EQ(gameMain->frameSkip, 1);
-  EXPECT_EQ(gameMain->mode, 6);
-
-  link.links.cheatCode = [] { return std::string("other"); };
-  EXPECT_EQ(link.CheatCode(), "other");
-  gameMain.reset();
 }
 
 }  // namespace

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/field_input.h"
-#include "party_fixture.h"
+#include "game/flow/game_mode.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
+#include "game_flow_fixture.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
 namespace {
-
-using party_test::FieldTest;
 
 TEST(FieldMoveState, OpposingKeysStandAndForwardOrBackwardWinOverTheSides) {
   struct Case {
@@ -50,21 +52,24 @@ TEST(FieldSlowDoubleClick, ASecondPressBetween31And59TicksWithAQuickReleaseFlips
   }
 }
 
-class FieldKeysTest : public FieldTest {
+// The field keys of a whole game object, whose console, main menu and talk box take what the
+// keys route to them; a talk of one sentence and then a question with two answers.
+class FieldKeysTest : public flow_test::GameFlowTest {
  protected:
+  void WriteData() override {
+    const std::string script =
+        "<talk aname=t><li>Hello.</li><li>Ready?<ol><li>Yes</li><li>No</li></ol></li></talk>";
+    folder.write("resource/talk.pt", std::vector<std::uint8_t>(script.begin(), script.end()));
+  }
   void SetUp() override {
-    Start();
-    game->fieldInput.hooks.console = [this](int key, int down) { consoleKeys.push_back(key * (down ? 1 : -1)); };
-    game->fieldInput.hooks.openMainMenu = [this] { ++menus; };
+    GameFlowTest::SetUp();
+    game->mode = game::kModeField;
     game::BindFieldKeys(1, {'W', 'S', 'A', 'D'});
   }
   static void Press(int key) { QxInputKeyDown(key); }
   static void Release(int key) { QxInputKeyUp(key); }
   int Bits() const { return game->fieldInput.movementBits; }
   int State() const { return game->party.MoveState(); }
-
-  std::vector<int> consoleKeys;
-  int menus = 0;
 };
 
 TEST_F(FieldKeysTest, MovementKeysSetTheBitsAndThePartysMoveState) {
@@ -91,8 +96,8 @@ TEST_F(FieldKeysTest, MovementKeysSetTheBitsAndThePartysMoveState) {
   EXPECT_EQ(game->interactions.automapDisplay, 0);
   Press(platform::vk::Escape);
   EXPECT_EQ(Bits(), 0);
-  EXPECT_EQ(menus, 1);
-  EXPECT_TRUE(consoleKeys.empty());
+  EXPECT_EQ(game->mode, game::kModeScreen);  // the main menu opened
+  EXPECT_EQ(game->console->Line(), "");
 }
 
 TEST_F(FieldKeysTest, WithShiftHeldEveryKeyGoesToTheConsoleAndNoneToTheField) {
@@ -101,11 +106,12 @@ TEST_F(FieldKeysTest, WithShiftHeldEveryKeyGoesToTheConsoleAndNoneToTheField) {
   Press(platform::vk::Tab);
   Press(platform::vk::Escape);
   Release('W');
+  Press('O');
   EXPECT_EQ(Bits(), 0);
   EXPECT_EQ(State(), 2);
   EXPECT_EQ(game->interactions.automapDisplay, 2);
-  EXPECT_EQ(menus, 0);
-  EXPECT_EQ(consoleKeys, (std::vector<int>{'W', platform::vk::Tab, platform::vk::Escape, -'W'}));
+  EXPECT_EQ(game->mode, game::kModeField);
+  EXPECT_EQ(game->console->Line(), "WO");
   Release(platform::vk::Shift);
   Press('W');
   EXPECT_EQ(Bits(), 1);
@@ -130,20 +136,25 @@ TEST_F(FieldKeysTest, NewMovementKeysTakeEffectAtTheNextBindingAndUnbindingStops
 }
 
 TEST_F(FieldKeysTest, TalkKeysSendEnterAndArrowsToTheTalkAndAConsumedClickIsSwallowedOnce) {
-  std::vector<int> talkKeys;
-  int talkClicks = 0;
-  game->fieldInput.hooks.talkKey = [&](int key) { talkKeys.push_back(key); };
-  game->fieldInput.hooks.talkClick = [&](int, int) { ++talkClicks; };
   Press('W');
-  game::BindTalkKeys();
+  game->StartTalk("t", 0);  // binds the talk keys
   EXPECT_EQ(Bits(), 0);
-  Press(platform::vk::Return);
-  Release(platform::vk::Return);
-  Press(platform::vk::Up);
+  game::TalkRunner& talk = *game->talkRunner;
+  ASSERT_EQ(talk.Poll(), 1);
+  game::CTalkPlayer& player = *talk.Player();
+  ASSERT_EQ(player.state, game::kTalkShowing);
   Press(platform::vk::Escape);
   Press('D');
-  EXPECT_EQ(talkKeys, (std::vector<int>{platform::vk::Return, platform::vk::Up}));
   EXPECT_EQ(Bits(), 0);
+  EXPECT_EQ(game->mode, game::kModeTalk);
+  Press(platform::vk::Return);  // on to the question
+  Release(platform::vk::Return);
+  talk.Poll();
+  ASSERT_EQ(player.state, game::kTalkChoosing);
+  Press(platform::vk::Up);  // from no answer up to the last
+  EXPECT_EQ(player.choiceCursor, 1);
+  Press(platform::vk::Down);
+  EXPECT_EQ(player.choiceCursor, 0);
 
   game->fieldInput.clickConsumed = true;
   const auto click = [](int x, int y) {
@@ -151,9 +162,10 @@ TEST_F(FieldKeysTest, TalkKeysSendEnterAndArrowsToTheTalkAndAConsumedClickIsSwal
     QxInputMouse(platform::msg::LButtonUp, static_cast<std::intptr_t>(x | (y << 16)));
   };
   click(100, 100);
-  EXPECT_EQ(talkClicks, 0);
-  click(100, 100);
-  EXPECT_EQ(talkClicks, 1);
+  talk.Poll();
+  EXPECT_EQ(player.state, game::kTalkChoosing);
+  click(100, 100);  // answers the question: the talk ends
+  EXPECT_NE(talk.Poll(), 1);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "game/data/item_pool.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_sounds.h"
+#include "game/interface/am_tracked_allocation.h"
+#include "game/interface/game_dialogs.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "party_fixture.h"
@@ -44,27 +47,37 @@ formats::SbTrigger InteractionArea(const std::string& name, int kind, int value,
   return trigger;
 }
 
+// The scene's events start at 100 of a story of 500 plain events, its object events at 40:
+// object 2's range is event 450 and object 3's event 460. The interface controller shows the
+// notices.
 class InteractionTest : public FieldTest {
  protected:
+  static constexpr int kObjectTwoEvent = 450;
+  static constexpr int kObjectThreeEvent = 460;
+
+  ~InteractionTest() override { game::GameUIDestroy(); }
   void StartWith(const formats::SbScene& description, const std::vector<std::string>& npcIds) {
     for (const char* name : {"findbox.wav", "wood.wav", "stone.wav", "TalkToNpc.wav", "OpenBox.wav"})
       folder.write(std::string("waves/") + name,
                    formats::writeWave({1, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(800, 100))));
+    story.events.resize(500);
+    objectEvents.resize(44);
+    objectEvents[42] = {kObjectTwoEvent, kObjectTwoEvent + 1};
+    objectEvents[43] = {kObjectThreeEvent, kObjectThreeEvent + 1};
     Start(description, npcIds);
     QxDirSetWaves((folder.path / "waves").string().c_str());
     game->firstEvent = 100;
-    game->hooks.runEvent = [this](int kind, std::uint16_t number) {
-      events.emplace_back(kind, number);
-      return 1;
-    };
-    game->hooks.itemNotice = [this](int type, int id, int count) { notices.push_back({type, id, count}); };
-    interactions().hooks.startObjectEvents = [this](int number) {
-      objectEvents.push_back(number);
-      return 1;
-    };
-    interactions().hooks.firstObjectEvent = [] { return std::uint16_t{400}; };
+    game->firstObjectEvent = 40;
+    game::GameUICreate(&game::g_gameDataBase, game->msoulResource.get(), game->itemPool.get(), game->eventRunner.get(),
+                       nullptr);
     interactions().Rescan();
   }
+  // How often the scene event that number `number` starts has run.
+  int SceneEventRuns(int number) const { return game->eventRunner->RunCountOf(number - 1); }
+  int EventRuns(int event) const { return game->eventRunner->RunCountOf(event); }
+  void SetEventRuns(int event, int runs) { game->eventRunner->SetRunCountOf(event, runs); }
+  // The item notice the interface shows, or null.
+  static game::GhGetItemInfoDlg* Notice() { return game::g_gameUIController->itemInfo; }
   FieldInteractions& interactions() const { return game->interactions; }
   void DefineItem(int type, int id) {
     game::GDItemDef item;
@@ -77,10 +90,6 @@ class InteractionTest : public FieldTest {
       if (World().Object(World().Animated()[i].objectIndex).name == name) return static_cast<int>(i);
     return -1;
   }
-
-  std::vector<std::pair<int, int>> events;
-  std::vector<int> objectEvents;
-  std::vector<game::GiveEntry> notices;
 };
 
 // A waiting part standing at (x, y): a 10-unit square at height 5.
@@ -109,7 +118,6 @@ class CursorPickTest : public InteractionTest {
                       InteractionArea("$CHKfar", 0, 0, SquareRegion(0, 150, 10)),  // centre past 100
                       InteractionArea("$CHKBody4_lid", 0, 0, SquareRegion(-60, 60, 10))};
     StartWith(scene, {"l3", "x5", "i4"});
-    interactions().hooks.eventRuns = [this](int event) { return runs[event]; };
     PlaceLeader(1);
   }
   // The pick of a ray straight down onto (x, y), after a scan.
@@ -122,8 +130,6 @@ class CursorPickTest : public InteractionTest {
     EXPECT_EQ(interactions().ProximityScan(), 0);
     return interactions().PickAlongRay(eye.data(), direction.data());
   }
-
-  std::map<int, int> runs;
 };
 
 TEST(PickRays, ARayEntersAQuadPrismWhereItCrossesItsFirstSide) {
@@ -185,9 +191,9 @@ TEST_F(CursorPickTest, AreasThenTheNearestVolumeBeyondTwentyUnitsThenBoxesByList
       {-100, 100, FieldInteractions::kPickFlip}, {-150, 0, FieldInteractions::kPickNone},
   };
   for (const Case& c : cases) EXPECT_EQ(PickDown(c.x, c.y), c.kind) << c.x << ", " << c.y;
-  runs[184] = 1;
+  SetEventRuns(184, 1);
   EXPECT_EQ(PickDown(100, -100), FieldInteractions::kPickOtherBox);
-  runs[409] = 1;
+  SetEventRuns(409, 1);
   EXPECT_EQ(PickDown(100, -100), FieldInteractions::kPickNone);
   // The wall is offered once the scene lists it among the near objects.
   QxHandle wall = 0;
@@ -416,11 +422,12 @@ TEST_F(InteractionTest, ABoxOpensOnceWithItsSoundAndContentsAndAnOpenBoxIgnoresC
   EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 2);
   EXPECT_NE(game->sounds->Handle("wood.wav"), 0u);
   EXPECT_NE(game->sounds->Handle("findbox.wav"), 0u);
-  ASSERT_EQ(notices.size(), 1u);
+  ASSERT_NE(Notice(), nullptr);
+  game::AmDelete(Notice());
   EXPECT_EQ(World().Animated()[static_cast<std::size_t>(field.pickedIndex)].state, game::kAnimatedPlaying);
   field.Click();  // open now: nothing more
   EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 2);
-  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(Notice(), nullptr);
 
   field.pickedIndex = AnimatedIndexOf("_CHK02");
   EXPECT_EQ(field.OpenBox(field.pickedIndex), 0);  // its key was not handed over
@@ -448,9 +455,11 @@ TEST_F(InteractionTest, GiveOrTakeAppliesHighKindsAlwaysTheFirstAlwaysAndTheRest
   EXPECT_EQ(game->itemPool->GetItemCount(3, 6), chance[0] ? 1 : 0);
   EXPECT_EQ(game->itemPool->GetItemCount(3, 7), chance[1] ? 3 : 5);
   EXPECT_EQ(game->GetMoney(), money + (chance[2] ? 30 : 0));
-  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 100 + 4 + 256}}));
-  EXPECT_EQ(objectEvents, std::vector<int>{400 + 2});
+  EXPECT_EQ(SceneEventRuns(100 + 4 + 256), 1);
+  EXPECT_EQ(EventRuns(kObjectTwoEvent), 1);  // object 2's events, started as an NPC's one-shot run
+  EXPECT_EQ(game->eventRunner->oneShot, 1);
   EXPECT_EQ(game->itemPool->GetItemCount(3, 99), 0);  // no such item
+  EXPECT_NE(Notice(), nullptr);
 }
 
 TEST_F(InteractionTest, AClickAreaWorksItsPartsRunsItsActionAndIsRememberedAsUsed) {
@@ -468,8 +477,8 @@ TEST_F(InteractionTest, AClickAreaWorksItsPartsRunsItsActionAndIsRememberedAsUse
   EXPECT_NE(game->sounds->Handle("stone.wav"), 0u);
   field.WorkClickArea(1);
   field.WorkClickArea(2);
-  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 107}}));
-  EXPECT_EQ(objectEvents, std::vector<int>{403});
+  EXPECT_EQ(SceneEventRuns(107), 1);
+  EXPECT_EQ(EventRuns(kObjectThreeEvent), 1);
   field.WorkClickArea(3);
   EXPECT_EQ(game->party.MoveState(), game::kPartyFalling);
   EXPECT_EQ(field.usedAreas, (std::vector<bool>{true, true, true, true}));
@@ -485,19 +494,25 @@ TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceAndLeavesThroughAnExit) {
   exit.target = 3;
   exit.region = SquareRegion(0, 40, 8);
   scene.portals = {exit};
+  formats::SbScene next = GroundScene();
+  next.points.push_back({3, {250, -60, 0}, {1, 0, 0}});
+  folder.write("scenes/b002.SB", formats::sbBinaryScene(next));
   StartWith(scene, {});
-  std::vector<std::pair<std::string, int>> stages;
-  interactions().hooks.changeStage = [&](const std::string& name, int entry) { stages.emplace_back(name, entry); };
+  game->scene = std::move(this->scene);  // the stage the game changes
   game::Party& party = PlaceLeader(1, 0, 5);
   interactions().OnWalked();
   interactions().OnWalked();
-  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{6, 102}}));
+  EXPECT_EQ(SceneEventRuns(102), 1);  // entered once
   EXPECT_EQ(interactions().currentArea, 0);
+  EXPECT_EQ(interactions().stepCount, 2);
   const float facing[3] = {0, 1, 0};
   party.Place(game::kPartyStand, std::array<float, 3>{0, 40, 0}.data(), facing, World().Terrain());
   interactions().OnWalked();
-  EXPECT_EQ(stages, (std::vector<std::pair<std::string, int>>{{"b002.SB", 3}}));
-  EXPECT_EQ(interactions().stepCount, 3);
+  EXPECT_EQ(game->currentScene->sceneName, "b002.SB");
+  std::array<float, 3> at{};
+  party.GetLeaderPlacement(at.data(), nullptr);
+  EXPECT_NEAR(at[0], 250.0f, 0.01f);  // at the exit's entry point 3
+  EXPECT_NEAR(at[1], -60.0f, 0.01f);
 }
 
 TEST_F(InteractionTest, EncounterAreasDecideByTheirEventsAndOtherwiseSwitchEncountersOff) {
@@ -505,16 +520,14 @@ TEST_F(InteractionTest, EncounterAreasDecideByTheirEventsAndOtherwiseSwitchEncou
   scene.triggers = {InteractionArea("$FB_00200030", 0, 0, SquareRegion(0, 0, 8)),
                     InteractionArea("$FB_00000000", 0, 0, SquareRegion(100, 0, 8))};
   StartWith(scene, {});
-  std::map<int, int> runs;
-  interactions().hooks.eventRuns = [&](int event) { return runs[event]; };
   PlaceLeader(1);
   interactions().OnWalked();
   EXPECT_FALSE(interactions().encountersOn);  // event 20 has not run
-  runs[20] = 1;
+  SetEventRuns(20, 1);
   interactions().OnWalked();
   EXPECT_TRUE(interactions().encountersOn);
-  runs[20] = 2;
-  runs[30] = 1;
+  SetEventRuns(20, 2);
+  SetEventRuns(30, 1);
   interactions().OnWalked();
   EXPECT_FALSE(interactions().encountersOn);
   const float facing[3] = {0, 1, 0};
@@ -530,16 +543,16 @@ TEST_F(InteractionTest, ASwitchOfTheSceneActsAtOnceAndAnotherWaitsForItsScene) {
   formats::SbScene scene = GroundScene();
   scene.dummies = {{"k1", {500, 0, 0}, {0, 1, 0}, std::nullopt}};
   StartWith(scene, {"k1"});
-  std::vector<int> toggled;
-  interactions().hooks.toggleSwitchBit = [&](int n) { toggled.push_back(n); };
   interactions().SetSceneSwitch(1, false);
   EXPECT_FALSE(game::IsWorldEntryActive(World().Actor(0).Flags()));
   EXPECT_TRUE(interactions().lists.npcs.empty());
+  EXPECT_EQ(game->eventRunner->TestSwitch(1), 1);  // kept for the save
   interactions().SetSceneSwitch(1, false);  // no change: the bit stays
-  EXPECT_EQ(toggled, std::vector<int>{1});
+  EXPECT_EQ(game->eventRunner->TestSwitch(1), 1);
   interactions().SetSceneSwitch(7, true);
   interactions().SetSceneSwitch(7, false);
   interactions().SetSceneSwitch(1, true);
+  EXPECT_EQ(game->eventRunner->TestSwitch(1), 0);  // back to its first state
   EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{7, 0}}));
   interactions().ApplyPendingSwitches();
   EXPECT_EQ(game->pendingSwitches.size(), 1u);

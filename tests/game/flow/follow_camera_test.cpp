@@ -108,6 +108,17 @@ TEST_F(FollowCameraTest, YawLimitClampsTheAccumulatedTurnUnlessItIs180OrMore) {
   }
 }
 
+TEST_F(FollowCameraTest, AMoveTheLimitCutsToNothingClearsThePendingTurn) {
+  camera->SetYawLimit(90.0f);
+  camera->Update();
+  const float yaw = camera->Yaw();
+  // From 320: +32.4 and +0.18 degrees (501 wraps to 40), +57.42 up to the limit, then two
+  // moves that the limit cuts to nothing; the last one is what the update applies.
+  for (const int x : {500, 501, 500, 501, 500}) camera->OnMouseMove(x, 240);
+  camera->Update();
+  EXPECT_FLOAT_EQ(camera->Yaw(), yaw);
+}
+
 TEST_F(FollowCameraTest, WallPullsTheEyeInAndTheLeaderAlphaSeesThePlacedEye) {
   game::TerrainBoundary walls;
   walls.Build({{{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}}});

@@ -1,11 +1,12 @@
 // The game commands in a whole game object: money within its bounds, out-of-range values
-// refused, and the notices and screens the commands open.
+// refused, and the notices and screens the commands open and close.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
+#include "game/interface/am_window_manager.h"
 #include "game/interface/game_ui_controller.h"
 #include "game_flow_fixture.h"
 
@@ -62,6 +63,29 @@ TEST_F(GameCommandsTest, ItemsMoneyAndTheShopOpenTheirScreens) {
   game->OpenShop(3);
   EXPECT_EQ(game->mode, 5);
   EXPECT_EQ(game::g_gameUIController->openKind, game::kUIKindTrade);
+}
+
+TEST_F(GameCommandsTest, OddStoryFlagsAboveOneHundredShowTheNewHint) {
+  struct Case {
+    int flag, value;
+    bool hint;
+  };
+  for (const Case& c : {Case{101, 1, true}, Case{101, 0, false}, Case{102, 1, false}, Case{99, 1, false},
+                        Case{511, -1, true}}) {
+    const game::CAmWnd* before = game::AmGetTopWindow();
+    game->SetFlag(c.flag, c.value);
+    const bool opened = game::AmGetTopWindow() != before && game::g_gameUIController->openKind == game::kUIKindNewHint;
+    EXPECT_EQ(opened, c.hint) << c.flag << " " << c.value;
+  }
+}
+
+TEST_F(GameCommandsTest, TakingTheHandedOverItemClosesTheOpenScreen) {
+  ASSERT_NE(game::GameUIOpenMainWnd(1), nullptr);
+  game->givenItem = {true, 3, 5, false};
+  EXPECT_EQ(game->MatchGivenItem(3, 6), 0);
+  EXPECT_NE(game::g_gameUIController->mainResult.window, nullptr);
+  EXPECT_EQ(game->MatchGivenItem(3, 5), 1);
+  EXPECT_EQ(game::g_gameUIController->mainResult.window, nullptr);
 }
 
 }  // namespace

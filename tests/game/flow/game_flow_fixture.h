@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine_session.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
 

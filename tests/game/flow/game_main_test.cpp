@@ -13,7 +13,7 @@
 #include "engine/core/world.h"
 #include "engine_session.h"
 #include "game/flow/game_main.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "platform/headless/headless.h"
 #include "platform/message_box.h"
 #include "platform/presentation.h"

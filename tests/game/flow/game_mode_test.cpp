@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../components/mcb_sample.h"
@@ -27,9 +29,10 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/screen_records.h"
+#include "game/world/automap.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
@@ -38,10 +41,12 @@
 #include "game/world/world_entry_flags.h"
 #include "game_flow_fixture.h"
 #include "leader_body_shown.h"
+#include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "tools/formats/cutscene_writer.h"
 #include "tools/formats/mcb_writer.h"
+#include "tools/formats/res_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
 #include "walker_battle_data.h"
@@ -97,114 +102,153 @@ TEST_F(GameFlowTest, TheMainMenuOpensOnlyFromTheFieldAndLookModesWithNoScreenOpe
   }
 }
 
+// A fight the test decides: it records the descriptions it was started with, runs while told and
+// ends with the outcome it is given.
+class ScriptedFight : public game::BattleControl {
+ public:
+  bool Start(const game::BattleStart& start) override {
+    starts.push_back(start);
+    return accepted;
+  }
+  bool Running() override { return running; }
+  int Outcome() override { return outcome; }
+  void End() override { running = false; }
+  void Resume() override { ++resumes; }
+  game::SceneWorld* StageWorld() override { return nullptr; }  // a fight without a stage
+
+  bool accepted = true;
+  bool running = false;
+  int outcome = 0;
+  int resumes = 0;
+  std::vector<game::BattleStart> starts;
+};
+
+// The scripted fight behind the mode machine, the boss table and a story whose scene events
+// start at 500: its event 7 (number 507, the story's event 506) plays the cut-scene "lost".
 class BattleEndTest : public GameFlowTest {
  protected:
-  void SetUp() override {
-    GameFlowTest::SetUp();
+  void WriteData() override {
+    formats::StoryTables story;
+    story.events.resize(510);
+    story.events[506].name = "lost";
+    formats::ResWriter writer;
+    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
     const std::string table = "1, 1201 : AUTO7\n2, 1301*2 : endgame\n3, 1401\n";
     folder.write("resource/bi.dat", std::vector<std::uint8_t>(table.begin(), table.end()));
-    game->bossTable = std::make_unique<game::GhAppearBossInfo>();
-    game->battle.start = [this](const game::CGameMain::BattleStart& start) {
-      starts.push_back(start);
-      return startAccepted;
-    };
-    game->battle.running = [this] { return running; };
-    game->battle.outcome = [this] { return outcome; };
-    game->links.setOutcome = [this](int value) { outcomes.push_back(value); };
-    game->hooks.runEvent = [this](int kind, std::uint16_t number) {
-      events.push_back({kind, number});
-      return 1;
-    };
+  }
+  void SetUp() override {
+    GameFlowTest::SetUp();
+    auto owned = std::make_unique<ScriptedFight>();
+    fight = owned.get();
+    game->ReplaceBattleControlForTest(std::move(owned));
     game->firstEvent = 500;
     game->mode = game::kModeField;
   }
   // Starts the fight, runs one battle step while it lasts and one after it ended.
   void Fight(int scripted, int number, int result) {
-    running = true;
+    fight->running = true;
     game->StartBattle(scripted, number);
     game->Step(1);
-    running = false;
-    outcome = result;
+    fight->running = false;
+    fight->outcome = result;
     game->Step(1);
   }
+  int Outcome() const { return game->eventRunner->outcome; }
 
-  bool running = false;
-  bool startAccepted = true;
-  int outcome = 0;
-  std::vector<game::CGameMain::BattleStart> starts;
-  std::vector<int> outcomes;
-  std::vector<std::pair<int, int>> events;
+  ScriptedFight* fight = nullptr;
 };
 
 TEST_F(BattleEndTest, ALostRandomEncounterEndsInGameOver) {
   Fight(0, 0, -1);
-  ASSERT_EQ(starts.size(), 1u);
+  ASSERT_EQ(fight->starts.size(), 1u);
   EXPECT_EQ(game->mode, game::kModeGameOver);
-  EXPECT_TRUE(outcomes.empty());  // only scripted fights set the outcome word
+  EXPECT_EQ(Outcome(), 0);  // only scripted fights set the outcome word
 }
 
 TEST_F(BattleEndTest, ScriptedFightsEndByTheirBossEntry) {
   Fight(1, 1, -1);  // lost, the story goes on with event 7 of the scene
-  EXPECT_EQ(starts.back().enemies, std::vector<int>({1201}));
-  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{game::kSceneEventKind, 507}}));
-  EXPECT_EQ(outcomes, std::vector<int>({13}));
-  EXPECT_EQ(game->mode, game::kModeBattle);  // the triggered event takes over
+  EXPECT_EQ(fight->starts.back().enemies, std::vector<int>({1201}));
+  EXPECT_EQ(Outcome(), 13);
+  EXPECT_EQ(game->eventRunner->RunCountOf(506), 1);
+  EXPECT_EQ(game->mode, game::kModeCutScene);  // the triggered event's cut-scene takes over
+  game->EndCutScene();
 
   game->mode = game::kModeField;
   Fight(1, 2, -1);  // lost with the end-game flag
-  EXPECT_EQ(starts.back().enemies, std::vector<int>({1301, 1301}));
+  EXPECT_EQ(fight->starts.back().enemies, std::vector<int>({1301, 1301}));
   EXPECT_EQ(game->mode, game::kModeGameOver);
 
   game->mode = game::kModeField;
   Fight(1, 3, 1);  // won
-  EXPECT_EQ(outcomes.back(), 14);
+  EXPECT_EQ(Outcome(), 14);
   EXPECT_EQ(game->mode, game::kModeEvents);
 
   game->mode = game::kModeField;
   Fight(1, 3, -1);  // lost without consequence
   EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(game->eventRunner->RunCountOf(506), 1);
 }
 
 TEST_F(BattleEndTest, AScriptedBattleTheBossTableLacksIsRefused) {
   game->StartBattle(1, 99);
-  EXPECT_TRUE(starts.empty());
+  EXPECT_TRUE(fight->starts.empty());
   EXPECT_EQ(game->mode, game::kModeField);
 }
 
 TEST_F(BattleEndTest, AFightTheBattleSystemRefusesEndsAtOnceAsWon) {
-  outcome = -1;  // what the last fight left behind must not decide this one
-  startAccepted = false;
+  fight->outcome = -1;  // what the last fight left behind must not decide this one
+  fight->accepted = false;
   game->StartBattle(1, 3);
   EXPECT_EQ(game->mode, game::kModeEvents);
-  EXPECT_EQ(outcomes, std::vector<int>({14}));
+  EXPECT_EQ(Outcome(), 14);
   game->mode = game::kModeField;
   game->StartBattle(0, 0);  // a refused random encounter is no lost one
   EXPECT_EQ(game->mode, game::kModeEvents);
+}
+
+// Without a battle system (the game object of the data's operations) a fight cannot start: the
+// battle system's control says so and the fight ends at once as won.
+TEST(BattleWithoutSystem, ARefusedStartEndsTheFightAsWon) {
+  testing_support::TempFolder folder(true);
+  testing_support::EngineSession session;
+  ASSERT_TRUE(session.started);
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
+  game::CGameMain game;
+  game.mode = game::kModeField;
+  game.StartBattle(0, 0);
+  platform::setDebugTraceSink({});
+  EXPECT_EQ(game.mode, game::kModeEvents);
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "Battle Start: no battle system\n"), traces.end());
 }
 
 TEST_F(BattleEndTest, TheBattleTakesTheSettingsKeysAndPrecision) {
   game->settings->keys = {'W', 'S', 'A', 'D'};
   game->settings->SetLevelA(50);
   game->StartBattle(0, 0);
-  ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].keys, (std::array<int, 4>{'A', 'D', 'S', 'W'}));
-  EXPECT_EQ(starts[0].precision, 50 / 20 + 1);
+  ASSERT_EQ(fight->starts.size(), 1u);
+  EXPECT_EQ(fight->starts[0].keys, (std::array<int, 4>{'A', 'D', 'S', 'W'}));
+  EXPECT_EQ(fight->starts[0].precision, 50 / 20 + 1);
   EXPECT_EQ(game->battleNumber, 0);
 }
 
+// A cut-scene of 20 frames, and a story whose event 0 waits for the cut-scene's first answer.
 class CutSceneModeTest : public GameFlowTest {
  protected:
+  void WriteData() override {
+    formats::StoryTables story;
+    story.events.resize(1);
+    story.events[0].commands = {formats::StoryEntry::of(9, 2305)};
+    formats::ResWriter writer;
+    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
+  }
   void SetUp() override {
     GameFlowTest::SetUp();
     formats::SpScene scene;
     scene.finalFrame = 20;
     folder.write("scripts/talk1.spb", formats::spbFile(scene));
-    game->links.nextOpcode = [this] { return nextOpcode; };
-    game->links.setOutcome = [this](int value) { outcomes.push_back(value); };
     game->firstEvent = 300;
   }
-  int nextOpcode = 0;
-  std::vector<int> outcomes;
 };
 
 TEST_F(CutSceneModeTest, ASkipWaitsWhileTheNextEventIsAWait) {
@@ -214,14 +258,14 @@ TEST_F(CutSceneModeTest, ASkipWaitsWhileTheNextEventIsAWait) {
   StepTimes(*game, 3);
   EXPECT_EQ(game->mode, game::kModeCutScene);
   game->cutSceneSkip = 1;
-  nextOpcode = 9;
+  ASSERT_EQ(game->eventRunner->PushEvent(0), 1);  // the wait comes next
   StepTimes(*game, 3);
   EXPECT_EQ(game->mode, game::kModeCutScene);
-  nextOpcode = 0;
+  game->eventRunner->RunStack();  // the wait has run: the stack is empty
   game->Step(1);
   EXPECT_EQ(game->mode, game::kModeEvents);
   EXPECT_EQ(game->cutscenes->Player(), nullptr);
-  EXPECT_TRUE(outcomes.empty());  // no dialogue choice was made
+  EXPECT_EQ(game->eventRunner->outcome, 0);  // no dialogue choice was made
 }
 
 // The cut-scene's viewports draw without clearing (and the software path draws every second
@@ -569,8 +613,9 @@ TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   ModeSteps(3);
   ASSERT_EQ(game->mode, game::kModeField);
 
-  game->battle.start = [](const game::CGameMain::BattleStart&) { return true; };
-  game->battle.running = [] { return true; };
+  auto fight = std::make_unique<ScriptedFight>();
+  fight->running = true;
+  game->ReplaceBattleControlForTest(std::move(fight));
   Key(platform::msg::KeyDown, 'W');
   ASSERT_NE(game->fieldInput.movementBits, 0);
   game->StartBattle(0, 0);
@@ -581,6 +626,52 @@ TEST_F(NewGameKeysTest, CutScenesAndBattlesTakeEscapeAndClearTheHeldKeys) {
   EXPECT_EQ(game::GameUIIsIdle(), 1);
 }
 
+
+// The automap display chosen with Tab (view 0, view 1, hidden) comes back when the events hand
+// the field back after a talk, a menu or a cut-scene, and the next Tab moves on from it.
+TEST_F(NewGameKeysTest, TabsAutomapDisplayComesBackAfterATalkAMenuOrACutScene) {
+  struct Shown {
+    bool shown;
+    int view;
+  };
+  const Shown afterTabs[] = {{true, 0}, {true, 1}, {false, 0}};  // after one, two and three presses
+  const std::pair<const char*, std::function<void()>> interruptions[] = {
+      {"talk", [&] { game->StartTalk("none", 0); }},
+      {"menu",
+       [&] {
+         game->OpenMainMenu();
+         ASSERT_EQ(game->mode, game::kModeScreen);
+         game::GameUICloseScreen();
+         game->RunFrameCommand(1);
+       }},
+      {"cut-scene", [&] { game->StartCutScene("none", -1); }},
+  };
+  game::CAutomap& automap = *game->currentScene->automap;
+  const auto pressTab = [&] {
+    Key(platform::msg::KeyDown, platform::vk::Tab);
+    Key(platform::msg::KeyUp, platform::vk::Tab);
+  };
+  const auto expectShown = [&](const Shown& expected, const char* when) {
+    EXPECT_EQ(automap.IsShown(), expected.shown) << when;
+    if (expected.shown) {
+      EXPECT_EQ(automap.Core().View(), expected.view) << when;
+    }
+  };
+  for (int presses = 1; presses <= 3; ++presses) {
+    for (const auto& [name, interrupt] : interruptions) {
+      SCOPED_TRACE(std::to_string(presses) + " presses, then a " + name);
+      for (int i = 0; i < 3 && game->interactions.automapDisplay != 2; ++i) pressTab();
+      for (int i = 0; i < presses; ++i) pressTab();
+      expectShown(afterTabs[presses - 1], "before");
+      interrupt();
+      ModeSteps(3);  // it ends (the talk and the cut-scene are missing) and the events hand back
+      ASSERT_EQ(game->mode, game::kModeField);
+      expectShown(afterTabs[presses - 1], "back in the field");
+      pressTab();
+      expectShown(afterTabs[presses % 3], "after one more Tab");
+    }
+  }
+}
 
 // The new game's stage with a real battle behind it: the first hero (the walker as his battle
 // model) leads, boss entry 1 is a walker enemy with no consequence when lost, and the stage's
@@ -600,20 +691,18 @@ class BattleKeysTest : public NewGameKeysTest {
 // Escape in a fight reaches the battle, which ends it as lost; the lost scripted fight has no
 // consequence, so the story hears of the loss and the party is back in the field.
 TEST_F(BattleKeysTest, EscapeEndsTheBattleAndTheGameReturnsToTheField) {
-  std::vector<int> outcomes;
-  game->links.setOutcome = [&outcomes](int value) { outcomes.push_back(value); };
   game->StartBattle(1, 1);
   ASSERT_EQ(game->mode, game::kModeBattle);
   ModeSteps(5);
-  ASSERT_TRUE(game->battle.running());
+  ASSERT_TRUE(game->Battle()->Running());
   ASSERT_EQ(game->mode, game::kModeBattle);
 
   Key(platform::msg::KeyDown, platform::vk::Escape);
   Key(platform::msg::KeyUp, platform::vk::Escape);
-  EXPECT_FALSE(game->battle.running());
-  EXPECT_EQ(game->battle.outcome(), -1);
+  EXPECT_FALSE(game->Battle()->Running());
+  EXPECT_EQ(game->Battle()->Outcome(), -1);
   ModeSteps(3);
-  EXPECT_EQ(outcomes, std::vector<int>({13}));
+  EXPECT_EQ(game->eventRunner->outcome, 13);
   EXPECT_EQ(game->mode, game::kModeField);
   EXPECT_EQ(game::GameUIIsIdle(), 1);
   // The field has its Escape back: it opens the main menu again.
@@ -698,7 +787,7 @@ TEST_F(BattleItemWindowTest, TheWindowHoldsTheFightFreesThePointerAndItsChoiceAr
   EXPECT_EQ(battle.stateCode, game::CMasterState::kNormal) << "back in the stance a shot starts from";
   ModeSteps(5);
   EXPECT_GT(game::CBattleScript::Instance()->tickTotal, fightTicks) << "the fight goes on";
-  EXPECT_TRUE(game->battle.running());
+  EXPECT_TRUE(game->Battle()->Running());
 }
 
 // Escape under the window closes the window, not the fight: the battle takes no key while it
@@ -711,8 +800,8 @@ TEST_F(BattleItemWindowTest, EscapeClosesTheWindowAndTheFightGoesOn) {
   Key(platform::msg::KeyUp, platform::vk::Escape);
   game->RunFrameCommand(1);
   EXPECT_EQ(game::g_gameUIController->mainResult.window, nullptr);
-  EXPECT_TRUE(game->battle.running());
-  EXPECT_EQ(game->battle.outcome(), 0);
+  EXPECT_TRUE(game->Battle()->Running());
+  EXPECT_EQ(game->Battle()->Outcome(), 0);
   EXPECT_EQ(battle.stateCode, game::CMasterState::kNormal);
   EXPECT_EQ(game::BattleAgency::Instance()->GetItemCount(), 0);
   ModeSteps(5);

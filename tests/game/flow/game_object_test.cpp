@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/qx_core.h"
 #include "game/battle/battle_agency.h"
 #include "game/data/item_pool.h"
@@ -16,10 +17,13 @@
 #include "game/flow/dev_console.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
+#include "game/flow/loading_thread.h"
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_ui_controller.h"
 #include "game_flow_fixture.h"
+#include "platform/debug_trace.h"
+#include "platform/keys.h"
 #include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
@@ -94,27 +98,34 @@ TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
   summary[48] = 0x39;  // money 12345, but scene 0, which no slot can enter
   summary[49] = 0x30;
   ASSERT_EQ(game->SaveGame(3, summary), 1);
-  std::vector<std::pair<bool, int>> loading;  // (started, money at that moment)
-  game->hooks.loadingAnimation = [&](bool run) { loading.push_back({run, game->GetMoney()}); };
+  // The load tells why it refuses the slot: at that moment the loading animation runs.
+  std::vector<std::pair<bool, int>> refusals;  // (animation running, money)
+  platform::setDebugTraceSink([&](const std::string& text) {
+    if (text.starts_with("Save file refused"))
+      refusals.push_back({game->loadingAnimation && game->loadingAnimation->ThreadRunning(), game->GetMoney()});
+  });
   game->OpenTitle(arguments);
   CloseStartMenu(game::StartMenuResult::kLoad, 3);
   game->OnFrame(1);
-  const std::vector<std::pair<bool, int>> expected = {{true, 250}, {false, 250}};
-  EXPECT_EQ(loading, expected);
+  platform::setDebugTraceSink({});
+  EXPECT_EQ(refusals, (std::vector<std::pair<bool, int>>{{true, 250}}));
+  EXPECT_EQ(game->loadingAnimation, nullptr);
   EXPECT_EQ(game->loadingShown, 0);
   EXPECT_EQ(game->mode, game::kModeScreen);  // the refused slot goes back to the title
 }
 
 TEST_F(GameFlowTest, TheLoadingScreenStartsOnceAndShowsAFrameAtOnce) {
-  int starts = 0;
-  game->hooks.loadingAnimation = [&](bool run) { starts += run ? 1 : 0; };
   const long before = platform::presentedFrameCount();
   game->SetLoading(1, 0);
+  const game::LoadingAnimation* animation = game->loadingAnimation.get();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_TRUE(animation->ThreadRunning());
   game->SetLoading(1, 0);
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(game->loadingAnimation.get(), animation);
   EXPECT_EQ(platform::presentedFrameCount(), before + 1);
   game->SetLoading(0, 1);
   EXPECT_EQ(game->loadingShown, 0);
+  EXPECT_EQ(game->loadingAnimation, nullptr);
 }
 
 TEST_F(GameFlowTest, TheBattleReachesThePartysItemsThroughItsAgency) {
@@ -138,9 +149,15 @@ TEST_F(GameFlowTest, TheBattleReachesThePartysItemsThroughItsAgency) {
 }
 
 TEST_F(GameFlowTest, FieldKeysWithShiftHeldTypeIntoTheConsole) {
-  ASSERT_TRUE(game->fieldInput.hooks.console);
-  for (const int key : {int{'G'}, int{'O'}}) game->fieldInput.hooks.console(key, 1);
+  game->BindFieldKeySet(1);
+  QxInputKeyDown(platform::vk::Shift);
+  for (const int key : {int{'G'}, int{'O'}}) {
+    QxInputKeyDown(key);
+    QxInputKeyUp(key);
+  }
+  QxInputKeyUp(platform::vk::Shift);
   EXPECT_EQ(game->console->Line(), "GO");
+  EXPECT_EQ(game->fieldInput.movementBits, 0);
 }
 
 // A device that starts and records what its effects were asked.

@@ -9,6 +9,7 @@
 #include "engine/core/input.h"
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/mini_game.h"
 #include "game/interface/medicine_puzzle.h"
 #include "party_fixture.h"
@@ -29,6 +30,8 @@ class MiniGameTest : public FieldTest {
     picture.bitsPerPixel = 24;
     picture.pixels.assign(640 * 120 * 3, 150);
     folder.write("Image/_back.bmp", formats::bmpImage(picture));
+    // Event 0 waits for a lost or won mini-game, then sets flag 7.
+    story.events.push_back({"mix", {}, {formats::StoryEntry::of(13), formats::StoryEntry::of(14), formats::StoryEntry::of(3, 7)}});
     Start();
     QxDirSetImage(".");
     game::GDItemDef prize;
@@ -36,17 +39,8 @@ class MiniGameTest : public FieldTest {
     prize.values[1] = 7;
     game::g_gameDataBase.items.push_back(prize);
   }
-  // Events wait on the runner's stack: one event of three commands pushed.
+  // Events wait on the runner's stack: event 0's three commands pushed.
   void StackEvents() {
-    formats::StoryTables tables;
-    tables.events.push_back({"mix", {}, {formats::StoryEntry::of(13), formats::StoryEntry::of(14), formats::StoryEntry::of(3, 7)}});
-    eventBytes = formats::storyEventBytes(tables);
-    entryBytes = formats::storyEntryBytes(tables);
-    game::EventTables view;
-    view.events = eventBytes;
-    view.entries = entryBytes;
-    view.eventCount = 1;
-    game->eventRunner = std::make_unique<game::EventRunner>(view, game->storyFlags, nullptr);
     ASSERT_EQ(game->eventRunner->PushEvent(0), 1);
     ASSERT_GT(game->eventRunner->StackCount(), 0);
   }
@@ -60,29 +54,29 @@ class MiniGameTest : public FieldTest {
     for (int m : medicines) ClickMedicine(m);
   }
   game::CMedicinePuzzle& Puzzle() const { return *game->miniGame.Puzzle(); }
+  // Mode steps until the mini-game has ended (at most three).
   bool StepUntilDone() {
     for (int i = 0; i < 3; ++i) {
-      if (game->links.miniGameStep(1)) return true;
+      game->Step(1);
+      if (game->mode != game::kModeMiniGame) return true;
     }
     return false;
   }
-
-  std::vector<std::uint8_t> eventBytes, entryBytes;
 };
 
 TEST_F(MiniGameTest, ASolvedPuzzleGivesItsItemOnceAndStoresTheWinForTheStackedEvents) {
-  game::LinkFieldParts(*game);
   StackEvents();
   game->StartMiniGame(4);
   EXPECT_EQ(game->mode, 2);
   ASSERT_NE(game->miniGame.Puzzle(), nullptr);
   EXPECT_NE(Puzzle().Image(), 0u);
   EXPECT_EQ(game->miniGame.IsDone(), 0);
+  game->Step(1);
+  EXPECT_EQ(game->mode, 2);  // the puzzle goes on
   const std::array<int, 4> answer = Puzzle().Answer();
   Pick(answer);
-  ASSERT_TRUE(StepUntilDone());
+  ASSERT_TRUE(StepUntilDone());  // the mode step ends the solved game
   EXPECT_EQ(game->miniGame.failed, 0);
-  game->links.miniGameEnd();
   EXPECT_EQ(game->mode, 13);
   EXPECT_EQ(game->miniGame.Puzzle(), nullptr);
   EXPECT_EQ(game->eventRunner->outcome, game::EventRunner::kOutcomeWon);

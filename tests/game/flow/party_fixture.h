@@ -1,6 +1,7 @@
 // The field fixture of the game-flow tests: the headless engine, a working folder with
-// "msoul.res" (a scene table naming "f001" and an NPC table), the walker model written as every
-// leader kind's body, a game object, and the scene loaded by the scene manager.
+// "msoul.res" (a scene table naming "f001", an NPC table, and the story and object events a test
+// gives), the walker model written as every leader kind's body, a game object, and the scene
+// loaded by the scene manager.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include "../world/world_test_scenes.h"
 #include "engine_session.h"
 #include "game/data/game_database.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
 #include "platform/message_box.h"
@@ -25,6 +26,7 @@
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/scene_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace party_test {
 
@@ -82,10 +84,10 @@ class FieldTest : public ::testing::Test {
       std::memcpy(&entry[24], id.data(), std::min<std::size_t>(id.size(), 8));
       npcs.insert(npcs.end(), entry.begin(), entry.end());
     }
-    std::vector<std::uint8_t> record(120, 0);
-    std::memcpy(&record[12], "F001", 4);
-    folder.write("resource/msoul.res",
-                 formats::ResWriter().plain(22, static_cast<int>(npcIds.size()), npcs).plain(24, 1, record).build());
+    formats::ResWriter writer;
+    formats::addStoryTables(writer, story, {{"F001"}}).plain(22, static_cast<int>(npcIds.size()), npcs);
+    if (!objectEvents.empty()) formats::addObjectEventTable(writer, objectEvents);
+    folder.write("resource/msoul.res", writer.build());
     folder.write("scenes/f001.SB", formats::sbBinaryScene(description));
     game = std::make_unique<game::CGameMain>();
     game::g_gameDataBase.heroSouls = {SpeedHero(1, 100), SpeedHero(2, 100)};
@@ -93,7 +95,8 @@ class FieldTest : public ::testing::Test {
     game->mode = 0;
   }
 
-  game::SceneWorld& World() const { return *scene->world; }
+  // The loaded scene's world (the scene the game object took over, when a test gave it one).
+  game::SceneWorld& World() const { return *game->currentScene->world; }
 
   // The leader of `kind` standing at (x, y) on the ground, facing +y, free to move.
   game::Party& PlaceLeader(int kind, float x = 0.0f, float y = 0.0f) {
@@ -111,6 +114,10 @@ class FieldTest : public ::testing::Test {
     game->party.GetLeaderPlacement(position.data(), nullptr);
     return position;
   }
+
+  // What Start writes into "msoul.res" besides the scene and NPC tables.
+  formats::StoryTables story;
+  std::vector<formats::StoryObjectEvents> objectEvents;
 
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;

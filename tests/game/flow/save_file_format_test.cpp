@@ -282,7 +282,7 @@ TEST(SaveSlotContent, EverySectionComesBackInTheFileOrder) {
     EXPECT_EQ(table.I16(), type);
     table.Skip(10);
   }
-  const auto slot = game::ParseSaveSlot(file, 3, 2);
+  const auto slot = game::ParseSaveSlot(file, 3, 2, 1);
   ASSERT_TRUE(slot);
   EXPECT_EQ(slot->SummaryWord(game::SaveSummaryField::kSceneIndex), 2);
   EXPECT_EQ(slot->SummaryInt(game::SaveSummaryField::kTickCount), 900);
@@ -309,9 +309,10 @@ TEST(SaveSlotContent, DamagedSlotsAreRefusedWhole) {
   const SlotFixture fixture;
   const Bytes file = game::BuildSaveSlot(fixture.Sources());
   for (std::size_t cut = 0; cut < file.size(); ++cut)
-    ASSERT_FALSE(game::ParseSaveSlot(std::span(file).first(cut), 3, 2)) << cut;
-  EXPECT_FALSE(game::ParseSaveSlot(file, 2, 2));  // more run counts than events
-  EXPECT_FALSE(game::ParseSaveSlot(file, 3, 1));  // a scene the table lacks
+    ASSERT_FALSE(game::ParseSaveSlot(std::span(file).first(cut), 3, 2, 1)) << cut;
+  EXPECT_FALSE(game::ParseSaveSlot(file, 2, 2, 1));  // more run counts than events
+  EXPECT_FALSE(game::ParseSaveSlot(file, 3, 1, 1));  // a scene the table lacks
+  EXPECT_FALSE(game::ParseSaveSlot(file, 3, 2, 0));  // more hero souls than the database holds
 
   auto withSummaryWord = [&](std::size_t offset, std::uint16_t value) {
     Bytes damaged = file;
@@ -319,9 +320,9 @@ TEST(SaveSlotContent, DamagedSlotsAreRefusedWhole) {
     damaged[132 + offset + 1] = static_cast<std::uint8_t>(value >> 8);
     return damaged;
   };
-  EXPECT_FALSE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSceneIndex, 0), 3, 2));
-  EXPECT_TRUE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 200), 3, 2));
-  const auto firstOnly = game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 1), 3, 2);
+  EXPECT_FALSE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSceneIndex, 0), 3, 2, 1));
+  EXPECT_TRUE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 200), 3, 2, 1));
+  const auto firstOnly = game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 1), 3, 2, 1);
   ASSERT_TRUE(firstOnly);
   EXPECT_FALSE(firstOnly->Has(game::kSavePartySection));
 
@@ -330,7 +331,7 @@ TEST(SaveSlotContent, DamagedSlotsAreRefusedWhole) {
   const std::size_t sceneEntry = 5 * 12;
   tooManyScenes[sceneEntry + 4] = 0x59;  // count 601
   tooManyScenes[sceneEntry + 5] = 0x02;
-  EXPECT_FALSE(game::ParseSaveSlot(tooManyScenes, 3, 2));
+  EXPECT_FALSE(game::ParseSaveSlot(tooManyScenes, 3, 2, 1));
 }
 
 TEST(SaveSlotContent, StoryFlagsAloneLeaveTheSwitchBitsClear) {
@@ -341,7 +342,7 @@ TEST(SaveSlotContent, StoryFlagsAloneLeaveTheSwitchBitsClear) {
     return game::ParseSaveSlot(formats::buildSaveFile({Section(game::kSaveSummarySection, summary),
                                                        Section(game::kSaveFlagsAndSwitches, section)},
                                                       game::kSlotSectionCount),
-                               0, 2);
+                               0, 2, 0);
   };
   const auto slot = parse(flags);
   ASSERT_TRUE(slot);

@@ -18,7 +18,7 @@
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/scene_behaviours.h"
@@ -36,6 +36,7 @@
 #include "temp_folder.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/save_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -77,7 +78,7 @@ class SaveGameTest : public ::testing::Test {
     game = std::make_unique<game::CGameMain>(1, arguments);
     game::g_gameDataBase.heroSouls = {Hero(1), Hero(2)};
     game->EnterFirstStage("A004.SB");
-    game->stageServices.setupLeader();
+    game::SetupLeader(*game);
     game->PlaceParty(-1);
   }
   ~SaveGameTest() override {
@@ -303,6 +304,25 @@ TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
   EXPECT_TRUE(game->TestFlag(12) && !game->TestFlag(13));
 }
 
+TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
+  ASSERT_TRUE(session.started);
+  game->EnterFirstStage("C001.SB");
+  formats::SaveSummarySpec summary;
+  summary.sceneIndex = 1;  // "A004"
+  // 32,767 empty souls: 3.4 MB of file, two heroes in the database.
+  std::vector<std::vector<std::uint8_t>> souls(32767, formats::heroSoulRecord(1, {}));
+  folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
+  traces.clear();
+  EXPECT_EQ(game->LoadGame(2), 0);
+  EXPECT_EQ(SceneName(), "C001.SB");
+  EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: more hero souls than the database holds"});
+
+  souls.resize(2);
+  folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
+  EXPECT_EQ(game->LoadGame(2), 1);
+  EXPECT_EQ(SceneName(), "A004.SB");
+}
+
 TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {
   ASSERT_TRUE(session.started);
   game.reset();
@@ -397,8 +417,7 @@ TEST_F(SaveGameTest, TheSuperSaveCarriesTheFirstHerosStoryIntoTheSecondHerosGame
 
   runner.Reset();
   game->pendingSwitches.clear();
-  ASSERT_TRUE(game->stageServices.readSuperSave);
-  game->stageServices.readSuperSave();
+  EXPECT_EQ(game->ReadSuperSave(), 1);
   EXPECT_TRUE(runner.TestSwitch(9));
   EXPECT_EQ(runner.GetRunCount(3), 4);
   EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{40, 1}}));

@@ -165,7 +165,7 @@ TEST(SaveWriters, TheProjectsWritersAndTheGameAgreeOnTheLayout) {
 
   const Bytes slot = formats::slotFile(summary, {2, 1}, {formats::heroSoulRecord(2, {{1, 9, 1}}), formats::heroSoulRecord(1, {})},
                                        {0, 3});
-  const auto parsed = game::ParseSaveSlot(slot, 2, 3);
+  const auto parsed = game::ParseSaveSlot(slot, 2, 3, 2);
   ASSERT_TRUE(parsed);
   ASSERT_EQ(parsed->souls.size(), 2u);
   EXPECT_EQ(parsed->souls[0].attributes.size(), 1u);

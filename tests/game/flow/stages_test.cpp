@@ -7,20 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "../components/mcb_sample.h"
 #include "engine_session.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
-#include "game/flow/game_services.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
+#include "game/flow/stages.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/flow/world_map.h"
 #include "game/world/scene_manager.h"
 #include "game/world/world_entry_flags.h"
 #include "game/world/world_test_scenes.h"
+#include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/cutscene_writer.h"
+#include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -38,7 +43,7 @@ std::vector<std::uint8_t> StageNpcEntry(const std::string& id) {
 }
 
 // A game object over written data: scenes of three areas and the transition stages, each a
-// ground with entry point 2 and one NPC, and the stage operations' hooks logging their calls.
+// ground with entry point 2 and one NPC, and the walker as every body.
 class StagesTest : public ::testing::Test {
  protected:
   StagesTest() {
@@ -56,6 +61,8 @@ class StagesTest : public ::testing::Test {
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
     for (const char* name : {"a004.SB", "A013.sb", "C001.SB", "K035.SB", "B006.SB", "L002.SB"})
       folder.write(std::string("scenes/") + name, formats::sbBinaryScene(StageScene()));
+    for (const char* name : {"creature/Walk01.MCB", "creature/Walk03.MCB", "creature/nobody.mcb"})
+      folder.write(name, formats::mcbBinary(mcb_sample::walker()));
     // Each cut scene is told apart by its final frame.
     for (std::size_t i = 0; i < kStageCutScenes.size(); ++i) {
       formats::SpScene cutScene;
@@ -65,13 +72,6 @@ class StagesTest : public ::testing::Test {
 
     game.emplace();
     game->cutscenes = std::make_unique<game::ScenePlayerHolder>();
-    game->hooks.loadingAnimation = [this](bool run) { Note(run ? "loading on" : "loading off"); };
-    game::StageServices& s = game->stageServices;
-    s.placeParty = [this](const float* position, const float*, QxHandle) {
-      Note(position ? "place " + std::to_string(static_cast<int>(position[0])) : std::string("set down"));
-    };
-    s.bindWorldMapKeys = [this] { Note("world map keys"); };
-    s.showBanner = [this](const std::string& text, int frames) { Note("banner '" + text + "' " + std::to_string(frames)); };
   }
   ~StagesTest() override {
     game.reset();
@@ -92,15 +92,24 @@ class StagesTest : public ::testing::Test {
     const int index = game->cutscenes->Player()->FinalFrame() - 100;
     return index >= 0 && index < static_cast<int>(kStageCutScenes.size()) ? kStageCutScenes[static_cast<std::size_t>(index)] : "?";
   }
-  void Note(const std::string& line) { log.push_back(line); }
-  bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
   std::string SceneName() const { return game->currentScene ? game->currentScene->sceneName : std::string(); }
+  float LeaderX() const {
+    float position[3] = {0, 0, 0};
+    game->party.GetLeaderPlacement(position, nullptr);
+    return position[0];
+  }
+  // Moves the leader away from every entry point, so that a placement shows.
+  void MoveLeaderAside() {
+    const float aside[3] = {77, 0, 0}, facing[3] = {0, 1, 0};
+    game->party.Place(game::kPartyStand, aside, facing, game->party.Terrain());
+  }
+  // The loading screen presents a frame of its own as it comes up.
+  long PresentedFrames() const { return platform::presentedFrameCount(); }
 
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
   testing_support::MessageBoxCapture boxes;
   std::optional<game::CGameMain> game;
-  std::vector<std::string> log;
 };
 
 TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
@@ -110,7 +119,6 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
     std::string stage, cutScene;
   };
   for (const Case& c : {Case{1, 2, 200, "a013.SB", "f_start"}, Case{0, 1, 100, "a004.SB", "start"}}) {
-    log.clear();
     game->NewGame(c.menuValue);
     EXPECT_EQ(game->heroChoice, c.heroChoice);
     EXPECT_EQ(SceneName(), c.stage);
@@ -118,7 +126,7 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
     EXPECT_EQ(game->areaIndex, 1);
     EXPECT_EQ(PlayingCutScene(), c.cutScene);
     EXPECT_EQ(game->mode, 3);
-    EXPECT_TRUE(Logged("place -40"));  // the scene's own start point
+    EXPECT_FLOAT_EQ(LeaderX(), -40.0f);  // the scene's own start point
   }
   EXPECT_EQ(game->firstEvent, 10);  // from the scene's record
   EXPECT_TRUE(boxes.boxes.empty());
@@ -144,34 +152,35 @@ TEST_F(StagesTest, AStageNameBeginningWithMapOpensTheWorldMap) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
   for (const char* name : {"MAP01", "map", "mAp7.SB"}) {
-    log.clear();
     game->worldMap.reset();
     game->ChangeStage(name, 3);
     EXPECT_EQ(game->mode, 10) << name;
-    EXPECT_NE(game->worldMap, nullptr) << name;
-    EXPECT_TRUE(Logged("world map keys")) << name;
+    ASSERT_NE(game->worldMap, nullptr) << name;
+    EXPECT_TRUE(game->worldMap->HasChosenCallback()) << name;
+    EXPECT_EQ(game->fieldKeysBound, 0) << name;  // the world map's keys replace the field's
     EXPECT_EQ(SceneName(), "a004.SB");
   }
   // Choosing the loaded scene on the map only puts the party at the entry point again.
-  log.clear();
+  MoveLeaderAside();
+  const long frames = PresentedFrames();
   game->LoadStage("a004.SB", 2);
   EXPECT_EQ(game->worldMap, nullptr);
-  EXPECT_TRUE(Logged("place 150"));
-  EXPECT_FALSE(Logged("loading on"));
+  EXPECT_FLOAT_EQ(LeaderX(), 150.0f);
+  EXPECT_EQ(PresentedFrames(), frames);  // no loading screen
 }
 
 TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
-  log.clear();
+  const long frames = PresentedFrames();
   game->ChangeStage("a013.SB", 2);  // the same area: loaded at once, behind the loading screen
   EXPECT_EQ(SceneName(), "a013.SB");
-  EXPECT_TRUE(Logged("place 150"));
-  EXPECT_TRUE(Logged("loading on"));
-  EXPECT_TRUE(Logged("loading off"));
+  EXPECT_FLOAT_EQ(LeaderX(), 150.0f);
+  EXPECT_GT(PresentedFrames(), frames);
+  EXPECT_EQ(game->loadingAnimation, nullptr);  // the loading screen is down again
   EXPECT_EQ(game->mode, 13);
 
-  log.clear();
+  MoveLeaderAside();
   game->ChangeStage("C001.SB", 2);
   EXPECT_EQ(game->mode, 9);
   EXPECT_EQ(game->pendingStage, "C001.SB");
@@ -179,8 +188,9 @@ TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   EXPECT_EQ(game->areaIndex, 3);
   EXPECT_EQ(SceneName(), "K035.SB");
   EXPECT_EQ(PlayingCutScene(), "night");
-  EXPECT_TRUE(Logged("set down"));  // the transition stage is entered at point 0
-  EXPECT_TRUE(Logged("banner '' 90"));  // shown without the transition stage's name
+  EXPECT_FLOAT_EQ(LeaderX(), 77.0f);  // the transition stage is entered at point 0: set down where he stood
+  EXPECT_EQ(game->sceneBanner.text, "");  // shown without the transition stage's name
+  EXPECT_EQ(game->sceneBanner.duration, 90);
   EXPECT_EQ(game->showStageBanner, 1);
 
   // Back into area 1: before the prologue event ran, then after it.
@@ -192,21 +202,23 @@ TEST_F(StagesTest, AnotherAreaGoesThroughItsTransitionStageAndCutSceneFirst) {
   game->ChangeStage("a004.SB", 0);
   EXPECT_EQ(SceneName(), "L002.SB");
   EXPECT_EQ(PlayingCutScene(), "morning2");
-  // The transition cut scene over, the mode step loads the pending stage.
-  log.clear();
-  game->links.changeToPendingStage();
+  // The transition cut scene over (skipped here), the mode step loads the pending stage.
+  ASSERT_EQ(game->mode, 9);
+  game->cutSceneSkip = 1;
+  game->Step(1);
   EXPECT_EQ(SceneName(), "a004.SB");
-  EXPECT_TRUE(Logged("banner 'Village' 90"));
+  EXPECT_EQ(game->sceneBanner.text, "Village");
+  EXPECT_EQ(game->sceneBanner.duration, 90);
 }
 
 TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
   for (const std::string& name : std::vector<std::string>{"zz.SB", "../a004.SB", "scenes\\a004.SB", "c:a004.SB", std::string(64, 'a'), std::string()}) {
-    log.clear();
+    const long frames = PresentedFrames();
     game->ChangeStage(name, 2);
     EXPECT_EQ(SceneName(), "a004.SB") << name;
-    EXPECT_FALSE(Logged("loading on")) << name;
+    EXPECT_EQ(PresentedFrames(), frames) << name;  // no loading screen came up
   }
   game->ChangeStageByIndex(6, 2);  // past the table
   game->ChangeStageByIndex(-1, 2);
@@ -231,8 +243,6 @@ TEST_F(StagesTest, SwitchBitsToggleTheSceneActorsWhenTheSceneIsApplied) {
   game::NpcActor& guard = world.Actor(0);
   const int number = guard.Dummy()->npcNumber;
   guard.Flags() = game::kWorldEntryPresent;
-  int pendingApplied = 0;
-  game->applyPendingSwitches = [&] { ++pendingApplied; };
 
   game->ApplyObjectSwitches();  // no bit: unchanged
   EXPECT_EQ(guard.Flags(), game::kWorldEntryPresent);
@@ -244,17 +254,22 @@ TEST_F(StagesTest, SwitchBitsToggleTheSceneActorsWhenTheSceneIsApplied) {
   guard.Flags() = game::kWorldEntrySkyOrMountain | game::kWorldEntryDisabled;
   game->ApplyObjectSwitches();
   EXPECT_EQ(guard.Flags(), 0u);
-  EXPECT_EQ(pendingApplied, 4);
+  // The switches that waited for this scene are applied with the bits, and go.
+  game->pendingSwitches = {{number, 0}, {number + 100, 1}};
+  game->ApplyObjectSwitches();
+  EXPECT_NE(guard.Flags() & game::kWorldEntryDisabled, 0u);
+  EXPECT_EQ(game->pendingSwitches, (std::vector<std::pair<int, int>>{{number + 100, 1}}));
 }
 
 TEST_F(StagesTest, EventCommandFifteenChangesSceneOrReplacesThePartyInTheLoadedOne) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
-  log.clear();
+  MoveLeaderAside();
+  const long frames = PresentedFrames();
   game->eventRunner->RunCommand(game::EventCommand{15, 2, 0});  // entry 0 is the loaded scene
   EXPECT_EQ(SceneName(), "a004.SB");
-  EXPECT_TRUE(Logged("place 150"));
-  EXPECT_FALSE(Logged("loading on"));
+  EXPECT_FLOAT_EQ(LeaderX(), 150.0f);
+  EXPECT_EQ(PresentedFrames(), frames);
   game->eventRunner->RunCommand(game::EventCommand{15, 2, 1});
   EXPECT_EQ(SceneName(), "A013.SB");
 }
@@ -271,7 +286,7 @@ TEST_F(StagesTest, TheCountdownScenesArmTheirTimerOnlyAfterTheGateAndBeforeTheTa
   ASSERT_NE(game->specials->timers, nullptr);
   EXPECT_EQ(game->specials->timers->Name(0), "AUTO350");
   EXPECT_EQ(game->specials->timers->LastTicks(), 600);  // 900 less the ticks already counted
-  game->fieldHook(4);
+  game->specials->OnFieldStep(4);
   EXPECT_EQ(game->specials->elapsed, 304);
   game->LeaveSceneSpecials(24);
   EXPECT_EQ(game->specials->timers, nullptr);

@@ -1,5 +1,8 @@
 // The menu board with smoothed text over its picture and the game's mouse cursor, on the
 // headless engine with the menu agency as the target of the engine's mouse.
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/qx_display.h"
 #include "engine/render/qx_render.h"
 #include "engine/twod/qx_sprites.h"
@@ -91,10 +94,42 @@ TEST_F(GmBoardTest, TheBoardHitsInsideItsEdgesAndKeepsItsPlaceAcrossPictures) {
   int x = 0, y = 0, depth = 0;
   QxSpriteGetDrawPosition(board.Image(), &x, &y, &depth);
   EXPECT_EQ(std::tuple(x, y, depth), std::tuple(102, 103, 40));
+}
 
-  game::CGMBoard empty(nullptr, 50, 20, 3);
-  EXPECT_EQ(empty.Image(), 0u);
-  EXPECT_EQ(empty.DrawText(0, 18, "x", 1, 1, 1), 1);  // over the screen, nothing beneath
+TEST_F(GmBoardTest, ABoardWithoutAPictureHasAnEmptyImageOfItsSize) {
+  for (const char* name : {static_cast<const char*>(nullptr), "", "missing"}) {
+    SCOPED_TRACE(name ? name : "null");
+    game::CGMBoard board(name, 100, 50, 3);
+    ASSERT_NE(board.Image(), 0u);
+    int width = 0, height = 0;
+    QxSpriteGetSize(board.Image(), &width, &height);
+    EXPECT_EQ(std::pair(width, height), std::pair(100, 50));
+    board.MoveTo(10, 10);
+    EXPECT_EQ(board.HitTest(10, 30), 0);
+    EXPECT_EQ(board.HitTest(11, 11), 1);
+    EXPECT_EQ(board.HitTest(109, 59), 1);
+    EXPECT_EQ(board.HitTest(110, 30), 0);
+
+    // Nothing of the board shows but its text, which the engine's plain text draws (there is
+    // no picture to smooth it over) into the overlay at the board's place.
+    board.Show(1);
+    ASSERT_EQ(board.DrawText(2, 20, "x", 255, 255, 255), 1);
+    EXPECT_GT(inkedPixels(board.Overlay(), 100, 50), 0);
+    int x = 0, y = 0;
+    QxSpriteGetAbsolutePosition(board.Overlay(), &x, &y);
+    EXPECT_EQ(std::pair(x, y), std::pair(10, 10));
+    board.ClearText(0);
+    QxSpriteDrawAll(0, 1);
+    ASSERT_EQ(QxWorldPresent(), 0);
+    const platform::Image frame = platform::headless::lastFrame();
+    EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint8_t v) { return v == 0; }));
+
+    picture("late", 100, 50, [](int, int) { return Rgb{9, 9, 9}; });
+    ASSERT_EQ(board.SetImage("late"), 1);
+    QxSpriteGetAbsolutePosition(board.Image(), &x, &y);
+    EXPECT_EQ(std::pair(x, y), std::pair(10, 10));
+    EXPECT_EQ(QxSpriteIsShown(board.Image()), 1);
+  }
 }
 
 TEST_F(GmBoardTest, TheCursorFollowsTheMouseByItsHotSpotAndSwitchesShapesByRows) {

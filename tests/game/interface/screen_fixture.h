@@ -13,7 +13,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_text.h"
 #include "game/interface/game_ui_controller.h"

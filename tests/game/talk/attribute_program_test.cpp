@@ -171,9 +171,9 @@ TEST_F(AttributePrograms, UnknownCharactersAreSkippedWithADiagnostic) {
   EXPECT_EQ(diagnostics.messages, (std::vector<std::string>{"Unknown token @", "Unknown token #"}));
 }
 
-// A refused text leaves the node with no condition (it always passes) or no script (nothing
-// runs), whatever the parser had built, or the node held, before the error.
-TEST_F(AttributePrograms, SyntaxErrorsPrintAndLeaveNoConditionOrScript) {
+// A refused condition leaves the node with none (it always passes), whatever the node held
+// before the error.
+TEST_F(AttributePrograms, ConditionSyntaxErrorsPrintAndLeaveNoCondition) {
   const char* const conditions[] = {
       "x = 1",       // the lone '=' is skipped: "x 1", a whole condition and then a stray number
       "x == 1 )",    "x == 1 2",  "sys(q MONEY) x", "!x y", "x == == 1", "(x == 1", "", "x ||",
@@ -185,21 +185,42 @@ TEST_F(AttributePrograms, SyntaxErrorsPrintAndLeaveNoConditionOrScript) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\n") << text;
     EXPECT_EQ(node.Condition(), nullptr) << text;
   }
+}
 
-  SystemCallRecorder recorder;
-  const char* const statements[] = {
-      "a = 1 )",  // the assignment is reduced before the ')' is refused
-      "a = sys(q X) +", "a = 1 b = sys(q X) c = = 2 d = 4", "a = 1 3 = 2", "y = -1", "sys(q X) )", "",
+// A refused statement text still replaces the node's script: the statements recognised before
+// the error stay in it, in their order, and nothing else of the text does.
+TEST_F(AttributePrograms, StatementSyntaxErrorsKeepTheStatementsBeforeTheError) {
+  struct Case {
+    const char* text;
+    const char* script;
   };
-  for (const char* text : statements) {
+  const Case cases[] = {
+      {"a = 5 x = -1", "[(= a 5)]"},
+      {"a = 1 )", "[(= a 1)]"},  // the assignment is reduced before the ')' is refused
+      {"a = sys(q X) +", "[sys0:X]"},
+      {"a = 1 b = sys(q X) c = = 2 d = 4", "[(= a 1) ; sys0:X ; (= b sys0:X)]"},
+      {"a = 1 3 = 2", "[(= a 1)]"},
+      {"sys(q X) )", "[sys0:X]"},
+      {"y = -1", "[]"},
+      {"", "[]"},
+  };
+  SystemCallRecorder recorder;
+  for (const Case& c : cases) {
     ASSERT_EQ(ParseStatements("b = 5", player, node), 0);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(ParseStatements(text, player, node), 1) << text;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "script error\n") << text;
-    EXPECT_EQ(node.Script(), nullptr) << text;
+    EXPECT_EQ(ParseStatements(c.text, player, node), 1) << c.text;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "script error\n") << c.text;
+    EXPECT_EQ(ExpressionText(node.Script()), c.script) << c.text;
   }
-  EXPECT_TRUE(recorder.calls.empty());
-  EXPECT_EQ(Var("a"), 0);
+  EXPECT_TRUE(recorder.calls.empty());  // compiling runs nothing
+
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(ParseStatements("a = 5 x = -1", player, node), 1);
+  testing::internal::GetCapturedStdout();
+  Set("x", 7);
+  node.Script()->Evaluate();
+  EXPECT_EQ(Var("a"), 5);
+  EXPECT_EQ(Var("x"), 7);
 }
 
 TEST_F(AttributePrograms, ANewConditionOrScriptReplacesTheOldOne) {
@@ -222,8 +243,17 @@ TEST_F(AttributePrograms, ExpressionsTooDeepToEvaluateSafelyAreRefused) {
   std::string sum = "a = 1";
   for (int i = 0; i < 3000; ++i) sum += " + 1";
   EXPECT_EQ(ParseStatements(sum, player, node), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\nif error\nscript error\n");
+  // The statements before the one that nests too deep stay in the script; that one does not:
+  // the k-th assignment from the inside nests k + 1 deep, so the 1000th is one too deep.
+  std::string chain = "b = 2";
+  for (int i = 0; i < 1000; ++i) chain += " a =";
+  EXPECT_EQ(ParseStatements(chain + " 1", player, node), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "if error\nif error\nscript error\nscript error\n");
   EXPECT_EQ(node.Condition(), nullptr);
+  ASSERT_EQ(node.Script()->StatementCount(), 1 + 999);
+  node.Script()->Evaluate();
+  EXPECT_EQ(Var("a"), 1);
+  EXPECT_EQ(Var("b"), 2);
 
   EXPECT_EQ(ParseCondition(std::string(501, '!') + std::string(4000, '(') + "x" + std::string(4000, ')'),
                            player, node),

@@ -193,23 +193,6 @@ TEST_F(NpcActorTest, ModelNamesLeavingTheFolderAreRefused) {
   w.EnableNpcActor(3, false);
 }
 
-TEST_F(NpcActorTest, TheWalkCallbackPausesAWalkingActor) {
-  ASSERT_TRUE(session.started);
-  SceneWorld& w = Build(GroundScene({{"idler", {0, 0, 0}, {0, 1, 0}, NpcWander(1)}}), {{"walker", "idler"}});
-  NpcActor& actor = w.Actor(0);
-  w.Update(1);
-  ASSERT_EQ(actor.Action(), kNpcActionWalk);
-  int calls = 0;
-  actor.SetWalkCallback([&](const float*) {
-    ++calls;
-    return kNpcWalkPause;
-  });
-  const int frame = actor.Body()->GetFrame();
-  w.Update(1);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(actor.Body()->GetFrame(), frame);
-}
-
 class SoundPoolTest : public NpcActorTest {
  protected:
   SoundPoolTest() {

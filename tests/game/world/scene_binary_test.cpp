@@ -6,6 +6,7 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/render/qx_render.h"
+#include "largest_allocation.h"
 #include "scene_test_support.h"
 #include "tools/formats/scene_writer.h"
 
@@ -189,12 +190,18 @@ struct Damage {
 
 class SceneBinaryDamage : public scene_testing::SceneTest, public ::testing::WithParamInterface<Damage> {};
 
+// A damaged file is refused before anything is allocated for what it only claims: nothing
+// larger than this, for files of a few hundred bytes.
+constexpr std::size_t kDamagedSceneAllocationLimit = 1 << 20;
+
 TEST_P(SceneBinaryDamage, IsRefusedWhole) {
   Bytes bytes = formats::sbBinaryScene(FullScene());
   GetParam().apply(bytes);
   const int liveBefore = g_nodes.live;
   {
+    testing_support::LargestAllocation largest;
     const auto scene = LoadBinary(bytes);
+    EXPECT_LT(largest.Bytes(), kDamagedSceneAllocationLimit) << GetParam().what;
     EXPECT_TRUE(Traced("holds damaged scene data")) << GetParam().what;
     EXPECT_TRUE(scene->objects.empty() && scene->points.empty() && scene->triggers.empty() &&
                 scene->dummies.empty() && scene->cameras.empty() && scene->morphs.empty() &&
@@ -230,6 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"morph data", [](Bytes& b) { Put32(b, EntryField(8, 12), 40); }},
         Damage{"chain count", [](Bytes& b) { Put32(b, SectionStart(b, 10), -1); }},
         Damage{"chain data", [](Bytes& b) { Put32(b, EntryField(10, 12), 24); }},
+        Damage{"chain vertices beyond the file",
+               [](Bytes& b) {
+                 Put32(b, SectionStart(b, 10), 178'956'970);
+                 Put32(b, EntryField(10, 12), 178'956'970 * 12);
+               }},
         Damage{"cut short", [](Bytes& b) { b.resize(b.size() - 1); }}),
     [](const ::testing::TestParamInfo<Damage>& info) {
       std::string name = info.param.what;

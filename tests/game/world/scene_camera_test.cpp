@@ -28,7 +28,7 @@ class SceneCameraTest : public scene_test::SceneTest {
     writeCameras(file);
     viewCamera = cameraAt(0, 0, 0);
     QxViewportSetCamera(0, viewCamera);
-    society = std::make_unique<CSocietyExt>(viewCamera, game::LoadSceneCameras);
+    society = std::make_unique<CSocietyExt>(viewCamera, game::FieldSceneCamerasMaker());
     cameras = dynamic_cast<CFCameras*>(society->Cameras());
     ASSERT_NE(cameras, nullptr);
   }
@@ -48,6 +48,10 @@ TEST_F(SceneCameraTest, RefusedPlays) {
   EXPECT_EQ(loose.PlayCamera(0, 0, 0, 0, nullptr), 0) << "no society, no previous camera, not kept";
   CFCameras missing("camera\\none.sc");
   EXPECT_EQ(missing.PlayCamera(0, 0, 1, 0, nullptr), 0);
+  file.total = 2;  // camera 2 announced, never written
+  CFCameras announced(writeCameras(file, "announced.sc").c_str());
+  EXPECT_EQ(announced.PlayCamera(1, 0, 1, 0, nullptr), 0) << "a camera the file left out";
+  EXPECT_EQ(announced.CameraNode(), 0);
 }
 
 TEST_F(SceneCameraTest, NonLoopingCameraEndsAndGivesTheViewBack) {

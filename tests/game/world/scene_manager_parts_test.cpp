@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine_session.h"
 #include "game/data/msoul_resource.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/scene_manager_fade.h"
 #include "game/world/scene_manager_markers.h"
 #include "game/world/scene_manager_table.h"

@@ -7,13 +7,15 @@
 #include "../components/mcb_sample.h"
 #include "game/components/mix_creature.h"
 #include "game/data/msoul_resource.h"
-#include "game/flow/game_services.h"
+#include "game/flow/game_object.h"
 #include "game/world/scene_world.h"
 #include "game/world/waypoint_mover.h"
 #include "manual_clock.h"
 #include "platform/message_box.h"
 #include "scene_test_support.h"
 #include "tools/formats/mcb_writer.h"
+#include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 #include "world_test_scenes.h"
 
 namespace {
@@ -74,14 +76,14 @@ class WaypointMoverTest : public scene_testing::SceneTest {
  protected:
   WaypointMoverTest() {
     platform::setMessageBoxSink([](const std::string&, const std::string&) {});
+    // A story of plain events that reaches the caught event of a scene whose events start at 100.
+    formats::StoryTables story;
+    story.events.resize(kMoverFirstEvent + kMoverCaughtEvent);
+    formats::ResWriter writer;
+    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
     game = std::make_unique<CGameMain>();
     game->mode = 2;
-    game->firstEvent = 100;
-    game->hooks.runEvent = [this](int kind, std::uint16_t number) {
-      events.push_back({kind, number});
-      return 1;
-    };
-    game->hooks.eventRunCount = [this](int n) { return n == 0 ? eventZeroRuns : 0; };
+    game->firstEvent = kMoverFirstEvent;
     folder.write("creature/walker.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene scene;
     scene.objects.push_back(world_test::Ground());
@@ -104,22 +106,22 @@ class WaypointMoverTest : public scene_testing::SceneTest {
     game.reset();
     platform::setMessageBoxSink({});
   }
+  static constexpr int kMoverFirstEvent = 100;
+  static constexpr int kMoverCaughtEvent = 1049;  // of the scene
+
   NpcActor& Actor() const { return world->Actor(0); }
   void StartMover() { mover.Start(*world, Actor().Node(), player, world->Terrain(), 0); }
+  // How often the caught event has run (event number firstEvent + 1049 is the story's event one less).
+  int CaughtRuns() const { return game->eventRunner->RunCountOf(kMoverFirstEvent + kMoverCaughtEvent - 1); }
+  // How often the scene's first event (number firstEvent + 0) has run, as the mover reads it.
+  void SetEventZeroRuns(int runs) { game->eventRunner->SetRunCount(0, runs); }
 
-  struct Event {
-    int kind;
-    int number;
-    bool operator==(const Event&) const = default;
-  };
   testing_support::ManualClock clock{1000};
   std::unique_ptr<CGameMain> game;
   std::vector<std::uint8_t> tableBytes;
   std::unique_ptr<SceneData> data;
   std::unique_ptr<SceneWorld> world;
   QxHandle player = 0;
-  std::vector<Event> events;
-  int eventZeroRuns = 0;
   WaypointActorMover mover;
 };
 
@@ -141,7 +143,7 @@ TEST_F(WaypointMoverTest, AnUnseenActorWaitsFiveSecondsThenACatchFiresTheEventAn
   EXPECT_EQ(mover.Update(), 0);  // the player stands within 8: caught
   EXPECT_TRUE(mover.WasCaught());
   EXPECT_EQ(mover.Outcome(), WaypointActorMover::kOutcomeCaught);
-  EXPECT_EQ(events, (std::vector<Event>{{kSceneEventKind, 1149}}));
+  EXPECT_EQ(CaughtRuns(), 1);
   EXPECT_NEAR(scene_testing::LocalMatrix(Actor().Node())[11], 600.0f, 1e-3f);
   EXPECT_TRUE(Actor().IsHeld());
   EXPECT_FALSE(IsWorldEntryActive(Actor().Flags()));
@@ -170,9 +172,9 @@ TEST_F(WaypointMoverTest, AFarPlayerOrAnotherModeLeavesTheMoverIdle) {
 TEST_F(WaypointMoverTest, TheChaseEndsWhenEventZeroRanOnceAndAfterThreeCatches) {
   ASSERT_TRUE(session.started);
   StartMover();
-  eventZeroRuns = 1;
+  SetEventZeroRuns(1);
   EXPECT_EQ(mover.Update(), 1);  // home, and the scene's first event ran once
-  eventZeroRuns = 0;
+  SetEventZeroRuns(0);
   mover.Reset();
   for (int catchNumber = 0; catchNumber < 3; ++catchNumber) {
     world->EnableNpcActor(1, true);
@@ -189,14 +191,14 @@ TEST_F(WaypointMoverTest, TheChaseEndsWhenEventZeroRanOnceAndAfterThreeCatches) 
     mover.Update();
   }
   EXPECT_EQ(mover.Tries(), 0);
-  EXPECT_EQ(events.size(), 3u);
+  EXPECT_EQ(CaughtRuns(), 3);
   // With no tries left nothing runs again.
   mover.Update();
   clock.advanceSeconds(10);
   mover.Update();
   mover.Update();
   EXPECT_FALSE(mover.IsRunning());
-  EXPECT_EQ(events.size(), 3u);
+  EXPECT_EQ(CaughtRuns(), 3);
 }
 
 }  // namespace

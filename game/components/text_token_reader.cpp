@@ -1,4 +1,4 @@
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 #include <charconv>
 #include <climits>
@@ -14,20 +14,20 @@ namespace {
 
 constexpr unsigned char kTokenSpaceByte = 32;
 
-bool IsCommentStart(unsigned char c) { return c == '#' || c == ';'; }
-bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+bool IsTokenCommentStart(unsigned char c) { return c == '#' || c == ';'; }
+bool IsTokenLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
 // The blanks that the C runtime's number conversions pass over before a number.
-bool IsNumberLeadBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char KeywordAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsTokenNumberLeadBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+char TokenKeywordAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-const char* SkipNumberLeadBlanks(const char* text, const char* end) {
-  while (text < end && IsNumberLeadBlank(static_cast<unsigned char>(*text))) ++text;
+const char* SkipTokenNumberLeadBlanks(const char* text, const char* end) {
+  while (text < end && IsTokenNumberLeadBlank(static_cast<unsigned char>(*text))) ++text;
   return text;
 }
 
 // Text that the exact, locale-free conversion does not take (hexadecimal, or beyond the
 // range of a double) goes through the C runtime's own conversion in the C locale.
-double ConvertWithCLocale(const char* text, const char* end) {
+double ConvertTokenWithCLocale(const char* text, const char* end) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   char copy[128];
   std::size_t n = 0;
@@ -43,7 +43,7 @@ double ConvertWithCLocale(const char* text, const char* end) {
 
 bool WordMatchesKeyword(const char* word, const char* keyword) {
   for (; *keyword; ++word, ++keyword) {
-    if (KeywordAsciiLower(*word) != KeywordAsciiLower(*keyword)) return false;  // also at the word's end
+    if (TokenKeywordAsciiLower(*word) != TokenKeywordAsciiLower(*keyword)) return false;  // also at the word's end
   }
   return true;
 }
@@ -106,8 +106,8 @@ int TextTokenReader::SkipBlanks(int startState) {
   while (consumed_ < length_) {
     const unsigned char c = buffer_[consumed_];
     if (inComment) {
-      if (IsLineEnd(c)) inComment = false;
-    } else if (IsCommentStart(c)) {
+      if (IsTokenLineEnd(c)) inComment = false;
+    } else if (IsTokenCommentStart(c)) {
       inComment = true;
     } else if (c > kTokenSpaceByte) {
       break;
@@ -141,7 +141,7 @@ int TextTokenReader::SkipToken() {
     ++consumed_;
     ++skipped;
   }
-  if (consumed_ < length_ && IsCommentStart(buffer_[consumed_])) skipped += SkipBlanks(0);
+  if (consumed_ < length_ && IsTokenCommentStart(buffer_[consumed_])) skipped += SkipBlanks(0);
   return skipped;
 }
 
@@ -174,7 +174,7 @@ int TextTokenReader::ReadWord(char (&word)[kWordSize], int mode) {
 std::int32_t TextTokenReader::ParseInt() const {
   if (!buffer_) return 0;
   const char* end = reinterpret_cast<const char*>(buffer_.get()) + length_;
-  const char* text = SkipNumberLeadBlanks(reinterpret_cast<const char*>(buffer_.get()) + consumed_, end);
+  const char* text = SkipTokenNumberLeadBlanks(reinterpret_cast<const char*>(buffer_.get()) + consumed_, end);
   bool negative = false;
   if (text < end && (*text == '+' || *text == '-')) negative = *text++ == '-';
   // Saturates at the int range instead of overflowing.
@@ -191,16 +191,16 @@ std::int32_t TextTokenReader::ParseInt() const {
 float TextTokenReader::ParseFloat() const {
   if (!buffer_) return 0.0f;
   const char* end = reinterpret_cast<const char*>(buffer_.get()) + length_;
-  const char* text = SkipNumberLeadBlanks(reinterpret_cast<const char*>(buffer_.get()) + consumed_, end);
+  const char* text = SkipTokenNumberLeadBlanks(reinterpret_cast<const char*>(buffer_.get()) + consumed_, end);
   const char* number = text;
   bool negative = false;
   if (text < end && (*text == '+' || *text == '-')) negative = *text++ == '-';
   if (text == end || *text == '+' || *text == '-') return 0.0f;
   if (end - text >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    return static_cast<float>(ConvertWithCLocale(number, end));
+    return static_cast<float>(ConvertTokenWithCLocale(number, end));
   double value = 0.0;
   const std::from_chars_result result = std::from_chars(text, end, value);
-  if (result.ec == std::errc::result_out_of_range) return static_cast<float>(ConvertWithCLocale(number, end));
+  if (result.ec == std::errc::result_out_of_range) return static_cast<float>(ConvertTokenWithCLocale(number, end));
   if (result.ec != std::errc()) return 0.0f;
   return static_cast<float>(negative ? -value : value);
 }

@@ -1,5 +1,5 @@
-// The field's stage hooks in a whole game object: a new game and stage changes over written
-// scenes place the leader, show the banner, read the encounters and keep one party.
+// The field's part of the stage set-up in a whole game object: a new game and stage changes over
+// written scenes place the leader, show the banner, read the encounters and keep one party.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +14,8 @@
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
 #include "game/flow/field_input.h"
-#include "game/flow/game_services.h"
+#include "game/flow/follow_camera.h"
+#include "game/flow/game_object.h"
 #include "game/flow/message_board.h"
 #include "game/interface/gm_board.h"
 #include "game/world/npc_actor.h"
@@ -32,7 +33,7 @@
 namespace {
 
 // The NPC table's one entry: the guard, a plain object (its id's letter is no talker's).
-std::vector<std::uint8_t> HookGuardNpcTable() {
+std::vector<std::uint8_t> StageSetupGuardNpcTable() {
   std::vector<std::uint8_t> entry(40, 0);
   std::memcpy(&entry[12], "nobody", 6);
   std::memcpy(&entry[24], "guard", 5);
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> HookGuardNpcTable() {
 // stage, without a display name) with an exit to "a013" just ahead of its start, "a013" (named
 // in Big5) with the guard standing 20 units ahead of its entry point, and "a020" (a name of 12
 // bytes with no terminator) with a "$FB" area; the first two meet encounters.
-class StageHooksTest : public ::testing::Test {
+class StageSetupTest : public ::testing::Test {
  protected:
   static constexpr const char* kHarbourName = "\xb4\xe4\xa4\x66";
   static constexpr const char* kFullWidthName = "ABCDEFGHIJKL";
@@ -63,7 +64,7 @@ class StageHooksTest : public ::testing::Test {
     formats::StoryTables story;
     story.events.resize(64);
     formats::ResWriter writer;
-    formats::addStoryTables(writer, story, scenes, {first, second}).plain(22, 1, HookGuardNpcTable());
+    formats::addStoryTables(writer, story, scenes, {first, second}).plain(22, 1, StageSetupGuardNpcTable());
     folder.write("resource/msoul.res", writer.build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::RiZiriContent content;
@@ -125,7 +126,7 @@ class StageHooksTest : public ::testing::Test {
   std::optional<game::CGameMain> game;
 };
 
-TEST_F(StageHooksTest, ANewGamePlacesTheLeaderOnTheGroundAtTheStartPointReadyToWalk) {
+TEST_F(StageSetupTest, ANewGamePlacesTheLeaderOnTheGroundAtTheStartPointReadyToWalk) {
   game->NewGame(0);
   ASSERT_EQ(SceneName(), "a004.SB");
   ASSERT_NE(game->party.leaderNode, 0);
@@ -145,7 +146,7 @@ TEST_F(StageHooksTest, ANewGamePlacesTheLeaderOnTheGroundAtTheStartPointReadyToW
   EXPECT_NEAR(LeaderPosition()[1], 10.0f + 2 * 4.345f, 1e-3f);
 }
 
-TEST_F(StageHooksTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBanner) {
+TEST_F(StageSetupTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBanner) {
   game->NewGame(0);
   const QxHandle node = game->party.leaderNode;
   const game::CMPelthorn* body = game->party.Body();
@@ -171,7 +172,7 @@ TEST_F(StageHooksTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBan
   EXPECT_EQ(game->society->MemberCount(), members);
 }
 
-TEST_F(StageHooksTest, WalkingUnderTheKeysIntoAnExitLoadsItsStageAtItsEntryPoint) {
+TEST_F(StageSetupTest, WalkingUnderTheKeysIntoAnExitLoadsItsStageAtItsEntryPoint) {
   game->NewGame(0);
   game->EndCutScene();
   game->mode = 0;
@@ -185,7 +186,7 @@ TEST_F(StageHooksTest, WalkingUnderTheKeysIntoAnExitLoadsItsStageAtItsEntryPoint
   EXPECT_EQ(game->fieldInput.movementBits, 0);  // the keys let go with the load
 }
 
-TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
+TEST_F(StageSetupTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   game->NewGame(0);
   const game::EncounterTable& table = game->interactions.encounter;
   EXPECT_EQ(table.enemyIds, (std::vector<int>{7, 8}));  // cut at the first 0
@@ -211,7 +212,7 @@ TEST_F(StageHooksTest, EachStageReadsItsEncounterTableFromItsSceneRecord) {
   EXPECT_TRUE(game->interactions.encountersOn);
 }
 
-TEST_F(StageHooksTest, TheBannerShowsTheEnteredScenesDisplayNameFromItsRecordFor90Frames) {
+TEST_F(StageSetupTest, TheBannerShowsTheEnteredScenesDisplayNameFromItsRecordFor90Frames) {
   game->NewGame(0);
   const game::SceneBanner& banner = game->sceneBanner;
   struct Case {
@@ -231,7 +232,7 @@ TEST_F(StageHooksTest, TheBannerShowsTheEnteredScenesDisplayNameFromItsRecordFor
 // What the party walks against is built from the scene as it stands once the load is over: an
 // NPC that the event switches turn off at the load, or one that has walked away, no longer
 // stands in the way, and one turned on by an event does.
-TEST_F(StageHooksTest, ThePartyWalksAgainstTheLoadedScenesNpcsWhereAndWhetherTheyStandNow) {
+TEST_F(StageSetupTest, ThePartyWalksAgainstTheLoadedScenesNpcsWhereAndWhetherTheyStandNow) {
   game->NewGame(0);
   ASSERT_TRUE(WalksFromEntryTowardsGuard());  // no guard on the first stage
 
@@ -258,7 +259,7 @@ TEST_F(StageHooksTest, ThePartyWalksAgainstTheLoadedScenesNpcsWhereAndWhetherThe
   EXPECT_TRUE(WalksFromEntryTowardsGuard());
 }
 
-TEST_F(StageHooksTest, TheLeadersVolumeIsBuiltAroundItsBodyWhereEachLoadPutsIt) {
+TEST_F(StageSetupTest, TheLeadersVolumeIsBuiltAroundItsBodyWhereEachLoadPutsIt) {
   game->NewGame(0);
   ASSERT_NE(game->leaderBounds, nullptr);
   EXPECT_NEAR(game->leaderBounds->CentreX(), -40.0f, game->leaderBounds->Radius() + 1.0f);
@@ -273,7 +274,7 @@ TEST_F(StageHooksTest, TheLeadersVolumeIsBuiltAroundItsBodyWhereEachLoadPutsIt) 
 }
 
 // The follow camera keeps its place behind the leader while he walks.
-TEST_F(StageHooksTest, TheFollowCameraWalksAlongBehindTheLeader) {
+TEST_F(StageSetupTest, TheFollowCameraWalksAlongBehindTheLeader) {
   game->NewGame(0);
   game->EndCutScene();
   game->mode = 0;

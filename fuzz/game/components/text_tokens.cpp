@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 #include "support/input_file.h"
 
 namespace {

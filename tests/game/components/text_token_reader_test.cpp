@@ -1,4 +1,4 @@
-#include "game/world/text_token_reader.h"
+#include "game/components/text_token_reader.h"
 
 #include <gtest/gtest.h>
 
