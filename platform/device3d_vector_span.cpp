@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/device3d_fixed_steps.h"
+#include "platform/device3d_memo.h"
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
 #include "platform/device3d_texel.h"
@@ -127,12 +128,6 @@ struct BaselineLanes {
   [[gnu::always_inline]] static bool any(const I& mask) {
     return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
   }
-  // min(hi, max(lo, x)) as the loops hold values: maximum and minimum take their second operand
-  // where the first is not a number, or where both are zeros.
-  [[gnu::always_inline]] static void held(const F& x, const F& lo, const F& hi, F& out) {
-    out = reinterpret_cast<F>(_mm_min_ps(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(lo)),
-                                         reinterpret_cast<__m128>(hi)));
-  }
   static void fetch(const std::uint8_t* texels, const I& offsets, const I&, I& out) {
     vsFetchEach(texels, offsets, out);
   }
@@ -175,10 +170,6 @@ struct Avx2Lanes {
     const __m256i bits = reinterpret_cast<__m256i>(mask);
     return !_mm256_testz_si256(bits, bits);
   }
-  [[gnu::target("avx2")]] static void held(const F& x, const F& lo, const F& hi, F& out) {
-    out = reinterpret_cast<F>(_mm256_min_ps(_mm256_max_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(lo)),
-                                            reinterpret_cast<__m256>(hi)));
-  }
   // Each gather loads 32 bits: a column past 0 is loaded with the texel before it (which its row
   // holds), so that none reads past the texture's memory.
   [[gnu::target("avx2")]] static void fetch(const std::uint8_t* texels, const I& offsets, const I& columns, I& out) {
@@ -212,11 +203,11 @@ struct VsOps {
   static F select(I mask, F on, F off) {
     return reinterpret_cast<F>(select(mask, reinterpret_cast<I>(on), reinterpret_cast<I>(off)));
   }
-  // std::min(hi, std::max(lo, x)), not-a-number giving lo, as the loops hold values.
+  // std::min(hi, std::max(lo, x)) as the loops hold values: each comparison takes its second
+  // operand where the first is not a number, or where both are zeros (as maxps and minps do).
   static F held(F x, F lo, F hi) {
-    F out;
-    L::held(x, lo, hi, out);
-    return out;
+    const F atLeast = x > lo ? x : lo;
+    return atLeast < hi ? atLeast : hi;
   }
   static F held(F x, float lo, float hi) { return held(x, splat(lo), splat(hi)); }
   static I truncated(F x) { return __builtin_convertvector(x, I); }
@@ -788,12 +779,11 @@ template <class L>
 
 // A channel of a 16-bit format as the lanes read it, checked against the decoder the loops use;
 // false when the lanes would read it otherwise.
-bool vsReadChannel(const PixelFormat& format, std::uint32_t mask, std::uint32_t Colour::*field, LaneChannel& out) {
+bool vsReadChannel(const ColourDecoder& decode, std::uint32_t mask, std::uint32_t Colour::*field, LaneChannel& out) {
   if (!mask) return true;
   const int bits = std::popcount(mask), shift = std::countr_zero(mask);
   if (bits < 4 || bits > 8 || mask >> shift != (1u << bits) - 1) return false;
   out = LaneChannel{shift, bits};
-  const ColourDecoder decode(format, Palette{});
   for (std::uint32_t value = 0; value < (1u << bits); ++value) {
     const std::uint32_t wide = (value << bits | value) >> (2 * bits - 8);
     if (decode(value << shift).*field != wide) return false;
@@ -801,21 +791,34 @@ bool vsReadChannel(const PixelFormat& format, std::uint32_t mask, std::uint32_t 
   return true;
 }
 
-// The target's channels as the lanes write them, checked against the encoder the loops use.
-bool vsWriteChannels(const PixelFormat& format, VectorSpanDraw& draw) {
-  if (!vsReadChannel(format, format.redMask, &Colour::r, draw.targetRed) ||
-      !vsReadChannel(format, format.greenMask, &Colour::g, draw.targetGreen) ||
-      !vsReadChannel(format, format.blueMask, &Colour::b, draw.targetBlue))
-    return false;
-  if (!draw.targetRed.bits || !draw.targetGreen.bits || !draw.targetBlue.bits) return false;
+// How the lanes read a 16-bit format's channels and whether they write it as the loops do.
+struct VsFormatLanes {
+  LaneChannel red, green, blue, alpha;  // an absent channel: no bits
+  bool coloursRead = false, alphaRead = false, written = false;
+};
+
+VsFormatLanes vsFormatLanesOf(const PixelFormat& format) {
+  VsFormatLanes out;
+  const ColourDecoder decode(format, Palette{});
+  out.coloursRead = vsReadChannel(decode, format.redMask, &Colour::r, out.red) &&
+                    vsReadChannel(decode, format.greenMask, &Colour::g, out.green) &&
+                    vsReadChannel(decode, format.blueMask, &Colour::b, out.blue);
+  out.alphaRead = vsReadChannel(decode, format.alphaMask, &Colour::a, out.alpha);
+  if (!out.coloursRead || !out.red.bits || !out.green.bits || !out.blue.bits) return out;
   const ColourEncoder encode(format, Palette{});
   const auto lanes = [](std::uint32_t value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; };
   for (std::uint32_t value = 0; value < 256; ++value)
-    if (encode(Colour{value, 0, 0, 0}) != lanes(value, draw.targetRed) ||
-        encode(Colour{0, value, 0, 0}) != lanes(value, draw.targetGreen) ||
-        encode(Colour{0, 0, value, 0}) != lanes(value, draw.targetBlue) || encode(Colour{0, 0, 0, value}) != 0)
-      return false;
-  return true;
+    if (encode(Colour{value, 0, 0, 0}) != lanes(value, out.red) ||
+        encode(Colour{0, value, 0, 0}) != lanes(value, out.green) ||
+        encode(Colour{0, 0, value, 0}) != lanes(value, out.blue) || encode(Colour{0, 0, 0, value}) != 0)
+      return out;
+  out.written = true;
+  return out;
+}
+
+// The same, made once per format.
+VsFormatLanes vsFormatLanes(const PixelFormat& format) {
+  return rememberedFor(format, [](const PixelFormat& key) { return vsFormatLanesOf(key); });
 }
 
 VectorSet findProcessorVectorSet() {
@@ -830,17 +833,23 @@ bool prepareVectorSpans(VectorSpanDraw& draw, const PixelFormat& target, const P
   const auto sixteenBits = [](const PixelFormat& format) {
     return format.bitsPerPixel == 16 && (format.flags & pixel_flag::Rgb) && !(format.flags & pixel_flag::PaletteIndexed8);
   };
-  if (!sixteenBits(target) || target.alphaMask || !vsWriteChannels(target, draw)) return false;
+  if (!sixteenBits(target) || target.alphaMask) return false;
+  const VsFormatLanes targetLanes = vsFormatLanes(target);
+  if (!targetLanes.written) return false;
+  draw.targetRed = targetLanes.red;
+  draw.targetGreen = targetLanes.green;
+  draw.targetBlue = targetLanes.blue;
   if (draw.texels) {
     if (!texture || !sixteenBits(*texture)) return false;
-    if (!vsReadChannel(*texture, texture->redMask, &Colour::r, draw.texelRed) ||
-        !vsReadChannel(*texture, texture->greenMask, &Colour::g, draw.texelGreen) ||
-        !vsReadChannel(*texture, texture->blueMask, &Colour::b, draw.texelBlue))
-      return false;
+    const VsFormatLanes texelLanes = vsFormatLanes(*texture);
+    if (!texelLanes.coloursRead) return false;
+    draw.texelRed = texelLanes.red;
+    draw.texelGreen = texelLanes.green;
+    draw.texelBlue = texelLanes.blue;
     // Alpha is read only when the stage takes it from the texture.
     const bool alphaRead = draw.alpha.firstTexture || (draw.alpha.product && draw.alpha.secondTexture);
-    draw.texelAlpha = LaneChannel{};
-    if (alphaRead && !vsReadChannel(*texture, texture->alphaMask, &Colour::a, draw.texelAlpha)) return false;
+    if (alphaRead && !texelLanes.alphaRead) return false;
+    draw.texelAlpha = alphaRead ? texelLanes.alpha : LaneChannel{};
     // Texels are 16 bits: a key from beyond them keys none, one to beyond them keys all above.
     if (draw.keyLow > 0xFFFF) draw.keyed = false;
     draw.keyHigh = std::min<std::uint32_t>(draw.keyHigh, 0xFFFF);
