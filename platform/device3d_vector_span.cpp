@@ -639,6 +639,15 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
   std::uint8_t* const pixelRow = draw.target + row * static_cast<std::size_t>(draw.targetPitch) + first * 2;
   std::uint8_t* const depthRow =
       draw.depth ? draw.depth + row * static_cast<std::size_t>(draw.depthPitch) + first * 2 : nullptr;
+  // The next span of a triangle mostly lies on the next row about here: its pixels and depths
+  // are asked for now, so that they are in the cache when it starts.
+  const auto prefetchBelow = [&](const std::uint8_t* rowStart, int pitch) {
+    const auto below = reinterpret_cast<std::uintptr_t>(rowStart) + static_cast<std::uintptr_t>(pitch);
+    __builtin_prefetch(reinterpret_cast<const void*>(below), 1);
+    __builtin_prefetch(reinterpret_cast<const void*>(below + 2 * static_cast<std::uintptr_t>(count) - 2), 1);
+  };
+  prefetchBelow(pixelRow, draw.targetPitch);
+  if (depthRow) prefetchBelow(depthRow, draw.depthPitch);
   using Steps = std::conditional_t<Fixed, VsFixedSteps<L, Perspective>, VsFloatSteps<L, Perspective>>;
   Steps steps(draw, span);
   const I lanes = Ops::lanesFromZero();
