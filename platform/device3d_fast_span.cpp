@@ -11,11 +11,10 @@
 #include <mutex>
 #include <type_traits>
 
+#include "platform/device3d_fixed_steps.h"
 #include "platform/device3d_raster.h"
 
 namespace platform::detail {
-
-bool fastSpanBlocks = true;
 
 namespace {
 
@@ -81,31 +80,6 @@ const ModulateTables& modulateTables(const PixelFormat& texture, const PixelForm
   return *built.back();
 }
 
-namespace {
-
-// A slot stepped in 16.16 fixed point; the ends are held to lo..hi, so every pixel between is.
-struct Fixed {
-  std::int64_t value = 0, delta = 0;
-  Fixed() = default;
-  // perStep: 65536 / steps (0 for a span of one pixel).
-  Fixed(float first, float stepPer, int steps, double perStep, float lo, float hi, float scale, float rounding) {
-    const float last = first + stepPer * static_cast<float>(steps);
-    const float a = std::min(hi, std::max(lo, first)) * scale;
-    const float b = std::min(hi, std::max(lo, last)) * scale;
-    value = static_cast<std::int64_t>((static_cast<double>(a) + rounding) * 65536.0);
-    delta = static_cast<std::int64_t>(static_cast<double>(b - a) * perStep);
-  }
-  std::uint32_t whole() const { return static_cast<std::uint32_t>(value >> 16); }
-  void next() { value += delta; }
-};
-
-// Texture coordinates in texels, 16.16, held where the fixed point stays within 64 bits.
-std::int64_t texelFixed(float t, float size) {
-  return static_cast<std::int64_t>(static_cast<double>(std::min(1.0e6f, std::max(-1.0e6f, t))) * size * 65536.0);
-}
-
-}  // namespace
-
 // Rgb565: the texture has the 5-6-5 layout with red on top, so the channel positions are
 // constants and the loop keeps more in registers. Linear: bilinear texels, weighed in 1/256
 // steps as the sampler weighs them.
@@ -116,15 +90,15 @@ void PixelStage::fastSpan(int y, int x0, int x1, const float* at, const float* s
   std::uint8_t* depthAt = Depth ? depth_ + static_cast<std::size_t>(y) * depthPitch_ + static_cast<std::size_t>(x0) * 2
                                 : nullptr;
   const double perStep = steps ? 65536.0 / steps : 0.0;
-  Fixed z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
-  Fixed r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
-  Fixed g(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f);
-  Fixed b(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f);
+  FixedSlot z(at[slot::Z], step[slot::Z], steps, perStep, 0, 1, static_cast<float>(depthScale_), 0);
+  FixedSlot r(at[slot::R], step[slot::R], steps, perStep, 0, 255, 1, 0.5f);
+  FixedSlot g(at[slot::G], step[slot::G], steps, perStep, 0, 255, 1, 0.5f);
+  FixedSlot b(at[slot::B], step[slot::B], steps, perStep, 0, 255, 1, 0.5f);
   // Alpha is only read by the alpha test.
-  Fixed a = alphaTest_ ? Fixed(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : Fixed();
+  FixedSlot a = alphaTest_ ? FixedSlot(at[slot::A], step[slot::A], steps, perStep, 0, 255, 1, 0.5f) : FixedSlot();
   const float width = static_cast<float>(texelWidthMask_ + 1), height = static_cast<float>(texelHeightMask_ + 1);
-  std::int64_t u = texelFixed(at[slot::U], width), v = texelFixed(at[slot::V], height);
-  const std::int64_t du = texelFixed(step[slot::U], width), dv = texelFixed(step[slot::V], height);
+  std::int64_t u = fixedTexels(at[slot::U], width), v = fixedTexels(at[slot::V], height);
+  const std::int64_t du = fixedTexels(step[slot::U], width), dv = fixedTexels(step[slot::V], height);
   const float pu = at[slot::U], pv = at[slot::V], prhw = at[slot::Rhw];
   // Everything the loop reads, in locals: the pixel writes could otherwise alias it.
   const ModulateTables& t = *fast_;

@@ -71,7 +71,7 @@ struct BlockLanes {
   }
 };
 
-// Depth, red, green and blue set up as Fixed does, in the lanes of one register (depth held to
+// Depth, red, green and blue set up as FixedSlot does, in the lanes of one register (depth held to
 // 0..1 and scaled, colours held to 0..255 and rounded): the same float and double operations.
 // Colours fit 32 bits at every step; depth may not, so its lane is converted by itself.
 [[gnu::always_inline]] inline void depthColourFixed(const float* at, const float* step, int steps, double perStep,
@@ -97,7 +97,7 @@ struct BlockLanes {
   delta = truncated(_mm_mul_pd(wide(change, 0), perSteps), _mm_mul_pd(wide(change, 1), perSteps));
 }
 
-// u and v and their steps set up as texelFixed does, in the low lanes; their low 32 bits.
+// u and v and their steps set up as fixedTexels does, in the low lanes; their low 32 bits.
 void texelFixed(const float* at, const float* step, float wide, float high, __m128i& uv, __m128i& uvStep) {
   const auto two = [](const float* s) {
     return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)));

@@ -37,7 +37,15 @@ std::uint32_t factor(std::uint32_t kind, std::uint32_t sourceChannel, std::uint3
   }
 }
 
+// The end of a surface's memory: spans drawn a block at a time may not read past it.
+const std::uint8_t* surfaceEnd(const Surface& surface) {
+  return SurfacePixels::rows(const_cast<Surface&>(surface)) +
+         static_cast<std::size_t>(surface.pitch()) * static_cast<std::size_t>(surface.height());
+}
+
 }  // namespace
+
+bool vectorSpans = true;
 
 PixelStage::PixelStage(const Device3D& device) {
   namespace rs = render_state;
@@ -115,6 +123,7 @@ PixelStage::PixelStage(const Device3D& device) {
     }
   }
   if (textureSurface) chooseFastSpan(device, target, *textureSurface);
+  chooseVectorSpans(device, target, textureSurface);
 }
 
 // The usual case of fastSpan: see device3d_fast_span.cpp for what it covers.
@@ -144,13 +153,66 @@ void PixelStage::chooseFastSpan(const Device3D& device, const Surface& target, c
   texelPitch_ = texture.pitch();
   texelWidthMask_ = texture.width() - 1;
   texelHeightMask_ = texture.height() - 1;
-  const auto end = [](Surface& surface) {
-    return SurfacePixels::rows(surface) + static_cast<std::size_t>(surface.pitch()) * surface.height();
-  };
   const BlockDraw draw{fast_, texels_, texelPitch_, texelWidthMask_, texelHeightMask_, depth_,
                        static_cast<float>(depthScale_), depthFunction_, depthWrite_,
-                       end(const_cast<Surface&>(target)), depth_ ? end(*target.zBuffer()) : nullptr};
-  blocks_ = fastSpanBlocks && !alphaTest_ && prepareBlocks(blockConstants_, draw);
+                       surfaceEnd(target), depth_ ? surfaceEnd(*target.zBuffer()) : nullptr};
+  blocks_ = vectorSpans && !alphaTest_ && prepareBlocks(blockConstants_, draw);
+}
+
+// The vector spans take the usual case (with its fixed-point steps) and, with the general loop's
+// steps, the states device3d_vector_span.h lists.
+void PixelStage::chooseVectorSpans(const Device3D& device, const Surface& target, const Surface* texture) {
+  if (!vectorSpans || bytes_ != 2 || (depth_ && (depthBytes_ != 2 || depthMask_ != 0xFFFF))) return;
+  VectorSpanDraw& draw = vector_;
+  draw.fixedSteps = fast_ != nullptr;
+  draw.target = target_;
+  draw.targetEnd = surfaceEnd(target);
+  draw.targetPitch = pitch_;
+  draw.depth = depth_;
+  draw.depthEnd = depth_ ? surfaceEnd(*target.zBuffer()) : nullptr;
+  draw.depthPitch = depthPitch_;
+  draw.depthScale = static_cast<float>(depthScale_);
+  draw.depthFunction = depthFunction_;
+  draw.depthWrite = depthWrite_;
+  if (sampler_) {
+    const std::uint32_t address = device.textureStageState(0, stage_state::Address);
+    if (address != texture_address::Wrap && address != texture_address::Clamp) return;
+    draw.texels = SurfacePixels::rows(const_cast<Surface&>(*texture));
+    draw.texelPitch = texture->pitch();
+    draw.texelsWide = texture->width();
+    draw.texelsHigh = texture->height();
+    draw.clamp = address == texture_address::Clamp;
+    draw.keyed = keyed_ && texture->colourKey();
+    if (draw.keyed) {
+      draw.keyLow = texture->colourKey()->low;
+      draw.keyHigh = texture->colourKey()->high;
+    }
+  }
+  // Each operation as combine() makes it: the first argument alone, or the product of both.
+  const auto operation = [](std::uint32_t op, bool firstTexture, bool secondTexture) {
+    switch (op) {
+      case stage_operation::SelectArgument1: return VectorSpanDraw::Operation{false, firstTexture, false};
+      case stage_operation::SelectArgument2: return VectorSpanDraw::Operation{false, secondTexture, false};
+      case stage_operation::Modulate: return VectorSpanDraw::Operation{true, firstTexture, secondTexture};
+      default: return VectorSpanDraw::Operation{};
+    }
+  };
+  draw.colour = operation(colourOp_, colourArg1Texture_, colourArg2Texture_);
+  draw.alpha = operation(alphaOp_, alphaArg1Texture_, alphaArg2Texture_);
+  draw.specular = specular_;
+  draw.fog = fog_;
+  draw.fogStart = fogStart_;
+  draw.fogEnd = fogEnd_;
+  draw.fogRed = fogColour_.r;
+  draw.fogGreen = fogColour_.g;
+  draw.fogBlue = fogColour_.b;
+  draw.alphaTest = alphaTest_;
+  draw.alphaFunction = alphaFunction_;
+  draw.alphaReference = alphaReference_;
+  draw.blend = blend_;
+  draw.sourceBlend = blendFactors_.source;
+  draw.destinationBlend = blendFactors_.destination;
+  prepareVectorSpans(draw, target.format(), texture ? &texture->format() : nullptr);
 }
 
 // Stage 0 of a pixel: the colour and alpha operations on the diffuse colour and the texel.
@@ -186,6 +248,7 @@ void PixelStage::span(int y, int x0, int x1, const float* at, const float* step,
                               depth_ ? depth_ + row * depthPitch_ + first * 2 : nullptr, x1 - x0 + 1, at, step};
     if (blocksCover(blockConstants_, blockSpan)) return drawBlocks(blockConstants_, blockSpan);
   }
+  if (vector_.draw) return vector_.draw(vector_, VectorSpan{y, x0, x1, at, step, perspectiveSpan, linearFilter});
   loopSpan(y, x0, x1, at, step, perspectiveSpan, linearFilter);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/device3d_fast_span_blocks.h"
 #include "platform/device3d_pipeline.h"
 #include "platform/device3d_texel.h"
+#include "platform/device3d_vector_span.h"
 
 namespace platform::detail {
 
@@ -59,9 +60,10 @@ struct ModulateTables {
 };
 const ModulateTables& modulateTables(const PixelFormat& texture, const PixelFormat& target);
 
-// Whether the usual-case span draws eight pixels at a time where it can (on by default). Tests
-// turn it off to check the blocks against the pixel-at-a-time loop, which draws the rest.
-extern bool fastSpanBlocks;
+// Whether spans are drawn several pixels at a time where they can (on by default): the usual
+// case's blocks (device3d_fast_span_blocks.h) and the vector spans (device3d_vector_span.h).
+// Tests turn it off to check them against the pixel-at-a-time loops, which draw the rest.
+extern bool vectorSpans;
 
 // The pixel stage for one draw: samples the texture of stage 0, combines it with the colours
 // by the stage operations, adds specular, applies the colour key, fog and alpha test, tests and
@@ -77,6 +79,8 @@ class PixelStage {
   bool perspective() const { return perspective_; }
   bool flatShading() const { return flat_; }
   const Sampler* sampler() const { return sampler_ ? &*sampler_ : nullptr; }
+  // Whether the draw's spans are drawn in vector lanes (device3d_vector_span.h).
+  bool vectorSpansChosen() const { return vector_.draw != nullptr; }
 
   // Pixels x0..x1 (inclusive) of row y; `at` holds the slots at x0 and `step` their change per
   // pixel. perspectiveSpan: the texture slots hold u / w and v / w. linearFilter: bilinear texels.
@@ -88,6 +92,7 @@ class PixelStage {
   };
   Colour combine(const Colour& diffuse, const Colour& texel) const;
   void chooseFastSpan(const Device3D& device, const Surface& target, const Surface& texture);
+  void chooseVectorSpans(const Device3D& device, const Surface& target, const Surface* texture);
   // A span by the pixel-at-a-time loops.
   void loopSpan(int y, int x0, int x1, const float* at, const float* step, bool perspectiveSpan, bool linearFilter);
   template <bool Depth, bool Rgb565, bool Linear>
@@ -115,6 +120,8 @@ class PixelStage {
   BlockConstants blockConstants_;
   const std::uint8_t* texels_ = nullptr;
   int texelPitch_ = 0, texelWidthMask_ = 0, texelHeightMask_ = 0;
+  // The spans in vector lanes, when the states allow them (vector_.draw set).
+  VectorSpanDraw vector_;
   bool perspective_ = false, flat_ = false;
   std::uint32_t colourOp_ = 0, alphaOp_ = 0;
   bool colourArg1Texture_ = false, colourArg2Texture_ = false, alphaArg1Texture_ = false, alphaArg2Texture_ = false;
@@ -124,7 +131,8 @@ class PixelStage {
   bool blend_ = false;
   Blend blendFactors_;
   // Fog: none, the vertex factor, or the table factor of w or of z.
-  enum class Fog { None, Vertex, TableW, TableZ } fog_ = Fog::None;
+  using Fog = VectorSpanDraw::Fog;
+  Fog fog_ = Fog::None;
   float fogStart_ = 0, fogEnd_ = 0;
   Colour fogColour_;
 };

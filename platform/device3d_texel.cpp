@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/device3d_memo.h"
 #include "platform/device3d_states.h"
 
 namespace platform::detail {
@@ -10,6 +11,11 @@ ColourDecoder::Channel ColourDecoder::channelOf(std::uint32_t mask, std::uint32_
   Channel channel;
   channel.constant = absent;
   if (!mask) return channel;
+  return rememberedFor(mask, [](std::uint32_t key) { return widenedChannelOf(key); });
+}
+
+ColourDecoder::Channel ColourDecoder::widenedChannelOf(std::uint32_t mask) {
+  Channel channel;
   const int bits = std::popcount(mask);
   const int kept = bits > 8 ? 8 : bits;  // wider channels keep their top 8 bits
   channel.shift = std::countr_zero(mask) + bits - kept;
@@ -37,13 +43,19 @@ ColourEncoder::ColourEncoder(const PixelFormat& format, const Palette& palette) 
     palette_ = &palette;
     return;
   }
+  tables_ = rememberedFor(format, [](const PixelFormat& key) { return tablesOf(key); });
+}
+
+ColourEncoder::Tables ColourEncoder::tablesOf(const PixelFormat& format) {
+  Tables tables;
   for (std::uint32_t c = 0; c < 256; ++c) {
     const auto v = static_cast<std::uint8_t>(c);
-    red_[c] = packColour(format, Rgb{v, 0, 0}, 0);
-    green_[c] = packColour(format, Rgb{0, v, 0}, 0);
-    blue_[c] = packColour(format, Rgb{0, 0, v}, 0);
-    alpha_[c] = packColour(format, Rgb{0, 0, 0}, v);
+    tables.red[c] = packColour(format, Rgb{v, 0, 0}, 0);
+    tables.green[c] = packColour(format, Rgb{0, v, 0}, 0);
+    tables.blue[c] = packColour(format, Rgb{0, 0, v}, 0);
+    tables.alpha[c] = packColour(format, Rgb{0, 0, 0}, v);
   }
+  return tables;
 }
 
 Sampler::Sampler(Surface& surface, std::uint32_t address, std::uint32_t magFilter, std::uint32_t minFilter,

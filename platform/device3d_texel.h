@@ -74,6 +74,7 @@ class ColourDecoder {
     std::uint32_t of(std::uint32_t raw) const { return mask ? widened[(raw >> shift) & mask] : constant; }
   };
   static Channel channelOf(std::uint32_t mask, std::uint32_t absent);
+  static Channel widenedChannelOf(std::uint32_t mask);
   bool paletted_;
   Channel red_, green_, blue_, alpha_;
   std::array<Colour, 256> palette_{};
@@ -85,12 +86,16 @@ class ColourEncoder {
   ColourEncoder(const PixelFormat& format, const Palette& palette);
   std::uint32_t operator()(const Colour& c) const {
     if (palette_) return nearestPaletteIndex(*palette_, Rgb{std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
-    return red_[c.r] | green_[c.g] | blue_[c.b] | alpha_[c.a];
+    return tables_.red[c.r] | tables_.green[c.g] | tables_.blue[c.b] | tables_.alpha[c.a];
   }
 
  private:
+  struct Tables {
+    std::array<std::uint32_t, 256> red{}, green{}, blue{}, alpha{};
+  };
+  static Tables tablesOf(const PixelFormat& format);
   const Palette* palette_ = nullptr;
-  std::array<std::uint32_t, 256> red_{}, green_{}, blue_{}, alpha_{};
+  Tables tables_;
 };
 
 // What a sample gives: the colour and whether the colour key hid it.

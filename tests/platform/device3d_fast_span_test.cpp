@@ -87,10 +87,10 @@ class FastSpanBlocks : public ::testing::TestWithParam<int> {
     ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
     ASSERT_EQ(display->openDirect3D(direct3d), Result::Ok);
   }
-  void TearDown() override { platform::detail::fastSpanBlocks = true; }
+  void TearDown() override { platform::detail::vectorSpans = true; }
 
   Drawn draw(const Case& c, bool blocks) {
-    platform::detail::fastSpanBlocks = blocks;
+    platform::detail::vectorSpans = blocks;
     Drawn drawn;
     const Rgb565Device made = rgb565Device(*display, *direct3d, kTargetWidth, kTargetHeight, 0x9000);
     platform::Device3D* const device565 = made.device.get();
