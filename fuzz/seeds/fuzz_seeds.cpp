@@ -255,7 +255,17 @@ Seeds cutsceneSeeds() {
   skipped.keys = {{0, 0, {1}}};
   scene.actors = {fade, camera, view, music, skipped};
   const std::string text = formats::spText(scene);
-  return {{"binary", prefixed({0}, formats::spbFile(scene))}, {"text", prefixed({1}, textBytes(text))}};
+  // A sprite actor claiming 1,280,000,000 frames, once a reservation of 20 GB.
+  formats::SpScene manyFrames;
+  formats::SpActor sprite;
+  sprite.type = 12;
+  sprite.name = "sprite";
+  sprite.file = "card";
+  sprite.counts[0] = 1'280'000'000;
+  manyFrames.actors = {sprite};
+  return {{"binary", prefixed({0}, formats::spbFile(scene))},
+          {"text", prefixed({1}, textBytes(text))},
+          {"repro-sprite-frames", prefixed({0}, formats::spbFile(manyFrames))}};
 }
 
 // Automap files: none, one and two explored grids.

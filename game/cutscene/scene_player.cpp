@@ -12,6 +12,7 @@
 #include "game/cutscene/cutscene_society.h"
 #include "game/cutscene/screen_actors.h"
 #include "game/cutscene/sound_actors.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -78,6 +79,13 @@ std::unique_ptr<SActor> ScenePlayer::MakeActor(int type, const SceneActorParamet
       return std::make_unique<SBoard>(p.file.c_str(), OrNoneIfEmpty(textureDirectory_), p.counts[0],
                                       static_cast<float>(p.counts[1]), static_cast<float>(p.counts[2]));
     case kActorSprite:
+      // The frames are the images "<name>00", "<name>01" ...: a count beyond what two digits
+      // number is damage, and would have the engine try that many loads.
+      if (p.counts[0] > SSprite::kMaxFrames) {
+        platform::debugTrace("cut-scene sprite \"" + p.file + "\" asks for " + std::to_string(p.counts[0]) +
+                             " frames: not made\n");
+        return nullptr;
+      }
       return std::make_unique<SSprite>((p.file + suffix_).c_str(), OrNoneIfEmpty(spriteDirectory_), p.counts[0],
                                        p.counts[1], p.counts[2], 1);
     case kActorMusic:

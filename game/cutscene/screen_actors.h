@@ -65,6 +65,9 @@ class SFade : public SVisual {
 
 class SSprite : public SActor {
  public:
+  // The images are numbered with two digits.
+  static constexpr int kMaxFrames = 100;
+
   // An engine sprite of the images "<name>00".. made with the image directory set to the
   // given one (none keeps it); with grid, columns and rows cut the images, else they are
   // the cell size.

@@ -7,6 +7,7 @@
 #include "game/cutscene/key_tracks.h"
 #include "game/cutscene/screen_actors.h"
 #include "game/cutscene/sound_actors.h"
+#include "largest_allocation.h"
 #include "tools/formats/image_writer.h"
 #include "tools/formats/wave_writer.h"
 
@@ -47,6 +48,36 @@ TEST_F(CutsceneTest, SpriteKeysShowAndTurnPagesOfTheSuffixedImages) {
   EXPECT_EQ(image, 1);
   player.Rewind();
   EXPECT_EQ(QxSpriteIsShown(sprite.Handle()), 0);
+}
+
+TEST_F(CutsceneTest, ASpriteOfMoreFramesThanTwoDigitsNumberIsNotMade) {
+  const formats::Picture picture{8, 8, 24, {}, std::vector<std::uint8_t>(8 * 8 * 3, 90)};
+  write("cardb00.bmp", formats::bmpImage(picture));
+  SpScene scene;
+  scene.finalFrame = 5;
+  for (const auto& [name, frames] : {std::pair{"most", game::SSprite::kMaxFrames},
+                                     std::pair{"damaged", 1'280'000'000}}) {
+    SpActor card = actor(game::kActorSprite, name, {SpKey{0, 1, {1}}});
+    card.file = "card";
+    card.counts[0] = frames;
+    card.counts[1] = 1;
+    card.counts[2] = 1;
+    scene.actors.push_back(card);
+  }
+  writeScene("cards", scene, true);
+  holder->CreatePlayer(640, 480, "bx", 0);
+  holder->SetDirectories("creature", "resource", "waves", "texture", "scripts");
+  testing_support::LargestAllocation largest;
+  holder->LoadScene("cards", 1);
+  game::ScenePlayer& player = *holder->Player();
+  int images = 0;
+  QxSpriteGetFrameCounts(find<game::SSprite>(player, game::kActorSprite, "most").Handle(), &images, nullptr, nullptr);
+  EXPECT_EQ(images, game::SSprite::kMaxFrames);
+  EXPECT_EQ(player.FindActor(game::kActorSprite, "damaged"), nullptr);
+  if (testing_support::LargestAllocation::Available()) {
+    EXPECT_LT(largest.Bytes(), 1u << 20);
+  }
+  player.Tick();  // the scene plays without the actor
 }
 
 TEST_F(CutsceneTest, RotateKeysTurnTheFacing) {
