@@ -128,6 +128,10 @@ struct BaselineLanes {
   [[gnu::always_inline]] static bool any(const I& mask) {
     return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
   }
+  // The signed products of the 16-bit halves of a and b, each lane's two summed.
+  [[gnu::always_inline]] static I multiplyAdd(const I& a, const I& b) {
+    return reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+  }
   static void fetch(const std::uint8_t* texels, const I& offsets, const I&, I& out) {
     vsFetchEach(texels, offsets, out);
   }
@@ -170,6 +174,9 @@ struct Avx2Lanes {
     const __m256i bits = reinterpret_cast<__m256i>(mask);
     return !_mm256_testz_si256(bits, bits);
   }
+  [[gnu::target("avx2")]] static I multiplyAdd(const I& a, const I& b) {
+    return reinterpret_cast<I>(_mm256_madd_epi16(reinterpret_cast<const __m256i&>(a), reinterpret_cast<const __m256i&>(b)));
+  }
   // Each gather loads 32 bits: a column past 0 is loaded with the texel before it (which its row
   // holds), so that none reads past the texture's memory.
   [[gnu::target("avx2")]] static void fetch(const std::uint8_t* texels, const I& offsets, const I& columns, I& out) {
@@ -179,10 +186,8 @@ struct Avx2Lanes {
     const I pairs = reinterpret_cast<I>(got);
     out = ((pairs >> 16) & later & 0xFFFF) | (pairs & ~later & 0xFFFF);
   }
-  [[gnu::target("avx2")]] static void fetchPairs(const std::uint8_t* texels, const I& offsets, I& out) {
-    out = reinterpret_cast<I>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(texels),
-                                                     reinterpret_cast<const __m256i&>(offsets), 1));
-  }
+  // The pairs are loaded one by one: for sixteen loads a block, two gathers take longer.
+  static void fetchPairs(const std::uint8_t* texels, const I& offsets, I& out) { vsFetchPairsEach(texels, offsets, out); }
 };
 
 // Lane helpers over a lane set L.
@@ -379,11 +384,15 @@ class VsFixedSteps {
     }
     // u and v in texels, when affine (perspective spans divide per pixel instead).
     if constexpr (!Perspective) {
-      const auto wide = static_cast<float>(draw.texelsWide), high = static_cast<float>(draw.texelsHigh);
-      start(u_, static_cast<std::uint32_t>(fixedTexels(at[slot::U], wide)),
-            static_cast<std::uint32_t>(fixedTexels(step[slot::U], wide)));
-      start(v_, static_cast<std::uint32_t>(fixedTexels(at[slot::V], high)),
-            static_cast<std::uint32_t>(fixedTexels(step[slot::V], high)));
+      // fixedTexels of u, v and their steps side by side: held, then in doubles times the sides.
+      const auto wide = static_cast<double>(static_cast<float>(draw.texelsWide));
+      const auto high = static_cast<double>(static_cast<float>(draw.texelsHigh));
+      const VsFloat4 texture = {at[slot::U], at[slot::V], step[slot::U], step[slot::V]};
+      const Doubles fixed = __builtin_convertvector(Floats::held(texture, -1.0e6f, 1.0e6f), Doubles) *
+                            Doubles{wide, high, wide, high} * 65536.0;
+      const auto low32 = [&](int k) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(fixed[k])); };
+      start(u_, low32(0), low32(2));
+      start(v_, low32(1), low32(3));
     }
   }
 
@@ -576,15 +585,13 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     H leftWeight = reinterpret_cast<H>((256 - wx) | (256 - wx) << 16);
     H rightWeight = reinterpret_cast<H>(wx | wx << 16);
     // A channel weighed across in the halves (at most 255 x 256, so it stays within them), then
-    // down in the lanes: the sampler's weighted sum in 1/65536, a whole number under 2^24, which
-    // floats hold exactly (as every product and sum on the way).
-    // With AVX2 a 32-bit multiply is one instruction; the baseline has none and weighs in floats.
-    const F upper = Ops::toFloat(256 - wy), lower = Ops::toFloat(wy);
+    // down in the lanes: the sampler's weighted sum in 1/65536, a whole number under 2^24.
+    // Down is one multiply-add of signed halves: each half less 32768 (its top bit flipped)
+    // times its row's weight, the 32768 x 256 taken off added back.
+    const I downWeights = (256 - wy) | wy << 16;
     const auto down = [&](H weighedAcross) {
-      const U halves = reinterpret_cast<U>(weighedAcross);
-      const I top = reinterpret_cast<I>(halves & 0xFFFF), bottom = reinterpret_cast<I>(halves >> 16);
-      if constexpr (L::N == 8) return top * (256 - wy) + bottom * wy;
-      else return Ops::truncated(Ops::toFloat(top) * upper + Ops::toFloat(bottom) * lower);
+      const H centred = weighedAcross ^ static_cast<std::uint16_t>(0x8000);
+      return L::multiplyAdd(reinterpret_cast<I>(centred), downWeights) + 32768 * 256;
     };
     const auto weighed = [&](LaneChannel c) {
       return down(Ops::channel(left, c) * leftWeight + Ops::channel(right, c) * rightWeight);
