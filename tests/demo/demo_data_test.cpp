@@ -722,6 +722,22 @@ void DemoClick(int x, int y) {
   DemoInput("0 mouse_down left " + at + "\n0 mouse_up left " + at + "\n");
 }
 
+// The first hero's battle against one enemy on the demo's arena, started on the society with a
+// battle item lent for his shots, its opening run until the hero has control.
+void StartDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society, game::CMenuAgency& window,
+                              int enemyId) {
+  battle.AttachToSociety(&society);
+  game::BattleAgency::Instance()->SetItemCountProc([] { return 3; });
+  game::BattleAgency::Instance()->SetSelectedItemProc([] { return 1; });
+  game::SetMenuInputTarget(&window);
+  game::BattleStartInfo info;
+  info.enemyIds = {enemyId};
+  info.sceneName = demo::kDemoBattleStage;
+  ASSERT_EQ(battle.StartBattle(info), 1);
+  for (int frame = 0; frame < 1000 && battle.stateCode != game::CMasterState::kNormal; ++frame) society.UpdateMembers(1);
+  ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+}
+
 // The first hero against the slime on the demo's battle files, models and souls, with a battle
 // item lent for his shots and a script that is won only when every enemy is down: the player
 // turns the view until the slime is marked under the cross-hair, clicks to aim and clicks the
@@ -741,16 +757,8 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   std::vector<int> lives = {30};  // the slime's life after each blow
   {
     game::CBattleSys battle(&window);
-    battle.AttachToSociety(&society);
-    game::BattleAgency::Instance()->SetItemCountProc([] { return 3; });
-    game::BattleAgency::Instance()->SetSelectedItemProc([] { return 1; });
-    game::SetMenuInputTarget(&window);
-    game::BattleStartInfo info;
-    info.enemyIds = {demo::kDemoEnemyId};
-    info.sceneName = demo::kDemoBattleStage;
-    ASSERT_EQ(battle.StartBattle(info), 1);
-    for (int frame = 0; frame < 1000 && battle.stateCode != game::CMasterState::kNormal; ++frame) society.UpdateMembers(1);
-    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+    StartDemoBattleInControl(battle, society, window, demo::kDemoEnemyId);
+    if (HasFatalFailure()) return;
     game::CFEnemy& slime = *battle.Enemy(0);
     for (int frame = 0; frame < 3000 && !(slime.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
       const int phase = battle.stateCode;
@@ -815,16 +823,8 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
   float lastSide = 0.0f;  // the song camera's last eye along the hero's facing, from the hero
   {
     game::CBattleSys battle(&window);
-    battle.AttachToSociety(&society);
-    game::BattleAgency::Instance()->SetItemCountProc([] { return 3; });
-    game::BattleAgency::Instance()->SetSelectedItemProc([] { return 1; });
-    game::SetMenuInputTarget(&window);
-    game::BattleStartInfo info;
-    info.enemyIds = {demo::kDemoForestEnemyId};
-    info.sceneName = demo::kDemoBattleStage;
-    ASSERT_EQ(battle.StartBattle(info), 1);
-    for (int frame = 0; frame < 1000 && battle.stateCode != game::CMasterState::kNormal; ++frame) society.UpdateMembers(1);
-    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+    StartDemoBattleInControl(battle, society, window, demo::kDemoForestEnemyId);
+    if (HasFatalFailure()) return;
     DemoInput("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
     society.UpdateMembers(1);
     ASSERT_EQ(battle.stateCode, game::CMasterState::kMenu);
