@@ -76,17 +76,8 @@ std::vector<platform::ScreenVertex> triangles(bool perspective, bool secondPass)
   return list;
 }
 
-// Surface rows padded by the parameter's bytes: with none, the memory of a surface ends with the
-// last pixel of its last row, so blocks there cannot reach past a span's end.
-class FastSpanBlocks : public ::testing::TestWithParam<int> {
+class FastSpanBlocks : public PaddedRowsDevice {
  protected:
-  void SetUp() override {
-    platform::headless::install();
-    for (platform::DriverHardware& driver : platform::headless::machine().drivers) driver.rowPadding = GetParam();
-    platform::clearDisplayFaults();
-    ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
-    ASSERT_EQ(display->openDirect3D(direct3d), Result::Ok);
-  }
   void TearDown() override { platform::detail::vectorSpans = true; }
 
   Drawn draw(const Case& c, bool blocks) {
@@ -139,8 +130,6 @@ class FastSpanBlocks : public ::testing::TestWithParam<int> {
     return drawn;
   }
 
-  std::shared_ptr<platform::Display> display;
-  std::shared_ptr<platform::Direct3D> direct3d;
 };
 
 TEST_P(FastSpanBlocks, DrawTheSamePixelsAndDepthsAsThePixelLoop) {

@@ -147,4 +147,21 @@ class DeviceFixture : public ::testing::Test {
   std::shared_ptr<platform::Viewport3D> viewport;
 };
 
+// A display and its 3D interface on the headless machine whose surface rows are padded by the
+// parameter's bytes: with none, the memory of a surface ends with the last pixel of its last
+// row, so that a span's wide reads or writes there cannot reach past its end unseen.
+class PaddedRowsDevice : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    platform::headless::install();
+    for (platform::DriverHardware& driver : platform::headless::machine().drivers) driver.rowPadding = GetParam();
+    platform::clearDisplayFaults();
+    ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
+    ASSERT_EQ(display->openDirect3D(direct3d), Result::Ok);
+  }
+
+  std::shared_ptr<platform::Display> display;
+  std::shared_ptr<platform::Direct3D> direct3d;
+};
+
 }  // namespace device3d_test

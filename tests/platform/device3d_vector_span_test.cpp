@@ -99,17 +99,8 @@ struct VectorDrawn {
 
 std::uint32_t vectorWord(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-// Surface rows padded by the parameter's bytes: with none, the memory of a surface ends with the
-// last pixel of its last row, so lanes there must not reach past a span's end.
-class VectorSpans : public ::testing::TestWithParam<int> {
+class VectorSpans : public PaddedRowsDevice {
  protected:
-  void SetUp() override {
-    platform::headless::install();
-    for (platform::DriverHardware& driver : platform::headless::machine().drivers) driver.rowPadding = GetParam();
-    platform::clearDisplayFaults();
-    ASSERT_EQ(platform::Display::open(nullptr, display), Result::Ok);
-    ASSERT_EQ(display->openDirect3D(direct3d), Result::Ok);
-  }
   void TearDown() override {
     platform::detail::vectorSpans = true;
     platform::detail::useVectorSet(platform::detail::processorVectorSet());
@@ -281,8 +272,6 @@ class VectorSpans : public ::testing::TestWithParam<int> {
     return list;
   }
 
-  std::shared_ptr<platform::Display> display;
-  std::shared_ptr<platform::Direct3D> direct3d;
 };
 
 TEST_P(VectorSpans, DrawEveryPixelAndDepthAsTheGeneralLoop) {
