@@ -129,8 +129,8 @@ struct BaselineLanes {
     return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
   }
   // The signed products of the 16-bit halves of a and b, each lane's two summed.
-  [[gnu::always_inline]] static I multiplyAdd(const I& a, const I& b) {
-    return reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+  [[gnu::always_inline]] static void multiplyAdd(const I& a, const I& b, I& out) {
+    out = reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
   }
   static void fetch(const std::uint8_t* texels, const I& offsets, const I&, I& out) {
     vsFetchEach(texels, offsets, out);
@@ -167,15 +167,15 @@ struct Avx2Lanes {
   [[gnu::always_inline]] static I texelOffsets(I rows, I columns, I pitchAndTwo) {
     return rows * (pitchAndTwo & 0xFFFF) + columns * 2;
   }
-  // The functions with intrinsics take their vectors by reference: a call with eight-lane
+  // The functions with intrinsics take and give their vectors by reference: a call with eight-lane
   // vectors by value from code not compiled for AVX would change the calling convention. The
   // draw function compiled for AVX2 inlines them (flatten).
   [[gnu::target("avx2")]] static bool any(const I& mask) {
     const __m256i bits = reinterpret_cast<__m256i>(mask);
     return !_mm256_testz_si256(bits, bits);
   }
-  [[gnu::target("avx2")]] static I multiplyAdd(const I& a, const I& b) {
-    return reinterpret_cast<I>(_mm256_madd_epi16(reinterpret_cast<const __m256i&>(a), reinterpret_cast<const __m256i&>(b)));
+  [[gnu::target("avx2")]] static void multiplyAdd(const I& a, const I& b, I& out) {
+    out = reinterpret_cast<I>(_mm256_madd_epi16(reinterpret_cast<const __m256i&>(a), reinterpret_cast<const __m256i&>(b)));
   }
   // Each gather loads 32 bits: a column past 0 is loaded with the texel before it (which its row
   // holds), so that none reads past the texture's memory.
@@ -591,7 +591,9 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     const I downWeights = (256 - wy) | wy << 16;
     const auto down = [&](H weighedAcross) {
       const H centred = weighedAcross ^ static_cast<std::uint16_t>(0x8000);
-      return L::multiplyAdd(reinterpret_cast<I>(centred), downWeights) + 32768 * 256;
+      I products;
+      L::multiplyAdd(reinterpret_cast<I>(centred), downWeights, products);
+      return products + 32768 * 256;
     };
     const auto weighed = [&](LaneChannel c) {
       return down(Ops::channel(left, c) * leftWeight + Ops::channel(right, c) * rightWeight);
