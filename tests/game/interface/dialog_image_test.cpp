@@ -24,7 +24,7 @@ class DialogImageTest : public interface_test::ToolkitTest {
     });
     // Buttons: a normal row over a pressed row, with a magenta (transparent) corner.
     for (const auto& [name, colour] : {std::pair{"okbtn", Rgb{60, 150, 70}}, std::pair{"cancelbtn", Rgb{170, 60, 50}}})
-      picture(name, 80, 48, [colour](int x, int y) {
+      picture(name, 80, 48, [colour = colour](int x, int y) {
         if ((x < 4 && y % 24 < 4)) return Rgb{255, 0, 255};
         const bool pressed = y >= 24;
         const bool edge = x < 2 || x >= 78 || y % 24 < 2 || y % 24 >= 22;
