@@ -8,15 +8,7 @@
 #include "library/debugcheck.h"
 #include "library/floadman.h"
 #include "support/input_file.h"
-
-namespace {
-
-// Every loop below passes at least one byte or word per step.
-void guard(std::size_t& steps, std::size_t limit) {
-  if (++steps > limit) __builtin_trap();
-}
-
-}  // namespace
+#include "support/step_guard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzInputFolder folder;

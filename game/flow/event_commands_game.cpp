@@ -108,7 +108,7 @@ void CGameMain::LeaderLearns(int record) {
   leader->UnlockRecord(record);
   const auto& name = leader->records[static_cast<std::size_t>(record - 1)].name;
   const std::string recordName(name.data(), strnlen(name.data(), name.size()));
-  const char* learned = msoulResource->Text(kEventLearnedText);
+  const char* learned = msoulResource ? msoulResource->Text(kEventLearnedText) : nullptr;
   messageBoard.ShowMessage("%s %s", learned ? learned : "", recordName.c_str());
 }
 

@@ -7,14 +7,7 @@
 
 #include "game/components/text_token_reader.h"
 #include "support/input_file.h"
-
-namespace {
-
-void guard(std::size_t& steps, std::size_t limit) {
-  if (++steps > limit) __builtin_trap();
-}
-
-}  // namespace
+#include "support/step_guard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const FuzzInputFolder folder;

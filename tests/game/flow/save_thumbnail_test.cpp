@@ -16,6 +16,7 @@
 #include "game/interface/am_window_manager.h"
 #include "game/interface/record_window.h"
 #include "game/interface/save_slot_list.h"
+#include "back_surface.h"
 #include "walker_field_fixture.h"
 
 namespace {
@@ -28,19 +29,7 @@ class SaveThumbnailTest : public flow_test::WalkerFieldTest {
   // The screen as the menu finds it: blue above, black at the bottom left, white at the bottom
   // right. A crop of its top-left corner would be all blue.
   static std::uint16_t ScreenColour(int x, int y) { return y < 240 ? kThumbBlue : x < 320 ? kThumbBlack : kThumbWhite; }
-  static void PaintScreen() {
-    int bits = 0, pitch = 0;
-    auto* pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(bits, 16);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        const std::uint16_t value = ScreenColour(x, y);
-        pixels[y * pitch + 2 * x] = static_cast<std::uint8_t>(value);
-        pixels[y * pitch + 2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
-      }
-    QxWorldUnlockSurface();
-  }
+  static void PaintScreen() { testing_support::PaintBackSurface(ScreenColour); }
   // Blue, green and red (high bits) of a 16-bit pixel of the display's format, as 0 or 1 each.
   static std::array<int, 3> Channels16(std::uint16_t pixel) {
     const bool format565 = QxDisplayGetPixelFormat() == 1;

@@ -11,6 +11,7 @@
 
 #include "engine/core/display_format.h"
 #include "engine/core/qx_display.h"
+#include "back_surface.h"
 #include "engine_session.h"
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
@@ -25,16 +26,7 @@ std::vector<std::uint8_t> CaptureFileBytes(const std::string& path) {
 
 // Sets every pixel of the back surface to one 16-bit value.
 void FillCaptureScreen(std::uint16_t value) {
-  int bits = 0, pitch = 0;
-  auto* pixels = static_cast<std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
-  ASSERT_NE(pixels, nullptr);
-  ASSERT_EQ(bits, 16);
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      pixels[y * pitch + 2 * x] = static_cast<std::uint8_t>(value);
-      pixels[y * pitch + 2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
-    }
-  QxWorldUnlockSurface();
+  testing_support::PaintBackSurface([value](int, int) { return value; });
 }
 
 std::vector<std::uint8_t> ThumbnailHeader() {
