@@ -16,10 +16,9 @@ namespace game {
 namespace {
 
 constexpr float kFollowPi = 3.14159265f;
-constexpr float kFollowDegreesToRadians = kFollowPi / 180.0f;
 constexpr float kFollowFilmHalfMillimetres = 10.922f;  // half the 0.86-inch film
 constexpr float kFollowFilm = 0.86f;
-constexpr float kFollowElevationPerPixel = 0.25f * kFollowDegreesToRadians;
+constexpr float kFollowElevationPerPixel = 0.25f * FollowCamera::kDegreesToRadians;
 constexpr float kFollowSwingBack = 50.0f;
 constexpr float kFollowSwingNearTurn = 10.0f;
 constexpr float kFollowSwingFarTurn = 100.0f;
@@ -172,7 +171,7 @@ void FollowCamera::OnMouseMove(int x, int y) {
   if (turnFollowedNode && followedNode && change != 0.0f) QxNodeRotate(followedNode, 2, -change, 1);
   // Every move sets the pending turn, a move the limit cut to nothing too: only the last move
   // before an update turns the camera.
-  pendingYaw_ = -(change * kFollowDegreesToRadians);
+  pendingYaw_ = -(change * kDegreesToRadians);
   yawPending_ = true;
   referenceX_ = FollowWrap(x, kMouseMinX, kMouseMaxX);
   elevation_ = std::clamp(elevation_ - static_cast<float>(referenceY_ - y) * kFollowElevationPerPixel, kMinElevation,
@@ -219,7 +218,7 @@ void FollowCamera::StartSwing(QxHandle objectNode, int nearFlag) {
   float centre[3], forward[3] = {1, 0, 0};
   QxNodeGetWorldBox(objectNode, centre, nullptr, nullptr);
   QxNodeGetWorldFrame(objectNode, nullptr, forward, nullptr);
-  const float turn = (nearFlag ? kFollowSwingNearTurn : kFollowSwingFarTurn) * kFollowDegreesToRadians;
+  const float turn = (nearFlag ? kFollowSwingNearTurn : kFollowSwingFarTurn) * kDegreesToRadians;
   const float view[3] = {forward[0] * std::cos(turn) - forward[1] * std::sin(turn),
                          forward[0] * std::sin(turn) + forward[1] * std::cos(turn), forward[2]};
   const float eye[3] = {centre[0] - kFollowSwingBack * view[0], centre[1] - kFollowSwingBack * view[1],

@@ -16,6 +16,7 @@ class TerrainBoundary;
 
 class FollowCamera {
  public:
+  static constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
   static constexpr float kMinElevation = -15.0f * 3.14159265f / 180.0f;
   static constexpr float kMaxElevation = 60.0f * 3.14159265f / 180.0f;
   static constexpr float kDefaultLevelDistance = 85.0f;   // from the target at elevation 0

@@ -76,10 +76,9 @@ void FollowCameraEye(const FollowCamera& camera, float* eye, float* direction) {
 void UpdateFollowCamera(FollowCamera& camera) { camera.Update(); }
 
 void AimFollowCamera(FollowCamera& camera, MScene& scene, QxHandle manNode, int target, int enableView) {
-  constexpr float kAimDegreesToRadians = 3.14159265f / 180.0f;
   constexpr float kAimPlaceDistance = 85.0f;
   camera.followedNode = manNode;
-  camera.viewAngles = {0.0f, -20.0f * kAimDegreesToRadians};
+  camera.viewAngles = {0.0f, -20.0f * FollowCamera::kDegreesToRadians};
   camera.PlaceAtTarget(kAimPlaceDistance);
   camera.setUp = 1;
   camera.sceneData = scene.sceneData.get();
