@@ -707,6 +707,64 @@ TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// Each demo hero in the game's reckoning of a won battle against the forest slime: the result
+// gives the experience he still needs for the next level (attribute 3 less attribute 2, their
+// base values), a positive figure above what the slime gives; given experience up to one short
+// of the threshold, the next win takes him over it and he gains that one level with its gains,
+// the following level's threshold ahead of him again.
+TEST_F(DemoData, AWonBattleShowsTheExperienceStillNeededAndReachingItGainsOneLevel) {
+  ASSERT_TRUE(session.started);
+  for (const int heroId : {1, 2}) {
+    SCOPED_TRACE(heroId);
+    const game::CSoulResReader reader(heroId - 1);
+    game::g_gameDataBase.party.members = {heroId};
+    game::CGDMainManSoul* soul = game::g_gameDataBase.FindMainManSoul(heroId);
+    ASSERT_NE(soul, nullptr);
+    const auto neededByBase = [soul] {
+      int experience = 0, next = 0;
+      soul->GetAttribute(2, &experience);
+      soul->GetAttribute(3, &next);
+      return next - experience;
+    };
+    game::CSocietyExt society(0);
+    game::CMenuAgency window;
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoForestEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    ASSERT_EQ(battle.enemyList.size(), 1u);
+    battle.enemyList[0].endMark = game::CBattleSys::kEndDead;
+
+    const int needed = neededByBase();
+    const game::BattleResult first = game::CSysState::SettleResult(&battle);
+    EXPECT_EQ(first.level, 1);
+    EXPECT_GT(first.experience, 0);
+    EXPECT_EQ(first.toNext, needed);
+    EXPECT_GT(first.toNext, first.experience) << "one slime must not be worth a level";
+    EXPECT_EQ(first.newLevel, 0);
+
+    soul->AddAttributeBonus(2, soul->GetAttribute(3) - soul->GetAttribute(2) - 1);
+    const int lifeBefore = soul->GetAttribute(5);
+    const game::BattleResult second = game::CSysState::SettleResult(&battle);
+    EXPECT_EQ(second.newLevel, 2);
+    EXPECT_EQ(soul->GetAttribute(1), 2);
+    EXPECT_GT(soul->GetAttribute(5), lifeBefore);
+    EXPECT_EQ(second.hp, soul->GetAttribute(5)) << "life filled to the new maximum";
+    EXPECT_GT(soul->GetAttribute(3), soul->GetAttribute(2)) << "the next threshold lies ahead";
+
+    const game::BattleResult third = game::CSysState::SettleResult(&battle);
+    EXPECT_EQ(third.level, 2);
+    EXPECT_GT(third.toNext, 0);
+    EXPECT_EQ(third.newLevel, 0);
+    battle.EndBattle();
+  }
+  game::BattleAgency::Release();
+  game::g_gameDataBase.party.Clear();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 // Input to the engine's window as an input script gives it.
 void DemoInput(const std::string& script) {
   const auto events = platform::parseInputScript(script);

@@ -214,7 +214,7 @@ TEST_F(DemoRun, TitleToANewGameReachesTheFirstStagesOpeningCutScene) {
 }
 
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1182, 1299, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 760, 1182, 1269, 1880, 2440};
   ASSERT_EQ(Run({"talk_battle_save_load.txt", at.loaded + 5,
                  {at.title, at.field, at.choice, at.thanks, at.meet, at.battle, at.board, at.saved, at.loaded},
                  {}}),
@@ -225,7 +225,7 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
 // Run 2 is run 1 on the software path; the hero choice opens first.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1320, 1880, 2440};
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1290, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
                  {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.board,
                   at.saved, at.loaded},

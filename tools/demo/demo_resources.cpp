@@ -37,18 +37,24 @@ std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
           {9, attack, 0}, {10, defence, 0}, {15, 10, 0},  {16, 20, 0},  {17, 100, 0}, {18, 100, 0}};
 }
 
+// The experience a hero needs to leave a level: 100 for each level he has.
+constexpr int kDemoExperiencePerLevel = 100;
+
 // `variant` picks the hero's battle model (1 "m001" for the first hero, 3 "m004" for the second).
 // A hero's attributes come from his level table (the stored list gives only his level): each
-// level's list holds the values at that level, energy and spirit maximum included; the game
-// fills life, energy and spirit to their maximums.
+// level's list holds the values at that level, energy and spirit maximum included, and the
+// experience (attribute 3) that takes him to the next one; the game fills life, energy and
+// spirit to their maximums. Experience itself is what battles give, never a level's value: a
+// level-up adds each listed attribute's rise, so experience in the lists would carry a hero who
+// just reached a level straight past the next threshold too.
 formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack, int energy) {
   formats::ResHeroRecord hero;
   hero.head = {Big5(name), id, variant};
   hero.attributes = DemoAttributes(life, attack, 8);
   hero.equipment = {0, 1, 1, 0, 0, 0};  // the sword and the cloth
   for (int level = 1; level <= 3; ++level)
-    hero.levels.push_back({{2, 100 * level, 0}, {5, life + 20 * level, 0}, {7, energy, 0}, {9, attack + 3 * level, 0},
-                           {18, 100, 0}});
+    hero.levels.push_back({{3, kDemoExperiencePerLevel * level, 0}, {5, life + 20 * level, 0}, {7, energy, 0},
+                           {9, attack + 3 * level, 0}, {18, 100, 0}});
   return hero;
 }
 
