@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -486,19 +487,92 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
 // The 5-6-5 channels, red on top.
 constexpr LaneChannel kVsRgb565[3] = {{11, 5}, {5, 6}, {0, 5}};
 
-// One span. Fixed: the usual case's steps; Texels: none, nearest or bilinear; Perspective: the
-// texture slots hold u / w and v / w; Rgb565: the target and texture (if any) have the 5-6-5
-// layout, so the channels' shifts are constants.
-template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
+// A state a span function is compiled for: off, on, or as the draw has it.
+enum class VsState : std::uint8_t { Off, On, Drawn };
+
+// What a span function is compiled for: the steps (the usual case's or the general loop's), the
+// 5-6-5 layout of the target and texture, whether there is a texture and which filters its
+// spans take (Drawn: either), and the states below; a function or factor of 0 is the draw's.
+struct VsCase {
+  bool fixed = false, rgb565 = false, textured = true;
+  VsState linear = VsState::Drawn;
+  VsState depth = VsState::Drawn, keyed = VsState::Drawn, specular = VsState::Drawn, fog = VsState::Drawn,
+          alphaTest = VsState::Drawn, blend = VsState::Drawn;
+  std::uint32_t depthFunction = 0, alphaFunction = 0, sourceBlend = 0, destinationBlend = 0;
+};
+
+constexpr bool vsFits(VsState state, bool drawn) { return state == VsState::Drawn || drawn == (state == VsState::On); }
+constexpr bool vsFits(std::uint32_t value, std::uint32_t drawn) { return value == 0 || value == drawn; }
+
+// Whether a prepared draw has what a case is compiled for (its spans' filters apart).
+inline bool vsCaseFits(const VsCase& k, const VectorSpanDraw& draw) {
+  return k.fixed == draw.fixedSteps && k.rgb565 == draw.rgb565 && k.textured == (draw.texels != nullptr) &&
+         vsFits(k.depth, draw.depth != nullptr) && vsFits(k.keyed, draw.keyed) && vsFits(k.specular, draw.specular) &&
+         vsFits(k.fog, draw.fog != VectorSpanDraw::Fog::None) && vsFits(k.alphaTest, draw.alphaTest) &&
+         vsFits(k.blend, draw.blend) && vsFits(k.depthFunction, draw.depthFunction) &&
+         vsFits(k.alphaFunction, draw.alphaFunction) && vsFits(k.sourceBlend, draw.sourceBlend) &&
+         vsFits(k.destinationBlend, draw.destinationBlend);
+}
+
+// The case's constants written over a span's copy of the draw that fits it, where the compiler
+// takes them in place of the draw's values.
+template <VsCase K>
+[[gnu::always_inline]] inline void vsApplyCase(VectorSpanDraw& draw) {
+  const auto apply = [](VsState state, bool& value) {
+    if (state != VsState::Drawn) value = state == VsState::On;
+  };
+  apply(K.keyed, draw.keyed);
+  apply(K.specular, draw.specular);
+  apply(K.alphaTest, draw.alphaTest);
+  apply(K.blend, draw.blend);
+  if (K.fog == VsState::Off) draw.fog = VectorSpanDraw::Fog::None;
+  if (K.depth == VsState::Off) draw.depth = nullptr;
+  if (K.depth == VsState::On && !draw.depth) __builtin_unreachable();
+  if (K.depthFunction) draw.depthFunction = K.depthFunction;
+  if (K.alphaFunction) draw.alphaFunction = K.alphaFunction;
+  if (K.sourceBlend) draw.sourceBlend = K.sourceBlend;
+  if (K.destinationBlend) draw.destinationBlend = K.destinationBlend;
+}
+
+// Stage 0's operation on one channel of the texel and the diffuse colour.
+template <class L>
+[[gnu::always_inline]] inline typename L::I vsOperate(const VectorSpanDraw::Operation& operation, typename L::I texel,
+                                                      typename L::I diffuse) {
+  const auto argument = [&](bool texture) { return texture ? texel : diffuse; };
+  return operation.product ? VsOps<L>::mul255(argument(operation.firstTexture), argument(operation.secondTexture))
+                           : argument(operation.firstTexture);
+}
+
+// Whether the alpha test fails every pixel of a span with the general loop's steps: where the
+// stage's alpha takes no texel alpha and the diffuse alpha does not change across the span, it
+// is one value for all of them.
+template <class L>
+[[gnu::always_inline]] inline bool vsAlphaFailsSpan(const VectorSpanDraw& draw, const VectorSpan& span) {
+  using Ops = VsOps<L>;
+  const VectorSpanDraw::Operation& operation = draw.alpha;
+  const bool texelAlpha = draw.texels && (operation.firstTexture || (operation.product && operation.secondTexture));
+  if (!draw.alphaTest || texelAlpha || span.step[slot::A] != 0.0f) return false;
+  // Without a texture the texel is white.
+  const typename L::I alpha = vsOperate<L>(operation, Ops::splat(255), Ops::toChannel(Ops::splat(span.at[slot::A])));
+  return !L::any(Ops::passes(draw.alphaFunction, alpha, Ops::splat(static_cast<std::int32_t>(draw.alphaReference))));
+}
+
+// One span of a case K. Texels: none, nearest or bilinear; Perspective: the texture slots hold
+// u / w and v / w. With the 5-6-5 layout, the channels' shifts are constants.
+template <class L, VsCase K, VsTexels Texels, bool Perspective>
 [[gnu::always_inline]] inline void vsDrawSpan(const VectorSpanDraw& sharedDraw, const VectorSpan& span) {
   using Ops = VsOps<L>;
   using I = typename L::I;
   using F = typename L::F;
   constexpr int N = L::N;
+  constexpr bool Fixed = K.fixed, Rgb565 = K.rgb565;
   // The span works on copies of what it reads, which its pixel writes cannot alias: so the
   // compiler keeps them in registers instead of reading them again after every write.
   VectorSpanDraw draw;
   std::memcpy(&draw, &sharedDraw, sizeof draw);
+  vsApplyCase<K>(draw);
+  if constexpr (!Fixed)
+    if (vsAlphaFailsSpan<L>(draw, span)) return;
   float extraAt[4], extraStep[4];
   std::memcpy(extraAt, span.at + slot::SR, sizeof extraAt);
   std::memcpy(extraStep, span.step + slot::SR, sizeof extraStep);
@@ -563,14 +637,8 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
 
     // Stage 0.
     const I diffuse[4] = {at.red, at.green, at.blue, at.alpha};
-    const auto argument = [&](bool texture, int c) { return texture ? texel[c] : diffuse[c]; };
     I colour[4];
-    for (int c = 0; c < 4; ++c) {
-      const VectorSpanDraw::Operation& operation = c < 3 ? draw.colour : draw.alpha;
-      colour[c] = operation.product
-                      ? Ops::mul255(argument(operation.firstTexture, c), argument(operation.secondTexture, c))
-                      : argument(operation.firstTexture, c);
-    }
+    for (int c = 0; c < 4; ++c) colour[c] = vsOperate<L>(c < 3 ? draw.colour : draw.alpha, texel[c], diffuse[c]);
 
     if constexpr (!Fixed) {
       if (draw.specular)
@@ -621,28 +689,56 @@ template <class L, bool Fixed, VsTexels Texels, bool Perspective, bool Rgb565>
   }
 }
 
-// The span's case as constants of its loop.
-template <class L, bool Rgb565>
-[[gnu::always_inline]] inline void vsDispatchCase(const VectorSpanDraw& draw, const VectorSpan& span) {
-  if (draw.fixedSteps) {
-    if (span.linear)
-      return span.perspective ? vsDrawSpan<L, true, VsTexels::Linear, true, Rgb565>(draw, span)
-                              : vsDrawSpan<L, true, VsTexels::Linear, false, Rgb565>(draw, span);
-    return span.perspective ? vsDrawSpan<L, true, VsTexels::Nearest, true, Rgb565>(draw, span)
-                            : vsDrawSpan<L, true, VsTexels::Nearest, false, Rgb565>(draw, span);
+// The general case of the same steps, layout and texture as K: every state as the draw has it.
+constexpr VsCase vsGeneral(VsCase k) { return VsCase{.fixed = k.fixed, .rgb565 = k.rgb565, .textured = k.textured}; }
+
+// The span function of a case: the span's filter and perspective chosen per span (a span of a
+// filter the case is not compiled for is drawn by the general case).
+template <class L, VsCase K>
+[[gnu::noinline, gnu::flatten]] void vsDrawCase(const VectorSpanDraw& draw, const VectorSpan& span) {
+  if constexpr (!K.textured) {
+    vsDrawSpan<L, K, VsTexels::None, false>(draw, span);
+  } else {
+    if constexpr (K.linear != VsState::Drawn)
+      if (span.linear != (K.linear == VsState::On)) return vsDrawCase<L, vsGeneral(K)>(draw, span);
+    if (K.linear != VsState::Off && span.linear)
+      return span.perspective ? vsDrawSpan<L, K, VsTexels::Linear, true>(draw, span)
+                              : vsDrawSpan<L, K, VsTexels::Linear, false>(draw, span);
+    if constexpr (K.linear != VsState::On)
+      return span.perspective ? vsDrawSpan<L, K, VsTexels::Nearest, true>(draw, span)
+                              : vsDrawSpan<L, K, VsTexels::Nearest, false>(draw, span);
   }
-  if (!draw.texels) return vsDrawSpan<L, false, VsTexels::None, false, Rgb565>(draw, span);
-  if (span.linear)
-    return span.perspective ? vsDrawSpan<L, false, VsTexels::Linear, true, Rgb565>(draw, span)
-                            : vsDrawSpan<L, false, VsTexels::Linear, false, Rgb565>(draw, span);
-  return span.perspective ? vsDrawSpan<L, false, VsTexels::Nearest, true, Rgb565>(draw, span)
-                          : vsDrawSpan<L, false, VsTexels::Nearest, false, Rgb565>(draw, span);
 }
 
+// The cases compiled by themselves: the states the field's surfaces are drawn with, with the
+// general loop's steps (bilinear, alpha-tested, depth-tested, opaque or blended, and untextured),
+// and the usual case's steps without the alpha test.
+constexpr VsState kVsOn = VsState::On, kVsOff = VsState::Off;
+constexpr VsCase kVsOpaque{.rgb565 = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff, .fog = kVsOff,
+                           .alphaTest = kVsOn, .blend = kVsOff, .depthFunction = compare::LessEqual,
+                           .alphaFunction = compare::GreaterEqual};
+constexpr VsCase kVsBlended{.rgb565 = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff, .specular = kVsOff,
+                            .fog = kVsOff, .alphaTest = kVsOn, .blend = kVsOn, .depthFunction = compare::LessEqual,
+                            .alphaFunction = compare::GreaterEqual};
+constexpr VsCase kVsUntextured{.rgb565 = true, .textured = false, .depth = kVsOn, .specular = kVsOff, .fog = kVsOff,
+                               .alphaTest = kVsOn, .depthFunction = compare::LessEqual,
+                               .alphaFunction = compare::GreaterEqual};
+constexpr VsCase kVsUsual{.fixed = true, .rgb565 = true, .depth = kVsOn, .keyed = kVsOff, .alphaTest = kVsOff};
+
+// The span function for a prepared draw's states.
 template <class L>
-[[gnu::always_inline]] inline void vsDispatch(const VectorSpanDraw& draw, const VectorSpan& span) {
-  if (draw.rgb565) return vsDispatchCase<L, true>(draw, span);
-  vsDispatchCase<L, false>(draw, span);
+VectorSpanDraw::Function vsSpanFunction(const VectorSpanDraw& draw) {
+  for (const auto& [k, function] : {std::pair{kVsOpaque, &vsDrawCase<L, kVsOpaque>},
+                                    std::pair{kVsBlended, &vsDrawCase<L, kVsBlended>},
+                                    std::pair{kVsUntextured, &vsDrawCase<L, kVsUntextured>},
+                                    std::pair{kVsUsual, &vsDrawCase<L, kVsUsual>}})
+    if (vsCaseFits(k, draw)) return function;
+  const auto general = [&](auto rgb565) -> VectorSpanDraw::Function {
+    if (draw.fixedSteps) return &vsDrawCase<L, VsCase{.fixed = true, .rgb565 = rgb565()}>;
+    if (!draw.texels) return &vsDrawCase<L, VsCase{.rgb565 = rgb565(), .textured = false}>;
+    return &vsDrawCase<L, VsCase{.rgb565 = rgb565()}>;
+  };
+  return draw.rgb565 ? general(std::true_type{}) : general(std::false_type{});
 }
 
 }  // namespace

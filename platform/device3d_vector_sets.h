@@ -1,5 +1,5 @@
 // The span functions of the vector spans (device3d_vector_span.h) for each instruction set, each
-// compiled in its own source: the baseline's four lanes and, called only where the processor has
+// compiled in its own source: the baseline's four lanes and, used only where the processor has
 // AVX2, eight. Internal to platform/; x86-64 only.
 #pragma once
 
@@ -7,7 +7,8 @@
 
 namespace platform::detail {
 
-void drawVectorSpanBaseline(const VectorSpanDraw& draw, const VectorSpan& span);
-void drawVectorSpanAvx2(const VectorSpanDraw& draw, const VectorSpan& span);
+// The function that draws the spans of a prepared draw, made for its states.
+VectorSpanDraw::Function baselineSpanFunction(const VectorSpanDraw& draw);
+VectorSpanDraw::Function avx2SpanFunction(const VectorSpanDraw& draw);
 
 }  // namespace platform::detail

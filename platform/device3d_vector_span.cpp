@@ -115,7 +115,7 @@ bool prepareVectorSpans(VectorSpanDraw& draw, const PixelFormat& target, const P
   };
   draw.rgb565 = is565(draw.targetRed, draw.targetGreen, draw.targetBlue) &&
                 (!draw.texels || is565(draw.texelRed, draw.texelGreen, draw.texelBlue));
-  draw.draw = vectorSet() == VectorSet::Avx2 ? drawVectorSpanAvx2 : drawVectorSpanBaseline;
+  draw.draw = vectorSet() == VectorSet::Avx2 ? avx2SpanFunction(draw) : baselineSpanFunction(draw);
   return true;
 }
 

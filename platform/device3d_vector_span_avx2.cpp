@@ -88,9 +88,7 @@ struct Avx2Lanes {
 
 }  // namespace
 
-[[gnu::flatten]] void drawVectorSpanAvx2(const VectorSpanDraw& draw, const VectorSpan& span) {
-  vsDispatch<Avx2Lanes>(draw, span);
-}
+VectorSpanDraw::Function avx2SpanFunction(const VectorSpanDraw& draw) { return vsSpanFunction<Avx2Lanes>(draw); }
 
 }  // namespace platform::detail
 #endif

@@ -77,9 +77,7 @@ struct BaselineLanes {
 
 }  // namespace
 
-[[gnu::flatten]] void drawVectorSpanBaseline(const VectorSpanDraw& draw, const VectorSpan& span) {
-  vsDispatch<BaselineLanes>(draw, span);
-}
+VectorSpanDraw::Function baselineSpanFunction(const VectorSpanDraw& draw) { return vsSpanFunction<BaselineLanes>(draw); }
 
 }  // namespace platform::detail
 #endif
