@@ -37,11 +37,12 @@ inline std::uint32_t vsTexelAt(const std::uint8_t* at) {
   return texel;
 }
 
-// The texel at each lane's byte offset from `texels`, loaded one by one.
+// The texel at each lane's byte offset from `texels` (not negative), loaded one by one.
 template <class I>
 [[gnu::always_inline]] inline I vsFetchEach(const std::uint8_t* texels, I offsets) {
   I out;
-  for (int i = 0; i < static_cast<int>(sizeof(I) / 4); ++i) out[i] = static_cast<std::int32_t>(vsTexelAt(texels + offsets[i]));
+  for (int i = 0; i < static_cast<int>(sizeof(I) / 4); ++i)
+    out[i] = static_cast<std::int32_t>(vsTexelAt(texels + static_cast<std::uint32_t>(offsets[i])));
   return out;
 }
 
@@ -51,7 +52,7 @@ template <class I>
   I out;
   for (int i = 0; i < static_cast<int>(sizeof(I) / 4); ++i) {
     std::uint32_t pair;
-    std::memcpy(&pair, texels + offsets[i], sizeof pair);
+    std::memcpy(&pair, texels + static_cast<std::uint32_t>(offsets[i]), sizeof pair);
     out[i] = static_cast<std::int32_t>(pair);
   }
   return out;
@@ -253,8 +254,8 @@ class VsFixedSteps {
       const auto wide = static_cast<double>(static_cast<float>(draw.texelsWide));
       const auto high = static_cast<double>(static_cast<float>(draw.texelsHigh));
       const VsFloat4 texture = {at[slot::U], at[slot::V], step[slot::U], step[slot::V]};
-      const Doubles fixed = __builtin_convertvector(vsHeld(texture, VsFloat4{} - 1.0e6f, VsFloat4{} + 1.0e6f), Doubles) *
-                            Doubles{wide, high, wide, high} * 65536.0;
+      const VsFloat4 held = vsHeld(texture, VsFloat4{} - 1.0e6f, VsFloat4{} + 1.0e6f);
+      const Doubles fixed = __builtin_convertvector(held, Doubles) * Doubles{wide, high, wide, high} * 65536.0;
       start(u_, low32(fixed[0]), low32(fixed[2]));
       start(v_, low32(fixed[1]), low32(fixed[3]));
     }
@@ -492,9 +493,12 @@ enum class VsState : std::uint8_t { Off, On, Drawn };
 
 // What a span function is compiled for: the steps (the usual case's or the general loop's), the
 // 5-6-5 layout of the target and texture, whether there is a texture and which filters its
-// spans take (Drawn: either), and the states below; a function or factor of 0 is the draw's.
+// spans take (Drawn: either), whether stage 0 is the usual one (the texel times the diffuse
+// colour, the diffuse alpha) or the draw's, and the states below; a function or factor of 0 is
+// the draw's.
 struct VsCase {
   bool fixed = false, rgb565 = false, textured = true;
+  bool modulate = false;
   VsState linear = VsState::Drawn;
   VsState depth = VsState::Drawn, keyed = VsState::Drawn, specular = VsState::Drawn, fog = VsState::Drawn,
           alphaTest = VsState::Drawn, blend = VsState::Drawn;
@@ -504,9 +508,20 @@ struct VsCase {
 constexpr bool vsFits(VsState state, bool drawn) { return state == VsState::Drawn || drawn == (state == VsState::On); }
 constexpr bool vsFits(std::uint32_t value, std::uint32_t drawn) { return value == 0 || value == drawn; }
 
+// Stage 0's usual operations: the texel times the diffuse colour (in either order, which gives
+// the same product), the diffuse alpha.
+constexpr VectorSpanDraw::Operation kVsModulate{true, true, false}, kVsDiffuse{false, false, false};
+inline bool vsModulates(const VectorSpanDraw& draw) {
+  const auto same = [](const VectorSpanDraw::Operation& a, const VectorSpanDraw::Operation& b) {
+    return a.product == b.product && a.firstTexture == b.firstTexture && a.secondTexture == b.secondTexture;
+  };
+  return (same(draw.colour, kVsModulate) || same(draw.colour, {true, false, true})) && same(draw.alpha, kVsDiffuse);
+}
+
 // Whether a prepared draw has what a case is compiled for (its spans' filters apart).
 inline bool vsCaseFits(const VsCase& k, const VectorSpanDraw& draw) {
   return k.fixed == draw.fixedSteps && k.rgb565 == draw.rgb565 && k.textured == (draw.texels != nullptr) &&
+         (!k.modulate || vsModulates(draw)) &&
          vsFits(k.depth, draw.depth != nullptr) && vsFits(k.keyed, draw.keyed) && vsFits(k.specular, draw.specular) &&
          vsFits(k.fog, draw.fog != VectorSpanDraw::Fog::None) && vsFits(k.alphaTest, draw.alphaTest) &&
          vsFits(k.blend, draw.blend) && vsFits(k.depthFunction, draw.depthFunction) &&
@@ -521,6 +536,10 @@ template <VsCase K>
   const auto apply = [](VsState state, bool& value) {
     if (state != VsState::Drawn) value = state == VsState::On;
   };
+  if (K.modulate) {
+    draw.colour = kVsModulate;
+    draw.alpha = kVsDiffuse;
+  }
   apply(K.keyed, draw.keyed);
   apply(K.specular, draw.specular);
   apply(K.alphaTest, draw.alphaTest);
@@ -543,18 +562,31 @@ template <class L>
                            : argument(operation.firstTexture);
 }
 
-// Whether the alpha test fails every pixel of a span with the general loop's steps: where the
-// stage's alpha takes no texel alpha and the diffuse alpha does not change across the span, it
-// is one value for all of them.
+// The alpha test over a span with the general loop's steps: where the stage's alpha takes no
+// texel alpha and the diffuse alpha does not change across the span, it is one value for all of
+// its pixels, which fails them all or passes them all.
+enum class VsSpanAlpha { Each, Fails, Passes };
 template <class L>
-[[gnu::always_inline]] inline bool vsAlphaFailsSpan(const VectorSpanDraw& draw, const VectorSpan& span) {
+[[gnu::always_inline]] inline VsSpanAlpha vsSpanAlpha(const VectorSpanDraw& draw, const VectorSpan& span) {
   using Ops = VsOps<L>;
   const VectorSpanDraw::Operation& operation = draw.alpha;
   const bool texelAlpha = draw.texels && (operation.firstTexture || (operation.product && operation.secondTexture));
-  if (!draw.alphaTest || texelAlpha || span.step[slot::A] != 0.0f) return false;
+  if (!draw.alphaTest || texelAlpha || span.step[slot::A] != 0.0f) return VsSpanAlpha::Each;
   // Without a texture the texel is white.
   const typename L::I alpha = vsOperate<L>(operation, Ops::splat(255), Ops::toChannel(Ops::splat(span.at[slot::A])));
-  return !L::any(Ops::passes(draw.alphaFunction, alpha, Ops::splat(static_cast<std::int32_t>(draw.alphaReference))));
+  const bool passes =
+      L::any(Ops::passes(draw.alphaFunction, alpha, Ops::splat(static_cast<std::int32_t>(draw.alphaReference))));
+  return passes ? VsSpanAlpha::Passes : VsSpanAlpha::Fails;
+}
+
+// Whether a span's specular colour is black all across it (each channel without a step, and
+// rounding to 0), so that it adds nothing.
+template <class L>
+[[gnu::always_inline]] inline bool vsSpecularBlack(const VectorSpan& span) {
+  using Ops = VsOps<L>;
+  for (int k = slot::SR; k <= slot::SB; ++k)
+    if (span.step[k] != 0.0f || Ops::toChannel(Ops::splat(span.at[k]))[0] != 0) return false;
+  return true;
 }
 
 // One span of a case K. Texels: none, nearest or bilinear; Perspective: the texture slots hold
@@ -571,8 +603,16 @@ template <class L, VsCase K, VsTexels Texels, bool Perspective>
   VectorSpanDraw draw;
   std::memcpy(&draw, &sharedDraw, sizeof draw);
   vsApplyCase<K>(draw);
-  if constexpr (!Fixed)
-    if (vsAlphaFailsSpan<L>(draw, span)) return;
+  // What is the same all across the span is settled once: an alpha test that fails every pixel
+  // leaves the span, one that passes them all and black specular are left out.
+  if constexpr (!Fixed) {
+    switch (vsSpanAlpha<L>(draw, span)) {
+      case VsSpanAlpha::Fails: return;
+      case VsSpanAlpha::Passes: draw.alphaTest = false; break;
+      case VsSpanAlpha::Each: break;
+    }
+    if (draw.specular && vsSpecularBlack<L>(span)) draw.specular = false;
+  }
   float extraAt[4], extraStep[4];
   std::memcpy(extraAt, span.at + slot::SR, sizeof extraAt);
   std::memcpy(extraStep, span.step + slot::SR, sizeof extraStep);
@@ -710,20 +750,21 @@ template <class L, VsCase K>
   }
 }
 
-// The cases compiled by themselves: the states the field's surfaces are drawn with, with the
+// The cases compiled by themselves: the states the engine draws its scenes' surfaces with, with the
 // general loop's steps (bilinear, alpha-tested, depth-tested, opaque or blended, and untextured),
 // and the usual case's steps without the alpha test.
 constexpr VsState kVsOn = VsState::On, kVsOff = VsState::Off;
-constexpr VsCase kVsOpaque{.rgb565 = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff, .fog = kVsOff,
-                           .alphaTest = kVsOn, .blend = kVsOff, .depthFunction = compare::LessEqual,
+constexpr VsCase kVsOpaque{.rgb565 = true, .modulate = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff,
+                           .fog = kVsOff, .alphaTest = kVsOn, .blend = kVsOff, .depthFunction = compare::LessEqual,
                            .alphaFunction = compare::GreaterEqual};
-constexpr VsCase kVsBlended{.rgb565 = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff, .specular = kVsOff,
-                            .fog = kVsOff, .alphaTest = kVsOn, .blend = kVsOn, .depthFunction = compare::LessEqual,
-                            .alphaFunction = compare::GreaterEqual};
+constexpr VsCase kVsBlended{.rgb565 = true, .modulate = true, .linear = kVsOn, .depth = kVsOn, .keyed = kVsOff,
+                            .specular = kVsOff, .fog = kVsOff, .alphaTest = kVsOn, .blend = kVsOn,
+                            .depthFunction = compare::LessEqual, .alphaFunction = compare::GreaterEqual};
 constexpr VsCase kVsUntextured{.rgb565 = true, .textured = false, .depth = kVsOn, .specular = kVsOff, .fog = kVsOff,
                                .alphaTest = kVsOn, .depthFunction = compare::LessEqual,
                                .alphaFunction = compare::GreaterEqual};
-constexpr VsCase kVsUsual{.fixed = true, .rgb565 = true, .depth = kVsOn, .keyed = kVsOff, .alphaTest = kVsOff};
+constexpr VsCase kVsUsual{.fixed = true, .rgb565 = true, .modulate = true, .depth = kVsOn, .keyed = kVsOff,
+                          .alphaTest = kVsOff};
 
 // The span function for a prepared draw's states.
 template <class L>

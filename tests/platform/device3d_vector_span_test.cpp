@@ -79,8 +79,10 @@ const VectorCase kVectorCases[] = {
      .colourOp = op::SelectArgument2, .sourceBlend = bl::DestinationAlpha,
      .destinationBlend = bl::InverseDestinationAlpha, .depthFunction = cmp::NotEqual},
     {.name = "diffuse squared, no depth", .texels = std::nullopt, .colourArg1 = arg::Diffuse, .depth = false},
-    // Flat triangles: the alpha test passes or fails whole spans on one diffuse alpha.
-    {.name = "flat, diffuse alpha tested", .flat = true, .alphaFunction = cmp::GreaterEqual},
+    // Flat triangles: the alpha test passes or fails whole spans on one diffuse alpha, and the
+    // specular colour is one colour across them.
+    {.name = "flat, diffuse alpha tested, specular", .specular = true, .flat = true,
+     .alphaFunction = cmp::GreaterEqual},
     {.name = "flat untextured, diffuse alpha squared tested", .texels = std::nullopt, .alphaOp = op::Modulate,
      .alphaArg1 = arg::Diffuse, .alphaArg2 = arg::Diffuse, .flat = true, .alphaFunction = cmp::Less,
      .sourceBlend = bl::SourceAlpha, .destinationBlend = bl::InverseSourceAlpha},
@@ -237,7 +239,8 @@ class VectorSpans : public PaddedRowsDevice {
   }
 
   // Triangles in pixels of a fixed seed: some past the edges, some a pixel or two wide, some
-  // reaching the last row's end, where the surfaces' memory ends; 1/w varies over half of them.
+  // reaching the last row's end, where the surfaces' memory ends; 1/w varies over half of them,
+  // a third have black specular.
   static std::vector<platform::ScreenVertex> screenTriangles(bool second) {
     std::mt19937 random(20261214);
     const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -250,6 +253,7 @@ class VectorSpans : public PaddedRowsDevice {
         platform::ScreenVertex v = screen(cx + uniform(-size, size), cy + uniform(-size, size), uniform(0.3f, 1.0f),
                                           static_cast<std::uint32_t>(random()), uniform(-2, 3), uniform(-2, 3));
         v.specular = static_cast<std::uint32_t>(random());
+        if (t % 3 == 2) v.specular &= 0xFF000000;  // black specular (its alpha is the fog factor)
         if (t % 2) v.rhw = uniform(0.1f, 1.0f);
         if (second) v.diffuse ^= 0x5AC3A5C3;
         list.push_back(v);
