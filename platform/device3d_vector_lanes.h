@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -599,9 +598,9 @@ template <class L, VsCase K, VsTexels Texels, bool Perspective>
   constexpr int N = L::N;
   constexpr bool Fixed = K.fixed, Rgb565 = K.rgb565;
   // The span works on copies of what it reads, which its pixel writes cannot alias: so the
-  // compiler keeps them in registers instead of reading them again after every write.
-  VectorSpanDraw draw;
-  std::memcpy(&draw, &sharedDraw, sizeof draw);
+  // compiler keeps them in registers instead of reading them again after every write. (A copy,
+  // not a default-constructed record: no constructor of the shared header is compiled here.)
+  VectorSpanDraw draw = sharedDraw;
   vsApplyCase<K>(draw);
   // What is the same all across the span is settled once: an alpha test that fails every pixel
   // leaves the span, one that passes them all and black specular are left out.
@@ -769,11 +768,14 @@ constexpr VsCase kVsUsual{.fixed = true, .rgb565 = true, .modulate = true, .dept
 // The span function for a prepared draw's states.
 template <class L>
 VectorSpanDraw::Function vsSpanFunction(const VectorSpanDraw& draw) {
-  for (const auto& [k, function] : {std::pair{kVsOpaque, &vsDrawCase<L, kVsOpaque>},
-                                    std::pair{kVsBlended, &vsDrawCase<L, kVsBlended>},
-                                    std::pair{kVsUntextured, &vsDrawCase<L, kVsUntextured>},
-                                    std::pair{kVsUsual, &vsDrawCase<L, kVsUsual>}})
-    if (vsCaseFits(k, draw)) return function;
+  struct Choice {
+    VsCase k;
+    VectorSpanDraw::Function function;
+  };
+  for (const Choice& choice :
+       {Choice{kVsOpaque, &vsDrawCase<L, kVsOpaque>}, Choice{kVsBlended, &vsDrawCase<L, kVsBlended>},
+        Choice{kVsUntextured, &vsDrawCase<L, kVsUntextured>}, Choice{kVsUsual, &vsDrawCase<L, kVsUsual>}})
+    if (vsCaseFits(choice.k, draw)) return choice.function;
   const auto general = [&](auto rgb565) -> VectorSpanDraw::Function {
     if (draw.fixedSteps) return &vsDrawCase<L, VsCase{.fixed = true, .rgb565 = rgb565()}>;
     if (!draw.texels) return &vsDrawCase<L, VsCase{.rgb565 = rgb565(), .textured = false}>;
