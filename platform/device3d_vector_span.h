@@ -76,8 +76,9 @@ struct VectorSpanDraw {
   // Set by prepareVectorSpans: the target and texture (if any) have the 5-6-5 layout.
   bool rgb565 = false;
 
-  // The version for the instruction set (set by prepareVectorSpans).
-  void (*draw)(const VectorSpanDraw&, const VectorSpan&) = nullptr;
+  // The function for the instruction set and the states (set by prepareVectorSpans).
+  using Function = void (*)(const VectorSpanDraw&, const VectorSpan&);
+  Function draw = nullptr;
 };
 
 // Checks the formats against what the lanes compute, fills in their channels and chooses the

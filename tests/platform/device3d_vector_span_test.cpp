@@ -35,6 +35,7 @@ struct VectorCase {
   std::optional<platform::PixelFormat> texels = platform::formats::Rgb565;  // none: untextured
   int texelsWide = 16, texelsHigh = 8;
   std::uint32_t filter = platform::texture_filter::Linear;
+  std::uint32_t minFilter = 0;  // 0: as magnified
   std::uint32_t address = platform::texture_address::Wrap;
   bool keyed = false;
   std::uint32_t colourOp = op::Modulate, colourArg1 = arg::Texture, colourArg2 = arg::Diffuse;
@@ -78,13 +79,23 @@ const VectorCase kVectorCases[] = {
      .colourOp = op::SelectArgument2, .sourceBlend = bl::DestinationAlpha,
      .destinationBlend = bl::InverseDestinationAlpha, .depthFunction = cmp::NotEqual},
     {.name = "diffuse squared, no depth", .texels = std::nullopt, .colourArg1 = arg::Diffuse, .depth = false},
+    // Flat triangles: the alpha test passes or fails whole spans on one diffuse alpha, and the
+    // specular colour is one colour across them.
+    {.name = "flat, diffuse alpha tested, specular", .specular = true, .flat = true,
+     .alphaFunction = cmp::GreaterEqual},
+    {.name = "flat untextured, diffuse alpha squared tested", .texels = std::nullopt, .alphaOp = op::Modulate,
+     .alphaArg1 = arg::Diffuse, .alphaArg2 = arg::Diffuse, .flat = true, .alphaFunction = cmp::Less,
+     .sourceBlend = bl::SourceAlpha, .destinationBlend = bl::InverseSourceAlpha},
     {.name = "555 target, depth equal", .target = platform::formats::Rgb555, .depthFunction = cmp::Equal},
     {.name = "depth never, nearest", .filter = platform::texture_filter::Point, .specular = true,
      .depthFunction = cmp::Never},
     {.name = "depth kept, perspective nearest", .filter = platform::texture_filter::Point, .specular = true,
      .depthFunction = cmp::Less, .depthWrite = false},
+    {.name = "lit wall, nearest texels when minified", .minFilter = platform::texture_filter::Point,
+     .specular = true, .alphaFunction = cmp::GreaterEqual},
     // The usual case keeps its own loop's steps.
     {.name = "usual case", .alphaFunction = cmp::GreaterEqual},
+    {.name = "usual case without the alpha test"},
     // States the lanes leave to the loop.
     {.name = "mirrored", .address = platform::texture_address::Mirror, .lanes = false},
     {.name = "repeated, sides not powers of two", .texelsWide = 12, .lanes = false},
@@ -160,7 +171,7 @@ class VectorSpans : public PaddedRowsDevice {
       device->setTexture(0, texture);
     }
     device->setTextureStageState(0, ss::MagFilter, c.filter);
-    device->setTextureStageState(0, ss::MinFilter, c.filter);
+    device->setTextureStageState(0, ss::MinFilter, c.minFilter ? c.minFilter : c.filter);
     device->setTextureStageState(0, ss::Address, c.address);
     device->setTextureStageState(0, ss::ColourOperation, c.colourOp);
     device->setTextureStageState(0, ss::ColourArgument1, c.colourArg1);
@@ -228,7 +239,8 @@ class VectorSpans : public PaddedRowsDevice {
   }
 
   // Triangles in pixels of a fixed seed: some past the edges, some a pixel or two wide, some
-  // reaching the last row's end, where the surfaces' memory ends; 1/w varies over half of them.
+  // reaching the last row's end, where the surfaces' memory ends; 1/w varies over half of them,
+  // a third have black specular.
   static std::vector<platform::ScreenVertex> screenTriangles(bool second) {
     std::mt19937 random(20261214);
     const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -241,6 +253,7 @@ class VectorSpans : public PaddedRowsDevice {
         platform::ScreenVertex v = screen(cx + uniform(-size, size), cy + uniform(-size, size), uniform(0.3f, 1.0f),
                                           static_cast<std::uint32_t>(random()), uniform(-2, 3), uniform(-2, 3));
         v.specular = static_cast<std::uint32_t>(random());
+        if (t % 3 == 2) v.specular &= 0xFF000000;  // black specular (its alpha is the fog factor)
         if (t % 2) v.rhw = uniform(0.1f, 1.0f);
         if (second) v.diffuse ^= 0x5AC3A5C3;
         list.push_back(v);
