@@ -1,5 +1,5 @@
 // The 16.16 fixed-point steps of the usual-case span (device3d_fast_span.cpp), which its vector
-// lanes (device3d_vector_span.cpp) take too. Internal to platform/.
+// lanes (device3d_vector_lanes.h) make the same way. Internal to platform/.
 #pragma once
 
 #include <cstdint>
