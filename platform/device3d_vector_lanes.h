@@ -20,6 +20,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include <immintrin.h>
+
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
 #include "platform/device3d_vector_span.h"
@@ -59,10 +61,20 @@ template <class I>
 
 // std::min(hi, std::max(lo, x)) as the loops hold values: each comparison takes its second
 // operand where the first is not a number, or where both are zeros (as maxps and minps do).
+// Registers take maxps and minps themselves (the compiler makes a compare and a blend of the
+// conditional form).
 template <class F>
 [[gnu::always_inline]] inline F vsHeld(F x, F lo, F hi) {
-  const F atLeast = x > lo ? x : lo;
-  return atLeast < hi ? atLeast : hi;
+  if constexpr (sizeof(F) == 32) {
+    return reinterpret_cast<F>(_mm256_min_ps(
+        _mm256_max_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(lo)), reinterpret_cast<__m256>(hi)));
+  } else if constexpr (sizeof(F) == 16) {
+    return reinterpret_cast<F>(
+        _mm_min_ps(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(lo)), reinterpret_cast<__m128>(hi)));
+  } else {
+    const F atLeast = x > lo ? x : lo;
+    return atLeast < hi ? atLeast : hi;
+  }
 }
 
 // Lane helpers over a lane set L.
@@ -86,10 +98,21 @@ struct VsOps {
   static F held(F x, float lo, float hi) { return vsHeld(x, splat(lo), splat(hi)); }
   static I truncated(F x) { return __builtin_convertvector(x, I); }
   static F toFloat(I x) { return __builtin_convertvector(x, F); }
-  // floorToInt of device3d_texel.h.
+  // floorToInt of device3d_texel.h, and the whole number as a float; for values within 2^31 (the
+  // texel coordinates), where a lane set's own rounding down gives the same whole number.
+  static I floorOf(F x, F& whole) {
+    if constexpr (requires { L::floor(x); }) {
+      whole = L::floor(x);
+      return truncated(whole);
+    } else {
+      const I down = truncated(x) + (toFloat(truncated(x)) > x);
+      whole = toFloat(down);
+      return down;
+    }
+  }
   static I floorOf(F x) {
-    const I whole = truncated(x);
-    return whole + (toFloat(whole) > x);
+    F whole;
+    return floorOf(x, whole);
   }
   // toChannel of device3d_pixels.cpp: held to 0..255 and rounded.
   static I toChannel(F x) { return truncated(held(x, 0.0f, 255.0f) + 0.5f); }
@@ -393,10 +416,11 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     } else {
       const F fx = Ops::held(at.u, -1.0e6f, 1.0e6f) * static_cast<float>(wide) - 0.5f;
       const F fy = Ops::held(at.v, -1.0e6f, 1.0e6f) * static_cast<float>(high) - 0.5f;
-      x0 = Ops::floorOf(fx);
-      y0 = Ops::floorOf(fy);
-      wx = Ops::truncated((fx - Ops::toFloat(x0)) * 256.0f);
-      wy = Ops::truncated((fy - Ops::toFloat(y0)) * 256.0f);
+      F wholeX, wholeY;
+      x0 = Ops::floorOf(fx, wholeX);
+      y0 = Ops::floorOf(fy, wholeY);
+      wx = Ops::truncated((fx - wholeX) * 256.0f);
+      wy = Ops::truncated((fy - wholeY) * 256.0f);
       x1 = vsTexelIndex<L>(draw, x0 + 1, wide);
       y1 = vsTexelIndex<L>(draw, y0 + 1, high);
       x0 = vsTexelIndex<L>(draw, x0, wide);
