@@ -9,7 +9,8 @@
 //
 // A lane set gives N lanes, their vector types F (floats), I and U (32-bit integers), Pixels (N
 // 16-bit values) and Halves (the lanes as 16-bit halves); Sums, the first eight slots summed pixel
-// by pixel and turned into lanes; texelOffsets, any, multiplyAdd, fetch and fetchPairs.
+// by pixel and turned into lanes; texelOffsets, any, multiplyAdd, highProducts, fetch and
+// fetchPairs (and, where it has its own, floor).
 //
 // Everything here is local to the source that includes it (an unnamed namespace), so that no
 // code compiled for AVX2 can stand in, at link time, for a baseline caller's copy of the same
@@ -154,20 +155,20 @@ struct VsOps {
       default: return each([](int) { return splat(255); });  // one, and the opaque destination alpha
     }
   }
-  // A channel of 16-bit pixels widened to 0..255.
-  // (The repeated bits, bits << n | bits, are bits x (2^n + 1).)
-  // (A channel at the top of the 16 bits needs no mask, one at the bottom no shift.)
-  static I channel(I pixels, LaneChannel c) {
-    const I bits = c.shift + c.bits == 16 ? pixels >> c.shift : (c.shift ? pixels >> c.shift : pixels) & ((1 << c.bits) - 1);
-    return (bits << c.bits | bits) >> (2 * c.bits - 8);
-  }
-  // The same for the 16-bit halves of the lanes.
+  // A channel of 16-bit pixels widened to 0..255, the repeated bits (bits << n | bits, that is
+  // bits x (2^n + 1)) shifted right by 2n - 8: the channel alone at the top of the 16 bits, then
+  // the high half of its product with (2^n + 1) x 2^(8 - n), one multiply for the rest.
+  // (A channel at the bottom needs no mask, one at the top no shift.)
   static typename L::Halves channel(typename L::Halves pixels, LaneChannel c) {
     using H = typename L::Halves;
-    const H bits = c.shift + c.bits == 16
-                       ? pixels >> c.shift
-                       : (c.shift ? pixels >> c.shift : pixels) & static_cast<std::uint16_t>((1 << c.bits) - 1);
-    return (bits << c.bits | bits) >> (2 * c.bits - 8);
+    const auto mask = static_cast<std::uint16_t>(((1 << c.bits) - 1) << c.shift);
+    const int up = 16 - c.shift - c.bits;
+    const H top = c.shift == 0 ? pixels << up : up == 0 ? pixels & mask : (pixels & mask) << up;
+    return L::highProducts(top, H{} + static_cast<std::uint16_t>(((1 << c.bits) + 1) << (8 - c.bits)));
+  }
+  // The same for 16-bit pixels in the lanes' low halves.
+  static I channel(I pixels, LaneChannel c) {
+    return reinterpret_cast<I>(channel(reinterpret_cast<typename L::Halves>(pixels), c));
   }
   static I encoded(I value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; }
   static I loadPixels(const std::uint8_t* at) {

@@ -70,6 +70,10 @@ struct Avx2Lanes {
     const auto bits = reinterpret_cast<__m256i>(mask);
     return !_mm256_testz_si256(bits, bits);
   }
+  // The high halves of the unsigned products of the 16-bit halves of a and b.
+  [[gnu::always_inline]] static Halves highProducts(Halves a, Halves b) {
+    return reinterpret_cast<Halves>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
+  }
   // The signed products of the 16-bit halves of a and b, each lane's two summed.
   [[gnu::always_inline]] static I multiplyAdd(I a, I b) {
     return reinterpret_cast<I>(_mm256_madd_epi16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
