@@ -118,11 +118,12 @@ struct VsOps {
   // toChannel of device3d_pixels.cpp: held to 0..255 and rounded.
   static I toChannel(F x) { return truncated(held(x, 0.0f, 255.0f) + 0.5f); }
   static I atMost255(I x) { return select(x < 255, x, splat(255)); }
-  // mul255 of device3d_raster.h for channels 0..255: the product fits the low 16-bit half.
+  // mul255 of device3d_raster.h for channels 0..255: the product fits the low 16-bit half, and
+  // (t + (t >> 8)) >> 8 of a t below 2^16 is the high half of t x 257.
   static I mul255(I a, I b) {
     using H = typename L::Halves;
     const I t = reinterpret_cast<I>(reinterpret_cast<H>(a) * reinterpret_cast<H>(b)) + 128;
-    return (t + (t >> 8)) >> 8;
+    return reinterpret_cast<I>(L::highProducts(reinterpret_cast<H>(t), H{} + static_cast<std::uint16_t>(257)));
   }
   // passes() of device3d_raster.h, lane by lane (values below 2^31).
   static I passes(std::uint32_t function, I value, I reference) {
