@@ -9,7 +9,8 @@
 //
 // A lane set gives N lanes, their vector types F (floats), I and U (32-bit integers), Pixels (N
 // 16-bit values) and Halves (the lanes as 16-bit halves); Sums, the first eight slots summed pixel
-// by pixel and turned into lanes; texelOffsets, any, multiplyAdd, fetch and fetchPairs.
+// by pixel and turned into lanes; texelOffsets, any, multiplyAdd, highProducts, fetch and
+// fetchPairs (and, where it has its own, floor).
 //
 // Everything here is local to the source that includes it (an unnamed namespace), so that no
 // code compiled for AVX2 can stand in, at link time, for a baseline caller's copy of the same
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#include <immintrin.h>
 
 #include "platform/device3d_raster.h"
 #include "platform/device3d_states.h"
@@ -59,10 +62,20 @@ template <class I>
 
 // std::min(hi, std::max(lo, x)) as the loops hold values: each comparison takes its second
 // operand where the first is not a number, or where both are zeros (as maxps and minps do).
+// Registers take maxps and minps themselves (the compiler makes a compare and a blend of the
+// conditional form).
 template <class F>
 [[gnu::always_inline]] inline F vsHeld(F x, F lo, F hi) {
-  const F atLeast = x > lo ? x : lo;
-  return atLeast < hi ? atLeast : hi;
+  if constexpr (sizeof(F) == 32) {
+    return reinterpret_cast<F>(_mm256_min_ps(
+        _mm256_max_ps(reinterpret_cast<__m256>(x), reinterpret_cast<__m256>(lo)), reinterpret_cast<__m256>(hi)));
+  } else if constexpr (sizeof(F) == 16) {
+    return reinterpret_cast<F>(
+        _mm_min_ps(_mm_max_ps(reinterpret_cast<__m128>(x), reinterpret_cast<__m128>(lo)), reinterpret_cast<__m128>(hi)));
+  } else {
+    const F atLeast = x > lo ? x : lo;
+    return atLeast < hi ? atLeast : hi;
+  }
 }
 
 // Lane helpers over a lane set L.
@@ -86,19 +99,31 @@ struct VsOps {
   static F held(F x, float lo, float hi) { return vsHeld(x, splat(lo), splat(hi)); }
   static I truncated(F x) { return __builtin_convertvector(x, I); }
   static F toFloat(I x) { return __builtin_convertvector(x, F); }
-  // floorToInt of device3d_texel.h.
+  // floorToInt of device3d_texel.h, and the whole number as a float; for values within 2^31 (the
+  // texel coordinates), where a lane set's own rounding down gives the same whole number.
+  static I floorOf(F x, F& whole) {
+    if constexpr (requires { L::floor(x); }) {
+      whole = L::floor(x);
+      return truncated(whole);
+    } else {
+      const I down = truncated(x) + (toFloat(truncated(x)) > x);
+      whole = toFloat(down);
+      return down;
+    }
+  }
   static I floorOf(F x) {
-    const I whole = truncated(x);
-    return whole + (toFloat(whole) > x);
+    F whole;
+    return floorOf(x, whole);
   }
   // toChannel of device3d_pixels.cpp: held to 0..255 and rounded.
   static I toChannel(F x) { return truncated(held(x, 0.0f, 255.0f) + 0.5f); }
   static I atMost255(I x) { return select(x < 255, x, splat(255)); }
-  // mul255 of device3d_raster.h for channels 0..255: the product fits the low 16-bit half.
+  // mul255 of device3d_raster.h for channels 0..255: the product fits the low 16-bit half, and
+  // (t + (t >> 8)) >> 8 of a t below 2^16 is the high half of t x 257.
   static I mul255(I a, I b) {
     using H = typename L::Halves;
     const I t = reinterpret_cast<I>(reinterpret_cast<H>(a) * reinterpret_cast<H>(b)) + 128;
-    return (t + (t >> 8)) >> 8;
+    return reinterpret_cast<I>(L::highProducts(reinterpret_cast<H>(t), H{} + static_cast<std::uint16_t>(257)));
   }
   // passes() of device3d_raster.h, lane by lane (values below 2^31).
   static I passes(std::uint32_t function, I value, I reference) {
@@ -131,20 +156,20 @@ struct VsOps {
       default: return each([](int) { return splat(255); });  // one, and the opaque destination alpha
     }
   }
-  // A channel of 16-bit pixels widened to 0..255.
-  // (The repeated bits, bits << n | bits, are bits x (2^n + 1).)
-  // (A channel at the top of the 16 bits needs no mask, one at the bottom no shift.)
-  static I channel(I pixels, LaneChannel c) {
-    const I bits = c.shift + c.bits == 16 ? pixels >> c.shift : (c.shift ? pixels >> c.shift : pixels) & ((1 << c.bits) - 1);
-    return (bits << c.bits | bits) >> (2 * c.bits - 8);
-  }
-  // The same for the 16-bit halves of the lanes.
+  // A channel of 16-bit pixels widened to 0..255, the repeated bits (bits << n | bits, that is
+  // bits x (2^n + 1)) shifted right by 2n - 8: the channel alone at the top of the 16 bits, then
+  // the high half of its product with (2^n + 1) x 2^(8 - n), one multiply for the rest.
+  // (A channel at the bottom needs no mask, one at the top no shift.)
   static typename L::Halves channel(typename L::Halves pixels, LaneChannel c) {
     using H = typename L::Halves;
-    const H bits = c.shift + c.bits == 16
-                       ? pixels >> c.shift
-                       : (c.shift ? pixels >> c.shift : pixels) & static_cast<std::uint16_t>((1 << c.bits) - 1);
-    return (bits << c.bits | bits) >> (2 * c.bits - 8);
+    const auto mask = static_cast<std::uint16_t>(((1 << c.bits) - 1) << c.shift);
+    const int up = 16 - c.shift - c.bits;
+    const H top = c.shift == 0 ? pixels << up : up == 0 ? pixels & mask : (pixels & mask) << up;
+    return L::highProducts(top, H{} + static_cast<std::uint16_t>(((1 << c.bits) + 1) << (8 - c.bits)));
+  }
+  // The same for 16-bit pixels in the lanes' low halves.
+  static I channel(I pixels, LaneChannel c) {
+    return reinterpret_cast<I>(channel(reinterpret_cast<typename L::Halves>(pixels), c));
   }
   static I encoded(I value, LaneChannel c) { return value >> (8 - c.bits) << c.shift; }
   static I loadPixels(const std::uint8_t* at) {
@@ -393,10 +418,11 @@ template <class L, VsTexels Texels, bool FixedCoordinates>
     } else {
       const F fx = Ops::held(at.u, -1.0e6f, 1.0e6f) * static_cast<float>(wide) - 0.5f;
       const F fy = Ops::held(at.v, -1.0e6f, 1.0e6f) * static_cast<float>(high) - 0.5f;
-      x0 = Ops::floorOf(fx);
-      y0 = Ops::floorOf(fy);
-      wx = Ops::truncated((fx - Ops::toFloat(x0)) * 256.0f);
-      wy = Ops::truncated((fy - Ops::toFloat(y0)) * 256.0f);
+      F wholeX, wholeY;
+      x0 = Ops::floorOf(fx, wholeX);
+      y0 = Ops::floorOf(fy, wholeY);
+      wx = Ops::truncated((fx - wholeX) * 256.0f);
+      wy = Ops::truncated((fy - wholeY) * 256.0f);
       x1 = vsTexelIndex<L>(draw, x0 + 1, wide);
       y1 = vsTexelIndex<L>(draw, y0 + 1, high);
       x0 = vsTexelIndex<L>(draw, x0, wide);

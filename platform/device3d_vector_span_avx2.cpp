@@ -64,9 +64,15 @@ struct Avx2Lanes {
   [[gnu::always_inline]] static I texelOffsets(I rows, I columns, I pitchAndTwo) {
     return rows * (pitchAndTwo & 0xFFFF) + columns * 2;
   }
+  // Each lane rounded down to a whole number.
+  [[gnu::always_inline]] static F floor(F x) { return reinterpret_cast<F>(_mm256_floor_ps(reinterpret_cast<__m256>(x))); }
   [[gnu::always_inline]] static bool any(I mask) {
     const auto bits = reinterpret_cast<__m256i>(mask);
     return !_mm256_testz_si256(bits, bits);
+  }
+  // The high halves of the unsigned products of the 16-bit halves of a and b.
+  [[gnu::always_inline]] static Halves highProducts(Halves a, Halves b) {
+    return reinterpret_cast<Halves>(_mm256_mulhi_epu16(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b)));
   }
   // The signed products of the 16-bit halves of a and b, each lane's two summed.
   [[gnu::always_inline]] static I multiplyAdd(I a, I b) {

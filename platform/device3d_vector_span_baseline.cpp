@@ -64,6 +64,10 @@ struct BaselineLanes {
   [[gnu::always_inline]] static bool any(I mask) {
     return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) != 0;
   }
+  // The high halves of the unsigned products of the 16-bit halves of a and b.
+  [[gnu::always_inline]] static Halves highProducts(Halves a, Halves b) {
+    return reinterpret_cast<Halves>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+  }
   // The signed products of the 16-bit halves of a and b, each lane's two summed.
   [[gnu::always_inline]] static I multiplyAdd(I a, I b) {
     return reinterpret_cast<I>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
