@@ -796,6 +796,17 @@ void StartDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& socie
   ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
 }
 
+// Steps a battle started so until it reaches its victory (600 frames at most) and ends it; its
+// outcome as the battle gives it.
+int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society) {
+  for (int frame = 0; frame < 600 && battle.stateCode < game::CSysState::kVictory; ++frame) society.UpdateMembers(1);
+  int outcome = 0;
+  battle.IsInBattle(&outcome);
+  battle.EndBattle();
+  game::SetMenuInputTarget(nullptr);
+  return outcome;
+}
+
 // The first hero against the slime on the demo's battle files, models and souls, with a battle
 // item lent for his shots and a script that is won only when every enemy is down: the player
 // turns the view until the slime is marked under the cross-hair, clicks to aim and clicks the
@@ -844,10 +855,7 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
       if (phase != game::CMasterState::kShotPlaying && battle.stateCode == game::CMasterState::kShotPlaying && life > 0)
         ++shots;
     }
-    for (int frame = 0; frame < 600 && battle.stateCode < game::CSysState::kVictory; ++frame) society.UpdateMembers(1);
-    battle.IsInBattle(&outcome);
-    battle.EndBattle();
-    game::SetMenuInputTarget(nullptr);
+    outcome = EndDemoBattleInControl(battle, society);
   }
   game::BattleAgency::Release();
   game::g_gameDataBase.party.Clear();
@@ -917,10 +925,7 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
           std::abs(onScreen[1] - 240.0f) < 60.0f)
         ++framesOnTheHero;
     }
-    for (int frame = 0; frame < 600 && battle.stateCode < game::CSysState::kVictory; ++frame) society.UpdateMembers(1);
-    battle.IsInBattle(&outcome);
-    battle.EndBattle();
-    game::SetMenuInputTarget(nullptr);
+    outcome = EndDemoBattleInControl(battle, society);
   }
   game::BattleAgency::Release();
   game::g_gameDataBase.party.Clear();
