@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/assets/qx_images.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
@@ -83,6 +84,7 @@
 #include "platform/wave_file.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/formats/battle_files_writer.h"
 
 namespace {
@@ -1059,6 +1061,85 @@ TEST(DemoTextures, EveryTextureLoadsOnTheSoftwarePath) {
     if (record) QxTextureRelease(record);
   }
   EXPECT_GT(textures, 0);
+}
+
+// ---- The words the screens' pictures carry ----
+
+// A picture of the interface package as the game's image reader takes it from the package.
+std::optional<QxDib> DemoScreenPicture(const char* name) {
+  std::string extension;
+  const int index = QxPackageFind(kQxPackageImage, name, extension, kQxAssetImage);
+  const std::optional<QxFileSpan> member = QxPackageMember(kQxPackageImage, index);
+  return member ? QxImageReadBmp(*member) : std::nullopt;
+}
+
+// True when the words' ink lies somewhere inside the area of the picture, in one colour that
+// none of the other pixels of the words' box has: the word as the font draws it, whole.
+bool DemoPictureShowsWords(const QxDib& picture, const demo::DemoWords& words, int x, int y, int width, int height) {
+  const auto colourAt = [&picture](int px, int py) {
+    const std::uint8_t* pixel = picture.rowFromTop(py) + 3 * px;
+    return pixel[0] | pixel[1] << 8 | pixel[2] << 16;
+  };
+  int firstX = 0;  // the first inked pixel of the top row, whose colour is the ink's
+  while (firstX < words.width && !words.InkAt(firstX, 0)) ++firstX;
+  for (int top = y; top + words.height <= y + height; ++top)
+    for (int left = x; left + words.width <= x + width; ++left) {
+      const int ink = colourAt(left + firstX, top);
+      bool shown = true;
+      for (int wy = 0; wy < words.height && shown; ++wy)
+        for (int wx = 0; wx < words.width && shown; ++wx)
+          shown = words.InkAt(wx, wy) == (colourAt(left + wx, top + wy) == ink);
+      if (shown) return true;
+    }
+  return false;
+}
+
+// Each button carries its word in every state row of its picture, inside the state (its hit
+// area), as the interface's face draws it; the hero choice, the confirmations and the pages
+// carry theirs where the screen leaves room.
+TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
+  ASSERT_TRUE(session.started);
+  struct Shown {
+    const char* picture;
+    const char* words;  // UTF-8; Big5 in the picture
+    int size;
+    int x, y, width, height;  // the area of the first state
+    int states;               // further states follow one below the other
+  };
+  const Shown cases[] = {
+      {"if_mb0100", "新遊戲", 20, 0, 0, 180, 33, 2}, {"if_mb0200", "繼續", 20, 0, 0, 180, 33, 2},
+      {"if_mb0300", "設定", 20, 0, 0, 180, 33, 2},   {"if_mb0400", "離開", 20, 0, 0, 180, 33, 2},
+      {"ifsr001", "青年", 20, 0, 0, 132, 163, 2},     {"ifsr002", "少女", 20, 0, 0, 112, 163, 2},
+      {"ifsr003", "確定", 16, 0, 0, 52, 29, 2},       {"ifsr004", "取消", 16, 0, 0, 52, 29, 2},
+      {"ifbtn01", "確定", 12, 0, 0, 38, 19, 2},       {"ifbtn00", "取消", 12, 0, 0, 38, 19, 2},
+      {"if05b300", "儲存", 14, 0, 0, 86, 21, 2},      {"if05b100", "刪除", 14, 0, 0, 86, 21, 2},
+      {"if05b200", "讀取", 14, 0, 0, 86, 21, 2},      {"ifib1000", "關閉", 14, 0, 0, 96, 21, 2},
+      {"ifib0600", "角色", 14, 0, 0, 120, 20, 2},     {"ifib0700", "事件", 14, 0, 0, 120, 20, 2},
+      {"ifib0800", "系統", 14, 0, 0, 120, 20, 2},     {"ifib0900", "離開", 14, 0, 0, 120, 20, 2},
+      {"if6b0300", "儲存進度", 14, 0, 0, 96, 21, 2},  {"ifib03001", "確定", 14, 0, 0, 96, 21, 2},
+      // Pictures that show a word in one place: a page's own tab where its button vanishes,
+      // the questions above the confirmations' buttons, the hero choice's heading.
+      {"ifi0100", "角色", 14, 510, 11, 120, 20, 1},   {"ifi0200", "事件", 14, 510, 33, 120, 20, 1},
+      {"ifi0600", "系統", 14, 510, 55, 120, 20, 1},   {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      {"ifi5500", "刪除這個進度嗎？", 14, 0, 0, 188, 44, 1}, {"ifsr000", "選擇主角", 16, 0, 0, 300, 26, 1},
+  };
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  for (const Shown& shown : cases) {
+    const demo::DemoWords words = demo::DrawDemoWords(demo::Big5(shown.words), shown.size);
+    ASSERT_GT(words.width, 0) << "no font draws " << shown.words;
+    const std::optional<QxDib> picture = DemoScreenPicture(shown.picture);
+    ASSERT_TRUE(picture && picture->bitsPerPixel == 24) << shown.picture;
+    ASSERT_GE(std::abs(picture->height), shown.y + shown.states * shown.height) << shown.picture;
+    for (int state = 0; state < shown.states; ++state)
+      EXPECT_TRUE(DemoPictureShowsWords(*picture, words, shown.x, shown.y + state * shown.height, shown.width,
+                                        shown.height))
+          << shown.picture << " state " << state << " lacks " << shown.words;
+  }
+  // A word is told from another: the title's first button does not show its last one's word.
+  const std::optional<QxDib> newGame = DemoScreenPicture("if_mb0100");
+  ASSERT_TRUE(newGame);
+  EXPECT_FALSE(DemoPictureShowsWords(*newGame, demo::DrawDemoWords(demo::Big5("離開"), 20), 0, 0, 180, 33));
+  QxPackageOpenImage(nullptr);
 }
 
 }  // namespace

@@ -34,16 +34,15 @@ DemoRgb TitleAt(int x, int y) {
   return {Clamped(40 + y / 3), Clamped(30 + y / 4), Clamped(90 + y / 5)};
 }
 
-// A button picture of two states (normal above, lit below), 180 x 33 each.
-std::vector<std::uint8_t> ButtonPicture(int index) {
-  return DemoBitmap(180, 66, [index](int x, int y) {
-    const bool lit = y >= 33;
+// A title button: two states of 180 x 33 (normal above, pressed below) carrying its word.
+std::vector<std::uint8_t> ButtonPicture(const std::string& name, int index) {
+  const auto colours = [index](int x, int y) {
+    const bool pressed = y >= 33;
     const int row = y % 33;
     if (x < 2 || x >= 178 || row < 2 || row >= 31) return DemoRgb{230, 210, 150};
-    // A mark per button, so that the four can be told apart.
-    if (row >= 12 && row < 21 && x >= 20 && x < 20 + 12 * (index + 1) && x % 12 < 8) return DemoRgb{250, 240, 200};
-    return lit ? DemoRgb{150, 90, 40} : DemoRgb{static_cast<std::uint8_t>(50 + 10 * index), 40, 30};
-  });
+    return pressed ? DemoRgb{150, 90, 40} : DemoRgb{static_cast<std::uint8_t>(50 + 10 * index), 40, 30};
+  };
+  return DemoBitmap(180, 66, WithScreenWords(name, 180, 33, true, colours));
 }
 
 // A flat picture with a light border, for the scroll-bar parts.
@@ -66,7 +65,10 @@ std::vector<std::uint8_t> CursorPicture() {
 std::vector<std::uint8_t> InterfacePackage() {
   std::vector<formats::QxoMember> members;
   members.push_back({"if_m00.bmp", DemoBitmap(640, 480, TitleAt)});
-  for (int i = 0; i < 4; ++i) members.push_back({"if_mb0" + std::to_string(i + 1) + "00.bmp", ButtonPicture(i)});
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "if_mb0" + std::to_string(i + 1) + "00";
+    members.push_back({name + ".bmp", ButtonPicture(name, i)});
+  }
   const DemoRgb barFill{90, 70, 50};
   for (const char* name : {"ifsv00", "ifsv01"})
     members.push_back({std::string(name) + ".bmp", PartPicture(20, 22, barFill)});

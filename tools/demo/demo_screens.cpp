@@ -1,10 +1,12 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
 // battle display, the game-over picture and the message board (loose in "image"), and the
-// dialogue box's bars and borders (textures).
+// dialogue box's bars and borders (textures); and the words the screens' pictures carry.
 #include "tools/demo/demo_screens.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/demo/demo_files.h"
@@ -42,40 +44,132 @@ bool ScreenMarkAt(int x, int y, int count) {
   return count > 0 && y >= 6 && y < 10 && x >= 6 && x < 6 + 8 * count && (x - 6) % 8 < 4;
 }
 
+// Every word the screens' pictures carry (UTF-8 here, Big5 in the pictures), by picture. A box
+// of width 0 is the whole state of a button, drawn into each of its states; other boxes are
+// places in the picture, chosen where the screen leaves room beside its controls.
+struct ScreenWords {
+  const char* picture;
+  const char* text;
+  int size;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool centred = true;
+  bool plate = false;  // the chosen tab that a page shows in its tab button's place
+};
+
+const ScreenWords kScreenWords[] = {
+    // The title's buttons.
+    {"if_mb0100", "新遊戲", 20},
+    {"if_mb0200", "繼續", 20},
+    {"if_mb0300", "設定", 20},
+    {"if_mb0400", "離開", 20},
+    // The hero choice: its heading, the two heroes, and its OK and CANCEL.
+    {"ifsr000", "選擇主角", 16, 0, 3, 300, 22},
+    {"ifsr001", "青年", 20, 0, 123, 132, 36},
+    {"ifsr002", "少女", 20, 0, 123, 112, 36},
+    {"ifsr003", "確定", 16},
+    {"ifsr004", "取消", 16},
+    // The confirmations (quit, load, delete), the save-name input, the item notice and the
+    // number picker, with their OK and CANCEL buttons.
+    {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 12, 188, 26},
+    {"ifi5200", "讀取這個進度嗎？", 14, 0, 12, 188, 26},
+    {"ifi5500", "刪除這個進度嗎？", 14, 0, 12, 188, 26},
+    {"ifbtn01", "確定", 12},
+    {"ifbtn00", "取消", 12},
+    {"ifi5600", "請輸入進度名稱", 14, 0, 4, 240, 19},
+    {"ifi6100", "獲得物品", 16, 0, 16, 240, 28},
+    {"if5200", "數量", 12, 20, 16, 44, 15},
+    {"ifbtn02", "確定", 12},
+    {"ifbtn03", "取消", 12},
+    // The save and load records: the list's heading, the chosen record's details and the buttons.
+    {"ifi0500", "進度", 16, 27, 28, 254, 22},
+    {"ifi0500", "等級", 16, 362, 272, 58, 21, false},
+    {"ifi0500", "時間", 16, 362, 296, 58, 21, false},
+    {"ifi0500", "地點", 16, 362, 320, 58, 21, false},
+    {"if05b300", "儲存", 14},
+    {"if05b100", "刪除", 14},
+    {"if05b200", "讀取", 14},
+    {"ifib1000", "關閉", 14},
+    // The main window's tabs, and each page's own tab where its button vanishes.
+    {"ifib0600", "角色", 14},
+    {"ifib0700", "事件", 14},
+    {"ifib0800", "系統", 14},
+    {"ifib0900", "離開", 14},
+    {"ifi0100", "角色", 14, 510, 11, 120, 20, true, true},
+    {"ifi0200", "事件", 14, 510, 33, 120, 20, true, true},
+    {"ifi0600", "系統", 14, 510, 55, 120, 20, true, true},
+    // The role page: the items, the leader's figures, the equipment places and the sort button.
+    {"ifi0100", "物品", 16, 28, 28, 200, 22},
+    {"ifi0100", "等級", 14, 466, 63, 56, 18, false},
+    {"ifi0100", "經驗", 14, 466, 84, 56, 18, false},
+    {"ifi0100", "升級", 14, 466, 105, 56, 18, false},
+    {"ifi0100", "體力", 14, 466, 135, 56, 18, false},
+    {"ifi0100", "精力", 14, 466, 156, 56, 18, false},
+    {"ifi0100", "精神", 14, 466, 177, 56, 18, false},
+    {"ifi0100", "武器", 14, 466, 198, 56, 18, false},
+    {"ifi0100", "攻擊", 14, 466, 219, 56, 18, false},
+    {"ifi0100", "金錢", 14, 460, 323, 52, 18, false},
+    {"ifi0100", "武器", 12, 288, 280, 46, 16},
+    {"ifi0100", "防具", 12, 338, 280, 46, 16},
+    {"ifi0100", "飾品", 12, 388, 280, 46, 16},
+    {"ifib0400", "排", 16},
+    // The system page: the volumes, the movement keys and the buttons.
+    {"ifi0600", "音樂", 14, 24, 33, 56, 20, false},
+    {"ifi0600", "音效", 14, 24, 68, 56, 20, false},
+    {"ifi0600", "前進", 14, 66, 145, 140, 16, false},
+    {"ifi0600", "後退", 14, 66, 168, 140, 16, false},
+    {"ifi0600", "左移", 14, 66, 189, 140, 16, false},
+    {"ifi0600", "右移", 14, 66, 211, 140, 16, false},
+    {"if6b0200", "預設值", 14},
+    {"if6b0300", "儲存進度", 14},
+    {"if6b0400", "離開遊戲", 14},
+    // The trade window: its four grids, the money and the three buttons.
+    {"ifi0300", "物品", 16, 28, 28, 196, 22},
+    {"ifi0300", "賣出", 16, 271, 28, 196, 22, false},
+    {"ifi0300", "買入", 16, 271, 193, 196, 20, false},
+    {"ifi0300", "商品", 16, 482, 28, 98, 22},
+    {"ifi0300", "金錢", 14, 320, 180, 48, 18, false},
+    {"ifib03001", "確定", 14},
+    {"ifib03002", "取消", 14},
+    {"ifib03003", "離開", 14},
+};
+
 std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int state = kControlNormal) {
   const int width = StoredWidth(picture.width * picture.columns);
   const int height = (picture.kind == ScreenPictureKind::Button ? 2 : picture.rows) * picture.height;
   const int w = picture.width, h = picture.height, columns = picture.columns, mark = picture.mark;
+  DemoColours colours;
   switch (picture.kind) {
     case ScreenPictureKind::Panel:
-      return DemoBitmap(width, height, [w, h, columns, mark](int px, int py) {
+      colours = [w, h, columns, mark](int px, int py) {
         const int x = px % w, y = py % h, cell = py / h * columns + px / w;
         if (ScreenMarkAt(x, y, mark + cell)) return DemoRgb{240, 230, 200};
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
-      });
+      };
+      break;
     case ScreenPictureKind::Button:
-      return DemoBitmap(width, height, [w, h](int x, int y) {
+      colours = [w, h](int x, int y) {
         const bool lit = y >= h;
         const int row = y % h;
         if (x < 1 || row < 1 || x >= w - 1 || row >= h - 1) return DemoRgb{230, 210, 150};
         return lit ? DemoRgb{160, 100, 40} : DemoRgb{70, 50, 35};
-      });
+      };
+      break;
     case ScreenPictureKind::Bar:
-      return DemoBitmap(width, height, [](int, int y) {
-        return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40};
-      });
+      colours = [](int, int y) { return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40}; };
+      break;
     case ScreenPictureKind::Circle:
-      return DemoBitmap(width, height, [w, state](int x, int y) {
+      colours = [w, state](int x, int y) {
         const int r = w / 2, dx = x - r, dy = y - r, d = dx * dx + dy * dy;
         const int thickness = state == kControlNormal ? 3 : 5;
         if (d < r * r && d >= (r - thickness) * (r - thickness))
           return state == kControlNormal ? DemoRgb{250, 200, 60} : DemoRgb{255, 240, 160};
         if (state == kControlChecked && d < (r / 3) * (r / 3)) return DemoRgb{255, 240, 160};
         return DemoRgb{0, 0, 0};
-      });
+      };
+      break;
     case ScreenPictureKind::Control:
-      return DemoBitmap(width, height, [w, h, mark, state](int x, int y) {
+      colours = [w, h, mark, state](int x, int y) {
         const bool disabled = state == kControlDisabled;
         if (ScreenMarkAt(x, y, mark)) return disabled ? DemoRgb{140, 140, 140} : DemoRgb{250, 240, 200};
         if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return disabled ? DemoRgb{120, 120, 120} : DemoRgb{230, 210, 150};
@@ -85,9 +179,11 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
           case kControlPressed: return DemoRgb{110, 65, 25};
           default: return DemoRgb{70, 50, 35};
         }
-      });
+      };
+      break;
   }
-  return {};
+  const bool button = picture.kind == ScreenPictureKind::Button;
+  return DemoBitmap(width, height, WithScreenWords(picture.name, w, h, button, std::move(colours)));
 }
 
 // The interface package's screens, at the sizes the screens open them.
@@ -99,8 +195,8 @@ const ScreenPicture kPackageScreens[] = {
     {"ifi5300", 188, 77, ScreenPictureKind::Panel},   {"ifi5400", 188, 77, ScreenPictureKind::Panel},
     {"ifi5500", 188, 77, ScreenPictureKind::Panel},   {"ifi5600", 240, 82, ScreenPictureKind::Panel},
     {"ifi6100", 240, 144, ScreenPictureKind::Panel},  {"if5200", 140, 84, ScreenPictureKind::Panel},
-    {"ifsr000", 300, 238, ScreenPictureKind::Panel},  {"ifsr001", 132, 26, ScreenPictureKind::Panel},
-    {"ifsr002", 112, 166, ScreenPictureKind::Panel},  {"ifnfee", 128, 20, ScreenPictureKind::Panel},
+    {"ifsr000", 300, 238, ScreenPictureKind::Panel},  {"ifsr001", 132, 163, ScreenPictureKind::Button},
+    {"ifsr002", 112, 163, ScreenPictureKind::Button}, {"ifnfee", 128, 20, ScreenPictureKind::Panel},
     {"ifib05001", 196, 49, ScreenPictureKind::Panel}, {"ifbtn00", 38, 19, ScreenPictureKind::Button},
     {"ifbtn01", 38, 19, ScreenPictureKind::Button},   {"ifbtn02", 39, 19, ScreenPictureKind::Button},
     {"ifbtn03", 39, 19, ScreenPictureKind::Button},   {"ifsr003", 52, 29, ScreenPictureKind::Button},
@@ -172,6 +268,20 @@ std::vector<std::uint8_t> DialogTexture(int kind) {
 }
 
 }  // namespace
+
+DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateHeight, bool everyState,
+                            DemoColours colourAt) {
+  std::vector<DemoLabel> labels;
+  for (const ScreenWords& words : kScreenWords) {
+    if (picture != words.picture) continue;
+    DemoLabel label{Big5(words.text), words.size, words.x, words.y, words.width, words.height, words.centred,
+                    words.plate};
+    if (label.width == 0) label.width = stateWidth, label.height = stateHeight;
+    labels.push_back(std::move(label));
+  }
+  if (labels.empty()) return colourAt;
+  return WithDemoLabels(std::move(colourAt), labels, everyState ? stateHeight : 0);
+}
 
 void AddScreenPictures(std::vector<formats::QxoMember>& package) {
   for (const ScreenPicture& picture : kPackageScreens)
