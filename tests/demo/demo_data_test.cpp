@@ -21,6 +21,7 @@
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "engine/math/qx_math.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -76,6 +77,7 @@
 #include "game/world/scene_manager_table.h"
 #include "game/world/scene_sound_pool.h"
 #include "library/latcamera.h"
+#include "library/matrix.h"
 #include "mixer_output.h"
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
@@ -420,6 +422,132 @@ TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   game::EfficacySet hit;
   ASSERT_EQ(hit.Load(demo::kDemoHitEffect, 0, 0, nullptr, 0), 1);
   EXPECT_EQ(hit.FrameCount(), 6);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// ---- The demo's figures hold together ----
+
+using DemoFigurePoint = std::array<float, 3>;
+
+// p through a 3x4 matrix (rows: the three axes, then the position), as the engine places a vertex.
+DemoFigurePoint DemoFigureTransform(const DemoFigurePoint& p, const float* m) {
+  DemoFigurePoint out;
+  for (std::size_t c = 0; c < 3; ++c) out[c] = p[0] * m[c] + p[1] * m[3 + c] + p[2] * m[6 + c] + m[9 + c];
+  return out;
+}
+
+// A part's mesh through its node's matrix: where the creature shows its vertices in the frame it
+// has set, in the creature's own space.
+std::vector<DemoFigurePoint> DemoFigurePosed(QxNodeHandle node) {
+  float matrix[12];
+  QxNodeGetMatrix(node, matrix, 1);
+  int count = 0, stride = 0;
+  const float* vertices = QxMeshGetVertices(node, &count, nullptr, &stride);
+  std::vector<DemoFigurePoint> posed;
+  for (int v = 0; vertices && v < count; ++v) {
+    const float* at = &vertices[v * stride];
+    posed.push_back(DemoFigureTransform({at[0], at[1], at[2]}, matrix));
+  }
+  return posed;
+}
+
+DemoFigurePoint DemoFigureCentre(const std::vector<DemoFigurePoint>& posed, const std::vector<std::size_t>& face) {
+  DemoFigurePoint sum{};
+  for (std::size_t v : face)
+    for (std::size_t c = 0; c < 3; ++c) sum[c] += posed[v][c] / static_cast<float>(face.size());
+  return sum;
+}
+
+// A limb of a figure: its node, and the vertices (by number) of its end that joins the body.
+struct DemoFigureLimb {
+  std::string name;
+  QxNodeHandle node = 0;
+  std::vector<std::size_t> jointFace;
+  DemoFigurePoint anchor{};  // the body's point the joint sits on, in the body's own mesh space
+};
+
+// Every demo creature, in every frame of every action, keeps its limbs on its body: an arm
+// hangs from the middle of its highest face (the shoulder), a shin likewise (the hip), and the
+// head sits on the middle of its lowest face (the neck). Where each joint lies in the rest pose
+// (the first frame) gives the body's point under it, the nearest point of the body's box; as the
+// figure moves, the joint must stay within a few units of that point carried by the body.
+TEST_F(DemoData, EveryFrameOfEveryDemoCreatureKeepsItsLimbsOnItsBody) {
+  ASSERT_TRUE(session.started);
+  constexpr float kJointReach = 5.0f;
+  const std::vector<std::pair<std::string, std::string>> figures = {
+      {"Walk01.MCB", "creature"},
+      {"Walk02.MCB", "creature"},
+      {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
+      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
+      {"m001.mcb", "creature\\battle"},
+      {"m004.mcb", "creature\\battle"}};
+  for (const auto& [file, directory] : figures) {
+    game::CGCBMixCreature figure(file.c_str(), 1, directory.c_str());
+    ASSERT_NE(figure.Model(), nullptr) << file;
+    const game::McbModelTables& tables = figure.Model()->Tables();
+    const QxNodeHandle body = figure.FindPart("body");
+    ASSERT_NE(body, 0u) << file;
+    ASSERT_EQ(figure.SetFrame(0), 1) << file;
+
+    // The body's box and matrix in the rest pose.
+    float rest[12], rest16[16], undo16[16], undo[12];
+    QxNodeGetMatrix(body, rest, 1);
+    Mat43ToMat44(rest, rest16);
+    QxMatrix4Invert(rest16, undo16);
+    ::vkt::M16ToM12(undo16, undo);
+    int bodyCount = 0, bodyStride = 0;
+    const float* bodyVertices = QxMeshGetVertices(body, &bodyCount, nullptr, &bodyStride);
+    ASSERT_GT(bodyCount, 0) << file;
+    DemoFigurePoint low{bodyVertices[0], bodyVertices[1], bodyVertices[2]}, high = low;
+    for (int v = 0; v < bodyCount; ++v)
+      for (std::size_t c = 0; c < 3; ++c) {
+        low[c] = std::min(low[c], bodyVertices[v * bodyStride + static_cast<int>(c)]);
+        high[c] = std::max(high[c], bodyVertices[v * bodyStride + static_cast<int>(c)]);
+      }
+
+    std::vector<DemoFigureLimb> limbs;
+    const auto addLimb = [&](const std::string& name, QxNodeHandle node) {
+      if (name == "body") return;
+      DemoFigureLimb limb{name, node, {}, {}};
+      const std::vector<DemoFigurePoint> posed = DemoFigurePosed(node);
+      if (posed.empty()) return;
+      const bool sitsOnIt = name == "head";
+      float end = posed[0][2];
+      for (const DemoFigurePoint& p : posed) end = sitsOnIt ? std::min(end, p[2]) : std::max(end, p[2]);
+      for (std::size_t v = 0; v < posed.size(); ++v)
+        if (std::abs(posed[v][2] - end) < 0.01f) limb.jointFace.push_back(v);
+      const DemoFigurePoint joint = DemoFigureTransform(DemoFigureCentre(posed, limb.jointFace), undo);
+      for (std::size_t c = 0; c < 3; ++c) limb.anchor[c] = std::clamp(joint[c], low[c], high[c]);
+      limbs.push_back(limb);
+    };
+    for (std::size_t i = 0; i < tables.rigid.size(); ++i) addLimb(tables.rigid[i].name, figure.RigidNodes()[i]);
+    for (std::size_t i = 0; i < tables.morph.size(); ++i) addLimb(tables.morph[i].name, figure.MorphNodes()[i]);
+    EXPECT_EQ(limbs.size(), 5u) << file << ": two arms, two shins and a head";
+
+    // The farthest each joint gets from its point of the body, and where.
+    struct DemoFigureWorst {
+      float apart = 0.0f;
+      std::size_t action = 0;
+      int frame = 0;
+    };
+    std::vector<DemoFigureWorst> worst(limbs.size());
+    for (std::size_t action = 0; action < tables.actions.size(); ++action) {
+      for (int frame = tables.actions[action].first; frame <= tables.actions[action].last; ++frame) {
+        ASSERT_EQ(figure.SetFrame(frame), 1) << file << " frame " << frame;
+        float carried[12];
+        QxNodeGetMatrix(body, carried, 1);
+        for (std::size_t l = 0; l < limbs.size(); ++l) {
+          const DemoFigurePoint joint = DemoFigureCentre(DemoFigurePosed(limbs[l].node), limbs[l].jointFace);
+          const DemoFigurePoint under = DemoFigureTransform(limbs[l].anchor, carried);
+          const float apart = std::hypot(joint[0] - under[0], joint[1] - under[1], joint[2] - under[2]);
+          if (apart > worst[l].apart) worst[l] = {apart, action, frame};
+        }
+      }
+    }
+    for (std::size_t l = 0; l < limbs.size(); ++l)
+      EXPECT_LE(worst[l].apart, kJointReach)
+          << file << ": " << limbs[l].name << " in action " << worst[l].action << ", frame " << worst[l].frame;
+  }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 

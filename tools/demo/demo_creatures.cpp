@@ -2,6 +2,7 @@
 // elder and the enemy, each with idle, walk and fight actions; the heroes' battle models with
 // their move files (.fn); the effect sets of a hit, of the first hero's song special and of
 // its marked target; the creatures' skins.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -72,39 +73,136 @@ McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::arra
   return part;
 }
 
-// A rigid box turned into a morph part of two keys: as built, and raised by `rise`.
-formats::McbMorphPart MorphBox(const McbRigidPart& box, float rise) {
+using CreaturePoint = std::array<float, 3>;
+using CreatureTurn = std::array<float, 9>;  // 3x3 by rows; a point is a row vector: p' = p x turn
+
+// A turn about the x axis by which what lies above the pivot tips forward, towards -y where the
+// figures face, by `angle` (and what hangs below it swings back).
+CreatureTurn Tipped(float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {1, 0, 0, 0, c, s, 0, -s, c};
+}
+
+CreaturePoint TurnedPoint(const CreaturePoint& p, const CreatureTurn& turn) {
+  CreaturePoint out{};
+  for (std::size_t c = 0; c < 3; ++c) out[c] = p[0] * turn[c] + p[1] * turn[3 + c] + p[2] * turn[6 + c];
+  return out;
+}
+
+CreaturePoint Plus(const CreaturePoint& a, const CreaturePoint& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+CreaturePoint Minus(const CreaturePoint& a, const CreaturePoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+// A part's frame: the part turned about its joint `pivot` (a point of its own mesh) and the joint
+// put at `at`. Every part hangs under the model's base node, so `at` is in model space.
+McbMatrix AboutJoint(const CreatureTurn& turn, const CreaturePoint& pivot, const CreaturePoint& at) {
+  const CreaturePoint position = Minus(at, TurnedPoint(pivot, turn));
+  McbMatrix frame{};
+  std::copy(turn.begin(), turn.end(), frame.begin());
+  std::copy(position.begin(), position.end(), frame.begin() + 9);
+  return frame;
+}
+
+CreatureTurn TurnOf(const McbMatrix& frame) {
+  CreatureTurn turn{};
+  std::copy(frame.begin(), frame.begin() + 9, turn.begin());
+  return turn;
+}
+
+CreaturePoint Placed(const CreaturePoint& p, const McbMatrix& frame) {
+  return Plus(TurnedPoint(p, TurnOf(frame)), {frame[9], frame[10], frame[11]});
+}
+
+// The head, the figure's one morph part: one key per frame (frame i shows key i), each the head's
+// mesh raised on its neck and then carried by the body's frame, so that it sits on the neck
+// however the body leans and lunges. The keys carry their normals, turned with the body.
+formats::McbMorphPart HeadPart(const McbRigidPart& box, const std::vector<float>& lifts,
+                               const std::vector<McbMatrix>& bodyFrames) {
   formats::McbMorphPart part;
   part.name = box.name;
   part.materials = box.materials;
   part.vertices = box.vertices;
   part.faces = box.faces;
-  for (float lift : {0.0f, rise}) {
+  part.keyNormalDivisor = 1;
+  for (std::size_t f = 0; f < bodyFrames.size(); ++f) {
+    const McbMatrix& body = bodyFrames[f];
+    const CreatureTurn turn = TurnOf(body);
     std::vector<formats::McbKeyVertex> key;
     for (const formats::McbVertex& vertex : box.vertices) {
+      const CreaturePoint raised{vertex.position[0], vertex.position[1], vertex.position[2] + lifts[f]};
+      const CreaturePoint at = Placed(raised, body);
+      const CreaturePoint normal = TurnedPoint({vertex.normal[0], vertex.normal[1], vertex.normal[2]}, turn);
       formats::McbKeyVertex k;
-      for (int i = 0; i < 3; ++i) {
-        k.position[i] = vertex.position[i];
-        k.normal[i] = vertex.normal[i];
-      }
-      k.position[2] += lift;
+      std::copy(at.begin(), at.end(), k.position);
+      std::copy(normal.begin(), normal.end(), k.normal);
       key.push_back(k);
     }
     part.keys.push_back(key);
+    part.frameWeights.push_back(static_cast<float>(f));
   }
   return part;
 }
 
-McbMatrix Turned(float angle, float x, float y, float z) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return {1, 0, 0, 0, c, -s, 0, s, c, x, y, z};  // about the x axis
+// Where the figure's parts join, in model space at rest (x to the figure's left, -y ahead, z up).
+struct CreatureJoints {
+  CreaturePoint hip;           // the body turns about it; the legs hang from hips beside it
+  float hipSide;               // the legs' hips lie this far to each side of it
+  CreaturePoint leftShoulder;  // the right shoulder is its mirror
+};
+
+// One frame's pose: angles in radians, by `Tipped` (positive: the top tips forward, what hangs
+// swings back), the arms' relative to the body.
+struct CreaturePose {
+  float bob = 0;             // the body (with arms and head) raised over the planted legs
+  float lean = 0;            // the body turned about its hip
+  CreaturePoint hipShift{};  // the hip moved, the legs with it
+  float leftLeg = 0, rightLeg = 0, leftArm = 0, rightArm = 0;
+  float headLift = 0;        // the head raised on its neck
+};
+
+// The pose of frame f. Idle breathes: the body rises and sinks a unit over the legs, the head
+// half as much on its neck. Walk swings the legs from the hips and the arms the other way from
+// the shoulders, the hip dropping as the legs spread so that the feet stay on the ground (the
+// squat figure's legs, hidden in its body, swing less and do not drop it). Fight lunges: the hip
+// moves forward over the planted back leg, the front leg steps out, the body leans and the
+// right arm thrusts.
+CreaturePose CreaturePoseAt(int f, float s, bool squat) {
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const float legLength = 28 * s;
+  CreaturePose pose;
+  if (f < kCreatureIdleFrames) {
+    pose.bob = std::sin(static_cast<float>(f) / kCreatureIdleFrames * 2 * kPi) * s;
+    pose.headLift = 0.5f * s + pose.bob / 2;
+  } else if (f < kCreatureIdleFrames + kCreatureWalkFrames) {
+    const float swing =
+        (squat ? 0.35f : 0.5f) * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * kPi);
+    pose.leftLeg = swing;
+    pose.rightLeg = -swing;
+    pose.leftArm = -0.6f * swing;
+    pose.rightArm = 0.6f * swing;
+    if (!squat) pose.hipShift[2] = -legLength * (1 - std::cos(swing));
+  } else {
+    const float t =
+        std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames * kPi);
+    const float lunge = 10 * s * t;
+    const float spread = std::asin(lunge / legLength);  // keeps the back foot where it stood
+    pose.hipShift = {0, -lunge, squat ? 0.0f : -legLength * (1 - std::cos(spread))};
+    pose.leftLeg = spread;
+    pose.rightLeg = -spread;
+    pose.lean = (squat ? 0.1f : 0.25f) * t;
+    pose.leftArm = 0.3f * t;
+    pose.rightArm = -1.5f * t;
+  }
+  return pose;
 }
 
-// A figure of a body, a head (its one morph part, which nods), two arms and two legs (named
-// as the battle finds the limbs' hit points); idle breathes, walk swings the legs and moves
-// the root forward, fight lunges. `scale` sizes it, `squat` makes it a broad blob (the enemy),
-// whose body still reaches the height at which the battle's cross-hair aims (about 50 units):
-// only what lies under the cross-hair can be aimed at.
+// A figure of a body, a head (its one morph part), two arms and two legs (named as the battle
+// finds the limbs' hit points); idle breathes, walk swings the legs and moves the root forward,
+// fight lunges. Each limb's mesh hangs from its own origin, its joint, and its frame turns it
+// there and puts the joint where the body carries it: the arms at the shoulders, the legs at
+// the hips, where the limbs' hit points (their parts' positions) therefore lie too. `scale`
+// sizes the figure, `squat` makes it a broad blob (the enemy) with its arms on its sides, whose
+// body still reaches the height at which the battle's cross-hair aims (about 50 units): only
+// what lies under the cross-hair can be aimed at.
 formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
   formats::McbModel model;
   model.name = name;
@@ -115,36 +213,35 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
                    {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0,
                     kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
   const float s = scale;
+  const CreatureJoints joints = squat ? CreatureJoints{{0, 0, 28 * s}, 6 * s, {21 * s, 0, 44 * s}}
+                                      : CreatureJoints{{0, 0, 28 * s}, 6 * s, {16 * s, 0, 62 * s}};
   McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 24 * s}, 24 * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  formats::McbMorphPart head = MorphBox(BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 54 * s : 72 * s), s);
-  McbRigidPart left = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
-  McbRigidPart right = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, 14 * s);
-  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
-  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, 14 * s}, 48 * s);
+  const McbRigidPart headBox = BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 54 * s : 72 * s);
+  McbRigidPart leftLeg = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, -14 * s);
+  McbRigidPart rightLeg = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, -14 * s);
+  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, -14 * s);
+  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, 14 * s}, -14 * s);
+  const CreaturePoint origin{};
+  const CreaturePoint& leftShoulder = joints.leftShoulder;
+  const CreaturePoint rightShoulder{-leftShoulder[0], leftShoulder[1], leftShoulder[2]};
+  std::vector<float> headLifts;
   for (int f = 0; f < kCreatureFrames; ++f) {
-    float bob = 0, swing = 0, lunge = 0;
-    if (f < kCreatureIdleFrames) {
-      bob = std::sin(static_cast<float>(f) / kCreatureIdleFrames * 2 * std::numbers::pi_v<float>) * s;
-    } else if (f < kCreatureIdleFrames + kCreatureWalkFrames) {
-      swing = 0.5f * std::sin(static_cast<float>(f - kCreatureIdleFrames) / kCreatureWalkFrames * 2 * std::numbers::pi_v<float>);
-    } else {
-      lunge = 10 * s *
-              std::sin(static_cast<float>(f - kCreatureIdleFrames - kCreatureWalkFrames) / kCreatureFightFrames *
-                       std::numbers::pi_v<float>);
-    }
-    body.frames.push_back(Turned(lunge / (40 * s), 0, lunge, bob));
-    head.frameWeights.push_back(f < kCreatureIdleFrames ? 0.5f + bob / (2 * s) : 0.0f);
-    leftArm.frames.push_back(Turned(-swing, -16 * s, lunge, bob));
-    rightArm.frames.push_back(Turned(swing - lunge / (10 * s), 16 * s, lunge, bob));
-    left.frames.push_back(Turned(swing, -6 * s, 0, 0));
-    right.frames.push_back(Turned(-swing, 6 * s, 0, 0));
+    const CreaturePose pose = CreaturePoseAt(f, s, squat);
+    const CreaturePoint hip = Plus(joints.hip, pose.hipShift);
+    const McbMatrix bodyFrame = AboutJoint(Tipped(pose.lean), joints.hip, Plus(hip, {0, 0, pose.bob}));
+    body.frames.push_back(bodyFrame);
+    headLifts.push_back(pose.headLift);
+    leftArm.frames.push_back(AboutJoint(Tipped(pose.leftArm + pose.lean), origin, Placed(leftShoulder, bodyFrame)));
+    rightArm.frames.push_back(AboutJoint(Tipped(pose.rightArm + pose.lean), origin, Placed(rightShoulder, bodyFrame)));
+    leftLeg.frames.push_back(AboutJoint(Tipped(pose.leftLeg), origin, Plus(hip, {joints.hipSide, 0, 0})));
+    rightLeg.frames.push_back(AboutJoint(Tipped(pose.rightLeg), origin, Plus(hip, {-joints.hipSide, 0, 0})));
     const bool walking = f >= kCreatureIdleFrames && f < kCreatureIdleFrames + kCreatureWalkFrames;
     model.rootMovement.push_back(
         {0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
   }
-  model.rigid = {body, left, right, leftArm, rightArm};
-  model.morph = {head};
+  model.rigid = {body, leftLeg, rightLeg, leftArm, rightArm};
+  model.morph = {HeadPart(headBox, headLifts, body.frames)};
   return model;
 }
 
