@@ -42,11 +42,12 @@ class CdMusic {
   // The engine's wave volume becomes v x 0.01.
   void SetSoundVolume(int volume);
 
-  // Single waves; nothing (0) while the sound volume is 0.
+  // A wave its caller keeps; nothing (0) while the sound volume is 0.
   QxHandle LoadWave(const char* name);
   void PlayWave(QxHandle wave);
   void FreeWave(QxHandle wave);
-  // Loads and plays a sound effect, keeping the last three loaded: the fourth frees the oldest.
+  // The game's sound effects: loads and plays one, keeping the last three loaded (the fourth
+  // frees the oldest); nothing while the sound volume is 0.
   void PlaySound(const char* name);
 
   int Track() const { return track_; }

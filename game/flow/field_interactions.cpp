@@ -7,11 +7,11 @@
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/field_input.h"
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_object.h"
 #include "game/flow/follow_camera.h"
-#include "game/flow/game_sounds.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/automap.h"
@@ -170,7 +170,7 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
     game_.party.SetMoveState(kPartyStand);
   }
   game_.mode = kInteractionApproachMode;
-  game_.sounds->Play("TalkToNpc.wav");
+  game_.music->PlaySound("TalkToNpc.wav");
   TheForceMouse().Play(50000, 5, 100);
   game_.SetFieldInput(kInteractionInputOff);
   BindTalkKeys();
@@ -183,14 +183,14 @@ void FieldInteractions::Click() {
     case kPickNpc: StartNpcInteraction(pickedIndex, true); break;
     case kPickPerson: StartNpcInteraction(pickedIndex, false); break;
     case kPickClickArea: WorkClickArea(pickedIndex); break;
-    case kPickFlip: game_.sounds->Play("flip.wav"); break;
+    case kPickFlip: game_.music->PlaySound("flip.wav"); break;
     default: break;
   }
 }
 
 void FieldInteractions::FlipClick() {
   if (cursorKind != kPickFlip) return;
-  game_.sounds->Play("flip.wav");
+  game_.music->PlaySound("flip.wav");
   OpenBox(pickedIndex);
 }
 
@@ -203,7 +203,8 @@ int FieldInteractions::OpenBox(int part) {
   if (entry.state == kAnimatedRepeatsUsed && animation->repeatKind == kSceneRepeatOnce) return 0;
   if (animation->keyNumber && !game_.MatchGivenItem(kInteractionKeyItemKind, animation->keyNumber)) return 0;
   const std::string& name = world->Object(entry.objectIndex).name;
-  if (name.size() < 2 || name[name.size() - 2] != '1') game_.sounds->Play(InteractionBoxSound(animation->playMode / 32));
+  if (name.size() < 2 || name[name.size() - 2] != '1')
+    game_.music->PlaySound(InteractionBoxSound(animation->playMode / 32));
   const SceneAnimation* contents = world->TriggerSwitch(part);
   ProximityScan();
   if (!contents) return 1;
@@ -231,10 +232,10 @@ void FieldInteractions::WorkClickArea(int trigger) {
   }
   switch (area.kind) {
     case kSceneTriggerSwitch:
-      if (moved) game_.sounds->Play("stone.wav");
+      if (moved) game_.music->PlaySound("stone.wav");
       break;
     case kSceneTriggerDrop:
-      game_.sounds->Play("stone.wav");
+      game_.music->PlaySound("stone.wav");
       game_.party.Fall();
       break;
     case kSceneTriggerAuto:
@@ -337,7 +338,7 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
     }
   }
   if (given.empty()) return;
-  game_.sounds->Play("findbox.wav");
+  game_.music->PlaySound("findbox.wav");
   for (const GiveEntry& entry : given) game_.ShowItemNotice(entry.kind, entry.id, entry.count);
 }
 

@@ -21,7 +21,6 @@
 #include "game/flow/cd_music.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
-#include "game/flow/game_sounds.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/flow/stages.h"
 #include "game/interface/game_ui_controller.h"
@@ -78,8 +77,10 @@ void CGameMain::StartBattle(int scripted, int number) {
     }
   }
   FillEncounter(start, scripted);
-  if (music) music->Stop();
-  if (sounds) sounds->Play("boom005.wav");
+  if (music) {
+    music->Stop();
+    music->PlaySound("boom005.wav");
+  }
   RunTransition(1);
   mode = kModeBattle;
   if (settings) {

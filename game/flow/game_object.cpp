@@ -16,7 +16,6 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/cd_music.h"
 #include "game/flow/game_object.h"
-#include "game/flow/game_sounds.h"
 #include "game/flow/party.h"
 #include "game/flow/screen_transition.h"
 // The event runner and the stage's parts.
@@ -56,12 +55,12 @@ void CGameMain::BuildData() {
   specials = std::make_unique<SceneSpecials>();
   battle_ = MakeBattleSystemControl(*this);
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
-  sounds = std::make_unique<GameSounds>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
 }
 
 CGameMain::CGameMain() {
   BuildData();
+  music = std::make_unique<CdMusic>();
   g_gameMain = this;
 }
 
@@ -145,7 +144,6 @@ CGameMain::~CGameMain() {
   if (input.cursor) input.cursor->AttachReceiver(nullptr);
   itemPool.reset();
   society.reset();
-  sounds.reset();
   if (running_) {
     InstallSceneCamerasMaker(nullptr);
     QxTimerSet(1, kGameObjectFrameRate, nullptr, 0);

@@ -35,7 +35,6 @@ class CutsceneScene;
 class DebugOverlay;
 class Console;
 class GameConsole;
-class GameSounds;
 class GameEventActions;
 class LoadingAnimation;
 class SceneSpecials;
@@ -59,7 +58,8 @@ class CGameMain {
  public:
   // The game's data and its operations without the running parts (input, screens, talks,
   // cut-scenes, timers): builds "msoul.res", reads the game database with start set 0 and
-  // builds the item pool and the sounds. What the lower areas' operations need.
+  // builds the item pool and the music player, which plays the game's sounds. What the lower
+  // areas' operations need.
   CGameMain();
   // The whole game object in its construction order, registering the frame callback in timer
   // slot 1. DataRefused() tells whether a data file it needs was refused.
@@ -248,14 +248,13 @@ class CGameMain {
   std::vector<ShopSaleEntry> shopSales;           // the once-only goods bought, registered with the shops
   std::unique_ptr<ScenePlayerHolder> cutscenes;
   std::unique_ptr<TalkRunner> talkRunner;
-  std::unique_ptr<CdMusic> music;
+  std::unique_ptr<CdMusic> music;                 // the music and the game's sounds
   std::unique_ptr<CSystemConfig> settings;
   std::unique_ptr<ScreenTransition> transition;
   std::unique_ptr<DebugOverlay> overlay;
   std::unique_ptr<TerrainBoundary> terrainBoundary;
   std::unique_ptr<GhAppearBossInfo> bossTable;
   std::unique_ptr<ObjBoundVolume> leaderBounds;
-  std::unique_ptr<GameSounds> sounds;             // never null once built
 
   // ---- Per stage ----
   std::unique_ptr<MScene> scene;   // the stage's scene manager, made when a stage is set up

@@ -9,7 +9,6 @@
 #include "game/flow/cd_music.h"
 #include "game/flow/game_object.h"
 #include "game/flow/field_input.h"
-#include "game/flow/game_sounds.h"
 #include "game/flow/mini_game.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
@@ -74,7 +73,7 @@ void CGameMain::ChangeItem(int type, int id, int sign, int count) {
     default:
       return;
   }
-  sounds->Play(kFindSound);
+  music->PlaySound(kFindSound);
   if (count > 0) ShowItemNotice(type, id, count);
 }
 
@@ -104,7 +103,7 @@ void CGameMain::ChangeMoney(int sign, int value) {
   }
   g_gameDataBase.party.values[CGDPartyData::kMoney] = static_cast<std::int32_t>(std::clamp<std::int64_t>(money, 0, kMoneyLimit));
   if (sign != 1) return;
-  sounds->Play(kFindSound);
+  music->PlaySound(kFindSound);
   ItemReceivedRecord record;
   record.money = value;
   GameUIShowItemInfo(record);
@@ -114,7 +113,7 @@ void CGameMain::SetFlag(int n, int value) {
   if (n < 0 || n >= kStoryFlagCount) return;
   storyFlags[static_cast<std::size_t>(n)] = value != 0;
   if (value == 0 || n <= 100 || n % 2 == 0) return;
-  sounds->Play(kHintSound);
+  music->PlaySound(kHintSound);
   GameUIShowNewHint();
 }
 

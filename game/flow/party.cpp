@@ -9,8 +9,8 @@
 #include "game/components/geometry.h"
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/game_object.h"
-#include "game/flow/game_sounds.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/oriented_box.h"
 #include "game/world/terrain_boundary.h"
@@ -362,7 +362,7 @@ int Party::StepFalling() {
   if (body_ && !body_->IsActionDone()) return 1;
   if (leaderNode && terrain_) QxNodeSnapToTerrain(leaderNode, terrain_, 0.0f, 0);
   SetMoveState(kPartyStand);
-  if (g_gameMain && g_gameMain->sounds) g_gameMain->sounds->Play("step02a");
+  if (g_gameMain && g_gameMain->music) g_gameMain->music->PlaySound("step02a");
   return 1;
 }
 

@@ -46,10 +46,12 @@
 #include "game/cutscene/scene_player.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/boss_appear_info.h"
+#include "game/data/game_commands.h"
 #include "game/data/game_database.h"
 #include "game/data/main_man_soul.h"
 #include "game/data/msoul_resource.h"
 #include "game/data/soul_res_reader.h"
+#include "game/data/system_config.h"
 #include "game/effects/efficacy_set.h"
 #include "game/flow/cd_music.h"
 #include "game/flow/battle_control.h"
@@ -84,6 +86,7 @@
 #include "platform/input_script.h"
 #include "platform/window.h"
 #include "platform/wave_file.h"
+#include "sound_slots.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
@@ -764,6 +767,91 @@ TEST_F(DemoData, TheSlimesBattleWonTheLeaderLearnsTheSongAndTheBoardShowsIt) {
   EXPECT_EQ(board.Board(), nullptr);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// ---- The game's sounds: the music player's three slots ----
+
+// Walks the leader from the village entrance up to the elder, who stops him; the steps ended
+// there.
+void WalkUpToTheElder(game::CGameMain& gameMain) {
+  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyDown, 'W', 0);
+  QxAppPumpMessages();
+  for (int step = 0; step < 300 && gameMain.mode == game::kModeField; ++step) game::GameModeStepCallback(1);
+  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, 'W', 0);
+  QxAppPumpMessages();
+}
+
+// A hint set as a talk's game command sets it.
+void SetHintFlagByCommand() {
+  char command[] = "FLAG101";
+  game::ExecuteGameCommand(nullptr, 1, command, 1);
+}
+
+// The elder's story with the battle won: speaking to him, the battle his lesson starts and the
+// money it wins each play their sound through the music player, filling its three slots; a
+// hint then frees the oldest. The music is taken away so that only these sounds are heard.
+TEST_F(DemoData, TheGamesSoundsFillTheMusicPlayersThreeSlotsAndTheFourthFreesTheOldest) {
+  ASSERT_TRUE(session.started);
+  std::filesystem::remove_all(folder.path / "music");
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->ReplaceBattleControlForTest(std::make_unique<DemoWonFight>());
+  const game::CdMusic& player = *gameMain->music;
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  ASSERT_EQ(player.UsedSoundSlots(), 0);
+  const int money = game::g_gameDataBase.party.Money();
+
+  WalkUpToTheElder(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeApproachNpc);
+  EXPECT_EQ(testing_support::SoundSlotNames(player), std::vector<std::string>{"TalkToNpc.wav"});
+  EXPECT_EQ(QxWaveIsPlaying(player.SoundSlot(0)), 1);
+  EXPECT_GT(testing_support::LoudestMixerOutput(), 0);
+
+  // His talk, then his cut-scene's question answered "yes": the battle, won, and its money.
+  for (int step = 0; step < 600 && player.UsedSoundSlots() < 3; ++step) {
+    if (gameMain->mode == game::kModeCutScene) {
+      gameMain->EndCutScene();
+      gameMain->eventRunner->outcome = game::EventRunner::kCutSceneOutcomeBase;
+    }
+    if (gameMain->mode == game::kModeTalk) {
+      game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+      if (talk.state == game::kTalkShowing) talk.ContinueText();
+      if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+    }
+    game::GameModeStepCallback(1);
+  }
+  EXPECT_EQ(testing_support::SoundSlotNames(player),
+            (std::vector<std::string>{"TalkToNpc.wav", "boom005.wav", "findbox.wav"}));
+  EXPECT_EQ(game::g_gameDataBase.party.Money(), money + 50);
+
+  SetHintFlagByCommand();
+  EXPECT_EQ(testing_support::SoundSlotNames(player),
+            (std::vector<std::string>{"boom005.wav", "findbox.wav", "info.wav"}));
+  EXPECT_EQ(QxWaveIsPlaying(player.SoundSlot(2)), 1);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// With the settings' sound volume at 0, as the system page's bar sets it, the game loads and
+// plays none of its sounds.
+TEST_F(DemoData, AtSoundVolumeZeroTheGamePlaysNoneOfItsSounds) {
+  ASSERT_TRUE(session.started);
+  std::filesystem::remove_all(folder.path / "music");
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->settings->SetSoundVolume(0);
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  WalkUpToTheElder(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeApproachNpc);
+  SetHintFlagByCommand();
+  gameMain->ChangeMoney(1, 10);
+  EXPECT_EQ(gameMain->music->UsedSoundSlots(), 0);
+  EXPECT_EQ(testing_support::LoudestMixerOutput(), 0);
+  gameMain.reset();
 }
 
 // The game object as the program builds it on the demo links every operation its flow hands out,

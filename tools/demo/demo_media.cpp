@@ -242,6 +242,8 @@ void AddMediaFiles(DemoFiles& files) {
   files["waves/OpenBox.wav"] = MediaTone(200, 120, 200, 0.4f);
   files["waves/flip.wav"] = MediaTone(2000, 1500, 40, 0.2f);
   files[std::string("waves/") + kDemoVoice] = MediaVoice();
+  // A battle breaking in.
+  files["waves/boom005.wav"] = MediaTone(110, 40, 400, 0.45f);
   // The battle display's sounds: a button pressed, a sword drawn.
   files["waves/bdown.wav"] = MediaTone(500, 400, 60, 0.3f);
   files["waves/swordsfs.wav"] = MediaTone(3000, 800, 250, 0.25f);

@@ -9,8 +9,9 @@
 #include "engine_session.h"
 #include "game/data/game_commands.h"
 #include "game/data/item_pool.h"
-#include "game/flow/game_sounds.h"
+#include "game/flow/cd_music.h"
 #include "game_object_fixture.h"
+#include "sound_slots.h"
 #include "tools/formats/wave_writer.h"
 
 using game::g_gameDataBase;
@@ -204,8 +205,8 @@ TEST(GameCommandsWithoutGame, AnswerZeroAndAcceptNoRecord) {
   EXPECT_EQ(game::ExecuteGameCommand(nullptr, 0, nullptr, 0).first, 0);
 }
 
-// The find and hint sounds play through the engine's waves.
-TEST(GameCommandSounds, FindAndHintSoundsPlay) {
+// The find and hint sounds play through the game's music player, which keeps the last three.
+TEST(GameCommandSounds, FindAndHintSoundsPlayThroughTheMusicPlayer) {
   testing_support::TempFolder folder(true);
   for (const char* name : {"waves/findbox.wav", "waves/info.wav"})
     folder.write(name, formats::writeWave({1, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 100))));
@@ -215,18 +216,22 @@ TEST(GameCommandSounds, FindAndHintSoundsPlay) {
   data_test::MessageBoxes boxes;
   data_test::ClearGameDataBase();
   game::CGameMain game;
+  g_gameDataBase.items.push_back(data_test::ItemDef(3, 5));
+  ASSERT_NE(game.music, nullptr);
   game.ChangeMoney(2, 1);
   game.ChangeItem(3, 5, 0, 0);
-  EXPECT_EQ(game.sounds->Handle("findbox.wav"), 0);  // neither plays a sound
+  game.ChangeItem(3, 5, 2, 1);
+  game.SetFlag(102, 1);
+  game.SetFlag(103, 0);
+  EXPECT_EQ(game.music->UsedSoundSlots(), 0);  // none of these plays a sound
   game.ChangeMoney(1, 1);
-  const QxHandle find = game.sounds->Handle("findbox.wav");
-  ASSERT_NE(find, 0);
-  EXPECT_EQ(QxWaveIsPlaying(find), 1);
-  game.ChangeItem(3, 5, 0, 1);
-  EXPECT_EQ(game.sounds->Handle("findbox.wav"), find);  // loaded once
-  EXPECT_EQ(game.sounds->Handle("info.wav"), 0);
+  ASSERT_EQ(testing_support::SoundSlotNames(*game.music), std::vector<std::string>{"findbox.wav"});
+  EXPECT_EQ(QxWaveIsPlaying(game.music->SoundSlot(0)), 1);
+  game.ChangeItem(3, 5, 1, 1);
   game.SetFlag(103, 1);
-  EXPECT_EQ(QxWaveIsPlaying(game.sounds->Handle("info.wav")), 1);
+  EXPECT_EQ(testing_support::SoundSlotNames(*game.music),
+            (std::vector<std::string>{"findbox.wav", "findbox.wav", "info.wav"}));
+  EXPECT_EQ(QxWaveIsPlaying(game.music->SoundSlot(2)), 1);
   data_test::ClearGameDataBase();
 }
 

@@ -91,6 +91,44 @@ TEST_F(CdMusicTest, PlayingTheTrackThatPlaysChangesNothingAndMinusOneStops) {
   EXPECT_EQ(music.Track(), 0);
 }
 
+// SetTrack compares with the remembered track, not with what the engine plays.
+TEST_F(CdMusicTest, SetTrackActsOnlyWhenTheRememberedTrackChanges) {
+  game::CdMusic music;
+  music.SetTrack(2);
+  ASSERT_EQ(QxCdIsPlaying(), 1);
+  QxCdStop();
+  music.SetTrack(2);
+  EXPECT_EQ(QxCdIsPlaying(), 0);
+  music.SetTrack(-1);
+  EXPECT_EQ(music.Track(), -1);
+  music.SetMusicVolume(0);
+  music.SetTrack(2);
+  EXPECT_EQ(QxCdIsPlaying(), 0);
+  EXPECT_EQ(music.Track(), 2);
+  music.SetMusicVolume(30);
+  EXPECT_EQ(QxCdIsPlaying(), 1);
+}
+
+// A wave its caller keeps is none of the three slots and is left alone while sounds are off.
+TEST_F(CdMusicTest, AWaveKeptByItsCallerLoadsPlaysAndFreesOnlyWhileSoundsAreOn) {
+  game::CdMusic music;
+  music.SetSoundVolume(50);
+  const QxHandle wave = music.LoadWave("one");
+  ASSERT_NE(wave, 0u);
+  EXPECT_EQ(music.UsedSoundSlots(), 0);
+  music.PlayWave(wave);
+  EXPECT_EQ(QxWaveIsPlaying(wave), 1);
+  QxWaveStop(wave);
+
+  music.SetSoundVolume(0);
+  music.PlayWave(wave);
+  EXPECT_EQ(QxWaveIsPlaying(wave), 0);
+  EXPECT_EQ(music.LoadWave("two"), 0u);
+  music.SetSoundVolume(50);
+  music.FreeWave(wave);
+  EXPECT_EQ(QxWavePlay(wave, 0), 0);  // no such wave any more
+}
+
 TEST_F(CdMusicTest, SoundEffectsKeepTheLastThreeLoadedAndNoneAtVolumeZero) {
   game::CdMusic music;
   music.SetSoundVolume(0);

@@ -4,13 +4,14 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
 #include "game/data/item_pool.h"
 #include "game/flow/field_interactions.h"
-#include "game/flow/game_sounds.h"
+#include "game/flow/game_object.h"
 #include "game/interface/am_tracked_allocation.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
@@ -18,6 +19,7 @@
 #include "game/world/scene_animation_player.h"
 #include "party_fixture.h"
 #include "platform/random.h"
+#include "sound_slots.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -387,7 +389,7 @@ TEST_F(InteractionTest, AnNpcFiftyNineUnitsAwayStartsTalkingWhateverTheMousePoin
   EXPECT_LT(World().Actor(1).Facing()[0], 0.0f);  // turned toward the leader
   EXPECT_NEAR(World().Actor(1).Facing()[1], 0.0f, 1e-3f);
   EXPECT_EQ(World().Animated()[0].state, game::kAnimatedWaiting);  // the box stayed shut
-  EXPECT_NE(game->sounds->Handle("TalkToNpc.wav"), 0u);
+  EXPECT_EQ(testing_support::SoundSlotNames(*game->music), std::vector<std::string>{"TalkToNpc.wav"});
 
   interactions().busy = 1;
   EXPECT_EQ(interactions().ProximityScan(), 0);
@@ -420,8 +422,7 @@ TEST_F(InteractionTest, ABoxOpensOnceWithItsSoundAndContentsAndAnOpenBoxIgnoresC
   field.pickedIndex = AnimatedIndexOf("_CHK01");
   field.Click();
   EXPECT_EQ(game->itemPool->GetItemCount(3, 5), 2);
-  EXPECT_NE(game->sounds->Handle("wood.wav"), 0u);
-  EXPECT_NE(game->sounds->Handle("findbox.wav"), 0u);
+  EXPECT_EQ(testing_support::SoundSlotNames(*game->music), (std::vector<std::string>{"wood.wav", "findbox.wav"}));
   ASSERT_NE(Notice(), nullptr);
   game::AmDelete(Notice());
   EXPECT_EQ(World().Animated()[static_cast<std::size_t>(field.pickedIndex)].state, game::kAnimatedPlaying);
@@ -474,13 +475,14 @@ TEST_F(InteractionTest, AClickAreaWorksItsPartsRunsItsActionAndIsRememberedAsUse
   FieldInteractions& field = interactions();
   field.WorkClickArea(0);
   EXPECT_EQ(World().Animated()[0].state, game::kAnimatedPlaying);
-  EXPECT_NE(game->sounds->Handle("stone.wav"), 0u);
+  EXPECT_EQ(testing_support::SoundSlotNames(*game->music), std::vector<std::string>{"stone.wav"});
   field.WorkClickArea(1);
   field.WorkClickArea(2);
   EXPECT_EQ(SceneEventRuns(107), 1);
   EXPECT_EQ(EventRuns(kObjectThreeEvent), 1);
   field.WorkClickArea(3);
   EXPECT_EQ(game->party.MoveState(), game::kPartyFalling);
+  EXPECT_EQ(testing_support::SoundSlotNames(*game->music), (std::vector<std::string>{"stone.wav", "stone.wav"}));
   EXPECT_EQ(field.usedAreas, (std::vector<bool>{true, true, true, true}));
   field.WorkClickArea(4);  // no such area
   field.WorkClickArea(-1);
