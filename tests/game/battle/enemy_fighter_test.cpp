@@ -2,8 +2,10 @@
 // class, style flags and weapon; effects of performed actions; messages and attack power.
 #include "game/battle/enemy_fighter.h"
 
+#include "engine/scene/node.h"
 #include "enemy_fixture.h"
 #include "game/battle/battle_script.h"
+#include "game/battle/enemy_behaviours.h"
 #include "game/effects/player_hero.h"
 #include "tools/formats/efc_writer.h"
 
@@ -81,6 +83,28 @@ TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
   enemy.Tick(1);
   EXPECT_EQ(enemy.fightClass, 0);
   EXPECT_EQ(enemy.Creature()->HeldWeapon(), nullptr);
+}
+
+// An armed enemy that leaves the fight fades out, and its weapon with it.
+TEST_F(EnemyLoading, AnArmedEnemysWeaponFadesOutWithIt) {
+  write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
+  auto actions = enemy_test::EnemyActions();
+  actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
+  WriteEnemyActions(actions);
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  game::CGCBMixCreature* weapon = enemy.Creature()->HeldWeapon();
+  ASSERT_NE(weapon, nullptr);
+  const QxNodeHandle blade = weapon->RigidNodes()[0];
+  const QxNodeHandle body = enemy.Creature()->RigidNodes()[0];
+  game::LeaveFight(enemy);
+  society.UpdateMembers(10);
+  const float halfway = QxNodeResolve(body)->options.opacity;
+  EXPECT_LT(halfway, 1.0f);
+  EXPECT_FLOAT_EQ(QxNodeResolve(blade)->options.opacity, halfway);
+  for (int t = 0; t < 60 && enemy.Creature()->IsVisible(); ++t) society.UpdateMembers(1);
+  EXPECT_EQ(enemy.Creature()->IsVisible(), 0);
+  EXPECT_EQ(weapon->IsVisible(), 0);
 }
 
 TEST_F(EnemyLoading, FightingClassFollowsTheAttacksOwned) {
