@@ -6,8 +6,11 @@
 #include "enemy_fixture.h"
 #include "game/battle/battle_script.h"
 #include "game/battle/enemy_behaviours.h"
+#include "game/effects/a_mc_object.h"
+#include "game/effects/efficacy_set.h"
 #include "game/effects/player_hero.h"
 #include "tools/formats/efc_writer.h"
+#include "tools/formats/fn_writer.h"
 
 namespace {
 
@@ -132,6 +135,55 @@ TEST_F(EnemyTest, GettingUpNeverStartsAnEffectOtherActionsStartTheirs) {
   enemy.Creature()->StopEffect();
   enemy.PerformAction(101);  // model action 2: no effect file "walkere002"
   EXPECT_FALSE(enemy.Creature()->IsEffectRunning());
+}
+
+// An action's effect set with a creature in it: the creature, read from ".\data\creature",
+// plays its first move as the enemy's effect steps and holds its last pose when the move has
+// ended. It belongs to no society, so its move takes no camera.
+TEST_F(EnemyTest, AnEffectsCreaturePlaysItsMoveAsTheEffectSteps) {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 3;
+  formats::FnMove move;
+  move.id = 7;
+  move.flags = 1u << 28;  // a scene camera, had it a society
+  move.steps = {step};
+  formats::FnFile moves;
+  moves.tables = {{move}};
+  moves.trees = {formats::FnTree{100, -1, {}}};
+  write("data/creature/ghost.MCB", formats::mcbBinary(mcb_sample::walker()));
+  write("data/creature/ghost.fn", formats::fnFile(moves));
+  formats::EfcCreature ghost;
+  ghost.header.name = "ghost";
+  ghost.modelName = "ghost.MCB";
+  ghost.keys = {formats::EfcCreatureKey{}};
+  formats::EfcFile effect;
+  effect.frameCount = 10;
+  effect.creatures = {ghost};
+  write("Data/Efficacy/walkere001.efc", formats::efcFile(effect));
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  enemy.PerformAction(12);
+  ASSERT_TRUE(enemy.Creature()->IsEffectRunning());
+  const game::EfficacySet& set = *enemy.Creature()->Effect();
+  ASSERT_EQ(set.Creatures().size(), 1u);
+  const game::A_MCObject& object = *set.Creatures()[0].object;
+  game::CMPelthorn* creature = object.Creature();
+  ASSERT_NE(creature, nullptr);
+  EXPECT_TRUE(creature->IsMoveRunning());
+  EXPECT_EQ(creature->Society(), nullptr);
+  std::vector<int> elapsed;
+  for (int t = 0; t < 6 && !object.IsFinished(); ++t) {
+    Step(enemy);
+    elapsed.push_back(creature->MoveElapsed());
+  }
+  // Its three frames; at the end it is played again and put back at its last frame.
+  EXPECT_EQ(elapsed, (std::vector<int>{1, 2, 2}));
+  EXPECT_TRUE(object.IsFinished());
+  EXPECT_EQ(creature->LastCameraKind(), 0);
+  const int held = creature->GetFrame();
+  Step(enemy);
+  EXPECT_EQ(creature->GetFrame(), held);
 }
 
 TEST_F(EnemyTest, AttackPowerWithoutWeaponAndWhenPowered) {
