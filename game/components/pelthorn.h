@@ -149,6 +149,9 @@ class CMPelthorn : public CGCBMixCreature {
   // creature left to the caller, for this creature itself, a creature attached already, or
   // one of the same model as the one the key holds; on 1 the creature belongs to this one.
   virtual int AttachByKey(AttachKey key, CGCBMixCreature* creature);
+  // Takes the creature under key out of the attachments as it hangs and gives it to the
+  // caller: it no longer shows, fades or is copied with this one. Null when the key holds none.
+  std::unique_ptr<CGCBMixCreature> TakeAttached(AttachKey key);
   virtual void ShowCompanions(int visible);
   CGCBMixCreature* Attached(AttachKey key) const;
   int AttachedCount() const { return static_cast<int>(attached_.size()); }

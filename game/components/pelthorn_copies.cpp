@@ -1,6 +1,8 @@
 // The fighter's copies: shared and deep clones, the afterimages they leave behind, the
 // companion a move brings along, and the creatures attached to its parts.
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "game/components/pelthorn.h"
 
@@ -123,6 +125,14 @@ int CMPelthorn::AttachByKey(AttachKey key, CGCBMixCreature* creature) {
   attached_.emplace(key, std::unique_ptr<CGCBMixCreature>(creature));
   AttachCreature(creature);
   return 1;
+}
+
+std::unique_ptr<CGCBMixCreature> CMPelthorn::TakeAttached(AttachKey key) {
+  const auto held = attached_.find(key);
+  if (held == attached_.end()) return nullptr;
+  std::unique_ptr<CGCBMixCreature> creature = std::move(held->second);
+  attached_.erase(held);
+  return creature;
 }
 
 CGCBMixCreature* CMPelthorn::Attached(AttachKey key) const {

@@ -231,7 +231,8 @@ void A_SectionalModel::FaceCamera() {
 
 int A_SectionalModel::AdvanceFrame(int) {
   if (!visible_) return 0;
-  if (facing_ && node_) FaceCamera();
+  // Without a camera (the sets the battle starts get none) there is no view to face.
+  if (facing_ && node_ && cameraNode_) FaceCamera();
   for (QxNodeHandle segment : segments_) QxMaterialNextFrame(QxMeshGetFaceMaterial(segment, 0), 1, 1);
   return 1;
 }

@@ -38,7 +38,7 @@ class A_SectionalModel : public A_Model {
   void SetTransparency(int mode, float alpha) override;
   void ScrollTexture(float du, float dv) override;
   void SetCameraNode(QxNodeHandle node) override { cameraNode_ = node; }
-  // Turns a facing strip towards the camera, then steps the texture frames.
+  // Turns a facing strip towards the camera, when it has one, then steps the texture frames.
   int AdvanceFrame(int n) override;
 
   int SectionCount() const { return sectionCount_; }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <strings.h>
 
 #include "engine/core/qx_core.h"
@@ -353,32 +355,48 @@ int CGrenholt::GetHitPoints(float* out, int flags) {
 
 int CGrenholt::LoadWeapon(const char* name) {
   const int number = static_cast<int>(weapons_.size()) + 1;
-  weapons_[number] = std::make_unique<CGCBMixCreature>(name, 1, kHeroWeaponDirectory);
+  auto weapon = std::make_unique<CGCBMixCreature>(name, 1, kHeroWeaponDirectory);
+  weapons_[number] = weapon.get();
+  looseWeapons_[number] = std::move(weapon);
   return 1;
+}
+
+CGCBMixCreature* CGrenholt::HeldWeapon() const {
+  const auto held = weapons_.find(heldNumber_);
+  return held == weapons_.end() ? nullptr : held->second;
 }
 
 int CGrenholt::AttachWeapon(int number) {
   const auto found = weapons_.find(number);
   if (found == weapons_.end()) return 0;
-  heldWeapon_ = found->second.get();
-  heldWeapon_->Show(1);
-  AttachCreature(heldWeapon_);
+  heldNumber_ = number;
+  found->second->Show(1);
+  const auto loose = looseWeapons_.find(number);
+  if (loose != looseWeapons_.end() && AttachByKey(static_cast<AttachKey>(number), found->second)) {
+    loose->second.release();  // the attachments hold it now
+    looseWeapons_.erase(loose);
+  }
   return 1;
 }
 
 CGCBMixCreature* CGrenholt::DetachWeapon() {
-  CGCBMixCreature* weapon = heldWeapon_;
+  CGCBMixCreature* weapon = HeldWeapon();
   if (!weapon) return nullptr;
+  if (Attached(static_cast<AttachKey>(heldNumber_)) == weapon)
+    looseWeapons_[heldNumber_] = TakeAttached(static_cast<AttachKey>(heldNumber_));
   QxNodeSetParent(weapon->BaseNode(), 0);
   for (QxNodeHandle node : weapon->RigidNodes()) QxNodeSetParent(node, 0);
   for (QxNodeHandle node : weapon->MorphNodes()) QxNodeSetParent(node, 0);
   weapon->Show(0);
-  heldWeapon_ = nullptr;
+  heldNumber_ = 0;
   return weapon;
 }
 
 void CGrenholt::ClearWeapons() {
   DetachWeapon();
+  for (const auto& [number, weapon] : weapons_)
+    if (Attached(static_cast<AttachKey>(number)) == weapon) TakeAttached(static_cast<AttachKey>(number));
+  looseWeapons_.clear();
   weapons_.clear();
 }
 

@@ -58,13 +58,17 @@ class CGrenholt : public CMPelthorn {
   // missing vertex (its three floats are then zero), else 1.
   int GetHitPoints(float* out, int flags);
 
-  // ---- Weapons (numbered 1, 2 ... in load order, owned by the hero) ----
+  // ---- Weapons (numbered 1, 2 ... in load order) ----
+  // A hung weapon belongs to the hero's attachments under its number, so that it shows,
+  // hides and fades with him; a weapon loaded and not hung belongs to the hero himself.
   // A weapon model from ".\creature\battle\weapon"; 1.
   int LoadWeapon(const char* name);
   // Holds, shows and hangs weapon `number` on the hero's parts; 0 when there is none.
   int AttachWeapon(int number);
-  // Lets go of the held weapon (still owned): unhung and hidden; null when none is held.
+  // Lets go of the held weapon (still the hero's): unhung, hidden and out of the attachments;
+  // null when none is held.
   CGCBMixCreature* DetachWeapon();
+  // Forgets the held weapon and frees every weapon, hung or not.
   void ClearWeapons();
   // The nodes of the rigid parts whose names end in "W" or "w", at most capacity; the number
   // written.
@@ -87,7 +91,7 @@ class CGrenholt : public CMPelthorn {
   float FractionalFrame() const { return fractional_; }
   QxNodeHandle MorphPartNode() const { return morphNode_; }
   int WeaponCount() const { return static_cast<int>(weapons_.size()); }
-  CGCBMixCreature* HeldWeapon() const { return heldWeapon_; }
+  CGCBMixCreature* HeldWeapon() const;
   int TravelFlag() const { return travel_; }
   int HeroRootMotion() const { return heroRootMotion_; }
 
@@ -116,8 +120,10 @@ class CGrenholt : public CMPelthorn {
   int divisorCounter_ = 0;
   float fractional_ = 0.0f;
   std::array<HitVertex, kHitVertices> hitVertices_{};
-  std::map<int, std::unique_ptr<CGCBMixCreature>> weapons_;
-  CGCBMixCreature* heldWeapon_ = nullptr;
+  // Every loaded weapon by number, and those of them that are not hung (the hero's own).
+  std::map<int, CGCBMixCreature*> weapons_;
+  std::map<int, std::unique_ptr<CGCBMixCreature>> looseWeapons_;
+  int heldNumber_ = 0;
   std::unique_ptr<EfficacySet> effect_;
   QxNodeHandle morphNode_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "engine/math/qx_math.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
+#include "engine/scene/node.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "engine/twod/sprite_image.h"
@@ -53,6 +54,7 @@
 #include "game/data/soul_res_reader.h"
 #include "game/data/system_config.h"
 #include "game/effects/efficacy_set.h"
+#include "game/effects/player_hero.h"
 #include "game/flow/cd_music.h"
 #include "game/flow/battle_control.h"
 #include "game/flow/event_runner.h"
@@ -1255,6 +1257,53 @@ TEST_F(DemoData, EveryTransitionABattleMayPickRunsOnTheDemosPieces) {
   platform::setDebugTraceSink({});
   EXPECT_EQ(traces, std::vector<std::string>{});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// ---- The second hero's sword ----
+
+// The second hero's battle on the demo: the battle loads his sword and hangs it on his right
+// arm through his attachments, so that it stays in his hand and hides and fades with him.
+TEST_F(DemoData, TheSecondHeroFightsWithHisSwordInHisRightHand) {
+  ASSERT_TRUE(session.started);
+  const game::CSoulResReader reader(0);
+  game::g_gameDataBase.party.members = {2};
+  game::CSocietyExt society(0);
+  game::CMenuAgency window;
+  {
+    game::CBattleSys battle(&window);
+    battle.AttachToSociety(&society);
+    game::BattleStartInfo info;
+    info.enemyIds = {demo::kDemoForestEnemyId};
+    info.sceneName = demo::kDemoBattleStage;
+    ASSERT_EQ(battle.StartBattle(info), 1);
+    ASSERT_NE(battle.Hero(), nullptr);
+    game::CGrenholt& hero = *battle.Hero()->Creature();
+    EXPECT_EQ(hero.ModelName(), "m004.mcb");
+    game::CGCBMixCreature* sword = hero.HeldWeapon();
+    ASSERT_NE(sword, nullptr);
+    ASSERT_EQ(sword->RigidNodes().size(), 1u) << "the sword's model loads";
+    EXPECT_EQ(hero.Attached(1), sword);
+    const QxNodeHandle blade = sword->RigidNodes()[0];
+    const QxNodeHandle arm = hero.FindPart("_rarm");
+    ASSERT_NE(arm, 0u);
+    EXPECT_EQ(QxNodeGetParent(blade), arm);
+    // Through the opening the sword stays in his hand: it takes the arm's frame wherever it is.
+    for (int frame = 0; frame < 20; ++frame) {
+      society.UpdateMembers(1);
+      float armMatrix[12], bladeMatrix[12];
+      QxNodeGetMatrix(arm, armMatrix, 2);
+      QxNodeGetMatrix(blade, bladeMatrix, 2);
+      for (int i = 0; i < 12; ++i) ASSERT_NEAR(bladeMatrix[i], armMatrix[i], 1e-3f) << "frame " << frame << " " << i;
+    }
+    EXPECT_EQ(sword->IsVisible(), 1);
+    hero.SetTransparency(0.5f);
+    EXPECT_FLOAT_EQ(QxNodeResolve(blade)->options.opacity, 0.5f);
+    hero.Show(0);
+    EXPECT_EQ(sword->IsVisible(), 0);
+    battle.EndBattle();
+  }
+  game::g_gameDataBase.party.members.clear();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 // The software path reads only 8-bit textures: every texture the demo ships is one.

@@ -1,12 +1,15 @@
 // The battle's files under "creature\battle": the enemy's hit points, the battle script that
 // decides the demo battle, the trap battle's throw points, the fighters' action sets, the
-// battle camera's controllers, the enemy's fighting style and the AI overlay's names.
+// battle camera's controllers, the enemy's fighting style, the AI overlay's names and the
+// second hero's sword.
 #include <array>
 #include <string>
 #include <vector>
 
 #include "tools/demo/demo_files.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/formats/battle_files_writer.h"
+#include "tools/formats/mcb_writer.h"
 
 namespace demo {
 
@@ -131,6 +134,59 @@ const char* const kDemoAiNames =
     "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
     "escaping curing helping releasing thrown lost idle\n";
 
+// A box of half extents `half` around `centre`, its faces turned outwards, added to the part.
+void AddSwordBox(formats::McbRigidPart& part, std::array<float, 3> centre, std::array<float, 3> half) {
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      const int first = static_cast<int>(part.vertices.size());
+      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (const auto& c : corners) {
+        formats::McbVertex vertex;
+        for (int i = 0; i < 3; ++i) vertex.position[i] = centre[static_cast<std::size_t>(i)];
+        vertex.position[axis] += static_cast<float>(sign) * half[static_cast<std::size_t>(axis)];
+        vertex.position[u] += c[0] * half[static_cast<std::size_t>(u)];
+        vertex.position[v] += c[1] * half[static_cast<std::size_t>(v)];
+        vertex.normal[axis] = static_cast<float>(sign);
+        vertex.uv[0] = (c[0] + 1) / 2;
+        vertex.uv[1] = (1 - c[1]) / 2;
+        part.vertices.push_back(vertex);
+      }
+      const bool outwards = sign > 0;
+      part.faces.push_back({0, {first, first + (outwards ? 1 : 2), first + (outwards ? 2 : 1)}});
+      part.faces.push_back({0, {first, first + (outwards ? 2 : 3), first + (outwards ? 3 : 2)}});
+    }
+}
+
+// The second hero's sword "_m004W.mcb", which the battle hangs on his right arm: one part of
+// the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
+// faces) from the arm's lower end, his hand, behind a cross guard.
+std::vector<std::uint8_t> SecondHeroSword() {
+  constexpr float kHand = 31.0f;  // the lower end of his arm (his figure is 0.9 of the first's)
+  formats::McbRigidPart sword;
+  sword.name = "_rarm";
+  formats::McbMaterial steel;
+  steel.texture = "blade";
+  sword.materials = {steel};
+  AddSwordBox(sword, {0.0f, -17.0f, kHand}, {0.6f, 14.0f, 1.4f});
+  AddSwordBox(sword, {0.0f, -3.0f, kHand}, {4.0f, 0.6f, 1.2f});
+  sword.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+  formats::McbModel model;
+  model.name = "_m004W";
+  model.frames = 1;
+  model.actions = {{0, 0, 0, 0, 0}};
+  model.rootMovement = {{0.0f, 0.0f, 0.0f}};
+  model.rigid = {sword};
+  return formats::mcbBinary(model);
+}
+
+std::vector<std::uint8_t> BladeTexture() {
+  return DemoTexture(16, 16, [](int x, int y) {
+    const auto v = static_cast<std::uint8_t>(180 + DemoNoise(x, y, 21) / 8);
+    return DemoRgb{v, v, static_cast<std::uint8_t>(v + 10)};
+  });
+}
+
 }  // namespace
 
 void AddBattleFiles(DemoFiles& files) {
@@ -141,6 +197,8 @@ void AddBattleFiles(DemoFiles& files) {
   files["creature/battle/camcon.cc"] = DemoTextBytes(kDemoCameraControllers);
   files["creature/battle/Ai.txt"] = DemoTextBytes(FightingStyles());
   files["creature/battle/Info.txt"] = DemoTextBytes(kDemoAiNames);
+  files["creature/battle/weapon/_m004W.mcb"] = SecondHeroSword();
+  files["texture/blade.bmp"] = BladeTexture();
 }
 
 }  // namespace demo

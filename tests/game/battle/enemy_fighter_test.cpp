@@ -2,10 +2,15 @@
 // class, style flags and weapon; effects of performed actions; messages and attack power.
 #include "game/battle/enemy_fighter.h"
 
+#include "engine/scene/node.h"
 #include "enemy_fixture.h"
 #include "game/battle/battle_script.h"
+#include "game/battle/enemy_behaviours.h"
+#include "game/effects/a_mc_object.h"
+#include "game/effects/efficacy_set.h"
 #include "game/effects/player_hero.h"
 #include "tools/formats/efc_writer.h"
+#include "tools/formats/fn_writer.h"
 
 namespace {
 
@@ -83,6 +88,28 @@ TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
   EXPECT_EQ(enemy.Creature()->HeldWeapon(), nullptr);
 }
 
+// An armed enemy that leaves the fight fades out, and its weapon with it.
+TEST_F(EnemyLoading, AnArmedEnemysWeaponFadesOutWithIt) {
+  write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
+  auto actions = enemy_test::EnemyActions();
+  actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
+  WriteEnemyActions(actions);
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  game::CGCBMixCreature* weapon = enemy.Creature()->HeldWeapon();
+  ASSERT_NE(weapon, nullptr);
+  const QxNodeHandle blade = weapon->RigidNodes()[0];
+  const QxNodeHandle body = enemy.Creature()->RigidNodes()[0];
+  game::LeaveFight(enemy);
+  society.UpdateMembers(10);
+  const float halfway = QxNodeResolve(body)->options.opacity;
+  EXPECT_LT(halfway, 1.0f);
+  EXPECT_FLOAT_EQ(QxNodeResolve(blade)->options.opacity, halfway);
+  for (int t = 0; t < 60 && enemy.Creature()->IsVisible(); ++t) society.UpdateMembers(1);
+  EXPECT_EQ(enemy.Creature()->IsVisible(), 0);
+  EXPECT_EQ(weapon->IsVisible(), 0);
+}
+
 TEST_F(EnemyLoading, FightingClassFollowsTheAttacksOwned) {
   auto actions = enemy_test::EnemyActions({131, 132, 133});
   actions.push_back(enemy_test::ActionWords(152, 2, 2, 21, 29));
@@ -108,6 +135,55 @@ TEST_F(EnemyTest, GettingUpNeverStartsAnEffectOtherActionsStartTheirs) {
   enemy.Creature()->StopEffect();
   enemy.PerformAction(101);  // model action 2: no effect file "walkere002"
   EXPECT_FALSE(enemy.Creature()->IsEffectRunning());
+}
+
+// An action's effect set with a creature in it: the creature, read from ".\data\creature",
+// plays its first move as the enemy's effect steps and holds its last pose when the move has
+// ended. It belongs to no society, so its move takes no camera.
+TEST_F(EnemyTest, AnEffectsCreaturePlaysItsMoveAsTheEffectSteps) {
+  formats::FnStep step;
+  step.action = 1;
+  step.length = 3;
+  formats::FnMove move;
+  move.id = 7;
+  move.flags = 1u << 28;  // a scene camera, had it a society
+  move.steps = {step};
+  formats::FnFile moves;
+  moves.tables = {{move}};
+  moves.trees = {formats::FnTree{100, -1, {}}};
+  write("data/creature/ghost.MCB", formats::mcbBinary(mcb_sample::walker()));
+  write("data/creature/ghost.fn", formats::fnFile(moves));
+  formats::EfcCreature ghost;
+  ghost.header.name = "ghost";
+  ghost.modelName = "ghost.MCB";
+  ghost.keys = {formats::EfcCreatureKey{}};
+  formats::EfcFile effect;
+  effect.frameCount = 10;
+  effect.creatures = {ghost};
+  write("Data/Efficacy/walkere001.efc", formats::efcFile(effect));
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  enemy.PerformAction(12);
+  ASSERT_TRUE(enemy.Creature()->IsEffectRunning());
+  const game::EfficacySet& set = *enemy.Creature()->Effect();
+  ASSERT_EQ(set.Creatures().size(), 1u);
+  const game::A_MCObject& object = *set.Creatures()[0].object;
+  game::CMPelthorn* creature = object.Creature();
+  ASSERT_NE(creature, nullptr);
+  EXPECT_TRUE(creature->IsMoveRunning());
+  EXPECT_EQ(creature->Society(), nullptr);
+  std::vector<int> elapsed;
+  for (int t = 0; t < 6 && !object.IsFinished(); ++t) {
+    Step(enemy);
+    elapsed.push_back(creature->MoveElapsed());
+  }
+  // Its three frames; at the end it is played again and put back at its last frame.
+  EXPECT_EQ(elapsed, (std::vector<int>{1, 2, 2}));
+  EXPECT_TRUE(object.IsFinished());
+  EXPECT_EQ(creature->LastCameraKind(), 0);
+  const int held = creature->GetFrame();
+  Step(enemy);
+  EXPECT_EQ(creature->GetFrame(), held);
 }
 
 TEST_F(EnemyTest, AttackPowerWithoutWeaponAndWhenPowered) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "effect_fixture.h"
+#include "engine/math/matrix_forms.h"
 #include "engine/scene/node.h"
+#include "engine/scene/qx_scene.h"
 #include "game/effects/a_lighting_model.h"
 #include "game/effects/a_particle.h"
 #include "game/effects/a_sectional_model.h"
@@ -180,6 +182,38 @@ TEST_F(EffectTest, ScrollingWrapsBelowMinusOneAndKeepsTheSegmentSpan) {
     EXPECT_FLOAT_EQ(vertices[2 * 8 + 6] - vertices[6], 1.0f);
   }
   EXPECT_EQ(us, (std::vector<float>{-0.5f, -1.0f, -0.5f}));
+}
+
+// A facing strip turns its axis (0, -1, 0) against the camera's view, staying where it is;
+// without a camera (the sets the battle starts get none) it keeps the turn it was placed with.
+TEST_F(EffectTest, AFacingStripTurnsToTheCameraItIsGivenAndKeepsItsTurnWithoutOne) {
+  game::A_SectionalModel strip;
+  strip.BuildStrip("band", 0, 4.0f, 2.0f, 2, 1);
+  strip.SetFacing(1);
+  strip.Rotate(2, 0.5f, 0);
+  strip.MoveTo(10.0f, 20.0f, 30.0f);
+  const QxNodeHandle node = strip.GetEngineNode();
+  const auto placed = effect_test::localMatrix(node);
+  const auto where = effect_test::worldPosition(node);
+  strip.AdvanceFrame(0);
+  EXPECT_EQ(effect_test::localMatrix(node), placed);
+
+  const QxNodeHandle camera = effect_test::makeBoxNode();
+  const float eye[3] = {100.0f, -50.0f, 40.0f}, look[3] = {-1.0f, 1.0f, -0.3f}, up[3] = {0.0f, 0.0f, 1.0f};
+  QxNodeMatrixFromPlacement(camera, eye, look, up);
+  strip.SetCameraNode(camera);
+  strip.AdvanceFrame(0);
+  float view[3] = {};
+  QxNodeGetWorldFrame(camera, nullptr, view, nullptr);
+  float world[12];
+  QxNodeGetMatrix(node, world, 2);
+  const float axis[3] = {0.0f, -1.0f, 0.0f};
+  float turned[3] = {};
+  QxDirectionTransform43(turned, axis, world);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(turned[i], -view[i], 1e-4f) << i;
+  const auto after = effect_test::worldPosition(node);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(after[static_cast<std::size_t>(i)], where[static_cast<std::size_t>(i)], 1e-3f) << i;
+  QxNodeDestroy(camera);
 }
 
 class Trail : public EffectTest {

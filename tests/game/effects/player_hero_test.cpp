@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/scene/node.h"
 #include "game/components/creature_fixture.h"
 #include "game/effects/efficacy_set.h"
 #include "game/components/mcb_sample.h"
@@ -264,7 +265,9 @@ TEST_F(Hero, MissingHitVerticesAreReportedAndGiveZeros) {
   EXPECT_EQ(out[0], 9.0f) << "not asked for";
 }
 
-TEST_F(Hero, WeaponsAreHeldHungAndAllFreed) {
+// A hung weapon belongs to the hero's attachments, so it hides and fades with him; let go, it
+// is unhung and hidden and no longer follows him, and it can be hung again.
+TEST_F(Hero, WeaponsAreHeldHungWithTheHeroAndAllFreed) {
   write("creature/battle/weapon/sword.MCB", formats::mcbBinary(mcb_sample::walker()));
   {
     auto hero = make();
@@ -275,17 +278,36 @@ TEST_F(Hero, WeaponsAreHeldHungAndAllFreed) {
     ASSERT_EQ(hero->AttachWeapon(2), 1);
     game::CGCBMixCreature* weapon = hero->HeldWeapon();
     ASSERT_NE(weapon, nullptr);
-    EXPECT_EQ(QxNodeGetParent(weapon->RigidNodes()[0]), hero->RigidNodes()[0]) << "hung on the part of its name";
+    const QxNodeHandle blade = weapon->RigidNodes()[0];
+    EXPECT_EQ(QxNodeGetParent(blade), hero->RigidNodes()[0]) << "hung on the part of its name";
+    EXPECT_EQ(hero->Attached(2), weapon);
+    hero->SetTransparency(0.4f);
+    EXPECT_FLOAT_EQ(QxNodeResolve(blade)->options.opacity, 0.4f) << "it fades with the hero";
+    hero->SetTransparency(1.0f);
+    hero->Show(0);
+    EXPECT_EQ(weapon->IsVisible(), 0) << "it hides with the hero";
+    hero->Show(1);
+    EXPECT_EQ(weapon->IsVisible(), 1);
+
     EXPECT_EQ(hero->DetachWeapon(), weapon);
-    EXPECT_EQ(QxNodeGetParent(weapon->RigidNodes()[0]), 0u);
+    EXPECT_EQ(QxNodeGetParent(blade), 0u);
     EXPECT_EQ(weapon->IsVisible(), 0);
+    EXPECT_EQ(hero->Attached(2), nullptr);
+    hero->Show(1);
+    EXPECT_EQ(weapon->IsVisible(), 0) << "a weapon let go stays down when the hero shows again";
     EXPECT_EQ(hero->DetachWeapon(), nullptr);
+    ASSERT_EQ(hero->AttachWeapon(2), 1);
+    EXPECT_EQ(QxNodeGetParent(blade), hero->RigidNodes()[0]) << "hung again";
+    EXPECT_EQ(weapon->IsVisible(), 1);
+
     hero->AttachWeapon(1);
     hero->ClearWeapons();
     EXPECT_EQ(hero->WeaponCount(), 0);
     EXPECT_EQ(hero->HeldWeapon(), nullptr);
+    EXPECT_EQ(hero->AttachedCount(), 0) << "hung weapons are freed too";
     hero->LoadWeapon("sword.MCB");
-    hero->AttachWeapon(1);
+    ASSERT_EQ(hero->AttachWeapon(1), 1);
+    EXPECT_EQ(hero->Attached(1), hero->HeldWeapon()) << "a number used again hangs the new weapon";
   }
   expectNothingLeft("the hero frees the weapons it holds");
 }

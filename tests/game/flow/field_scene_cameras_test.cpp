@@ -1,6 +1,9 @@
-// The field's scene cameras in the running game: the stage's society reads "camera\fcamera.sc",
-// and the leader's moves with camera kinds 1, 2 and 4 take the view through the cameras of
-// that file or of the move's own, which follow their keys as the game steps.
+// The field's scene cameras on the running game's stage society: the society reads
+// "camera\fcamera.sc", and moves with camera kinds 1, 2 and 4, played here on the leader's body
+// (a member of that society), take the view through the cameras of that file or of the move's
+// own, which follow their keys as the game steps. The game itself plays no move on a member of
+// the society: the party plays actions on the leader, the battle plays battle actions on its
+// fighters, and the creatures of visual effects, which do play moves, belong to no society.
 #include <gtest/gtest.h>
 
 #include <array>
