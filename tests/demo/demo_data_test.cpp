@@ -407,17 +407,22 @@ TEST_F(DemoData, TheHouseStopsTheLeaderWhereTheStreetCarriesHim) {
 
 TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   ASSERT_TRUE(session.started);
-  const std::vector<std::pair<std::string, std::string>> creatures = {
-      {std::string(demo::kDemoNpcModel) + ".MCB", "creature"},
-      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle"},
-      {"m001.mcb", "creature\\battle"},
-      {"m004.mcb", "creature\\battle"}};
-  for (const auto& [name, directory] : creatures) {
+  // Idle, walk and fight; the heroes' battle models add the song.
+  struct DemoCreatureActions {
+    std::string name, directory;
+    int actions;
+  };
+  const std::vector<DemoCreatureActions> creatures = {
+      {std::string(demo::kDemoNpcModel) + ".MCB", "creature", 3},
+      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle", 3},
+      {"m001.mcb", "creature\\battle", demo::kDemoSongAction + 1},
+      {"m004.mcb", "creature\\battle", demo::kDemoSongAction + 1}};
+  for (const auto& [name, directory, actions] : creatures) {
     game::CGCBMixCreature creature(name.c_str(), 1, directory.c_str());
     ASSERT_NE(creature.BaseNode(), 0) << name;
-    for (int action = 0; action < 3; ++action)
+    for (int action = 0; action < actions; ++action)
       EXPECT_NE(creature.StartAction(action, 1, 0), 0) << name << " " << action;
-    EXPECT_EQ(creature.StartAction(3, 1, 0), 0) << name;
+    EXPECT_EQ(creature.StartAction(actions, 1, 0), 0) << name;
   }
   for (const char* hero : {"m001", "m004"}) {
     const auto moves = game::LoadFenceMoves("creature\\battle", hero);
@@ -1105,7 +1110,7 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
   game::CSocietyExt society(0);
   game::CMenuAgency window;
   int outcome = 0, songFrames = 0, framesOnTheHero = 0;
-  bool slimeDown = false;
+  bool slimeDown = false, songEffectShown = false, hitEffectShown = false;
   float lastSide = 0.0f;  // the song camera's last eye along the hero's facing, from the hero
   {
     game::CBattleSys battle(&window);
@@ -1133,6 +1138,8 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
       }
       society.UpdateMembers(1);
       slimeDown = slimeDown || (slime.statusFlags & game::CFightingMan::kOutOfFight) != 0;
+      songEffectShown = songEffectShown || battle.hero->creature->IsEffectRunning();
+      hitEffectShown = hitEffectShown || (slime.creature && slime.creature->IsEffectRunning());
       if (camera.mode != game::CBattleCamera::kController) continue;
       ++songFrames;
       // The hero's chest where the song's camera shows it.
@@ -1153,6 +1160,8 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
   EXPECT_EQ(framesOnTheHero, songFrames) << "the song's camera looked away from the hero";
   EXPECT_GT(lastSide, 50.0f) << "the song's camera ended behind the hero";
   EXPECT_TRUE(slimeDown);
+  EXPECT_TRUE(songEffectShown) << "the song's effect set never played on the hero";
+  EXPECT_TRUE(hitEffectShown) << "the slime's hit effect never played";
   EXPECT_EQ(outcome, 1);
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/formats/battle_files_writer.h"
@@ -74,8 +75,8 @@ std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t pla
 // The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids). The heroes
 // stand still between moves (11: a still pose, so that a move that has played ends the hero's
 // acting), attack (101, which may follow the stand), shoot at an aimed target (201-204) and
-// sing (451, the first hero's song special on one or two marked enemies), whose blow lands on
-// the fight action's middle frame. The enemies walk (11) and recoil on the fight action when
+// sing (451, the first hero's song special on one or two marked enemies, on the song action,
+// which plays the fight frames), whose blow lands on the fight action's middle frame. The enemies walk (11) and recoil on the fight action when
 // hit (511-516).
 std::vector<std::uint8_t> ActionTable() {
   constexpr std::int32_t kStand = 0, kWalk = 1, kFight = 2, kBlowFrame = 35;
@@ -84,8 +85,9 @@ std::vector<std::uint8_t> ActionTable() {
     formats::BattleActionTableSet set;
     set.key = hero;
     set.actions = {BattleActionWords(11, 0, kStand, 0, 0), BattleActionWords(101, 1, kFight, 30, 39)};
-    for (std::int32_t blow : {201, 202, 203, 204, 451})
+    for (std::int32_t blow : {201, 202, 203, 204})
       set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
+    set.actions.push_back(BattleActionWords(451, 1, kDemoSongAction, 30, 39, kBlowFrame));
     set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
@@ -134,30 +136,6 @@ const char* const kDemoAiNames =
     "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
     "escaping curing helping releasing thrown lost idle\n";
 
-// A box of half extents `half` around `centre`, its faces turned outwards, added to the part.
-void AddSwordBox(formats::McbRigidPart& part, std::array<float, 3> centre, std::array<float, 3> half) {
-  for (int axis = 0; axis < 3; ++axis)
-    for (int sign = -1; sign <= 1; sign += 2) {
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      const int first = static_cast<int>(part.vertices.size());
-      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (const auto& c : corners) {
-        formats::McbVertex vertex;
-        for (int i = 0; i < 3; ++i) vertex.position[i] = centre[static_cast<std::size_t>(i)];
-        vertex.position[axis] += static_cast<float>(sign) * half[static_cast<std::size_t>(axis)];
-        vertex.position[u] += c[0] * half[static_cast<std::size_t>(u)];
-        vertex.position[v] += c[1] * half[static_cast<std::size_t>(v)];
-        vertex.normal[axis] = static_cast<float>(sign);
-        vertex.uv[0] = (c[0] + 1) / 2;
-        vertex.uv[1] = (1 - c[1]) / 2;
-        part.vertices.push_back(vertex);
-      }
-      const bool outwards = sign > 0;
-      part.faces.push_back({0, {first, first + (outwards ? 1 : 2), first + (outwards ? 2 : 1)}});
-      part.faces.push_back({0, {first, first + (outwards ? 2 : 3), first + (outwards ? 3 : 2)}});
-    }
-}
-
 // The second hero's sword "_m004W.mcb", which the battle hangs on his right arm: one part of
 // the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
 // faces) from the arm's lower end, his hand, behind a cross guard.
@@ -168,8 +146,8 @@ std::vector<std::uint8_t> SecondHeroSword() {
   formats::McbMaterial steel;
   steel.texture = "blade";
   sword.materials = {steel};
-  AddSwordBox(sword, {0.0f, -17.0f, kHand}, {0.6f, 14.0f, 1.4f});
-  AddSwordBox(sword, {0.0f, -3.0f, kHand}, {4.0f, 0.6f, 1.2f});
+  AddDemoBox(sword, {0.0f, -17.0f, kHand}, {0.6f, 14.0f, 1.4f});
+  AddDemoBox(sword, {0.0f, -3.0f, kHand}, {4.0f, 0.6f, 1.2f});
   sword.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
   formats::McbModel model;
   model.name = "_m004W";

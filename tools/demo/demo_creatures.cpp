@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/formats/efc_writer.h"
@@ -28,17 +29,6 @@ constexpr int kCreatureWalkFrames = 20;   // frames 10-29
 constexpr int kCreatureFightFrames = 10;  // frames 30-39
 constexpr int kCreatureFrames = kCreatureIdleFrames + kCreatureWalkFrames + kCreatureFightFrames;
 
-formats::McbVertex CreatureVertex(std::array<float, 3> p, std::array<float, 3> n, float u, float v) {
-  formats::McbVertex vertex;
-  for (int i = 0; i < 3; ++i) {
-    vertex.position[i] = p[static_cast<std::size_t>(i)];
-    vertex.normal[i] = n[static_cast<std::size_t>(i)];
-  }
-  vertex.uv[0] = u;
-  vertex.uv[1] = v;
-  return vertex;
-}
-
 // A box part of half extents `half` around its own origin raised by `lift`.
 McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::array<float, 3> half, float lift) {
   McbRigidPart part;
@@ -46,30 +36,7 @@ McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::arra
   formats::McbMaterial material;
   material.texture = skin;
   part.materials = {material};
-  for (int axis = 0; axis < 3; ++axis)
-    for (int sign = -1; sign <= 1; sign += 2) {
-      std::array<float, 3> normal{};
-      normal[static_cast<std::size_t>(axis)] = static_cast<float>(sign);
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      const int first = static_cast<int>(part.vertices.size());
-      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (const auto& c : corners) {
-        std::array<float, 3> p{};
-        p[static_cast<std::size_t>(axis)] = static_cast<float>(sign) * half[static_cast<std::size_t>(axis)];
-        p[static_cast<std::size_t>(u)] = c[0] * half[static_cast<std::size_t>(u)];
-        p[static_cast<std::size_t>(v)] = c[1] * half[static_cast<std::size_t>(v)];
-        p[2] += lift;
-        part.vertices.push_back(CreatureVertex(p, normal, (c[0] + 1) / 2, (1 - c[1]) / 2));
-      }
-      // Counter-clockwise seen from outside.
-      if (sign > 0) {
-        part.faces.push_back({0, {first, first + 1, first + 2}});
-        part.faces.push_back({0, {first, first + 2, first + 3}});
-      } else {
-        part.faces.push_back({0, {first, first + 2, first + 1}});
-        part.faces.push_back({0, {first, first + 3, first + 2}});
-      }
-    }
+  AddDemoBox(part, {0.0f, 0.0f, lift}, half);
   return part;
 }
 
@@ -257,6 +224,14 @@ formats::McbModel WalkerFigure(formats::McbModel model) {
   return model;
 }
 
+// The heroes' battle bodies: the song plays the fight frames as an action of its own, so that
+// the effect set the battle names after the played action is the song's alone.
+formats::McbModel BattleFigure(formats::McbModel model) {
+  const formats::McbAction fight = model.actions[2];
+  model.actions.resize(kDemoSongAction + 1, fight);
+  return model;
+}
+
 std::vector<std::uint8_t> CreatureSkin(DemoRgb cloth, DemoRgb trim, int seed) {
   return DemoTexture(32, 32, [=](int x, int y) {
     if (y < 4 || x < 2) return trim;
@@ -361,14 +336,14 @@ void AddCreatureFiles(DemoFiles& files) {
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   // In battle the heroes are the models of their souls' variants, "m001" and "m004".
-  files["creature/battle/m001.mcb"] = formats::mcbBinary(first);
-  files["creature/battle/m004.mcb"] = formats::mcbBinary(second);
+  files["creature/battle/m001.mcb"] = formats::mcbBinary(BattleFigure(first));
+  files["creature/battle/m004.mcb"] = formats::mcbBinary(BattleFigure(second));
   files["creature/battle/m001.fn"] = HeroMoves();
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
   files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = BurstEffect(kCreatureHitBurst);
-  files["Data/Efficacy/m001e451.efc"] = BurstEffect(kCreatureSongBurst);
+  files[std::string("Data/Efficacy/") + kDemoSongEffect + ".efc"] = BurstEffect(kCreatureSongBurst);
   files["Data/Efficacy/BatCh00.efc"] = BurstEffect(kCreatureMarkBurst);
   files["texture/hero1.bmp"] = CreatureSkin({60, 80, 160}, {220, 200, 120}, 11);
   files["texture/hero2.bmp"] = CreatureSkin({170, 60, 80}, {240, 230, 210}, 12);
