@@ -65,6 +65,9 @@
 #include "game/flow/screen_transition.h"
 #include "game/flow/screen_transition_effects.h"
 #include "game/flow/stages.h"
+#include "game/flow/world_map.h"
+#include "game/interface/am_window.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/interface/save_slot_list.h"
@@ -88,6 +91,7 @@
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
 #include "tools/formats/battle_files_writer.h"
+#include "tools/formats/image_writer.h"
 
 namespace {
 
@@ -1043,7 +1047,7 @@ TEST_F(DemoData, EveryTransitionABattleMayPickRunsOnTheDemosPieces) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
-// ---- The developer console on the screen ----
+// ---- The developer console on the screen, and an open screen around cut-scenes ----
 
 // The pixels of a rectangle of the frame last presented: the full-screen primary's front after
 // its flip.
@@ -1061,6 +1065,13 @@ int DemoInkAdded(const std::vector<std::uint32_t>& before, const std::vector<std
   int added = 0;
   for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) added += ink(after[i]) && !ink(before[i]) ? 1 : 0;
   return added;
+}
+
+// How many sprites of a toolkit object and everything on it are shown.
+int DemoShownSprites(const game::CAmObject& object) {
+  int shown = object.Sprite() && QxSpriteIsShown(object.Sprite()) ? 1 : 0;
+  for (const game::CAmObject* child : object.Children()) shown += DemoShownSprites(*child);
+  return shown;
 }
 
 // Keys typed into the console as a player types them, with Shift held.
@@ -1119,6 +1130,69 @@ TEST_F(DemoData, TheConsolesLineAndRepliesAreDrawnOnlyOnceTheCheatCodeIsAccepted
   DemoConsoleKeys({platform::vk::Return});
   frame();
   EXPECT_GT(DemoInkAdded(topBefore, topPlace(), colour(0, 0, 255)), 40) << "no frame-rate line";
+  gameMain.reset();
+}
+
+// The main window open over the field when a cut-scene starts (as the developer console or a
+// talk's command starts one while it is open) is hidden with everything on it while the
+// cut-scene plays, and comes back when it ends; the game is then in the screen mode again,
+// and closing the window gives the field back. The world map likewise hides it until a
+// destination is chosen.
+TEST_F(DemoData, AScreenOpenWhenACutSceneStartsIsHiddenDuringItAndShownAgainAfter) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain->OpenMainMenu();
+  ASSERT_EQ(gameMain->mode, game::kModeScreen);
+  const auto window = [] { return game::g_gameUIController->mainResult.window; };
+  game::CAmWnd* open = window();
+  ASSERT_NE(open, nullptr);
+  gameMain->OnFrame(1);  // the manager takes the window on
+  const int shown = DemoShownSprites(*open);
+  ASSERT_GT(shown, 0);
+
+  gameMain->StartCutScene("start", -1);
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  for (int step = 0; step < 10; ++step) {
+    game::GameModeStepCallback(1);
+    gameMain->OnFrame(1);
+  }
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), 0);
+
+  gameMain->cutSceneSkip = 1;  // Escape
+  for (int step = 0; step < 10 && gameMain->mode == game::kModeCutScene; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeScreen);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), shown);
+
+  // The world map's pictures of its area 1, which the demo does not ship; the area leads to
+  // "b001.SB", which the demo lacks, so the village stays.
+  formats::Picture picture;
+  picture.width = 8;
+  picture.height = 6;
+  picture.bitsPerPixel = 24;
+  picture.pixels.assign(8 * 6 * 3, 120);
+  for (const std::string look : {"d", "n"})
+    for (const std::string state : {"1", "2", "3"}) folder.write("image/mp_" + look + "01" + state + ".bmp", formats::bmpImage(picture));
+  gameMain->ChangeStage("map", 1);
+  ASSERT_EQ(gameMain->mode, game::kModeWorldMap);
+  EXPECT_EQ(DemoShownSprites(*open), 0);
+  gameMain->worldMap->SetArea(1, 1, 0, 1);
+  gameMain->worldMap->OnMousePress(500, 60);
+  for (int step = 0; step < 100 && gameMain->mode == game::kModeWorldMap; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeScreen);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), shown);
+
+  game::GameUICloseScreen();
+  gameMain->OnFrame(1);  // the screen closed: play resumes
+  for (int step = 0; step < 10 && gameMain->mode != game::kModeField; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
   gameMain.reset();
 }
 
