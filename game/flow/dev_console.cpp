@@ -176,6 +176,10 @@ void Console::RunLine() {
   if (!cheatMode_) {
     if (ConsoleMatches(Line(), {kCheatCode, true})) {
       cheatMode_ = true;
+      // From now on the overlay draws the console's line and its replies; a player who never
+      // typed the code sees none of it.
+      overlay_.enabled = 1;
+      overlay_.consoleShown = 1;
       game_.Print("Cheat Mode On");
     }
   } else {
@@ -188,121 +192,136 @@ void Console::RunCommand() {
   const std::string line = Line();
   for (int i = 0; i < kConsoleCommandCount; ++i) {
     if (!ConsoleMatches(line, kConsoleCommands[i])) continue;
-    Execute(i, line.substr(std::string_view(kConsoleCommands[i].word).size()));
+    if (!Execute(i, line.substr(std::string_view(kConsoleCommands[i].word).size())))
+      platform::debugTrace("Console: \"" + line + "\" refused\n");
     return;
   }
-  if (game_.Mode() == kConsoleModeBattle) game_.RunBattleConsole(line);
+  if (game_.Mode() == kConsoleModeBattle) {
+    game_.RunBattleConsole(line);
+    return;
+  }
+  platform::debugTrace("Console: no command \"" + line + "\"\n");
 }
 
-void Console::Execute(int index, const std::string& rest) {
+bool Console::Execute(int index, const std::string& rest) {
   int n = 0;
   switch (index) {
-    case kCmdPosition: RunPosition(rest); break;
+    case kCmdPosition: return RunPosition(rest);
     case kCmdPotentialAll:
       for (int i = 1; i <= 31; ++i) game_.AddLeaderPotential(i);
-      break;
+      return true;
     case kCmdPotential:
-      if (ConsoleNumberIn(rest, 1, 31, &n)) game_.AddLeaderPotential(n);
-      break;
-    case kCmdGreenStoneDoor: game_.RevealAutomap(); break;
-    case kCmdSceneName: Flip(overlay_.sceneName); break;
+      if (!ConsoleNumberIn(rest, 1, 31, &n)) return false;
+      game_.AddLeaderPotential(n);
+      return true;
+    case kCmdGreenStoneDoor: game_.RevealAutomap(); return true;
+    case kCmdSceneName: Flip(overlay_.sceneName); return true;
     case kCmdGo: {
       const std::size_t start = rest.find_first_not_of(' ');
-      if (start != std::string::npos) game_.ChangeStage(rest.substr(start));
-      break;
+      if (start == std::string::npos) return false;
+      game_.ChangeStage(rest.substr(start));
+      return true;
     }
-    case kCmdFunction: game_.FlipDebugWordBit(1); break;
-    case kCmdCamera: Flip(overlay_.cameraLine); break;
-    case kCmdFogOn: game_.RunEventCommand(21, 0, 1); break;
-    case kCmdFogOff: game_.RunEventCommand(21, 0, 0); break;
-    case kCmdFlareOn: game_.RunEventCommand(20, 0, 1); break;
-    case kCmdFlareOff: game_.RunEventCommand(20, 0, 0); break;
-    case kCmdRainOn: game_.RunEventCommand(18, 0, 1); break;
-    case kCmdRainOff: game_.RunEventCommand(18, 0, 0); break;
-    case kCmdSnowOn: game_.RunEventCommand(19, 0, 1); break;
-    case kCmdSnowOff: game_.RunEventCommand(19, 0, 0); break;
+    case kCmdFunction: game_.FlipDebugWordBit(1); return true;
+    case kCmdCamera: Flip(overlay_.cameraLine); return true;
+    case kCmdFogOn: game_.RunEventCommand(21, 0, 1); return true;
+    case kCmdFogOff: game_.RunEventCommand(21, 0, 0); return true;
+    case kCmdFlareOn: game_.RunEventCommand(20, 0, 1); return true;
+    case kCmdFlareOff: game_.RunEventCommand(20, 0, 0); return true;
+    case kCmdRainOn: game_.RunEventCommand(18, 0, 1); return true;
+    case kCmdRainOff: game_.RunEventCommand(18, 0, 0); return true;
+    case kCmdSnowOn: game_.RunEventCommand(19, 0, 1); return true;
+    case kCmdSnowOff: game_.RunEventCommand(19, 0, 0); return true;
     case kCmdMan:
-      if (ConsoleNumberIn(rest, 1, 9, &n)) game_.RequestLeaderKind(n);
-      break;
+      if (!ConsoleNumberIn(rest, 1, 9, &n)) return false;
+      game_.RequestLeaderKind(n);
+      return true;
     case kCmdBoss:
-      if (ConsoleNumberIn(rest, 0, 255, &n)) game_.RunEventCommand(12, n, 0);
-      break;
+      if (!ConsoleNumberIn(rest, 0, 255, &n)) return false;
+      game_.RunEventCommand(12, n, 0);
+      return true;
     case kCmdFence:
-      if (ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) game_.RunEventCommand(10, 0, n);
-      break;
-    case kCmdNoFight: game_.FlipDebugWordBit(0); break;
+      if (!ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) return false;
+      game_.RunEventCommand(10, 0, n);
+      return true;
+    case kCmdNoFight: game_.FlipDebugWordBit(0); return true;
     case kCmdGame:
-      if (ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) game_.RunEventCommand(5, 0, n);
-      break;
+      if (!ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) return false;
+      game_.RunEventCommand(5, 0, n);
+      return true;
     case kCmdWin:
       if (game_.Mode() == kConsoleModeBattle) game_.ForceEndBattle();
-      break;
+      return true;
     case kCmdFightOn:
     case kCmdFightOff: {
       const int on = index == kCmdFightOn ? 1 : 0;
       game_.SetFightEnabled(on);
       game_.SetEncounterSwitch(on);
       game_.Print(on ? "Enable Fight!!" : "Disable Fight!!");
-      break;
+      return true;
     }
-    case kCmdFight: RunFight(ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n) ? n : 0); break;
+    case kCmdFight: RunFight(ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n) ? n : 0); return true;
     case kCmdAttr: {
       const std::vector<long> v = ConsoleNumbers(rest);
-      if (v.size() >= 3 && v[0] >= 1 && v[0] <= 3 && v[1] >= 0 && v[1] <= 63 && v[2] >= kConsoleIntLow &&
-          v[2] <= kConsoleIntHigh)
-        game_.ChangeLeaderAttribute(static_cast<int>(v[1]), static_cast<int>(v[0] - 1), static_cast<int>(v[2]));
-      break;
+      if (v.size() < 3 || v[0] < 1 || v[0] > 3 || v[1] < 0 || v[1] > 63 || v[2] < kConsoleIntLow ||
+          v[2] > kConsoleIntHigh)
+        return false;
+      game_.ChangeLeaderAttribute(static_cast<int>(v[1]), static_cast<int>(v[0] - 1), static_cast<int>(v[2]));
+      return true;
     }
     case kCmdItem: {
       const std::vector<long> v = ConsoleNumbers(rest);
       if (v.size() < 2 || v[0] == 0 || std::labs(v[0]) > kConsoleIntHigh || v[1] < kConsoleIntLow ||
           v[1] > kConsoleIntHigh)
-        break;
+        return false;
       const long count = v.size() >= 3 ? v[2] : 1;
-      if (count < -kConsoleIntHigh || count > kConsoleIntHigh) break;
+      if (count < -kConsoleIntHigh || count > kConsoleIntHigh) return false;
       game_.ChangeItem(static_cast<int>(std::labs(v[0])), static_cast<int>(v[1]),
                        static_cast<int>(v[0] < 0 ? -count : count));
-      break;
+      return true;
     }
     case kCmdMoney:
-      if (ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n)) game_.AddMoney(n);
-      break;
+      if (!ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n)) return false;
+      game_.AddMoney(n);
+      return true;
     case kCmdLevel:
-      if (ConsoleNumberIn(rest, 1, 99, &n)) game_.RaiseLeaderLevel(n);
-      break;
+      if (!ConsoleNumberIn(rest, 1, 99, &n)) return false;
+      game_.RaiseLeaderLevel(n);
+      return true;
     case kCmdFlag:
-      if (ConsoleNumberIn(rest, -32767, 32767, &n) && game_.RunEventCommand(3, 0, n)) {
+      if (!ConsoleNumberIn(rest, -32767, 32767, &n)) return false;
+      if (game_.RunEventCommand(3, 0, n)) {
         char text[32];
         std::snprintf(text, sizeof text, n >= 1 ? "FLAG %d On" : "FLAG %d Off", n >= 1 ? n : -n);
         game_.Print(text);
       }
-      break;
+      return true;
     case kCmdRedraw:
       overlay_.sceneHidden = 0;
       game_.ShowScene(1);
-      break;
+      return true;
     case kCmdHideScene:
       overlay_.sceneHidden = 1;
       game_.ShowScene(0);
-      break;
-    case kCmdFrameRate: Flip(overlay_.frameRate); break;
-    case kCmdNpcName: Flip(overlay_.nearObjects); break;
-    case kCmdFoeName: Flip(overlay_.enemyList); break;
-    case kCmdAutoName: overlay_.bits ^= DebugOverlay::kEventTextBit; break;
+      return true;
+    case kCmdFrameRate: Flip(overlay_.frameRate); return true;
+    case kCmdNpcName: Flip(overlay_.nearObjects); return true;
+    case kCmdFoeName: Flip(overlay_.enemyList); return true;
+    case kCmdAutoName: overlay_.bits ^= DebugOverlay::kEventTextBit; return true;
     case kCmdAutoFlag:
-      if (ConsoleNumberIn(rest, -kConsoleUint16High, kConsoleUint16High, &n))
-        game_.SetAutoEventFlag(n >= 1 ? n : -n, n >= 1);
-      break;
+      if (!ConsoleNumberIn(rest, -kConsoleUint16High, kConsoleUint16High, &n)) return false;
+      game_.SetAutoEventFlag(n >= 1 ? n : -n, n >= 1);
+      return true;
     case kCmdAuto:
-      if (ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n))
-        game_.TriggerEvent(6, static_cast<std::uint16_t>(n + game_.FirstEvent()));
-      break;
-    case kCmdExit: game_.Quit(); break;
+      if (!ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) return false;
+      game_.TriggerEvent(6, static_cast<std::uint16_t>(n + game_.FirstEvent()));
+      return true;
+    case kCmdExit: game_.Quit(); return true;
     case kCmdTerrain:
       overlay_.bits ^= DebugOverlay::kTerrainBit;
       game_.ShowTerrainMesh((overlay_.bits & DebugOverlay::kTerrainBit) ? 1 : 0);
-      break;
-    case kCmdSys: RunSysCommand(rest); break;
+      return true;
+    case kCmdSys: return RunSysCommand(rest);
     case kCmdDay: {
       const int dayNight = game_.DayNightValue();
       if (dayNight == 1) {
@@ -310,19 +329,21 @@ void Console::Execute(int index, const std::string& rest) {
       } else if (dayNight == 2) {
         game_.Print("It is Night now!");
       }
-      break;
+      return true;
     }
-    default: break;
+    default: return false;
   }
 }
 
-void Console::RunPosition(const std::string& rest) {
+bool Console::RunPosition(const std::string& rest) {
   if (rest.empty()) {
     overlay_.bits ^= DebugOverlay::kPositionBit;
-    return;
+    return true;
   }
   float x = 0, y = 0, z = 0;
-  if (rest[0] == ' ' && std::sscanf(rest.c_str(), "%f %f %f", &x, &y, &z) == 3) game_.MoveLeader(x, y, z);
+  if (rest[0] != ' ' || std::sscanf(rest.c_str(), "%f %f %f", &x, &y, &z) != 3) return false;
+  game_.MoveLeader(x, y, z);
+  return true;
 }
 
 void Console::RunFight(int scene) {
@@ -339,19 +360,19 @@ void Console::RunFight(int scene) {
   platform::debugTrace("Console: the encounter table never answered with a fight\n");
 }
 
-void Console::RunSysCommand(const std::string& rest) {
+bool Console::RunSysCommand(const std::string& rest) {
   // A kind letter, "(", a name, then ")" or "," a value ")".
-  if (rest.size() < 2 || rest[1] != '(') return;
+  if (rest.size() < 2 || rest[1] != '(') return false;
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
   const int mode = kind == 'Q' ? 0 : kind == 'S' ? 1 : kind == 'E' ? 2 : 255;
   const std::size_t nameEnd = rest.find_first_of("),", 2);
-  if (nameEnd == std::string::npos) return;
+  if (nameEnd == std::string::npos) return false;
   const std::string name = rest.substr(2, std::min<std::size_t>(nameEnd - 2, kConsoleGameCommandNameMax));
   int value = 0;
   if (rest[nameEnd] == ',') {
-    if (!ConsoleNumberIn(rest.substr(nameEnd + 1), kConsoleIntLow, kConsoleIntHigh, &value)) return;
+    if (!ConsoleNumberIn(rest.substr(nameEnd + 1), kConsoleIntLow, kConsoleIntHigh, &value)) return false;
   } else if (mode == 1) {
-    return;  // a set needs its value
+    return false;  // a set needs its value
   }
   int answer = 0;
   if (game_.RunGameCommand(mode, name, value, &answer) == 0 && mode == 0) {
@@ -359,6 +380,7 @@ void Console::RunSysCommand(const std::string& rest) {
     std::snprintf(text, sizeof text, "%s = %d ", name.c_str(), answer);
     game_.Print(text);
   }
+  return true;
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ class ConsoleGame {
   // Asks the mode machine to change the leader kind (1..9).
   virtual void RequestLeaderKind(int kind) = 0;
   // Changes the party's count of item `id` of `type` by `count` (negative: fewer).
-  virtual void ChangeItem(int type, int id, int count) = 0;
+  virtual bool ChangeItem(int type, int id, int count) = 0;
   virtual void AddMoney(int amount) = 0;
 
   // ---- The stage ----
@@ -104,11 +104,12 @@ class Console {
   // The first command of the table that matches the line; the unmatched line goes to the
   // battle console in battle.
   void RunCommand();
-  // Command `index` of the table with the text after its word.
-  void Execute(int index, const std::string& rest);
-  void RunPosition(const std::string& rest);
+  // Command `index` of the table with the text after its word; false when the text names
+  // nothing the command can take (a missing or out-of-range number, a malformed form).
+  bool Execute(int index, const std::string& rest);
+  bool RunPosition(const std::string& rest);
   void RunFight(int scene);
-  void RunSysCommand(const std::string& rest);
+  bool RunSysCommand(const std::string& rest);
 
   void SetLine(const std::string& line);
   static void Flip(unsigned char& flag) { flag = flag ? 0 : 1; }
@@ -139,7 +140,7 @@ class GameConsole : public ConsoleGame {
   bool RaiseLeaderLevel(int level) override;
   bool ChangeLeaderAttribute(int id, int mode, int value) override;
   void RequestLeaderKind(int kind) override;
-  void ChangeItem(int type, int id, int count) override;
+  bool ChangeItem(int type, int id, int count) override;
   void AddMoney(int amount) override;
   bool RevealAutomap() override;
   bool ChangeStage(const std::string& name) override;

@@ -142,7 +142,12 @@ bool GameConsole::ChangeLeaderAttribute(int id, int mode, int value) {
 }
 
 void GameConsole::RequestLeaderKind(int kind) { game_.pendingLeaderKind = kind; }
-void GameConsole::ChangeItem(int type, int id, int count) { g_gameDataBase.party.ChangeItemCount(id, count, type); }
+bool GameConsole::ChangeItem(int type, int id, int count) {
+  if (!g_gameDataBase.FindItemDef(type, id))
+    return ConsoleRefuses("no item " + std::to_string(id) + " of type " + std::to_string(type));
+  g_gameDataBase.party.ChangeItemCount(id, count, type);
+  return true;
+}
 
 void GameConsole::AddMoney(int amount) {
   if (amount >= 0) {
@@ -251,6 +256,11 @@ bool GameConsole::SetAutoEventFlag(int n, bool on) {
 }
 
 int GameConsole::TriggerEvent(int kind, int number) {
+  // Number n starts the event record n - 1.
+  if (!game_.eventRunner || number < 1 || number > game_.eventRunner->EventCount()) {
+    ConsoleRefuses("no event " + std::to_string(number));
+    return 0;
+  }
   return game_.TriggerEvent(kind, static_cast<std::uint16_t>(number));
 }
 

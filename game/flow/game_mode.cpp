@@ -105,6 +105,7 @@ void CGameMain::Step(int frames) {
     case kModeWorldMap:
       if (StepWorldMap()) {
         LoadStage(pendingStage, pendingEntry);
+        BringOpenScreenBack(true);
         return;
       }
       break;
@@ -209,6 +210,8 @@ bool CGameMain::StepCutScene(int frames) {
   } else if (pendingBattleEvent) {
     EnterGameOver();
     pendingBattleEvent = 0;
+  } else {
+    BringOpenScreenBack(false);
   }
   return false;
 }
@@ -221,6 +224,7 @@ void CGameMain::StepAreaTransition(int frames) {
     modeCounter = 0;
     LoadStage(pendingStage, pendingEntry);
     mode = kModeEvents;
+    BringOpenScreenBack(true);
     return;
   }
   if (++modeCounter % kCutSceneCounterWrap == 0 && currentScene) {

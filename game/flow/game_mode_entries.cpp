@@ -176,6 +176,10 @@ void CGameMain::StartCutScene(const char* name, int eventNumber) {
     platform::debugTrace(std::string("Cut-scene ") + name + ": no cut-scene holder\n");
     return;
   }
+  // A screen open over the field steps aside; the menu had hidden the field, on which the
+  // cut-scene plays.
+  PutOpenScreenAside();
+  if (screenAside) SetFieldVisible(1, 0);
   SetCursorMode(2, 0);
   if (talkRunner && talkRunner->Player()) talkRunner->Player()->Finish();
   if (talkRunner) talkRunner->SetVisible(0, 0);

@@ -111,6 +111,12 @@ class CGameMain {
   // Frame commands 2 and 8: the field view back (with the leader and NPCs as the menu found
   // them), event mode, the camera's input re-read.
   void ResetAfterMenu();
+  // A screen open over the field (the main window) is hidden, with its input, while a
+  // cut-scene plays or the world map shows; afterwards it comes back over the hidden field,
+  // as the menu had it, and the game is in the screen mode again. After the world map the
+  // stage has changed: the screen comes back centred, and its close keeps the new placement.
+  void PutOpenScreenAside();
+  void BringOpenScreenBack(bool afterStageChange);
   // Starts the first event of the object's range whose conditions pass; else event mode.
   void StartNpcEvents(int object);
   // The first event of the object's range (the runner adds the scene's object-event base) whose
@@ -278,6 +284,7 @@ class CGameMain {
   int lastCutSceneEvent = 0;        // relative to firstEvent (+1), or -1
   int pendingBattleEvent = 0;       // the end-game flag of a lost boss fight that goes on
   int screenOpenedInBattle = 0;
+  int screenAside = 0;              // an open screen is hidden for a cut-scene or the world map
   int battleNumber = 0;             // 0 for a random encounter
   int sceneNumber = 0;              // the current scene, 1-based in the scene table; 0 before the first
   std::uint16_t firstEvent = 0;     // the current scene's first event number

@@ -252,6 +252,7 @@ void CGameMain::EnterFirstStage(const std::string& name) {
 }
 
 void CGameMain::OpenWorldMap(int entry) {
+  PutOpenScreenAside();
   SetFieldVisible(0, 0);
   SetLoading(1, 0);
   if (currentScene) currentScene->SetVisible(0, 0);

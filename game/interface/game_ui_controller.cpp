@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/twod/qx_sprites.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/interface/am_mouse.h"
@@ -59,6 +60,23 @@ void ShowUiCursor(int flag) {
   if (CAmMouse* cursor = AmGetCursor()) cursor->Show(flag);
 }
 
+// Hides every shown sprite of an object's tree and records whose it was.
+void UiHideShownObjects(CAmObject& object, std::vector<CAmObject*>& hidden) {
+  for (CAmObject* child : object.Children()) UiHideShownObjects(*child, hidden);
+  if (object.Sprite() && QxSpriteIsShown(object.Sprite())) {
+    hidden.push_back(&object);
+    QxSpriteShow(object.Sprite(), 0);
+  }
+}
+
+// Shows again the sprites of the objects still in the tree that were hidden; the records are
+// only compared, so an object deleted meanwhile is never reached through them.
+void UiReshowObjects(CAmObject& object, const std::vector<CAmObject*>& hidden) {
+  for (CAmObject* child : object.Children()) UiReshowObjects(*child, hidden);
+  if (object.Sprite() && std::find(hidden.begin(), hidden.end(), &object) != hidden.end())
+    QxSpriteShow(object.Sprite(), 1);
+}
+
 }  // namespace
 
 CGameUIController::CGameUIController(const GameUIData& uiData, CSystemConfig* uiSettings)
@@ -105,6 +123,22 @@ void CGameUIController::CloseMainWindow() {
   AmDelete(window);
   mainResult.window = nullptr;
   mainResult.item = nullptr;
+  hiddenObjects.clear();
+}
+
+void CGameUIController::ShowMainWindow(int flag) {
+  CAmWnd* window = mainResult.window;
+  if (!window) return;
+  // Its pages, band and tabs are hidden with it, and exactly those that showed come back: a
+  // closed page keeps its own sprites hidden.
+  if (!flag) {
+    if (hiddenObjects.empty()) UiHideShownObjects(*window, hiddenObjects);  // hidden once
+  } else {
+    UiReshowObjects(*window, hiddenObjects);
+    hiddenObjects.clear();
+  }
+  AmEnableInput(flag);
+  ShowUiCursor(flag);
 }
 
 CAmWnd* CGameUIController::Construct(int kind, const void* record) {
@@ -146,6 +180,7 @@ CAmWnd* CGameUIController::OpenScreen(int kind, const void* record, bool withInp
     ShowUiCursor(1);
   }
   CloseMainWindow();
+  hiddenObjects.clear();  // of a main window that closed itself
   chosenSlot = -1;
   openKind = kind;
   return Construct(kind, record);
@@ -269,8 +304,12 @@ void GameUICloseScreen() {
   if (g_gameUIController) g_gameUIController->CloseMainWindow();
 }
 
-void GameUIShowScreen(int flag) {
-  if (g_gameUIController && g_gameUIController->mainResult.window) g_gameUIController->mainResult.window->Show(flag);
+int GameUIScreenOpen() { return g_gameUIController && g_gameUIController->mainResult.window ? 1 : 0; }
+
+int GameUIShowScreen(int flag) {
+  if (!GameUIScreenOpen()) return 0;
+  g_gameUIController->ShowMainWindow(flag);
+  return 1;
 }
 
 void GameUICenterScreenAt(int x, int y) {

@@ -5,10 +5,13 @@
 // reaches it through the GameUI functions below only.
 #pragma once
 
+#include <vector>
+
 #include "game/interface/screen_records.h"
 
 namespace game {
 
+class CAmObject;
 class CAmWnd;
 class CGameDataBase;
 class CGDItemPool;
@@ -64,6 +67,8 @@ class CGameUIController {
   int Update(int frames);
   // Deletes the open main window (with the windows it opened above it).
   void CloseMainWindow();
+  // Shows or hides the open main window with everything on it, its input and the cursor.
+  void ShowMainWindow(int flag);
 
   void* context = nullptr;  // handed to the main window as the hero creature
   GameUIData data;
@@ -74,6 +79,7 @@ class CGameUIController {
   MainWndOptions mainOptions;
   int chosenSlot = -1;
   GhGetItemInfoDlg* itemInfo = nullptr;  // cleared when the dialog is deleted
+  std::vector<CAmObject*> hiddenObjects;  // what ShowMainWindow (0) hid, compared only
 
  private:
   CAmWnd* Construct(int kind, const void* record);
@@ -102,7 +108,10 @@ CAmWnd* GameUIShowNewHint();
 int GameUIUpdate(int frames);
 const GDItemDef* GameUIGetChosenItem();
 void GameUICloseScreen();
-void GameUIShowScreen(int flag);
+// 1 while a main window is open.
+int GameUIScreenOpen();
+// Shows (1) or hides (0) the open main window with its input; 1 when there was one.
+int GameUIShowScreen(int flag);
 void GameUICenterScreenAt(int x, int y);
 int GameUIGetChosenSlot();
 int GameUIGetChosenHero();

@@ -20,8 +20,10 @@
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/display_format.h"
 #include "engine/core/qx_display.h"
 #include "engine/math/qx_math.h"
+#include "engine/core/world.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/node.h"
@@ -62,12 +64,16 @@
 #include "game/flow/game_links.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/game_object.h"
 #include "game/flow/message_board.h"
 #include "game/flow/party.h"
 #include "game/flow/screen_transition.h"
 #include "game/flow/screen_transition_effects.h"
 #include "game/flow/stages.h"
+#include "game/flow/world_map.h"
+#include "game/interface/am_window.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/interface/save_slot_list.h"
@@ -86,6 +92,7 @@
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "platform/wave_file.h"
 #include "sound_slots.h"
@@ -93,6 +100,7 @@
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/formats/battle_files_writer.h"
+#include "tools/formats/image_writer.h"
 
 namespace {
 
@@ -1313,6 +1321,155 @@ TEST_F(DemoData, TheSecondHeroFightsWithHisSwordInHisRightHand) {
   }
   game::g_gameDataBase.party.members.clear();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// ---- The developer console on the screen, and an open screen around cut-scenes ----
+
+// The pixels of a rectangle of the frame last presented: the full-screen primary's front after
+// its flip.
+std::vector<std::uint32_t> DemoShownPixels(int left, int top, int right, int bottom) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) pixels.push_back(g_world->primary->pixelAt(x, y));
+  return pixels;
+}
+
+// Pixels of the same rectangle in two frames that have a text colour in the second and did not
+// have it in the first: what was drawn over the field, which itself moves a little.
+int DemoInkAdded(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after,
+                 const std::function<bool(std::uint32_t)>& ink) {
+  int added = 0;
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) added += ink(after[i]) && !ink(before[i]) ? 1 : 0;
+  return added;
+}
+
+// How many sprites of a toolkit object and everything on it are shown.
+int DemoShownSprites(const game::CAmObject& object) {
+  int shown = object.Sprite() && QxSpriteIsShown(object.Sprite()) ? 1 : 0;
+  for (const game::CAmObject* child : object.Children()) shown += DemoShownSprites(*child);
+  return shown;
+}
+
+// Keys typed into the console as a player types them, with Shift held.
+void DemoConsoleKeys(const std::vector<int>& keys) {
+  const auto key = [](std::uint32_t message, int code) {
+    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
+    QxAppPumpMessages();
+  };
+  key(platform::msg::KeyDown, platform::vk::Shift);
+  for (const int code : keys) {
+    key(platform::msg::KeyDown, code);
+    key(platform::msg::KeyUp, code);
+  }
+  key(platform::msg::KeyUp, platform::vk::Shift);
+}
+
+std::vector<int> DemoConsoleLetters(const std::string& text) { return {text.begin(), text.end()}; }
+
+// In the field of a new game the console's line is drawn, in the frame the game object draws,
+// only once the cheat code has been accepted: before it, a typed line leaves the frame as it
+// was; the code's reply shows in red beside the line's place, then the typed line in white.
+TEST_F(DemoData, TheConsolesLineAndRepliesAreDrawnOnlyOnceTheCheatCodeIsAccepted) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  constexpr int kLineLeft = 5, kLineRight = 250, kReplyLeft = 260, kReplyRight = 460, kTop = 456, kBottom = 480;
+  const auto frame = [&gameMain] { gameMain->OnFrame(1); };
+  const auto linePlace = [] { return DemoShownPixels(kLineLeft, kTop, kLineRight, kBottom); };
+  const auto replyPlace = [] { return DemoShownPixels(kReplyLeft, kTop, kReplyRight, kBottom); };
+  const auto topPlace = [] { return DemoShownPixels(5, 5, 200, 21); };
+  const auto colour = [](int r, int g, int b) {
+    return [packed = QxColorPackDisplay(r, g, b)](std::uint32_t pixel) { return pixel == packed; };
+  };
+  // The reply's red pulses: any pure red of the 5-6-5 display.
+  ASSERT_EQ(QxColorPackDisplay(255, 0, 0), 0xF800u);
+  const auto red = [](std::uint32_t pixel) { return pixel != 0 && (pixel & 0x07FFu) == 0; };
+  frame();
+  const std::vector<std::uint32_t> lineBefore = linePlace(), replyBefore = replyPlace(), topBefore = topPlace();
+
+  DemoConsoleKeys({'V', 189, 'C', 'R', 'O', 'W'});
+  ASSERT_EQ(gameMain->console->Line(), "V_CROW");
+  frame();
+  EXPECT_EQ(DemoInkAdded(lineBefore, linePlace(), colour(255, 255, 255)), 0) << "a line before the code";
+
+  DemoConsoleKeys({platform::vk::Return});
+  ASSERT_TRUE(gameMain->console->CheatMode());
+  frame();
+  EXPECT_GT(DemoInkAdded(replyBefore, replyPlace(), red), 40) << "no \"Cheat Mode On\"";
+
+  DemoConsoleKeys(DemoConsoleLetters("FRAMERATE"));
+  frame();
+  EXPECT_GT(DemoInkAdded(lineBefore, linePlace(), colour(255, 255, 255)), 40) << "no typed line";
+  DemoConsoleKeys({platform::vk::Return});
+  frame();
+  EXPECT_GT(DemoInkAdded(topBefore, topPlace(), colour(0, 0, 255)), 40) << "no frame-rate line";
+  gameMain.reset();
+}
+
+// The main window open over the field when a cut-scene starts (as the developer console or a
+// talk's command starts one while it is open) is hidden with everything on it while the
+// cut-scene plays, and comes back when it ends; the game is then in the screen mode again,
+// and closing the window gives the field back. The world map likewise hides it until a
+// destination is chosen.
+TEST_F(DemoData, AScreenOpenWhenACutSceneStartsIsHiddenDuringItAndShownAgainAfter) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain->OpenMainMenu();
+  ASSERT_EQ(gameMain->mode, game::kModeScreen);
+  const auto window = [] { return game::g_gameUIController->mainResult.window; };
+  game::CAmWnd* open = window();
+  ASSERT_NE(open, nullptr);
+  gameMain->OnFrame(1);  // the manager takes the window on
+  const int shown = DemoShownSprites(*open);
+  ASSERT_GT(shown, 0);
+
+  gameMain->StartCutScene("start", -1);
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  for (int step = 0; step < 10; ++step) {
+    game::GameModeStepCallback(1);
+    gameMain->OnFrame(1);
+  }
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), 0);
+
+  gameMain->cutSceneSkip = 1;  // Escape
+  for (int step = 0; step < 10 && gameMain->mode == game::kModeCutScene; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeScreen);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), shown);
+
+  // The world map's pictures of its area 1, which the demo does not ship; the area leads to
+  // "b001.SB", which the demo lacks, so the village stays.
+  formats::Picture picture;
+  picture.width = 8;
+  picture.height = 6;
+  picture.bitsPerPixel = 24;
+  picture.pixels.assign(8 * 6 * 3, 120);
+  for (const std::string look : {"d", "n"})
+    for (const std::string state : {"1", "2", "3"}) folder.write("image/mp_" + look + "01" + state + ".bmp", formats::bmpImage(picture));
+  gameMain->ChangeStage("map", 1);
+  ASSERT_EQ(gameMain->mode, game::kModeWorldMap);
+  EXPECT_EQ(DemoShownSprites(*open), 0);
+  gameMain->worldMap->SetArea(1, 1, 0, 1);
+  gameMain->worldMap->OnMousePress(500, 60);
+  for (int step = 0; step < 100 && gameMain->mode == game::kModeWorldMap; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeScreen);
+  ASSERT_EQ(window(), open);
+  EXPECT_EQ(DemoShownSprites(*open), shown);
+
+  game::GameUICloseScreen();
+  gameMain->OnFrame(1);  // the screen closed: play resumes
+  for (int step = 0; step < 10 && gameMain->mode != game::kModeField; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  gameMain.reset();
 }
 
 // The software path reads only 8-bit textures: every texture the demo ships is one.

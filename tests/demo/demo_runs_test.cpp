@@ -198,6 +198,22 @@ class DemoRun : public ::testing::Test {
     EXPECT_EQ(slot.TalkVariable("helped"), 1);
   }
 
+  // Pixels of a rectangle (right and bottom excluded) that have `ink` in the second frame and
+  // did not have it in the first: what was drawn over the same picture; -1 when a frame is
+  // missing.
+  int InkAdded(long first, long second, int left, int top, int right, int bottom,
+               bool (*ink)(const std::uint8_t* rgb)) const {
+    const platform::Image a = Frame(first), b = Frame(second);
+    if (a.rgb.empty() || b.rgb.empty() || a.width != b.width || a.height != b.height) return -1;
+    int added = 0;
+    for (int y = top; y < bottom && y < b.height; ++y)
+      for (int x = left; x < right && x < b.width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + x) * 3;
+        added += ink(&b.rgb[at]) && !ink(&a.rgb[at]) ? 1 : 0;
+      }
+    return added;
+  }
+
   static constexpr int kDemoRunTolerance = 24, kDemoRunAllowedPixels = 640 * 480 / 50;
 
  private:
@@ -260,6 +276,26 @@ TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
+}
+
+// Run 5: the developer console. In the village, with Shift held, a typed line shows nothing
+// until the cheat code is accepted; then its reply shows in red at the bottom, the line typed
+// next in white at the bottom left, and the entered "SCENENAME" shows the scene's name.
+TEST_F(DemoRun, TheConsolesLineAndRepliesShowOnceTheCheatCodeIsAccepted) {
+  constexpr long kFieldFrame = 385, kCodeTypedFrame = 402, kLineFrame = 452, kNameFrame = 500;
+  ASSERT_EQ(Run({"console_cheat_line.txt", kNameFrame + 5, {kFieldFrame, kCodeTypedFrame, kLineFrame, kNameFrame}, {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kLineFrame, "demo_console_line.png"));
+  EXPECT_TRUE(FrameMatches(kNameFrame, "demo_console_scene_name.png"));
+  // The reference's tolerance would pass a frame without the console's few hundred pixels:
+  // they are looked for where they are drawn, over the field the run showed before.
+  const auto white = [](const std::uint8_t* rgb) { return rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255; };
+  const auto red = [](const std::uint8_t* rgb) { return rgb[0] >= 120 && rgb[1] == 0 && rgb[2] == 0; };
+  const auto green = [](const std::uint8_t* rgb) { return rgb[0] == 0 && rgb[1] == 255 && rgb[2] == 0; };
+  EXPECT_EQ(InkAdded(kFieldFrame, kCodeTypedFrame, 0, 440, 640, 480, white), 0) << "a line before the code";
+  EXPECT_GT(InkAdded(kFieldFrame, kLineFrame, 5, 458, 250, 478, white), 40) << "no typed line";
+  EXPECT_GT(InkAdded(kFieldFrame, kLineFrame, 260, 458, 460, 478, red), 40) << "no \"Cheat Mode On\"";
+  EXPECT_GT(InkAdded(kFieldFrame, kNameFrame, 5, 20, 200, 38, green), 20) << "no scene name";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/world/scene_environment.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
+#include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "tools/formats/scene_writer.h"
@@ -212,8 +213,18 @@ TEST_F(ConsoleInGameTest, FieldCommandsChangeWhatTheirLinesName) {
   }
 }
 
-TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistChangesNothing) {
+// Each such line is reported in the developer trace, and the game stays as it was.
+TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistIsTracedAndChangesNothing) {
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
   const char* lines[] = {
+      "TELEPORT",           // no such command
+      "AUTO 9",             // the scene has four events
+      "ITEM 1 9999",        // no such item
+      "ITEM 1 9999 -1",
+      "LEVEL 0",            // no such level
+      "MAN 12",             // no such leader kind
+      "SYSQHP",             // not a game-command form
       "POSITION 9000 0 0",  // no ground there
       "GO NOWHERE.SB",      // no such scene
       "BOSS 2",             // the boss table has entry 1 only
@@ -230,10 +241,15 @@ TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistChangesNothing) {
   };
   for (const char* line : lines) {
     const ConsoleGameState before = State();
+    const std::size_t weapons = game::g_gameDataBase.party.categories[3].size();  // items of type 1
+    traces.clear();
     ConsoleType(line);
     EXPECT_TRUE(State() == before) << line;
+    EXPECT_EQ(game::g_gameDataBase.party.categories[3].size(), weapons) << line;
     EXPECT_EQ(game->console->Line(), "") << line;
+    EXPECT_EQ(traces.size(), 1u) << line;
   }
+  platform::setDebugTraceSink({});
 }
 
 TEST_F(ConsoleInGameTest, GoChangesTheStageAndTheDayFollowsTheScene) {

@@ -40,8 +40,9 @@ class RecordingConsoleGame : public game::ConsoleGame {
     return true;
   }
   void RequestLeaderKind(int kind) override { Log("man " + std::to_string(kind)); }
-  void ChangeItem(int type, int id, int count) override {
+  bool ChangeItem(int type, int id, int count) override {
     Log("item " + std::to_string(type) + " " + std::to_string(id) + " " + std::to_string(count));
+    return true;
   }
   void AddMoney(int amount) override { Log("money " + std::to_string(amount)); }
   bool RevealAutomap() override {
@@ -126,13 +127,16 @@ class ConsoleTest : public ::testing::Test {
   Console console{game, overlay};
 };
 
-TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeOnAndOtherLinesAreDropped) {
+// The overlay draws the console's line and replies only once the code is accepted.
+TEST_F(ConsoleTest, CheatCodeInAnyCaseSwitchesCheatModeAndTheConsolesLineOnAndOtherLinesAreDropped) {
   Type("FOGON");
   EXPECT_TRUE(game.calls.empty());
   for (const int key : {int{'V'}, 189, int{'C'}, int{'R'}, int{'O'}, int{'W'}}) console.OnKey(key, 1);
   EXPECT_EQ(console.Line(), "V_CROW");
+  EXPECT_FALSE(overlay.enabled || overlay.consoleShown);
   console.OnKey(13, 1);
   EXPECT_TRUE(console.CheatMode());
+  EXPECT_TRUE(overlay.enabled && overlay.consoleShown);
   EXPECT_EQ(game.calls, std::vector<std::string>{"print Cheat Mode On"});
   EXPECT_EQ(console.Line(), "");
   game.calls.clear();
