@@ -37,15 +37,6 @@ int PackedKeyStride(const VAPart& part) {
   return part.keyNormalDivisor != 0 ? kMcbPackedKeyBytes : kMcbPackedPositionBytes;
 }
 
-int StoredKeyStride(McbKeyForm form) {
-  switch (form) {
-    case McbKeyForm::MeshVertices: return kQxVertexFloats;
-    case McbKeyForm::PositionNormal: return kMcbStoredKeyFloats;
-    case McbKeyForm::Packed: return 0;
-  }
-  return 0;
-}
-
 const float* CopyKeyVertices(float* out, const McbModelTables& model, const VAPart& part, int key) {
   const auto at = static_cast<std::size_t>(key) * static_cast<std::size_t>(part.vertexCount);
   switch (model.keyForm) {

@@ -22,8 +22,6 @@ void CopyVertexRecords(float* out, int n, const float* source, int floats = kMcb
 void DecodeKeyVertices(float* out, int positionDivisor, const std::uint8_t* data, int n, std::int32_t normalDivisor);
 // Bytes of one packed key vertex of the part.
 int PackedKeyStride(const VAPart& part);
-// Floats of one stored key vertex in the model's form (0 for the packed form).
-int StoredKeyStride(McbKeyForm form);
 
 // Key `key` of the part: the stored key itself for whole mesh vertices (the text form), else
 // written into out. The caller checks the key and part against the tables.

@@ -260,10 +260,4 @@ std::unique_ptr<SKey> CreateKeyFromTypeId(int id, int frame) {
   return nullptr;
 }
 
-const char* SceneKeyKeyword(int id) {
-  for (const SceneKeyKind& kind : kSceneKeyKinds)
-    if (kind.id == id) return kind.keyword;
-  return nullptr;
-}
-
 }  // namespace game

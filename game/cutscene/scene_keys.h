@@ -342,7 +342,5 @@ class SKeyPosition2D final : public SKey {
 std::unique_ptr<SKey> CreateKeyFromKeyword(const char* keyword, int frame);
 // A new key of the kind with that type id; null for an id of no kind.
 std::unique_ptr<SKey> CreateKeyFromTypeId(int id, int frame);
-// The keyword of a kind; null for an id of no kind.
-const char* SceneKeyKeyword(int id);
 
 }  // namespace game
