@@ -122,13 +122,6 @@ void PushPastHold(CFEnemy& enemy) {
 
 bool IsDead(const CFightingMan& fighter) { return Attribute(fighter, 6) < 1; }
 bool IsLowHp(const CFightingMan& fighter) { return Attribute(fighter, 6) * 100 < Attribute(fighter, 5) * 20; }
-bool IsWeak(const CFightingMan& fighter) {
-  const int hp = Attribute(fighter, 6);
-  return hp > 0 && hp <= Attribute(fighter, 5) * 60 / 100;
-}
-bool IsParalysedFighter(const CFightingMan& fighter) {
-  return Attribute(fighter, 6) > 0 && (fighter.statusFlags & CFightingMan::kParalysed);
-}
 bool IsOutOfFight(const CFightingMan& fighter) { return (fighter.statusFlags & CFightingMan::kOutOfFight) != 0; }
 bool TargetAlive(const CFEnemy& enemy) { return enemy.target && Attribute(*enemy.target, 6) > 0; }
 bool TimerRuns(const CFightingMan& fighter, int key) { return fighter.GetTimer(key) > 0; }
@@ -327,7 +320,7 @@ bool FindWeakAlly(CFEnemy& enemy) {
     return false;
   std::vector<CFEnemy*> weak;
   for (CFEnemy* ally : OtherEnemies(enemy))
-    if (!IsOutOfFight(*ally) && IsWeak(*ally) && !AlreadyApproached(enemy, *ally, UnitState<CUnitApproachForCureAlly>()))
+    if (!IsOutOfFight(*ally) && ally->IsWeak() && !AlreadyApproached(enemy, *ally, UnitState<CUnitApproachForCureAlly>()))
       weak.push_back(ally);
   CFEnemy* nearest = Nearest(enemy, weak);
   if (!nearest) return false;
@@ -339,7 +332,7 @@ bool FindParalysedAlly(CFEnemy& enemy) {
   if (!enemy.styleFlags.Contains(13) || TimerRuns(enemy, CFightingMan::kTimerReleaseCooldown)) return false;
   std::vector<CFEnemy*> paralysed;
   for (CFEnemy* ally : OtherEnemies(enemy))
-    if (IsParalysedFighter(*ally) && !AlreadyApproached(enemy, *ally, UnitState<CUnitApproachForReleaseAlly>()))
+    if (ally->IsParalysed() && !AlreadyApproached(enemy, *ally, UnitState<CUnitApproachForReleaseAlly>()))
       paralysed.push_back(ally);
   CFEnemy* nearest = Nearest(enemy, paralysed);
   if (!nearest) return false;

@@ -16,9 +16,6 @@ struct FighterMessage;
 // ---- Fighter tests ----
 bool IsDead(const CFightingMan& fighter);
 bool IsLowHp(const CFightingMan& fighter);
-// HP above 0 and at most 60 % of max HP.
-bool IsWeak(const CFightingMan& fighter);
-bool IsParalysedFighter(const CFightingMan& fighter);
 bool IsOutOfFight(const CFightingMan& fighter);
 bool TargetAlive(const CFEnemy& enemy);
 // A timer of the key with ticks left.

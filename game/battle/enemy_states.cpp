@@ -137,12 +137,12 @@ void BlockTargetTurn(CFEnemy& enemy, int ticks) {
 }
 
 // Approaching an ally for a cure or a release: cast once in reach, else move toward it.
-void ApproachAlly(CFEnemy& enemy, int ticks, bool (*wanted)(const CFightingMan&), void (*cast)(CFEnemy&),
+void ApproachAlly(CFEnemy& enemy, int ticks, bool (CFightingMan::*wanted)() const, void (*cast)(CFEnemy&),
                   CUnitState* castState) {
   RegainMp(enemy, ticks);
   BlockTargetTurn(enemy, ticks);
   if (PerformNext(enemy)) return;
-  if (TargetAlive(enemy) && wanted(*enemy.target)) {
+  if (TargetAlive(enemy) && (enemy.target->*wanted)()) {
     const int distanceClass = AllyDistanceClassOf(enemy);
     if (distanceClass == 2) {
       cast(enemy);
@@ -226,7 +226,7 @@ class CUnitApproachForCureAlly : public CUnitMoving {
  public:
   int OverlayNumber() const override { return 16; }
   void Update(CFEnemy& enemy, int ticks) override {
-    ApproachAlly(enemy, ticks, IsWeak, StartCureCast, UnitState<CUnitCureAlly>());
+    ApproachAlly(enemy, ticks, &CFightingMan::IsWeak, StartCureCast, UnitState<CUnitCureAlly>());
   }
 };
 
@@ -234,7 +234,7 @@ class CUnitApproachForReleaseAlly : public CUnitMoving {
  public:
   int OverlayNumber() const override { return 17; }
   void Update(CFEnemy& enemy, int ticks) override {
-    ApproachAlly(enemy, ticks, IsParalysedFighter, StartReleaseCast, UnitState<CUnitReleaseAlly>());
+    ApproachAlly(enemy, ticks, &CFightingMan::IsParalysed, StartReleaseCast, UnitState<CUnitReleaseAlly>());
   }
 };
 

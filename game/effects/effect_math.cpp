@@ -19,8 +19,6 @@ int EffectSwapAxis(int axis) { return axis == 1 ? 2 : axis == 2 ? 1 : axis; }
 
 void EffectIdentity4(float* m) { QxMatrix4Identity(m); }
 
-void EffectMultiply4(const float* a, const float* b, float* out) { QxMatrix4Multiply(out, a, b); }
-
 void EffectRotationX(float angle, float* out) {
   const float c = std::cos(angle), s = std::sin(angle);
   EffectIdentity4(out);

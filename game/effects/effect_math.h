@@ -16,8 +16,6 @@ void EffectSwapYZ(float* v);
 int EffectSwapAxis(int axis);
 
 void EffectIdentity4(float* m);
-// out = a x b (a applied first); out may be a or b.
-void EffectMultiply4(const float* a, const float* b, float* out);
 // Rotations by radians written into the upper 3x3 of an identity.
 void EffectRotationX(float angle, float* out);
 void EffectRotationY(float angle, float* out);
