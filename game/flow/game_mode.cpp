@@ -59,6 +59,7 @@ void CGameMain::Step(int frames) {
   frameSkip = 0;
   switch (mode) {
     case kModeField:
+      FadeLeaderByCamera(*this);
       interactions.FrameCheck(320, 240);
       UpdateSociety(frames);
       specials->OnFieldStep(frames);
