@@ -70,6 +70,18 @@ struct DemoSavedSlot {
   }
 };
 
+// The pixels of an exit marker's yellow in the middle of the view above the leader's head.
+int DemoMarkerPixels(const platform::Image& frame) {
+  int count = 0;
+  for (int y = 40; y < 160 && y < frame.height; ++y)
+    for (int x = 280; x < 360 && x < frame.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3;
+      const int r = frame.rgb[at], g = frame.rgb[at + 1], b = frame.rgb[at + 2];
+      if (r > 100 && g > 90 && b < 60 && r > 2 * b) ++count;
+    }
+  return count;
+}
+
 // Frames of the run of the talk, the battle, the save and the load; where the run allows, each
 // lies in a stretch of frames that all show the same picture, so a frame more or less does not
 // matter.
@@ -260,6 +272,25 @@ TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
+}
+
+// Run 5: in the village the leader walks towards the exit, whose marker shows over it once he
+// is within reach of it; then, backed against a tree's trunk, he fades as the camera comes in
+// close behind him (it stands within his head, and what shows of him is see-through).
+TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
+  constexpr long kMarkerFrame = 480, kFadedFrame = 700;
+  ASSERT_EQ(Run({"village_exit_marker_fade.txt",
+                 kFadedFrame + 25,
+                 {kMarkerFrame - 10, kMarkerFrame, kMarkerFrame + 10, kFadedFrame, kFadedFrame + 20},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kMarkerFrame, "demo_exit_marker.png"));
+  EXPECT_TRUE(FramesMatch(kMarkerFrame - 10, kMarkerFrame + 10));
+  // The marker is too small for the references' allowance to miss: its yellow is looked for
+  // above the leader's head, where it bobs.
+  EXPECT_GE(DemoMarkerPixels(Frame(kMarkerFrame)), 40);
+  EXPECT_TRUE(FrameMatches(kFadedFrame, "demo_leader_faded.png"));
+  EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
 }  // namespace
