@@ -31,7 +31,6 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
 #include "platform/debug_trace.h"
-#include "platform/files.h"
 
 namespace game {
 namespace {
@@ -178,9 +177,7 @@ bool GameConsole::RevealAutomap() {
 
 bool GameConsole::ChangeStage(const std::string& name) {
   if (!game_.scene) return ConsoleRefuses("no stage to change from");
-  const bool sceneFile =
-      IsPlainStageName(name) && platform::resolvePath(std::string(kSceneDirectory) + "\\" + name).has_value();
-  if (!sceneFile && !StartsWithMap(name)) return ConsoleRefuses("no scene \"" + name + "\"");
+  if (!StageSceneExists(name) && !StartsWithMap(name)) return ConsoleRefuses("no scene \"" + name + "\"");
   game_.ChangeStage(name, -1);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "game/flow/game_object.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/scene_behaviours.h"
+#include "game/flow/stages.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/automap.h"
 #include "game/world/npc_actor.h"
@@ -41,6 +42,7 @@ constexpr int kInteractionEventKind = 10;
 constexpr int kInteractionObjectEventKind = 11;
 constexpr int kInteractionEventStride = 256;
 constexpr int kInteractionAutomapHidden = 2;
+constexpr std::size_t kInteractionTracedNameLimit = 64;
 
 void InteractionRegionQuad(const QuadRegion& region, float* quad) {
   std::copy(region.corners.begin(), region.corners.end(), quad);
@@ -298,12 +300,19 @@ void FieldInteractions::OnWalked() {
   if (StartEncounter()) return;
   float leader[3];
   game_.party.GetLeaderPlacement(leader, nullptr);
+  MScene& scene = *game_.currentScene;
   std::string exit;
   int entry = 0;
-  if (game_.currentScene->FindPortalAt(&exit, &entry, leader)) {
-    game_.ChangeStage(exit + ".SB", entry);
-    return;
+  if (scene.FindPortalAt(&exit, &entry, leader)) {
+    const std::string stage = exit + ".SB";
+    if (StartsWithMap(stage) || StageSceneExists(stage)) {
+      game_.ChangeStage(stage, entry);
+      return;
+    }
+    // An exit to a stage the data lacks is walked through like open ground.
+    platform::debugTrace("Exit refused: no stage " + stage.substr(0, kInteractionTracedNameLimit));
   }
+  if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);
   if (stageHasEncounterAreas) {
     encountersOn = true;

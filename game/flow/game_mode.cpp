@@ -59,6 +59,7 @@ void CGameMain::Step(int frames) {
   frameSkip = 0;
   switch (mode) {
     case kModeField:
+      FadeLeaderByCamera(*this);
       interactions.FrameCheck(320, 240);
       UpdateSociety(frames);
       specials->OnFieldStep(frames);
@@ -167,14 +168,14 @@ void CGameMain::StepLookMode(int frames, bool entering) {
   // The leader fades out while the camera swings in on the object and back in on the way out.
   const float step = static_cast<float>(frames) / FollowCamera::kDefaultSwingTicks;
   leaderOpacity = std::clamp(leaderOpacity + (entering ? -step : step), 0.0f, 1.0f);
-  if (leaderBody) QxNodeSetAlpha(leaderBody, leaderOpacity);
+  party.SetLeaderAlpha(leaderOpacity);
   FollowCamera* camera = SceneCamera();
   if (camera && !camera->StepSwing(frames)) return;
   if (entering) {
     SetFieldInput(kFieldInputOff);
     mode = kModeLook;
     mousePressed = 0;
-    if (leaderBody) QxNodeSetAlpha(leaderBody, 0.0f);
+    party.SetLeaderAlpha(0.0f);
     leaderOpacity = 1.0f;
     BindFieldKeySet(0);
     return;
@@ -188,7 +189,7 @@ void CGameMain::StepLookMode(int frames, bool entering) {
   savedMode = kModeField;
   mode = kModeField;
   leaderOpacity = 1.0f;
-  if (leaderBody) QxNodeSetAlpha(leaderBody, 1.0f);
+  party.SetLeaderAlpha(1.0f);
   BindFieldKeySet(1);
 }
 

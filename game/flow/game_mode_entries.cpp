@@ -312,7 +312,7 @@ void CGameMain::OpenMainMenu() {
     // The role page turns the leader's own body.
     leader->Show(1);
     party.SetHighlight(0);
-    leader->SetTransparency(1.0f);
+    party.SetLeaderAlpha(1.0f);
     GameUISetContext(static_cast<CGCBMixCreature*>(leader));
   }
   GameUIOpenMainWnd(windowKind);

@@ -116,6 +116,7 @@ int Party::SetLeaderModel(int kind, int show) {
   auto body = std::make_unique<CMPelthorn>(name, 1, "creature");
   if (!body->BaseNode()) return 0;
   body_ = std::move(body);
+  ForgetLeaderAlpha();
   leaderNode = body_->BaseNode();
   if (Hardware3DValue) body_->SetPartsRenderOption(kPartyHardwareRenderState, 1);
   QxNodeSetAxes(leaderNode, 4, 2);
@@ -130,6 +131,7 @@ int Party::SetLeaderModel(int kind, int show) {
 int Party::SetLeaderKind(int kind, CGameMain* game) {
   const LeaderKindRules* rules = FindLeaderKindRules(kind);
   if (!rules) return 0;
+  if (separateBody_ || rules->separateBody) ForgetLeaderAlpha();
   separateBody_.reset();
   if (rules->separateBody) {
     separateBody_ = std::make_unique<CMPelthorn>(rules->separateBody, 1, "creature");
@@ -187,6 +189,7 @@ void Party::SetDown(QxHandle terrain) {
 void Party::Reset() {
   separateBody_.reset();
   body_.reset();
+  ForgetLeaderAlpha();
   leaderNode = 0;
   busy = 1;
   encounterFactor = 100;
@@ -243,6 +246,23 @@ void Party::SetHighlight(QxHandle object) {
   } else {
     body_->RestorePartColours();
   }
+}
+
+void Party::SetLeaderAlpha(float alpha) {
+  CMPelthorn* leader = CurrentLeader();
+  if (!leader) return;
+  if (leader != alphaBody_) {  // a body not given an alpha yet shows opaque
+    alphaBody_ = leader;
+    leaderAlpha_ = 1.0f;
+  }
+  if (alpha == leaderAlpha_) return;
+  leader->SetTransparency(alpha);
+  leaderAlpha_ = alpha;
+}
+
+void Party::ForgetLeaderAlpha() {
+  alphaBody_ = nullptr;
+  leaderAlpha_ = 1.0f;
 }
 
 void Party::SetScene(std::vector<PartyCollisionObject> objects, std::vector<PartyArea> areas,

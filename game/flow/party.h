@@ -104,6 +104,10 @@ class Party {
   void Fall();
   // Tints the body grey while an object is highlighted.
   void SetHighlight(QxHandle object);
+  // The opacity of the body that leads on screen (its parts and shadow), given to the body only
+  // when it changes what the body shows: a body not given one yet shows opaque.
+  void SetLeaderAlpha(float alpha);
+  float LeaderAlpha() const { return leaderAlpha_; }
   // One step by the movement bits over `frames` ticks; 1 when the leader moved.
   int Step(int bits, int frames);
   // What the steps test against (not owned; cleared with an empty call).
@@ -138,6 +142,8 @@ class Party {
   void StepIdle(int frames);
   int StepWalking(int bits, int frames);
   int StepFalling();
+  // A leading body is replaced: the next alpha goes to the new one, which shows opaque.
+  void ForgetLeaderAlpha();
 
   CGameDataBase& database_;
   std::unique_ptr<CMPelthorn> body_;
@@ -150,6 +156,8 @@ class Party {
   std::vector<PartyArea> areas_;
   std::vector<const ObjBoundVolume*> volumes_;
   const TerrainBoundary* boundary_ = nullptr;
+  const CMPelthorn* alphaBody_ = nullptr;  // the body that shows leaderAlpha_
+  float leaderAlpha_ = 1.0f;
 };
 
 }  // namespace game
@@ -173,6 +181,9 @@ void RebuildBoundingVolumes(CGameMain& game);
 // The per-step refresh: the party gets the scene's NPCs where they stand now, and the leader's
 // volume moves with its body (its boxes are made again only by a rebuild).
 void RefreshBoundingVolumes(CGameMain& game);
+// The field step's fade of the leader: his opacity follows the play camera's distance from
+// him (see FollowCamera::GetLeaderAlpha). Nothing before the camera follows him.
+void FadeLeaderByCamera(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
 // chosen in the item window.

@@ -6,6 +6,7 @@
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
 #include "game/data/party_leader.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
 #include "game/world/npc_actor.h"
@@ -62,6 +63,11 @@ void RebuildBoundingVolumes(CGameMain& game) {
 void RefreshBoundingVolumes(CGameMain& game) {
   HandSceneToParty(game);
   if (game.leaderBounds) game.leaderBounds->FollowNode();
+}
+
+void FadeLeaderByCamera(CGameMain& game) {
+  const FollowCamera* camera = game.currentScene ? game.currentScene->followCamera.get() : nullptr;
+  if (camera && camera->followedNode) game.party.SetLeaderAlpha(camera->GetLeaderAlpha());
 }
 
 int SetupLeader(CGameMain& game) {

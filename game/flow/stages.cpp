@@ -60,6 +60,10 @@ bool IsPlainStageName(std::string_view name) {
   return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
+bool StageSceneExists(std::string_view name) {
+  return IsPlainStageName(name) && platform::resolvePath(std::string(kSceneDirectory) + "\\" + std::string(name));
+}
+
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
   const auto record = SceneTableRecord(resource, FindSceneTableIndex(resource, sceneFile));
   if (record.empty()) return 0;
@@ -147,7 +151,7 @@ void CGameMain::LoadStage(const std::string& name, int entry) {
 }
 
 int CGameMain::SwitchScene(const std::string& name, int entry) {
-  if (!IsPlainStageName(name) || !platform::resolvePath(std::string(kSceneDirectory) + "\\" + name)) return 0;
+  if (!StageSceneExists(name)) return 0;
   if (!scene) return 0;
   LeaveSceneSpecials(sceneNumber);
   SetFieldVisible(0, 0);

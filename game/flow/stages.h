@@ -22,6 +22,8 @@ constexpr std::size_t kSceneRecordFirstObjectEventOffset = 32;  // uint16
 bool IsPlainStageName(std::string_view name);
 // A stage name beginning with "map" (any case) opens the world map.
 bool StartsWithMap(std::string_view name);
+// A plain stage name whose scene file is in the scenes' directory.
+bool StageSceneExists(std::string_view name);
 // The area of the scene file's record; 0 when the table lacks it.
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile);
 // The name of 0-based table entry `index` with ".SB" appended; empty outside the table.

@@ -17,25 +17,18 @@ constexpr float kLocateEnd = 0.01f;
 constexpr float kPortalMarkerLift = 3.0f;
 constexpr float kPortalMarkerOpacity = 0.6f;
 
+// A mesh of the vertices and triangles with one material. A pre-lit mesh holds colours in its
+// normal slots, which the engine packs as the vertices are appended.
 QxNodeHandle CreateMarkerMeshNode(const std::vector<float>& vertices, const std::vector<std::array<int, 3>>& triangles,
-                                  QxHandle material) {
+                                  QxHandle material, bool preLit) {
   std::vector<std::int32_t> words;
   for (const auto& t : triangles)
     words.insert(words.end(), {kQxPrimitiveTriangle, static_cast<std::int32_t>(material), 0, t[0], t[1], t[2]});
   QxNodeBegin(QX_NODE_MESH);
+  if (preLit) QxMeshSetFlags(0, kQxMeshLit);
   QxMeshAppendGeometry(0, vertices.data(), static_cast<int>(vertices.size() / kQxVertexFloats), words.data(),
                        static_cast<int>(words.size()), static_cast<int>(triangles.size()), 1);
   return QxNodeCreate(0);
-}
-
-// Software rendering lights the markers from their normals; the hardware path keeps the
-// vertex colours as they are.
-void PrepareMarkerNormals(QxNodeHandle node) {
-  if (Hardware3DValue != 0) {
-    QxMeshSetFlags(node, kQxMeshLit);
-  } else {
-    QxMeshComputeNormals(node, 1);
-  }
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ QxNodeHandle CreateTexturedSquareNode(const char* texture, float halfSize) {
   const float h = halfSize;
   const std::vector<float> vertices = {-h, -h, 0, 0, 0, 1, 0, 1, h, -h, 0, 0, 0, 1, 1, 1,
                                        h,  h,  0, 0, 0, 1, 1, 0, -h, h, 0, 0, 0, 1, 0, 0};
-  const QxNodeHandle node = CreateMarkerMeshNode(vertices, {{0, 1, 2}, {0, 2, 3}}, material);
+  const QxNodeHandle node = CreateMarkerMeshNode(vertices, {{0, 1, 2}, {0, 2, 3}}, material, false);
   if (Hardware3DValue == 0) QxMeshComputeNormals(node, 1);
   QxNodeSetVisible(node, 0);
   return node;
@@ -105,8 +98,12 @@ PortalMarkerSet::PortalMarkerSet(float size, const std::vector<ScenePortal>& por
   addVertex(0.0f, 0.0f, -size);
   const float yellow[3] = {1.0f, 0.9f, 0.2f};
   const QxHandle material = QxMaterialCreate(yellow, yellow, yellow, nullptr, 8.0f, nullptr, 0, 0, 0, 0, 0);
-  mesh_ = CreateMarkerMeshNode(vertices, {{0, 1, 3}, {1, 2, 3}, {2, 0, 3}, {1, 0, 4}, {2, 1, 4}, {0, 2, 4}}, material);
-  PrepareMarkerNormals(mesh_);
+  // Drawn in hardware the markers show their vertex colours as they are; the software path
+  // lights them from their normals.
+  const bool preLit = Hardware3DValue != 0;
+  mesh_ = CreateMarkerMeshNode(vertices, {{0, 1, 3}, {1, 2, 3}, {2, 0, 3}, {1, 0, 4}, {2, 1, 4}, {0, 2, 4}}, material,
+                               preLit);
+  if (!preLit) QxMeshComputeNormals(mesh_, 1);
   QxNodeSetVisible(mesh_, 0);
 
   const float facing[3] = {0.0f, -1.0f, 0.0f};
@@ -131,6 +128,8 @@ PortalMarkerSet::PortalMarkerSet(float size, const std::vector<ScenePortal>& por
 }
 
 PortalMarkerSet::~PortalMarkerSet() {
+  // The near-object list names this set's region nodes, which go with it.
+  if (NearObjectList* nearObjects = GameNearObjects()) nearObjects->Clear();
   for (const QxNodeHandle region : regions_)
     if (region) QxNodeDestroy(region);
   for (std::size_t i = markers_.size(); i-- > 1;)

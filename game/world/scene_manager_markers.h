@@ -53,7 +53,8 @@ class PortalMarkerSet {
   // terrain at the mean of its corners, hidden, and a region node of its quad. Every portal
   // starts enabled (the scene files store its disabled word as 0).
   PortalMarkerSet(float size, const std::vector<ScenePortal>& portals, QxHandle terrain);
-  // Destroys the markers and region nodes.
+  // Destroys the markers and region nodes and empties the game's near-object list, which may
+  // name them.
   ~PortalMarkerSet();
   PortalMarkerSet(const PortalMarkerSet&) = delete;
   PortalMarkerSet& operator=(const PortalMarkerSet&) = delete;

@@ -19,6 +19,7 @@
 #include "engine/assets/qx_images.h"
 #include "engine/assets/texture.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/pools.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/display_format.h"
 #include "engine/core/qx_display.h"
@@ -42,6 +43,7 @@
 #include "game/battle/hero_move_control.h"
 #include "game/components/fence_moves.h"
 #include "game/components/mix_creature.h"
+#include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/actor_types.h"
 #include "game/cutscene/dialog_file.h"
@@ -61,6 +63,7 @@
 #include "game/flow/battle_control.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_links.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
@@ -739,6 +742,129 @@ TEST_F(DemoData, TheVillagesExitLeadsIntoTheForestWhoseBrookIsHeardOnlyNearIt) {
   steps(32);
   EXPECT_EQ(brook->Slots()[0].flags & 1u, 0u);
   EXPECT_EQ(testing_support::LoudestMixerOutput(), 0) << "the brook 1,500 units away";
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The village's exit as the player walks up to it: within 200 units its marker shows over it
+// and the exit is listed near the party, so the cursor in the middle of the view offers it;
+// walking back away hides the marker and empties the list.
+TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  game::Party& party = gameMain->party;
+  const auto leaderY = [&party] {
+    float at[3];
+    party.GetLeaderPlacement(at, nullptr);
+    return at[1];
+  };
+  // Turned round at the village entrance to face the exit, south.
+  const float entrance[3] = {0.0f, -700.0f, 0.0f}, south[3] = {0.0f, -1.0f, 0.0f};
+  party.Place(game::kPartyStand, entrance, south, party.Terrain());
+  gameMain->ResetFollowCameraOnLeader();
+  const auto walkWhile = [&](int key, const std::function<bool()>& going) {
+    Key(platform::msg::KeyDown, key);
+    for (int step = 0; step < 200 && going(); ++step) game::GameModeStepCallback(1);
+    Key(platform::msg::KeyUp, key);
+    game::GameModeStepCallback(1);  // the field step looks at the middle of the view
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+  };
+  const game::PortalMarkerSet& markers = *gameMain->currentScene->portalMarkers;
+  ASSERT_EQ(markers.Count(), 1);
+
+  walkWhile('W', [&] { return leaderY() > -830.0f; });
+  EXPECT_GT(leaderY(), -900.0f) << "walked into the exit";
+  EXPECT_TRUE(markers.IsNear(0));
+  EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 1);
+  ASSERT_EQ(gameMain->nearObjects.Entries().size(), 1u);
+  EXPECT_EQ(gameMain->nearObjects.Entries()[0].object, markers.Region(0));
+  EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNearObject);
+  EXPECT_EQ(gameMain->interactions.pickedIndex, 0);
+
+  walkWhile('S', [&] { return leaderY() < -780.0f; });  // backwards, still facing the exit
+  EXPECT_FALSE(markers.IsNear(0));
+  EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 0);
+  EXPECT_TRUE(gameMain->nearObjects.Entries().empty());
+  EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNone);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// An exit whose record names a stage the data lacks: walking into it writes the developer trace
+// and the leader walks on in the village, which stays loaded, its marker shown.
+TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain->currentScene->sceneData->portals[0].name = "a999";
+  game::Party& party = gameMain->party;
+  const float nearTheExit[3] = {0.0f, -880.0f, 0.0f}, south[3] = {0.0f, -1.0f, 0.0f};
+  party.Place(game::kPartyStand, nearTheExit, south, party.Terrain());
+  gameMain->ResetFollowCameraOnLeader();
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
+  Key(platform::msg::KeyDown, 'W');
+  for (int step = 0; step < 10; ++step) game::GameModeStepCallback(1);
+  Key(platform::msg::KeyUp, 'W');
+  platform::setDebugTraceSink({});
+  float at[3];
+  party.GetLeaderPlacement(at, nullptr);
+  EXPECT_LT(at[1], -900.0f) << "the leader did not walk into the exit";
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "Exit refused: no stage a999.SB"), traces.end())
+      << ::testing::PrintToString(traces);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(gameMain->currentScene->portalMarkers->IsNear(0));
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The leader with his back to a tree by the exit: its trunk stands in a hole of the walking
+// ground, and the camera behind him, whose view of him passes through the trunk, comes in to
+// the near side of it.
+// The nearer the leader stands to the trunk, the nearer the camera, and the field step fades him
+// by the camera's distance: half seen at 10 units or less, whole from 20 on.
+TEST_F(DemoData, TheLeaderFadesAsATreesTrunkPullsTheCameraInBehindHim) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  game::Party& party = gameMain->party;
+  game::CMPelthorn* body = party.CurrentLeader();
+  ASSERT_NE(body, nullptr);
+  std::vector<QxNodeHandle> parts;
+  body->CollectPartNodes(parts, 1);
+  ASSERT_FALSE(parts.empty());
+  const game::FollowCamera& camera = *gameMain->currentScene->followCamera;
+  constexpr float kTrunkX = -300.0f, kTrunkNorthSide = -990.0f;  // the tree west of the exit
+  struct Stand {
+    float gap;  // north of the trunk, facing north
+    float alphaAtLeast, alphaAtMost;
+  };
+  const Stand stands[] = {{200.0f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.7f}, {6.0f, 0.75f, 0.95f}, {200.0f, 1.0f, 1.0f}};
+  for (const Stand& stand : stands) {
+    SCOPED_TRACE(stand.gap);
+    const float at[3] = {kTrunkX, kTrunkNorthSide + stand.gap, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
+    party.Place(game::kPartyStand, at, north, party.Terrain());
+    gameMain->ResetFollowCameraOnLeader();
+    game::GameModeStepCallback(1);
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+    const float distance = camera.EffectiveDistance();
+    const float expected = std::clamp(0.5f + (distance - 10.0f) * 0.05f, 0.5f, 1.0f);
+    EXPECT_NEAR(party.LeaderAlpha(), expected, 1e-5f) << "camera " << distance << " units away";
+    EXPECT_GE(party.LeaderAlpha(), stand.alphaAtLeast);
+    EXPECT_LE(party.LeaderAlpha(), stand.alphaAtMost);
+    for (const QxNodeHandle part : parts) EXPECT_NEAR(QxNodeLookup(part)->options.opacity, expected, 1e-5f);
+  }
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

@@ -70,6 +70,28 @@ struct DemoSavedSlot {
   }
 };
 
+// The pixels of a rectangle (right and bottom excluded) of `frame` that have `ink`, leaving out
+// those that had it in `before` too, when given: what was drawn over a picture; -1 when a frame
+// is missing or the two differ in size.
+int DemoInkPixels(const platform::Image& frame, const platform::Image* before, int left, int top, int right,
+                  int bottom, bool (*ink)(const std::uint8_t* rgb)) {
+  if (frame.rgb.empty() || (before && (before->width != frame.width || before->height != frame.height)))
+    return -1;
+  int count = 0;
+  for (int y = top; y < bottom && y < frame.height; ++y)
+    for (int x = left; x < right && x < frame.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3;
+      count += ink(&frame.rgb[at]) && !(before && ink(&before->rgb[at])) ? 1 : 0;
+    }
+  return count;
+}
+
+// An exit marker's yellow.
+bool DemoMarkerYellow(const std::uint8_t* rgb) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  return r > 100 && g > 90 && b < 60 && r > 2 * b;
+}
+
 // Frames of the run of the talk, the battle, the save and the load; where the run allows, each
 // lies in a stretch of frames that all show the same picture, so a frame more or less does not
 // matter.
@@ -203,15 +225,9 @@ class DemoRun : public ::testing::Test {
   // missing.
   int InkAdded(long first, long second, int left, int top, int right, int bottom,
                bool (*ink)(const std::uint8_t* rgb)) const {
-    const platform::Image a = Frame(first), b = Frame(second);
-    if (a.rgb.empty() || b.rgb.empty() || a.width != b.width || a.height != b.height) return -1;
-    int added = 0;
-    for (int y = top; y < bottom && y < b.height; ++y)
-      for (int x = left; x < right && x < b.width; ++x) {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + x) * 3;
-        added += ink(&b.rgb[at]) && !ink(&a.rgb[at]) ? 1 : 0;
-      }
-    return added;
+    const platform::Image before = Frame(first);
+    if (before.rgb.empty()) return -1;
+    return DemoInkPixels(Frame(second), &before, left, top, right, bottom, ink);
   }
 
   static constexpr int kDemoRunTolerance = 24, kDemoRunAllowedPixels = 640 * 480 / 50;
@@ -296,6 +312,25 @@ TEST_F(DemoRun, TheConsolesLineAndRepliesShowOnceTheCheatCodeIsAccepted) {
   EXPECT_GT(InkAdded(kFieldFrame, kLineFrame, 5, 458, 250, 478, white), 40) << "no typed line";
   EXPECT_GT(InkAdded(kFieldFrame, kLineFrame, 260, 458, 460, 478, red), 40) << "no \"Cheat Mode On\"";
   EXPECT_GT(InkAdded(kFieldFrame, kNameFrame, 5, 20, 200, 38, green), 20) << "no scene name";
+}
+
+// Run 6: in the village the leader walks towards the exit, whose marker shows over it once he
+// is within reach of it; then, backed against a tree's trunk, he fades as the camera comes in
+// close behind him (it stands within his head, and what shows of him is see-through).
+TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
+  constexpr long kMarkerFrame = 480, kFadedFrame = 700;
+  ASSERT_EQ(Run({"village_exit_marker_fade.txt",
+                 kFadedFrame + 25,
+                 {kMarkerFrame - 10, kMarkerFrame, kMarkerFrame + 10, kFadedFrame, kFadedFrame + 20},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kMarkerFrame, "demo_exit_marker.png"));
+  EXPECT_TRUE(FramesMatch(kMarkerFrame - 10, kMarkerFrame + 10));
+  // The marker is too small for the references' allowance to miss: its yellow is looked for
+  // above the leader's head, where it bobs.
+  EXPECT_GE(DemoInkPixels(Frame(kMarkerFrame), nullptr, 280, 40, 360, 160, DemoMarkerYellow), 40);
+  EXPECT_TRUE(FrameMatches(kFadedFrame, "demo_leader_faded.png"));
+  EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // "a013.SB" (a darker ground, many trees, a brook that is heard near it, the exit back), the
 // battle scene, their textures, "environment.dat" and the field's scene cameras
 // "camera\fcamera.sc".
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -27,10 +28,10 @@ formats::SbMaterial TexturedMaterial(const char* texture) {
   return material;
 }
 
-// Grid cells of a stage's ground: columns [firstX, endX) along x, rows [firstY, endY) along y.
-struct StageCells {
-  int firstX = 0, endX = 0, firstY = 0, endY = 0;
-  bool Holds(int i, int j) const { return i >= firstX && i < endX && j >= firstY && j < endY; }
+// A rectangle of a stage's ground over x0..x1, y0..y1 (x0 < x1, y0 < y1).
+struct StageRect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Holds(float x, float y) const { return x > x0 && x < x1 && y > y0 && y < y1; }
 };
 
 // The field's ground: 16 cells of 250 units over 4000 units around the origin, rolling 30 up
@@ -44,12 +45,18 @@ constexpr float kStageFieldHills = 30.0f;
 constexpr float kStageEntryY = -600.0f;
 constexpr float kStageReturnY = -800.0f;
 constexpr float kStageExitNear = -900.0f, kStageExitFar = -1100.0f, kStageExitHalfWidth = 200.0f;
+constexpr float kStageExitBottom = -40.0f, kStageExitTop = 200.0f;
 // The forest's brook runs across the forest north of its entry point; its sound comes from the
 // middle of the path.
 constexpr float kStageBrookNear = -320.0f, kStageBrookFar = -220.0f, kStageBrookHeight = 1.0f;
 // The house stands on the cells x -750..-250, y 250..500. Nothing but the walking ground keeps the
 // party out of a building, so that ground has no faces there.
-constexpr StageCells kStageHouseCells{5, 7, 9, 10};
+constexpr StageRect kStageHouseGround{-750.0f, 250.0f, -250.0f, 500.0f};
+// Nor under the trunks of the two trees that flank the path to the village's exit: the walking
+// ground has a square hole there, a little wider than the trunk the picture shows. Seen through
+// one, the camera behind the leader comes in close to him.
+constexpr float kStageTrunkHalf = 10.0f;
+constexpr float kStageExitTreeX = 300.0f, kStageExitTreeY = -1000.0f;
 // The leader stops with his centre on the rim of the hole: the walls stand this far inside it so
 // that his body meets the wall instead of going into it.
 constexpr float kStageHouseInset = 20.0f;
@@ -61,40 +68,64 @@ float StageCellEdge(float size, int cells, int index) {
   return -size / 2 + size / static_cast<float>(cells) * static_cast<float>(index);
 }
 
-// The ground: a grid of cells of size / cells units over `size` units around the origin, gently
-// rolling, its texture repeated once per cell, without faces over the cells of `hole`.
-SbObject StageGround(const char* name, float size, int cells, float hills, StageCells hole = {}) {
+// The grid lines of a ground along one axis: the cells' edges and, inside the ground, the
+// holes' sides, in order.
+std::vector<float> StageGridLines(float size, int cells, const std::vector<float>& sides) {
+  std::vector<float> lines;
+  for (int i = 0; i <= cells; ++i) lines.push_back(StageCellEdge(size, cells, i));
+  for (const float side : sides)
+    if (side > -size / 2 && side < size / 2) lines.push_back(side);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  return lines;
+}
+
+// The ground: a grid over `size` units around the origin, gently rolling, its texture repeated
+// once per cell of size / cells units, without faces over the holes. The holes' sides are lines
+// of the grid too, so that each hole's outline is its own.
+SbObject StageGround(const char* name, float size, int cells, float hills, const std::vector<StageRect>& holes = {}) {
   SbObject ground;
   ground.name = name;
   ground.materials = {TexturedMaterial("ground")};
   ground.texCoords = true;
-  for (int j = 0; j <= cells; ++j)
-    for (int i = 0; i <= cells; ++i) {
-      const float x = StageCellEdge(size, cells, i);
-      const float y = StageCellEdge(size, cells, j);
+  std::vector<float> xSides, ySides;
+  for (const StageRect& hole : holes) {
+    xSides.insert(xSides.end(), {hole.x0, hole.x1});
+    ySides.insert(ySides.end(), {hole.y0, hole.y1});
+  }
+  const std::vector<float> xs = StageGridLines(size, cells, xSides), ys = StageGridLines(size, cells, ySides);
+  const float cellSize = size / static_cast<float>(cells);
+  for (const float y : ys)
+    for (const float x : xs) {
       const float z = hills * std::sin(x / 700.0f) * std::cos(y / 900.0f);
-      ground.vertices.push_back({{x, y, z}, {static_cast<float>(i), static_cast<float>(j)}, {}});
+      ground.vertices.push_back({{x, y, z}, {(x + size / 2) / cellSize, (y + size / 2) / cellSize}, {}});
     }
-  for (int j = 0; j < cells; ++j)
-    for (int i = 0; i < cells; ++i) {
-      if (hole.Holds(i, j)) continue;
-      const int a = j * (cells + 1) + i;
-      ground.faces.push_back({0, {a, a + 1, a + cells + 2}});
-      ground.faces.push_back({0, {a, a + cells + 2, a + cells + 1}});
+  const int columns = static_cast<int>(xs.size());
+  for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      const float cx = (xs[i] + xs[i + 1]) / 2, cy = (ys[j] + ys[j + 1]) / 2;
+      if (std::any_of(holes.begin(), holes.end(), [&](const StageRect& hole) { return hole.Holds(cx, cy); })) continue;
+      const int a = static_cast<int>(j) * columns + static_cast<int>(i);
+      ground.faces.push_back({0, {a, a + 1, a + columns + 1}});
+      ground.faces.push_back({0, {a, a + columns + 1, a + columns}});
     }
   return ground;
 }
 
-// A box over the field's cells `cells`, inset from their rim, with its walls textured once per
-// side and a roof material on top.
-SbObject StageHouse(const std::string& name, StageCells cells) {
+// The walking ground's hole under the trunk of a tree standing at (x, y).
+StageRect StageTrunkHole(float x, float y) {
+  return {x - kStageTrunkHalf, y - kStageTrunkHalf, x + kStageTrunkHalf, y + kStageTrunkHalf};
+}
+
+// A box over the ground `ground`, inset from its rim, with its walls textured once per side and
+// a roof material on top.
+SbObject StageHouse(const std::string& name, StageRect ground) {
   SbObject box;
   box.name = name;
   box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
   box.texCoords = true;
-  const auto edge = [](int index) { return StageCellEdge(kStageFieldSize, kStageFieldCells, index); };
-  const float x0 = edge(cells.firstX) + kStageHouseInset, x1 = edge(cells.endX) - kStageHouseInset;
-  const float y0 = edge(cells.firstY) + kStageHouseInset, y1 = edge(cells.endY) - kStageHouseInset;
+  const float x0 = ground.x0 + kStageHouseInset, x1 = ground.x1 - kStageHouseInset;
+  const float y0 = ground.y0 + kStageHouseInset, y1 = ground.y1 - kStageHouseInset;
   const float z0 = kStageHouseBase, z1 = kStageHouseHeight;
   // Each side its own four corners, so that each has whole texture coordinates.
   const std::vector<std::array<SbVector, 4>> sides = {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
@@ -146,10 +177,12 @@ formats::SbRegion RegionAround(float x, float y, float half) {
 }
 
 // The exit at the south of a field stage, the width of the path, to the other stage's entry
-// point: the portal is named after the stage it leads to. Heights well beyond the ground's.
+// point: the portal is named after the stage it leads to. Its heights reach well beyond the
+// ground's; the exit's marker floats halfway up them, above the head of a leader walking up.
 formats::SbPortal StageExit(const char* toStage, int entryPoint) {
   return {toStage, entryPoint,
-          RegionBetween(-kStageExitHalfWidth, kStageExitFar, kStageExitHalfWidth, kStageExitNear, -200.0f, 200.0f)};
+          RegionBetween(-kStageExitHalfWidth, kStageExitFar, kStageExitHalfWidth, kStageExitNear, kStageExitBottom,
+                        kStageExitTop)};
 }
 
 formats::SbLight StageSun(float red, float green, float blue) {
@@ -168,11 +201,14 @@ formats::SbScene VillageStage() {
   formats::SbScene scene;
   // An object named "terrain..." is the ground the party walks on and is never drawn: the
   // ground that shows is a mesh of its own over the same points.
+  const std::vector<StageRect> holes = {kStageHouseGround, StageTrunkHole(-kStageExitTreeX, kStageExitTreeY),
+                                        StageTrunkHole(kStageExitTreeX, kStageExitTreeY)};
   scene.objects = {StageGround("ground01", kStageFieldSize, kStageFieldCells, kStageFieldHills),
-                   StageGround("terrain01", kStageFieldSize, kStageFieldCells, kStageFieldHills, kStageHouseCells),
-                   StageHouse("house01", kStageHouseCells),
+                   StageGround("terrain01", kStageFieldSize, kStageFieldCells, kStageFieldHills, holes),
+                   StageHouse("house01", kStageHouseGround),
                    StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500),
-                   StageTree("tree04", -300, -1000), StageTree("tree05", 300, -1000)};
+                   StageTree("tree04", -kStageExitTreeX, kStageExitTreeY),
+                   StageTree("tree05", kStageExitTreeX, kStageExitTreeY)};
   scene.points = {{kDemoNpcEntryPoint, {0, kStageEntryY, 0}, {0, 1, 0}},
                   {kDemoVillageReturnPoint, {0, kStageReturnY, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, kStageEntryY, 0};

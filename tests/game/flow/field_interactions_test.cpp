@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/core/pools.h"
+#include "engine/scene/node.h"
 #include "game/data/item_pool.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_object.h"
@@ -18,6 +20,7 @@
 #include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "party_fixture.h"
+#include "platform/debug_trace.h"
 #include "platform/random.h"
 #include "sound_slots.h"
 #include "tools/formats/wave_writer.h"
@@ -515,6 +518,81 @@ TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceAndLeavesThroughAnExit) {
   party.GetLeaderPlacement(at.data(), nullptr);
   EXPECT_NEAR(at[0], 250.0f, 0.01f);  // at the exit's entry point 3
   EXPECT_NEAR(at[1], -60.0f, 0.01f);
+}
+
+// Walking within 200 units of an exit shows its marker and lists the exit's region among the
+// near objects, which the cursor offers when nothing else is under it; walking away hides and
+// unlists it. Leaving the stage takes the list with the markers it names.
+TEST_F(InteractionTest, WalkingNearAnExitShowsItsMarkerAndOffersItUntilTheLeaderWalksAway) {
+  formats::SbScene scene = GroundScene();
+  formats::SbPortal exit;
+  exit.name = "b002";
+  exit.target = 3;
+  exit.region = SquareRegion(0, 300, 20);
+  scene.portals = {exit};
+  folder.write("scenes/b002.SB", formats::sbBinaryScene(GroundScene()));
+  StartWith(scene, {});
+  game->scene = std::move(this->scene);
+  game::Party& party = PlaceLeader(1, 0, 150);
+  const game::PortalMarkerSet& markers = *game->currentScene->portalMarkers;
+  EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 0);
+  const auto walkTo = [&](float y) {
+    const float facing[3] = {0, 1, 0};
+    party.Place(game::kPartyStand, std::array<float, 3>{0, y, 0}.data(), facing, World().Terrain());
+    interactions().OnWalked();
+  };
+  const auto pickAhead = [&] {
+    EXPECT_EQ(interactions().ProximityScan(), 0);
+    const float eye[3] = {0, 0, 20}, ahead[3] = {0, 1, 0};
+    return interactions().PickAlongRay(eye, ahead);
+  };
+
+  walkTo(150);
+  EXPECT_TRUE(markers.IsNear(0));
+  EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 1);
+  ASSERT_EQ(game->nearObjects.Entries().size(), 1u);
+  EXPECT_EQ(game->nearObjects.Entries()[0].object, markers.Region(0));
+  EXPECT_EQ(pickAhead(), FieldInteractions::kPickNearObject);
+  EXPECT_EQ(interactions().pickedIndex, 0);
+
+  walkTo(99);  // 201 units from the marker
+  EXPECT_FALSE(markers.IsNear(0));
+  EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 0);
+  EXPECT_TRUE(game->nearObjects.Entries().empty());
+  EXPECT_EQ(pickAhead(), FieldInteractions::kPickNone);
+
+  walkTo(150);
+  ASSERT_EQ(game->nearObjects.Entries().size(), 1u);
+  walkTo(300);
+  ASSERT_EQ(game->currentScene->sceneName, "b002.SB");
+  EXPECT_TRUE(game->nearObjects.Entries().empty());
+}
+
+// An exit that names a stage the data lacks is walked through like open ground: the developer
+// trace names it, the stage and the mode stay, and the rest of the step still runs (the exit's
+// marker shows, the area there is entered).
+TEST_F(InteractionTest, AnExitToAStageTheDataLacksIsTracedAndWalkedThrough) {
+  formats::SbScene scene = GroundScene();
+  scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 40, 8))};
+  formats::SbPortal exit;
+  exit.name = "b404";
+  exit.target = 1;
+  exit.region = SquareRegion(0, 40, 8);
+  scene.portals = {exit};
+  StartWith(scene, {});
+  game->scene = std::move(this->scene);
+  PlaceLeader(1, 0, 40);
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&traces](const std::string& text) { traces.push_back(text); });
+  interactions().OnWalked();
+  platform::setDebugTraceSink({});
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.front(), "Exit refused: no stage b404.SB");
+  EXPECT_EQ(game->currentScene->sceneName, "f001.SB");
+  EXPECT_EQ(game->mode, 0);
+  EXPECT_TRUE(game->currentScene->portalMarkers->IsNear(0));
+  EXPECT_EQ(SceneEventRuns(102), 1);
+  EXPECT_EQ(interactions().currentArea, 0);
 }
 
 TEST_F(InteractionTest, EncounterAreasDecideByTheirEventsAndOtherwiseSwitchEncountersOff) {

@@ -403,6 +403,37 @@ TEST_F(NewGameKeysTest, BackInTheFieldTheCameraTakesTheMouseWhereItIs) {
   EXPECT_FLOAT_EQ(camera.Elevation(), elevation);
 }
 
+// Looking at an object the camera swings to, the leader's body fades out, every part of it, and
+// fades in again on the way back.
+TEST_F(NewGameKeysTest, TheLeadersBodyFadesOutWhileTheCameraSwingsToAnObjectAndBackInAfter) {
+  game::CMPelthorn* body = game->party.CurrentLeader();
+  ASSERT_NE(body, nullptr);
+  std::vector<QxNodeHandle> parts;
+  body->CollectPartNodes(parts, 1);
+  ASSERT_FALSE(parts.empty());
+  const auto partsOpacity = [&] {
+    std::vector<float> opacity;
+    for (const QxNodeHandle part : parts) opacity.push_back(QxNodeLookup(part)->options.opacity);
+    return opacity;
+  };
+  game->currentScene->followCamera->StartSwing(Npc().Node(), 0);
+  game->mode = game::kModeLookEntering;
+  ModeSteps(10);
+  ASSERT_EQ(game->mode, game::kModeLookEntering);
+  for (const float opacity : partsOpacity()) {
+    EXPECT_GT(opacity, 0.0f);
+    EXPECT_LT(opacity, 1.0f);
+  }
+  for (int step = 0; step < 60 && game->mode == game::kModeLookEntering; ++step) ModeSteps(1);
+  ASSERT_EQ(game->mode, game::kModeLook);
+  EXPECT_EQ(partsOpacity(), std::vector<float>(parts.size(), 0.0f));
+  game->currentScene->followCamera->ReverseSwing();
+  game->mode = game::kModeLookLeaving;
+  for (int step = 0; step < 60 && game->mode == game::kModeLookLeaving; ++step) ModeSteps(1);
+  ASSERT_EQ(game->mode, game::kModeField);
+  EXPECT_EQ(partsOpacity(), std::vector<float>(parts.size(), 1.0f));
+}
+
 TEST_F(NewGameKeysTest, TheSettingsKeysWalkTheLeaderInTheFieldAndTalksTakeTheKeysAway) {
   ASSERT_NE(game->party.leaderNode, 0u);
   game->settings->keys = {'I', 'K', 'J', 'L'};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine_session.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/game_object.h"
+#include "game/flow/game_services.h"
 #include "game/world/scene_manager_fade.h"
 #include "game/world/scene_manager_markers.h"
 #include "game/world/scene_manager_table.h"
@@ -172,6 +174,34 @@ TEST_F(SceneManagerParts, PortalMarkersShowWithin200UnitsWhileEnabled) {
   markers.UpdateNearby(onTop);
   EXPECT_FALSE(markers.IsNear(0));
   EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 0);
+}
+
+// Drawn in hardware the markers show their own yellow vertex colours (at the markers' 0.6
+// opacity); on the software path the lights shade them by their normals.
+TEST_F(SceneManagerParts, PortalMarkersCarryTheirColoursOnTheHardwarePathAndNormalsOtherwise) {
+  ASSERT_TRUE(session.started);
+  std::vector<game::ScenePortal> portals(2);
+  portals[1].region.corners = {990, 1010, 1010, 1010, 1010, 990, 990, 990};
+  const std::uint32_t yellow = QxPackColor(1.0f, 0.9f, 0.2f, 0.6f);
+  for (const int hardware : {1, 0}) {
+    SCOPED_TRACE(hardware);
+    game::Hardware3DValue = hardware;
+    game::PortalMarkerSet markers(4.0f, portals, 0);
+    for (int i = 0; i < markers.Count(); ++i) {
+      QxMeshPayload* mesh = QxNodeMesh(QxNodeLookup(markers.Marker(i)));
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_EQ((mesh->flags & kQxMeshLit) != 0, hardware != 0);
+      const float* tip = mesh->frameVertices(0) + 3 * kQxVertexFloats;  // the upper tip
+      if (hardware) {
+        EXPECT_EQ(QxVertexColour(tip), yellow) << i;
+      } else {
+        EXPECT_NEAR(tip[3], 0.0f, 1e-4f) << i;  // its normal points straight up
+        EXPECT_NEAR(tip[4], 0.0f, 1e-4f) << i;
+        EXPECT_GT(tip[5], 0.0f) << i;
+      }
+    }
+  }
+  game::Hardware3DValue = 0;
 }
 
 TEST(NearObjects, TheListKeepsAtMostTwelve) {
