@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -11,6 +12,7 @@
 #include "game/data/msoul_resource.h"
 #include "game/world/scene_light.h"
 #include "game/world/scene_manager_table.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -376,8 +378,13 @@ void MScene::ApplySwitchStates() {
     const std::uint8_t links = entry.animation->links;
     const int n = links >> 3;
     if (n < 1) continue;
-    if (links & kSceneLinkTrigger) {
-      if (static_cast<std::size_t>(n - 1) >= sceneData->triggers.size()) continue;
+    const bool toTrigger = (links & kSceneLinkTrigger) != 0;
+    if (static_cast<std::size_t>(n - 1) >= (toTrigger ? sceneData->triggers.size() : sceneData->portals.size())) {
+      platform::debugTrace("Scene " + sceneData->name + ": an object switches " + (toTrigger ? "trigger " : "exit ") +
+                           std::to_string(n) + ", which the scene lacks\n");
+      continue;
+    }
+    if (toTrigger) {
       std::int32_t& value = sceneData->triggers[static_cast<std::size_t>(n - 1)].value;
       const std::uint8_t first = static_cast<std::uint8_t>(value & 0xFF);
       const std::uint8_t second = entry.frame <= 1 ? first : static_cast<std::uint8_t>(1 - first);

@@ -14,6 +14,7 @@
 #include "game/components/mix_creature.h"
 #include "game/components/society_ext.h"
 #include "game/data/msoul_resource.h"
+#include "platform/debug_trace.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/scene_writer.h"
@@ -216,6 +217,26 @@ TEST_F(SceneManagerTest, AnAnimatedObjectsLinksByteDrivesItsPortal) {
   scene->ApplySwitchStates();
   EXPECT_FALSE(scene->portalMarkers->IsPortalEnabled(2));
   EXPECT_TRUE(scene->portalMarkers->IsPortalEnabled(0));
+}
+
+TEST_F(SceneManagerTest, AnObjectLinkedToAnExitOrTriggerTheSceneLacksIsTracedAndChangesNothing) {
+  ASSERT_TRUE(session.started);
+  for (const bool toTrigger : {false, true}) {  // exit 4 of three; trigger 8 of none
+    SCOPED_TRACE(toTrigger);
+    formats::SbScene description = FieldScene(4);
+    if (toTrigger) description.objects[1].animation->trigger = 8;
+    WriteScene("a004.SB", description);
+    std::vector<std::string> traces;
+    platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
+    scene = std::make_unique<MScene>("a004.SB", gameMain->msoulResource.get());
+    scene->world->Animated()[0].frame = 2;
+    scene->ApplySwitchStates();
+    platform::setDebugTraceSink({});
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_NE(traces[0].find(toTrigger ? "trigger 8" : "exit 4"), std::string::npos) << traces[0];
+    for (int portal = 0; portal < 3; ++portal) EXPECT_TRUE(scene->portalMarkers->IsPortalEnabled(portal));
+    scene.reset();
+  }
 }
 
 TEST_F(SceneManagerTest, CullingSwitchesNpcShadowsAt400UnitsAndDropsFarActors) {
