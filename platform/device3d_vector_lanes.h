@@ -159,13 +159,16 @@ struct VsOps {
   // A channel of 16-bit pixels widened to 0..255, the repeated bits (bits << n | bits, that is
   // bits x (2^n + 1)) shifted right by 2n - 8: the channel alone at the top of the 16 bits, then
   // the high half of its product with (2^n + 1) x 2^(8 - n), one multiply for the rest.
-  // (A channel at the bottom needs no mask, one at the top no shift.)
+  // (A channel at the bottom needs no mask, one at the top no shift.) The factor is a 16-bit
+  // variable of its own, as the mask is: with the cast written where the vector takes it, GCC
+  // under -fsanitize=shift sees the checked shift's int, which may not fit the 16-bit halves.
   static typename L::Halves channel(typename L::Halves pixels, LaneChannel c) {
     using H = typename L::Halves;
     const auto mask = static_cast<std::uint16_t>(((1 << c.bits) - 1) << c.shift);
     const int up = 16 - c.shift - c.bits;
     const H top = c.shift == 0 ? pixels << up : up == 0 ? pixels & mask : (pixels & mask) << up;
-    return L::highProducts(top, H{} + static_cast<std::uint16_t>(((1 << c.bits) + 1) << (8 - c.bits)));
+    const auto factor = static_cast<std::uint16_t>(((1 << c.bits) + 1) << (8 - c.bits));
+    return L::highProducts(top, H{} + factor);
   }
   // The same for 16-bit pixels in the lanes' low halves.
   static I channel(I pixels, LaneChannel c) {
