@@ -140,6 +140,14 @@ class DemoData : public ::testing::Test {
       game::GameModeStepCallback(1);
     }
   }
+  // A new game as the program starts one, stepped into the field; the caller checks it got there.
+  static std::unique_ptr<game::CGameMain> NewGameInTheField() {
+    auto gameMain = StartGame();
+    EXPECT_FALSE(gameMain->DataRefused());
+    gameMain->NewGame(0);
+    EnterTheField(*gameMain);
+    return gameMain;
+  }
   static void Key(std::uint32_t message, int code) {
     platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
     QxAppPumpMessages();
@@ -708,10 +716,7 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
 TEST_F(DemoData, TheVillagesExitLeadsIntoTheForestWhoseBrookIsHeardOnlyNearIt) {
   ASSERT_TRUE(session.started);
   std::filesystem::remove_all(folder.path / "music");
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   const auto steps = [](int count) {
     for (int step = 0; step < count; ++step) game::GameModeStepCallback(1);
@@ -751,10 +756,7 @@ TEST_F(DemoData, TheVillagesExitLeadsIntoTheForestWhoseBrookIsHeardOnlyNearIt) {
 // walking back away hides the marker and empties the list.
 TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
   ASSERT_TRUE(session.started);
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   game::Party& party = gameMain->party;
   const auto leaderY = [&party] {
@@ -798,10 +800,7 @@ TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
 // and the leader walks on in the village, which stays loaded, its marker shown.
 TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
   ASSERT_TRUE(session.started);
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   gameMain->currentScene->sceneData->portals[0].name = "a999";
   game::Party& party = gameMain->party;
@@ -833,10 +832,7 @@ TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
 // by the camera's distance: half seen at 10 units or less, whole from 20 on.
 TEST_F(DemoData, TheLeaderFadesAsATreesTrunkPullsTheCameraInBehindHim) {
   ASSERT_TRUE(session.started);
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   game::Party& party = gameMain->party;
   game::CMPelthorn* body = party.CurrentLeader();
@@ -1497,10 +1493,7 @@ std::vector<int> DemoConsoleLetters(const std::string& text) { return {text.begi
 // was; the code's reply shows in red beside the line's place, then the typed line in white.
 TEST_F(DemoData, TheConsolesLineAndRepliesAreDrawnOnlyOnceTheCheatCodeIsAccepted) {
   ASSERT_TRUE(session.started);
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   constexpr int kLineLeft = 5, kLineRight = 250, kReplyLeft = 260, kReplyRight = 460, kTop = 456, kBottom = 480;
   const auto frame = [&gameMain] { gameMain->OnFrame(1); };
@@ -1542,10 +1535,7 @@ TEST_F(DemoData, TheConsolesLineAndRepliesAreDrawnOnlyOnceTheCheatCodeIsAccepted
 // destination is chosen.
 TEST_F(DemoData, AScreenOpenWhenACutSceneStartsIsHiddenDuringItAndShownAgainAfter) {
   ASSERT_TRUE(session.started);
-  auto gameMain = StartGame();
-  ASSERT_FALSE(gameMain->DataRefused());
-  gameMain->NewGame(0);
-  EnterTheField(*gameMain);
+  auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   gameMain->OpenMainMenu();
   ASSERT_EQ(gameMain->mode, game::kModeScreen);
