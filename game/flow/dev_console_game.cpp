@@ -177,7 +177,7 @@ bool GameConsole::RevealAutomap() {
 
 bool GameConsole::ChangeStage(const std::string& name) {
   if (!game_.scene) return ConsoleRefuses("no stage to change from");
-  if (!StageSceneExists(name) && !StartsWithMap(name)) return ConsoleRefuses("no scene \"" + name + "\"");
+  if (!StageOpens(name)) return ConsoleRefuses("no scene \"" + name + "\"");
   game_.ChangeStage(name, -1);
   return true;
 }

@@ -42,7 +42,6 @@ constexpr int kInteractionEventKind = 10;
 constexpr int kInteractionObjectEventKind = 11;
 constexpr int kInteractionEventStride = 256;
 constexpr int kInteractionAutomapHidden = 2;
-constexpr std::size_t kInteractionTracedNameLimit = 64;
 
 void InteractionRegionQuad(const QuadRegion& region, float* quad) {
   std::copy(region.corners.begin(), region.corners.end(), quad);
@@ -305,12 +304,12 @@ void FieldInteractions::OnWalked() {
   int entry = 0;
   if (scene.FindPortalAt(&exit, &entry, leader)) {
     const std::string stage = exit + ".SB";
-    if (StartsWithMap(stage) || StageSceneExists(stage)) {
+    if (StageOpens(stage)) {
       game_.ChangeStage(stage, entry);
       return;
     }
     // An exit to a stage the data lacks is walked through like open ground.
-    platform::debugTrace("Exit refused: no stage " + stage.substr(0, kInteractionTracedNameLimit));
+    platform::debugTrace("Exit refused: no stage " + stage.substr(0, kStageNameLimit));
   }
   if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);

@@ -29,7 +29,6 @@ namespace game {
 
 namespace {
 
-constexpr std::size_t kStageNameLimit = 63;
 constexpr int kLoadingMode = 13;
 constexpr int kAreaTransitionMode = 9;
 constexpr int kWorldMapMode = 10;
@@ -63,6 +62,8 @@ bool IsPlainStageName(std::string_view name) {
 bool StageSceneExists(std::string_view name) {
   return IsPlainStageName(name) && platform::resolvePath(std::string(kSceneDirectory) + "\\" + std::string(name));
 }
+
+bool StageOpens(std::string_view name) { return StartsWithMap(name) || StageSceneExists(name); }
 
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
   const auto record = SceneTableRecord(resource, FindSceneTableIndex(resource, sceneFile));

@@ -45,6 +45,14 @@ namespace {
 class EnemyLoading : public EnemyTest {
  protected:
   void SetHeroLevel(int level) { game::g_gameDataBase.heroSouls[0].attributes.push_back({1, level, 0}); }
+  // One enemy with a weapon file and an armed attack (142) among its actions: it loads armed.
+  void StartArmed() {
+    write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
+    auto actions = enemy_test::EnemyActions();
+    actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
+    WriteEnemyActions(actions);
+    Start(1);
+  }
 };
 
 TEST_F(EnemyLoading, ScalesTheSoulCopyByTheHerosLevelWithAFloatFactor) {
@@ -72,11 +80,7 @@ TEST_F(EnemyLoading, AMissingHitVertexRecordWarnsAndLoadingGoesOn) {
 }
 
 TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
-  write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
-  auto actions = enemy_test::EnemyActions();
-  actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
-  WriteEnemyActions(actions);
-  Start(1);
+  StartArmed();
   CFEnemy& enemy = Enemy();
   ASSERT_EQ(enemy.fightClass, 1);
   EXPECT_NE(enemy.Creature()->HeldWeapon(), nullptr);
@@ -90,11 +94,7 @@ TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
 
 // An armed enemy that leaves the fight fades out, and its weapon with it.
 TEST_F(EnemyLoading, AnArmedEnemysWeaponFadesOutWithIt) {
-  write("creature/battle/weapon/_walkerW.mcB", formats::mcbBinary(mcb_sample::walker()));
-  auto actions = enemy_test::EnemyActions();
-  actions.push_back(enemy_test::ActionWords(142, 2, 2, 21, 29));
-  WriteEnemyActions(actions);
-  Start(1);
+  StartArmed();
   CFEnemy& enemy = Enemy();
   game::CGCBMixCreature* weapon = enemy.Creature()->HeldWeapon();
   ASSERT_NE(weapon, nullptr);
