@@ -49,10 +49,7 @@ int GameEventActions::ItemCount(int kind, int id) {
   return found == items.end() ? 0 : found->count;
 }
 
-bool GameEventActions::IsPartyMember(int hero) {
-  const auto& members = g_gameDataBase.party.members;
-  return std::find(members.begin(), members.end(), hero) != members.end();
-}
+bool GameEventActions::IsPartyMember(int hero) { return game_.party.IsMember(hero); }
 
 void GameEventActions::GiveOrTake(int kind, int id, int count) { game_.interactions.GiveOrTake({{kind, id, count}}); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_fixture.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/qx_images.h"
 #include "engine/assets/texture.h"
@@ -107,61 +108,7 @@
 
 namespace {
 
-// The demo set, made once for all the tests.
-const demo::DemoFiles& DemoSet() {
-  static const demo::DemoFiles files = demo::BuildDemoFiles();
-  return files;
-}
-
-// The demo written into a folder that is the working folder while a test runs, with the
-// engine started headless; every message box a reader shows is kept.
-class DemoData : public ::testing::Test {
- protected:
-  DemoData() {
-    written = demo::WriteDemoFolder(DemoSet(), folder.path);
-    game::SetDataDirectories();  // as the game sets them at start-up
-  }
-
-  std::vector<std::uint8_t> Bytes(const std::string& relative) const {
-    std::ifstream in(folder.path / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // The game object as the program makes it at start-up, in the demo folder.
-  static std::unique_ptr<game::CGameMain> StartGame() {
-    static char program[] = "calvadrine";
-    static char* arguments[] = {program, nullptr};
-    return std::make_unique<game::CGameMain>(1, arguments);
-  }
-  // Steps a new game through its opening cut-scene (ended as if played out unanswered) into the
-  // field; at most `limit` steps.
-  static void EnterTheField(game::CGameMain& gameMain, int limit = 300) {
-    for (int step = 0; step < limit && gameMain.mode != game::kModeField; ++step) {
-      if (gameMain.mode == game::kModeCutScene) gameMain.EndCutScene();
-      game::GameModeStepCallback(1);
-    }
-  }
-  // A new game as the program starts one, stepped into the field; the caller checks it got there.
-  static std::unique_ptr<game::CGameMain> NewGameInTheField() {
-    auto gameMain = StartGame();
-    EXPECT_FALSE(gameMain->DataRefused());
-    gameMain->NewGame(0);
-    EnterTheField(*gameMain);
-    return gameMain;
-  }
-  static void Key(std::uint32_t message, int code) {
-    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
-    QxAppPumpMessages();
-  }
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : session.boxes.boxes) texts.push_back(box.caption + ": " + box.text);
-    return texts;
-  }
-
-  testing_support::TempFolder folder{true};
-  testing_support::EngineSession session;
-  bool written = false;
-};
+using namespace demo_testing;
 
 // A talk player that only walks the tree.
 class DemoTalkWalker : public game::CBaseTalkPlayer {
@@ -908,16 +855,6 @@ TEST_F(DemoData, TheSlimesBattleWonTheLeaderLearnsTheSongAndTheBoardShowsIt) {
 
 // ---- The game's sounds: the music player's three slots ----
 
-// Walks the leader from the village entrance up to the elder, who stops him; the steps ended
-// there.
-void WalkUpToTheElder(game::CGameMain& gameMain) {
-  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyDown, 'W', 0);
-  QxAppPumpMessages();
-  for (int step = 0; step < 300 && gameMain.mode == game::kModeField; ++step) game::GameModeStepCallback(1);
-  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, 'W', 0);
-  QxAppPumpMessages();
-}
-
 // A hint set as a talk's game command sets it.
 void SetHintFlagByCommand() {
   char command[] = "FLAG101";
@@ -1118,21 +1055,6 @@ TEST_F(DemoData, AWonBattleShowsTheExperienceStillNeededAndReachingItGainsOneLev
   game::BattleAgency::Release();
   game::g_gameDataBase.party.Clear();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
-}
-
-// Input to the engine's window as an input script gives it.
-void DemoInput(const std::string& script) {
-  const auto events = platform::parseInputScript(script);
-  ASSERT_TRUE(events.has_value());
-  for (const platform::ScriptedEvent& event : *events) {
-    platform::headless::inject(QxAppGetWindow(), event.message.id, event.message.wParam, event.message.lParam);
-    QxAppPumpMessages();
-  }
-}
-
-void DemoClick(int x, int y) {
-  const std::string at = std::to_string(x) + " " + std::to_string(y);
-  DemoInput("0 mouse_down left " + at + "\n0 mouse_up left " + at + "\n");
 }
 
 // The first hero's battle against one enemy on the demo's arena, started on the society with a
@@ -1446,15 +1368,6 @@ TEST_F(DemoData, TheSecondHeroFightsWithHisSwordInHisRightHand) {
 }
 
 // ---- The developer console on the screen, and an open screen around cut-scenes ----
-
-// The pixels of a rectangle of the frame last presented: the full-screen primary's front after
-// its flip.
-std::vector<std::uint32_t> DemoShownPixels(int left, int top, int right, int bottom) {
-  std::vector<std::uint32_t> pixels;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) pixels.push_back(g_world->primary->pixelAt(x, y));
-  return pixels;
-}
 
 // Pixels of the same rectangle in two frames that have a text colour in the second and did not
 // have it in the first: what was drawn over the field, which itself moves a little.
