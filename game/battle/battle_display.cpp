@@ -9,7 +9,6 @@
 #include "game/battle/battle_result.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/hero_fighter.h"
-#include "game/interface/sp_frame_procs.h"
 
 namespace game {
 namespace {
@@ -161,6 +160,7 @@ void CUIManager::BuildResultWindows() {
   resultWindow_.CreateText(0, 0, 240, 290);
   for (const DisplayTextLayout& line : kResultTextLayout)
     resultWindow_.AddTextLine("", displayTextLine(line.id, line.x, line.y, line.width, kResultTextColour));
+  resultWindow_.AddTimer({kResultTimerId, 90, vkt::SpFrameSwapAt90});
   resultWindow_.Show(0);
 
   levelUpWindow_.Create("levelup0", 204, 99, 232, 250, 0, this);
@@ -171,6 +171,7 @@ void CUIManager::BuildResultWindows() {
   for (int i = 0; i < 6; ++i)
     levelUpWindow_.AddTextLine(
         "", displayTextLine(kLevelUpAttributeLine + i, i % 2 == 0 ? 90 : 168, 166 + (i / 2) * 20, 30, kResultTextColour));
+  levelUpWindow_.AddTimer({kLevelUpTimerId, 90, vkt::SpFrameHideAfter90});
   levelUpWindow_.Show(0);
 }
 
@@ -267,8 +268,10 @@ void CUIManager::Hide() {
   resultWindow_.Show(0);
   levelUpWindow_.Show(0);
   iconWindow_.Show(0);
-  // A run's timer must not go on into the next battle.
+  // No timer may go on into the next battle: a run's would end it, a result's show its level-up.
   iconWindow_.StopTimer();
+  resultWindow_.StopTimer();
+  levelUpWindow_.StopTimer();
   itemWindow_.Show(0);
 }
 
@@ -297,14 +300,17 @@ void CUIManager::ShowResult(const BattleResult& result) {
   }
   levelUpWindow_.Show(0);
   levelUpPending_ = result.newLevel;
+  if (levelUpPending_) resultWindow_.StartTimer(kResultTimerId);
 }
 
 int CUIManager::AdvanceResult() {
+  resultWindow_.StopTimer();
   resultWindow_.Show(0);
   levelUpWindow_.Show(0);
   if (!levelUpPending_) return 1;
   levelUpPending_ = 0;
   levelUpWindow_.Show(1);
+  levelUpWindow_.StartTimer(kLevelUpTimerId);
   return 0;
 }
 

@@ -2,12 +2,19 @@
 // bars, the command panel and its buttons, the mode icon, the selected item with its count,
 // the target circles of the aimed shot, and the result and level-up windows of a won battle.
 // Buttons and circles send their ids to the battle as clicks with the word 0xFFFF.
+//
+// The result window and the level-up window take the same place on the screen, and the
+// display holds the level-up window as the one that takes the result's place by itself: a
+// result with a level-up gives way to it after three seconds, and it leaves two seconds later;
+// a level-up window that a click shows leaves after three seconds. A result without a level-up
+// stays until the click, and the clicks move on as before.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "game/interface/sp_control.h"
+#include "game/interface/sp_frame_procs.h"
 #include "game/interface/sp_progress_bar.h"
 #include "game/interface/sprite_wnd.h"
 
@@ -35,7 +42,7 @@ class CAssX : public vkt::CSpriteWnd {
   int iconValue_ = 0;
 };
 
-class CUIManager : public vkt::CSpControl {
+class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
  public:
   static constexpr int kCircleCount = 7;  // six small circles and the large one
   static constexpr int kFirstCircleId = 131173;
@@ -43,6 +50,8 @@ class CUIManager : public vkt::CSpControl {
   static constexpr int kFirstCommandId = 131272;
   static constexpr int kLastCommandId = 131277;
   static constexpr int kIconTimerId = 100;
+  static constexpr int kResultTimerId = 101;
+  static constexpr int kLevelUpTimerId = 102;
   // The word a display button's click carries in place of the mouse word.
   static constexpr int kButtonWord = 0xFFFF;
   // Gauge kinds, the hero's attribute numbers.
@@ -61,16 +70,18 @@ class CUIManager : public vkt::CSpControl {
   int WindowProc(int code, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) override;
   // The id of a clicked button or circle goes to the battle.
   void OnChildClicked(std::intptr_t id) override;
+  // The level-up window, which takes the result window's place.
+  vkt::CSpriteWnd* SwapWindow() override { return &levelUpWindow_; }
 
   // Keeps the battle and builds every element.
   void Init(CBattleSys* battle);
   // The whole layout; everything but the control itself starts hidden. 1 when built.
   virtual int CreateAll();
   virtual void ShowResult(const BattleResult& result);
-  // A click on the result: hides the windows; shows a pending level-up window and returns 0,
-  // else 1.
+  // A click on the result: hides the windows and ends the result's own timing; shows a
+  // pending level-up window and returns 0, else 1.
   int AdvanceResult();
-  // Everything but the control hidden, the icon timer stopped (the battle ends).
+  // Everything but the control hidden, the windows' timers stopped (the battle ends).
   virtual void Hide();
 
   void ShowGauges(int on);

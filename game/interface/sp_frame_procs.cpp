@@ -10,7 +10,7 @@ int g_spBlinkCounter = 0;
 
 // The second window the window's parent holds, shown in its place.
 CSpriteWnd* SpSecondSibling(CSpriteWnd* window) {
-  const auto* holder = dynamic_cast<const CSpSwapHolder*>(window ? window->Parent() : nullptr);
+  auto* holder = dynamic_cast<CSpSwapHolder*>(window ? window->Parent() : nullptr);
   return holder ? holder->SwapWindow() : nullptr;
 }
 

@@ -10,7 +10,7 @@ class CSpriteWnd;
 class CSpSwapHolder {
  public:
   virtual ~CSpSwapHolder() = default;
-  virtual CSpriteWnd* SwapWindow() const = 0;
+  virtual CSpriteWnd* SwapWindow() = 0;
 };
 
 // Runs for 90 calls, then hides the window and ends.

@@ -221,6 +221,20 @@ TEST_F(BattleDisplay, TheResultListsThreeItemsInOrderAndALevelUpNeedsASecondClic
   EXPECT_FALSE(display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible));
 }
 
+TEST_F(BattleDisplay, HideStopsTheResultsTimingSoItsLevelUpShowsInNoLaterBattle) {
+  game::BattleResult levelled;
+  levelled.newLevel = 5;
+  display.ShowResult(levelled);
+  for (int call = 1; call <= 10; ++call) game::vkt::SpKernelUpdate(1);
+  display.Hide();
+  // The battle ended before the result's call 90: nothing of it shows in the next battle.
+  for (int call = 11; call <= 160; ++call) {
+    game::vkt::SpKernelUpdate(1);
+    ASSERT_FALSE(display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible)) << call;
+  }
+  EXPECT_EQ(display.ResultWindow().FrameStateValue(), game::vkt::CSpriteWnd::kFrameIdle);
+}
+
 TEST_F(BattleDisplay, TheIconTimerBlinksFromCall151AndStopsAt240) {
   display.ShowIcon(7, 1);
   ASSERT_EQ(display.IconWindow().StartTimer(CUIManager::kIconTimerId), 1);

@@ -19,6 +19,19 @@ class BattlePhases : public hero_test::HeroBattleTest {
     return script;
   }
   ::vkt::CCameraTrack& Track() { return *game::CBattleCamera::Instance()->track; }
+  // A battle won against one enemy whose experience takes the hero from level 3 to 4, run until
+  // its result shows.
+  void WinWithALevelUp() {
+    HeroSoul().levelTable = {{}, {}, {}, {{3, 300, 0}}, {}};
+    game::g_gameDataBase.enemySouls[0].enemyValues = {0, 100, 0, 0};
+    WriteHeroFiles(WinWhenAllDown());
+    Start(EnemyIds(1));
+    battle->enemies[0]->statusFlags |= game::CFightingMan::kOutOfFight;
+    battle->SetState(CSysState::Instance(), CSysState::kVictory);
+    ASSERT_TRUE(RunUntil(CSysState::kResultShown, 400));
+  }
+  bool ResultShown() { return battle->display.ResultWindow().Has(game::vkt::CSpriteWnd::kVisible); }
+  bool LevelUpShown() { return battle->display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible); }
 };
 
 TEST_F(BattlePhases, AWholeBattleWithoutEnemiesRunsFromTheOpeningToItsEndOnOneClick) {
@@ -45,7 +58,10 @@ TEST_F(BattlePhases, AWholeBattleWithoutEnemiesRunsFromTheOpeningToItsEndOnOneCl
   EXPECT_EQ(Track().GetTrackType(), 7);
   EXPECT_EQ(Hero().creature->CurrentAction().id, 900);
   ASSERT_TRUE(RunUntil(CSysState::kResultShown, 400));
-  EXPECT_TRUE(battle->display.ResultWindow().Has(game::vkt::CSpriteWnd::kVisible));
+  // Without a level-up the result waits for the click.
+  Frame(200);
+  EXPECT_TRUE(ResultShown());
+  EXPECT_FALSE(LevelUpShown());
   Click(320, 240);
   EXPECT_EQ(battle->stateCode, CSysState::kClosing);
   Frame(2);
@@ -129,18 +145,51 @@ TEST_F(BattlePhases, TheResultWeighsExperienceByEndMarkAndKeepsThreeMergedDrops)
 }
 
 TEST_F(BattlePhases, ALevelUpFillsTheLevelUpWindowAndNeedsASecondClick) {
-  auto& hero = HeroSoul();
-  hero.levelTable = {{}, {}, {}, {{3, 300, 0}}, {}};
-  game::g_gameDataBase.enemySouls[0].enemyValues = {0, 100, 0, 0};
-  WriteHeroFiles(WinWhenAllDown());
-  Start(EnemyIds(1));
-  battle->enemies[0]->statusFlags |= game::CFightingMan::kOutOfFight;
-  battle->SetState(CSysState::Instance(), CSysState::kVictory);
-  ASSERT_TRUE(RunUntil(CSysState::kResultShown, 400));
+  WinWithALevelUp();
   EXPECT_EQ(battle->display.LevelUpPending(), 4);
   Click(320, 240);
   EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
-  EXPECT_TRUE(battle->display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible));
+  EXPECT_TRUE(LevelUpShown());
+  Click(320, 240);
+  EXPECT_EQ(battle->stateCode, CSysState::kClosing);
+}
+
+// Frames counted from the one that showed the result: each later frame calls the windows'
+// timers once.
+TEST_F(BattlePhases, AResultWithALevelUpGivesWayToItAtCall90AndItLeavesAt150) {
+  WinWithALevelUp();
+  Frame(89);
+  EXPECT_TRUE(ResultShown());
+  EXPECT_FALSE(LevelUpShown());
+  Frame();
+  EXPECT_FALSE(ResultShown());
+  EXPECT_TRUE(LevelUpShown());
+  Frame(59);
+  EXPECT_TRUE(LevelUpShown());
+  Frame();
+  EXPECT_FALSE(LevelUpShown());
+  EXPECT_FALSE(ResultShown());
+  // The battle still waits for its clicks: the level-up is still the first one's to show.
+  EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
+  Click(320, 240);
+  EXPECT_TRUE(LevelUpShown());
+  Click(320, 240);
+  EXPECT_EQ(battle->stateCode, CSysState::kClosing);
+}
+
+TEST_F(BattlePhases, AClickEndsTheResultsTimingAndTheLevelUpItShowsLeavesAfter90Calls) {
+  WinWithALevelUp();
+  Frame(120);  // the result has given way to the level-up
+  ASSERT_TRUE(LevelUpShown());
+  Click(320, 240);
+  EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
+  // Past the result's call 150, which would have hidden the level-up had it run on.
+  Frame(90);
+  EXPECT_TRUE(LevelUpShown());
+  EXPECT_FALSE(ResultShown());
+  Frame();
+  EXPECT_FALSE(LevelUpShown());
+  EXPECT_FALSE(ResultShown());
   Click(320, 240);
   EXPECT_EQ(battle->stateCode, CSysState::kClosing);
 }

@@ -274,7 +274,7 @@ TEST_F(SpriteWndTest, FrameProceduresRunOncePerKernelUpdate) {
 
 TEST_F(SpriteWndTest, SwapAt90ShowsTheSecondWindowItsParentHolds) {
   struct Holder : spw::CSpControl, spw::CSpSwapHolder {
-    spw::CSpriteWnd* SwapWindow() const override { return second; }
+    spw::CSpriteWnd* SwapWindow() override { return second; }
     spw::CSpriteWnd* second = nullptr;
   } holder;
   spw::CSpriteWnd first, second;
