@@ -326,10 +326,11 @@ void CGameMain::OpenTitle(char** arguments) {
     if (settings) music->SetMusicVolume(settings->MusicVolume());
     music->PlayTrack(kTitleMusicTrack);
   }
-  static const int kNoFurtherArgument = 0;
-  static const int kFurtherArgument = 1;
+  // A further argument on the command line, or a valid super save left by the first hero's
+  // ending, lets a new game choose its hero.
   const bool further = arguments && arguments[0] && arguments[1];
-  GameUIOpenStartMenu(further ? &kFurtherArgument : &kNoFurtherArgument);
+  const int heroChoiceOffered = further || CheckSuperSave() ? 1 : 0;
+  GameUIOpenStartMenu(&heroChoiceOffered);
 }
 
 void CGameMain::ResetAfterMenu() {
