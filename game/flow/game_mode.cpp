@@ -235,8 +235,10 @@ void CGameMain::StepAreaTransition(int frames) {
 }
 
 void CGameMain::StepEvents(int frames) {
-  const bool paused = talkRunner && talkRunner->LastState() == kTalkPaused;
-  if (paused && talkRunner->Player()) talkRunner->Player()->Poll();
+  // A talk that a screen paused (a shop) goes on where it stopped once the screen has closed.
+  CTalkPlayer* player = talkRunner ? talkRunner->Player() : nullptr;
+  const bool paused = player && talkRunner->Running() && player->paused;
+  if (paused) player->Resume();
   const bool talking = paused || (talkRunner && talkRunner->Poll() == 1);
   if (talking) {
     mode = kModeTalk;

@@ -222,7 +222,10 @@ void CGameMain::StartTalk(const char* entry, int number) {
   }
   SetPartyIdle(0);
   mode = kModeTalk;
-  if (talkRunner->Player()) talkRunner->Player()->Finish();
+  if (CTalkPlayer* player = talkRunner->Player()) {
+    player->Finish();
+    player->Resume();  // a talk that a shop paused leaves no pause on the next one
+  }
   SetFieldInput(kEntryInputOff);
   talkRunner->gameValue = number;
   talkRunner->StartTalk(entry);
