@@ -44,7 +44,10 @@ void GameModeStepCallback(int frames) {
 }
 
 void CGameMain::UpdateSociety(int frames) {
-  if (society) societyResult = society->UpdateMembers(frames);
+  if (!society) return;
+  // The world's update (the mode step's tail) advances by as many ticks as the creatures did.
+  societyResult = std::min(frames, CSociety::kMaxTicksPerUpdate);
+  society->UpdateMembers(societyResult);
 }
 
 void CGameMain::Step(int frames) {

@@ -161,4 +161,28 @@ TEST_F(DemoData, ATitleOverADamagedSuperSaveTracesWhyAndOffersNoHeroChoice) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// A field step of several due ticks advances the world as far as the creatures: the elder, who
+// stands in the village, counts his idle time by them; more than the society takes in one
+// update are cut as it cuts them.
+TEST_F(DemoData, TheWorldAdvancesByTheTicksTheCreaturesWereAdvancedBy) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  ASSERT_NE(gameMain->currentScene->world, nullptr);
+  ASSERT_GT(gameMain->currentScene->world->ActorCount(), 0);
+  const game::NpcActor& elder = gameMain->currentScene->world->Actor(0);
+  ASSERT_EQ(elder.Action(), game::kNpcActionStand);
+  for (const int frames : {1, 3, 6}) {
+    // Far enough from the count at which he picks a new idle action.
+    for (int step = 0; step < 100 && elder.FrameCounter() > 40; ++step) game::GameModeStepCallback(1);
+    const int before = elder.FrameCounter();
+    game::GameModeStepCallback(frames);
+    const int ticks = std::min(frames, game::CSociety::kMaxTicksPerUpdate);
+    EXPECT_EQ(gameMain->societyResult, ticks) << frames;
+    EXPECT_EQ(elder.FrameCounter(), before + ticks) << frames;
+  }
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain.reset();
+}
+
 }  // namespace
