@@ -185,4 +185,44 @@ TEST_F(DemoData, TheWorldAdvancesByTheTicksTheCreaturesWereAdvancedBy) {
   gameMain.reset();
 }
 
+// An event command that changes to a stage of another area whose scene file is missing (the
+// forest put in area 2, its file taken away): the change is refused before anything changes, and
+// the trace says so.
+TEST_F(DemoData, AStageChangeToAMissingSceneOfAnotherAreaIsRefusedBeforeAnythingChanges) {
+  ASSERT_TRUE(session.started);
+  std::vector<std::uint8_t> msoul = Bytes("resource/msoul.res");
+  const std::string forest = "A013";
+  const auto name = std::search(msoul.begin(), msoul.end(), forest.begin(), forest.end());
+  ASSERT_NE(name, msoul.end());
+  const std::size_t record = static_cast<std::size_t>(name - msoul.begin() - game::kSceneRecordNameOffset);
+  msoul[record + game::kSceneRecordAreaOffset] = 2;
+  folder.write("resource/msoul.res", msoul);
+  ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage));
+
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const int area = gameMain->areaIndex;
+  ASSERT_NE(area, 2);
+  std::array<float, 3> position{}, direction{};
+  gameMain->party.GetLeaderPlacement(position.data(), direction.data());
+  const game::EventCommand changeToTheForest{15, static_cast<std::uint8_t>(demo::kDemoNpcEntryPoint), 1};
+  TraceCapture traces;
+  EXPECT_EQ(gameMain->eventRunner->RunCommand(changeToTheForest), 1);
+  EXPECT_TRUE(traces.Has("Stage change refused: no stage A013.SB"))
+      << ::testing::PrintToString(traces.texts);
+  EXPECT_EQ(gameMain->areaIndex, area);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->pendingStage, "");
+  std::array<float, 3> after{}, facing{};
+  gameMain->party.GetLeaderPlacement(after.data(), facing.data());
+  EXPECT_EQ(after, position);
+  EXPECT_EQ(facing, direction);
+  EXPECT_EQ(gameMain->cutscenes->Player(), nullptr);  // no transition cut-scene
+  game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 }  // namespace
