@@ -24,7 +24,6 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_object.h"
-#include "game/flow/stages.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/automap.h"
 #include "game/world/scene_environment.h"
@@ -177,9 +176,7 @@ bool GameConsole::RevealAutomap() {
 
 bool GameConsole::ChangeStage(const std::string& name) {
   if (!game_.scene) return ConsoleRefuses("no stage to change from");
-  if (!StageOpens(name)) return ConsoleRefuses("no scene \"" + name + "\"");
-  game_.ChangeStage(name, -1);
-  return true;
+  return game_.ChangeStage(name, -1);
 }
 
 bool GameConsole::ShowScene(int show) {

@@ -13,7 +13,6 @@
 #include "game/flow/game_object.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/scene_behaviours.h"
-#include "game/flow/stages.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/automap.h"
 #include "game/world/npc_actor.h"
@@ -302,15 +301,9 @@ void FieldInteractions::OnWalked() {
   MScene& scene = *game_.currentScene;
   std::string exit;
   int entry = 0;
-  if (scene.FindPortalAt(&exit, &entry, leader)) {
-    const std::string stage = exit + ".SB";
-    if (StageOpens(stage)) {
-      game_.ChangeStage(stage, entry);
-      return;
-    }
-    // An exit to a stage the data lacks is walked through like open ground.
-    platform::debugTrace("Exit refused: no stage " + stage.substr(0, kStageNameLimit));
-  }
+  // An exit to a stage the data lacks is walked through like open ground (the stage change
+  // traces why it refused).
+  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStage(exit + ".SB", entry)) return;
   if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);
   if (stageHasEncounterAreas) {

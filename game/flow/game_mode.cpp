@@ -44,7 +44,10 @@ void GameModeStepCallback(int frames) {
 }
 
 void CGameMain::UpdateSociety(int frames) {
-  if (society) societyResult = society->UpdateMembers(frames);
+  if (!society) return;
+  // The world's update (the mode step's tail) advances by as many ticks as the creatures did.
+  societyResult = std::min(frames, CSociety::kMaxTicksPerUpdate);
+  society->UpdateMembers(societyResult);
 }
 
 void CGameMain::Step(int frames) {
@@ -235,8 +238,10 @@ void CGameMain::StepAreaTransition(int frames) {
 }
 
 void CGameMain::StepEvents(int frames) {
-  const bool paused = talkRunner && talkRunner->LastState() == kTalkPaused;
-  if (paused && talkRunner->Player()) talkRunner->Player()->Poll();
+  // A talk that a screen paused (a shop) goes on where it stopped once the screen has closed.
+  CTalkPlayer* player = talkRunner ? talkRunner->Player() : nullptr;
+  const bool paused = player && talkRunner->Running() && player->paused;
+  if (paused) player->Resume();
   const bool talking = paused || (talkRunner && talkRunner->Poll() == 1);
   if (talking) {
     mode = kModeTalk;

@@ -222,7 +222,10 @@ void CGameMain::StartTalk(const char* entry, int number) {
   }
   SetPartyIdle(0);
   mode = kModeTalk;
-  if (talkRunner->Player()) talkRunner->Player()->Finish();
+  if (CTalkPlayer* player = talkRunner->Player()) {
+    player->Finish();
+    player->Resume();  // a talk that a shop paused leaves no pause on the next one
+  }
   SetFieldInput(kEntryInputOff);
   talkRunner->gameValue = number;
   talkRunner->StartTalk(entry);
@@ -326,10 +329,11 @@ void CGameMain::OpenTitle(char** arguments) {
     if (settings) music->SetMusicVolume(settings->MusicVolume());
     music->PlayTrack(kTitleMusicTrack);
   }
-  static const int kNoFurtherArgument = 0;
-  static const int kFurtherArgument = 1;
+  // A further argument on the command line, or a valid super save left by the first hero's
+  // ending, lets a new game choose its hero.
   const bool further = arguments && arguments[0] && arguments[1];
-  GameUIOpenStartMenu(further ? &kFurtherArgument : &kNoFurtherArgument);
+  const int heroChoiceOffered = further || CheckSuperSave() ? 1 : 0;
+  GameUIOpenStartMenu(&heroChoiceOffered);
 }
 
 void CGameMain::ResetAfterMenu() {

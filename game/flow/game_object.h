@@ -322,7 +322,10 @@ class CGameMain {
   int CompareSceneName(int index, const std::string& fileName) const;
   // The runner's switch bits applied to the current scene's actors, then the pending switches.
   void ApplyObjectSwitches();
-  void ChangeStage(const std::string& name, int entry);
+  // Changes to a scene file, or opens the world map for a name beginning with "map"; a name
+  // that is not plain or a scene that is missing is refused (traced) before anything changes:
+  // false.
+  bool ChangeStage(const std::string& name, int entry);
   void ChangeStageByIndex(int index, int entry);
   void LoadStage(const std::string& name, int entry);
   int SwitchScene(const std::string& name, int entry);

@@ -123,6 +123,9 @@ bool CGameMain::TestFlag(int n) const {
 
 void CGameMain::OpenShop(int shopId) {
   mode = kInterfaceMode;
+  // The talk that ran the command holds where it is, its box hidden, until the trade window
+  // has closed; event mode then lets it go on.
+  if (talkRunner && talkRunner->Player()) talkRunner->Player()->Pause();
   if (talkRunner) talkRunner->SetVisible(0, 0);
   SetFieldInput(kCommandsInputOff);
   SetFieldVisible(0, 0);

@@ -99,28 +99,35 @@ void CGameMain::ChangeStageByIndex(int index, int entry) {
   if (!file.empty()) ChangeStage(file, entry);
 }
 
-void CGameMain::ChangeStage(const std::string& name, int entry) {
+bool CGameMain::ChangeStage(const std::string& name, int entry) {
   if (!IsPlainStageName(name)) {
     platform::debugTrace("Stage name refused: " + name.substr(0, kStageNameLimit));
-    return;
+    return false;
+  }
+  // Refused before anything changes: a stage of another area would otherwise leave the party
+  // in the transition stage, with the new area current, when its scene then fails to load.
+  if (!StageOpens(name)) {
+    platform::debugTrace("Stage change refused: no stage " + name);
+    return false;
   }
   SetCursorMode(2, 0);
   if (currentScene && currentScene->automap) currentScene->automap->Show(0);
   if (StartsWithMap(name)) {
     LeaveSceneSpecials(sceneNumber);
     OpenWorldMap(entry);
-    return;
+    return true;
   }
   const int area = msoulResource ? SceneAreaOf(*msoulResource, name) : 0;
   if (area == 0 || area == areaIndex) {
     LoadStage(name, entry);
-    return;
+    return true;
   }
   pendingStage = name;
   pendingEntry = entry;
   StartAreaTransition(area);
   mode = kAreaTransitionMode;
   areaIndex = area;
+  return true;
 }
 
 void CGameMain::StartAreaTransition(int area) {

@@ -108,8 +108,9 @@ class CBaseTalkPlayer : public CBaseListContainer {
   int MessageCount() const { return static_cast<int>(messages_.size()); }
 
   // ---- The walk (talk_stepping.cpp) ----
-  // Walks from the current node until a sentence is shown, options are offered or the talk
-  // ends; the node it stopped at, or nullptr when the talk ended. Runs only in state 1.
+  // Walks from the current node until a sentence is shown, options are offered, the talk ends
+  // or the player is paused; the node it stopped at, or nullptr when the talk ended. Runs only
+  // in state 1 and not while paused.
   CBaseListContainer* Step();
   // The walk's history: Push appends a node; Pop removes the top one (when there is one) and
   // makes the new top current (none when the stack is empty).

@@ -53,7 +53,8 @@ bool CBaseTalkPlayer::EnterNextChild(CBaseListContainer& node) {
 }
 
 CBaseListContainer* CBaseTalkPlayer::Step() {
-  for (long visits = 0; state == kTalkStepping; ++visits) {
+  // A node's game command may pause the player (a shop): the walk holds there until Resume.
+  for (long visits = 0; state == kTalkStepping && !paused; ++visits) {
     CBaseListContainer* node = currentNode;
     // A talk whose own condition fails has no parent to go back to.
     if (!node || visits >= kMaxTalkStepVisits) {

@@ -763,7 +763,7 @@ TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
   float at[3];
   party.GetLeaderPlacement(at, nullptr);
   EXPECT_LT(at[1], -900.0f) << "the leader did not walk into the exit";
-  EXPECT_NE(std::find(traces.begin(), traces.end(), "Exit refused: no stage a999.SB"), traces.end())
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "Stage change refused: no stage a999.SB"), traces.end())
       << ::testing::PrintToString(traces);
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->mode, game::kModeField);

@@ -587,7 +587,7 @@ TEST_F(InteractionTest, AnExitToAStageTheDataLacksIsTracedAndWalkedThrough) {
   interactions().OnWalked();
   platform::setDebugTraceSink({});
   ASSERT_FALSE(traces.empty());
-  EXPECT_EQ(traces.front(), "Exit refused: no stage b404.SB");
+  EXPECT_EQ(traces.front(), "Stage change refused: no stage b404.SB");
   EXPECT_EQ(game->currentScene->sceneName, "f001.SB");
   EXPECT_EQ(game->mode, 0);
   EXPECT_TRUE(game->currentScene->portalMarkers->IsNear(0));
