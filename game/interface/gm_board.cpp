@@ -168,6 +168,12 @@ int CGMMouse::SetShape(int shape) {
   if (shape < 0 || shape >= kShapeCount) return 0;
   const int step = shape - shape_ + (shape < shape_ ? kShapeCount : 0);
   QxSpriteStepRow(image_, step, 1);
+  // The pointed place stays: the new shape's hot spot comes where the old one's was.
+  const auto [oldX, oldY] = HotSpot(shape_);
+  const auto [newX, newY] = HotSpot(shape);
+  int x = 0, y = 0;
+  QxSpriteGetPosition(image_, &x, &y);
+  CGMBase::MoveTo(x + oldX - newX, y + oldY - newY);
   shape_ = shape;
   return 1;
 }

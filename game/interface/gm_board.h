@@ -74,7 +74,8 @@ class CGMMouse : public CGMBase {
   int MoveTo(int x, int y) override;
   int OnMouseMove(int x, int y) override { return MoveTo(x, y); }
   int OnDrag(int x, int y) override { return MoveTo(x, y); }
-  // Shapes 0 to 5; others give 0.
+  // Shapes 0 to 5, the image moved so that the new shape's hot spot lies on the point the old
+  // one's did; others give 0.
   virtual int SetShape(int shape);
 
   int Shape() const { return shape_; }

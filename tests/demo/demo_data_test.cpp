@@ -705,28 +705,12 @@ TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
   ASSERT_TRUE(session.started);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  game::Party& party = gameMain->party;
-  const auto leaderY = [&party] {
-    float at[3];
-    party.GetLeaderPlacement(at, nullptr);
-    return at[1];
-  };
-  // Turned round at the village entrance to face the exit, south.
-  const float entrance[3] = {0.0f, -700.0f, 0.0f}, south[3] = {0.0f, -1.0f, 0.0f};
-  party.Place(game::kPartyStand, entrance, south, party.Terrain());
-  gameMain->ResetFollowCameraOnLeader();
-  const auto walkWhile = [&](int key, const std::function<bool()>& going) {
-    Key(platform::msg::KeyDown, key);
-    for (int step = 0; step < 200 && going(); ++step) game::GameModeStepCallback(1);
-    Key(platform::msg::KeyUp, key);
-    game::GameModeStepCallback(1);  // the field step looks at the middle of the view
-    ASSERT_EQ(gameMain->mode, game::kModeField);
-  };
   const game::PortalMarkerSet& markers = *gameMain->currentScene->portalMarkers;
   ASSERT_EQ(markers.Count(), 1);
 
-  walkWhile('W', [&] { return leaderY() > -830.0f; });
-  EXPECT_GT(leaderY(), -900.0f) << "walked into the exit";
+  WalkUpToTheVillagesExit(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_GT(LeaderY(*gameMain), -900.0f) << "walked into the exit";
   EXPECT_TRUE(markers.IsNear(0));
   EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 1);
   ASSERT_EQ(gameMain->nearObjects.Entries().size(), 1u);
@@ -734,7 +718,8 @@ TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
   EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNearObject);
   EXPECT_EQ(gameMain->interactions.pickedIndex, 0);
 
-  walkWhile('S', [&] { return leaderY() < -780.0f; });  // backwards, still facing the exit
+  BackAwayFromTheVillagesExit(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_FALSE(markers.IsNear(0));
   EXPECT_EQ(QxNodeLookup(markers.Marker(0))->visible, 0);
   EXPECT_TRUE(gameMain->nearObjects.Entries().empty());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -90,6 +91,38 @@ inline void WalkUpToTheElder(game::CGameMain& gameMain) {
   for (int step = 0; step < 300 && gameMain.mode == game::kModeField; ++step) game::GameModeStepCallback(1);
   platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, 'W', 0);
   QxAppPumpMessages();
+}
+
+// The leader's place along the village's street, from its entrance (south) to the elder (north).
+inline float LeaderY(const game::CGameMain& gameMain) {
+  float at[3];
+  gameMain.party.GetLeaderPlacement(at, nullptr);
+  return at[1];
+}
+
+// Holds the key while `going` holds (at most 200 steps), lets it go, and takes one more step,
+// in which the field's pick looks at the middle of the view.
+inline void HoldKeyWhile(int key, const std::function<bool()>& going) {
+  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyDown, static_cast<std::uintptr_t>(key), 0);
+  QxAppPumpMessages();
+  for (int step = 0; step < 200 && going(); ++step) game::GameModeStepCallback(1);
+  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, static_cast<std::uintptr_t>(key), 0);
+  QxAppPumpMessages();
+  game::GameModeStepCallback(1);
+}
+
+// Turns the leader round at the village entrance to face the exit, south, and walks him up to
+// it, within its reach (200 units) and short of walking into it.
+inline void WalkUpToTheVillagesExit(game::CGameMain& gameMain) {
+  const float entrance[3] = {0.0f, -700.0f, 0.0f}, south[3] = {0.0f, -1.0f, 0.0f};
+  gameMain.party.Place(game::kPartyStand, entrance, south, gameMain.party.Terrain());
+  gameMain.ResetFollowCameraOnLeader();
+  HoldKeyWhile('W', [&gameMain] { return LeaderY(gameMain) > -830.0f; });
+}
+
+// Walks the leader backwards from the village's exit, still facing it, out of its reach.
+inline void BackAwayFromTheVillagesExit(game::CGameMain& gameMain) {
+  HoldKeyWhile('S', [&gameMain] { return LeaderY(gameMain) < -780.0f; });
 }
 
 // Input to the engine's window as an input script gives it.

@@ -333,4 +333,30 @@ TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
   EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
+// Run 7: the game's own pointer and the main window's hints. In the village the leader walks
+// towards the exit until it lies ahead of him within reach: the pointer in the middle of the view
+// shows the exit's shape. In the main window the band at the bottom shows the hint of the event
+// notes' tab under the mouse, and on the system page that of its Save button.
+TEST_F(DemoRun, ThePointerShowsTheExitsShapeAndTheMainWindowsBandItsHints) {
+  constexpr long kExitFrame = 460, kWindowFrame = 500, kTabHintFrame = 540, kButtonHintFrame = 630;
+  ASSERT_EQ(Run({"pointer_exit_hints.txt",
+                 kButtonHintFrame + 5,
+                 {kExitFrame, kWindowFrame, kTabHintFrame, kButtonHintFrame},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kExitFrame, "demo_pointer_exit.png"));
+  EXPECT_TRUE(FrameMatches(kTabHintFrame, "demo_hint_event_tab.png"));
+  EXPECT_TRUE(FrameMatches(kButtonHintFrame, "demo_hint_save_button.png"));
+  // The pointer and the hints are small beside the references' allowance: the pointer's light
+  // face is looked for in the middle of the view, the hints' dark words in the band, where the
+  // window showed none before.
+  const auto cream = [](const std::uint8_t* rgb) {
+    return rgb[0] > 240 && rgb[1] > 225 && rgb[2] > 180 && rgb[2] < 215;
+  };
+  const auto dark = [](const std::uint8_t* rgb) { return rgb[0] < 80 && rgb[1] < 80 && rgb[2] < 80; };
+  EXPECT_GE(DemoInkPixels(Frame(kExitFrame), nullptr, 300, 215, 345, 265, cream), 60) << "no pointer";
+  EXPECT_GT(InkAdded(kWindowFrame, kTabHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of the tab";
+  EXPECT_GT(InkAdded(kWindowFrame, kButtonHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of Save";
+}
+
 }  // namespace

@@ -152,12 +152,45 @@ std::vector<formats::StorySceneEncounters> DemoEncounters() {
   return {village, forest};
 }
 
-// The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4) and the
-// message board's word before a learned record's name (16).
+// The main window's band shows a title and a line for what the mouse is over: its tabs and
+// fourth button, the role page's equipment places and sort button, the system page's buttons;
+// the trade window likewise for its three buttons. Text 51 is the money's unit after a price
+// or a sum. Each title fits the band's 156 pixels and each line its 440, at 14 pixels a glyph.
+struct DemoHint {
+  int title;
+  const char* titleText;
+  const char* lineText;
+};
+const DemoHint kDemoHints[] = {
+    {52, "角色", "查看物品、裝備與主角的能力"},
+    {54, "事件", "回顧旅途中記下的事件"},
+    {56, "系統", "調整音量與按鍵，儲存或離開遊戲"},
+    {58, "離開", "回到遊戲；拖著物品時交出該物品"},
+    {60, "離開遊戲", "結束這次遊戲，回到標題畫面"},
+    {62, "武器", "裝備中的武器，拖曳物品即可更換"},
+    {64, "防具", "裝備中的防具，拖曳物品即可更換"},
+    {66, "飾品", "裝備中的飾品，拖曳物品即可更換"},
+    {68, "整理", "將物品依種類排列整齊"},
+    {70, "確定", "依籃中的物品完成買賣"},
+    {72, "取消", "取消這次的買賣"},
+    {74, "離開", "離開商店"},
+    {76, "預設值", "將設定恢復為預設值"},
+    {78, "儲存進度", "將目前的進度存入記錄"},
+};
+constexpr int kDemoMoneyUnitText = 51;
+constexpr int kDemoTextCount = 80;  // texts 0 to 79
+
+// The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4), the message
+// board's word before a learned record's name (16), the money's unit and the hints.
 std::vector<std::string> DemoTexts() {
   std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
-  texts.resize(kDemoLearnedText + 1);
+  texts.resize(kDemoTextCount);
   texts[kDemoLearnedText] = Big5("習得");
+  texts[kDemoMoneyUnitText] = Big5("兩");
+  for (const DemoHint& hint : kDemoHints) {
+    texts[static_cast<std::size_t>(hint.title)] = Big5(hint.titleText);
+    texts[static_cast<std::size_t>(hint.title) + 1] = Big5(hint.lineText);
+  }
   return texts;
 }
 

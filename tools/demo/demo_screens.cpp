@@ -1,7 +1,8 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
-// battle display, the game-over picture and the message board (loose in "image"), and the
-// dialogue box's bars and borders (textures); and the words the screens' pictures carry.
+// battle display, the game-over picture, the message board and the field's pointer (loose in
+// "image"), and the dialogue box's bars and borders (textures); and the words the screens'
+// pictures carry.
 #include "tools/demo/demo_screens.h"
 
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 
 enum class ScreenPictureKind {
   Panel,    // a window, page or dialogue: a framed gradient, in each cell of a grid of frames
+  Plate,    // a light framed panel for dark words (the main window's band of hints)
   Button,   // two states of the given size, one above the other (normal, lit)
   Bar,      // a gauge bar: a flat colour
   Circle,   // a ring on black (the colour key of the circles)
@@ -147,6 +149,12 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
       };
       break;
+    case ScreenPictureKind::Plate:
+      colours = [w, h](int x, int y) {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
+        return DemoRgb{static_cast<std::uint8_t>(236 - y * 16 / h), static_cast<std::uint8_t>(224 - y * 16 / h), 186};
+      };
+      break;
     case ScreenPictureKind::Button:
       colours = [w, h](int x, int y) {
         const bool lit = y >= h;
@@ -188,7 +196,7 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
 
 // The interface package's screens, at the sizes the screens open them.
 const ScreenPicture kPackageScreens[] = {
-    {"ifi0100", 640, 357, ScreenPictureKind::Panel},  {"ifi0100b", 640, 123, ScreenPictureKind::Panel},
+    {"ifi0100", 640, 357, ScreenPictureKind::Panel},  {"ifi0100b", 640, 123, ScreenPictureKind::Plate},
     {"ifi0200", 640, 357, ScreenPictureKind::Panel},  {"ifi0300", 640, 480, ScreenPictureKind::Panel},
     {"ifi0500", 640, 480, ScreenPictureKind::Panel},  {"ifi0600", 640, 357, ScreenPictureKind::Panel},
     {"ifi5100", 188, 77, ScreenPictureKind::Panel},   {"ifi5200", 188, 77, ScreenPictureKind::Panel},
@@ -300,6 +308,7 @@ void AddScreenFiles(DemoFiles& files) {
     files["image/" + std::string(picture.name) + ".bmp"] = DrawScreenPicture(picture);
   const char* const names[] = {"DialBGS", "DialBGSQ", "DBordVC0", "DBordVP0", "DBordVL0", "DBordVL1"};
   for (int kind = 0; kind < 6; ++kind) files["texture/" + std::string(names[kind]) + ".bmp"] = DialogTexture(kind);
+  files["image/GhCursor01.bmp"] = PointerPicture();
 }
 
 }  // namespace demo

@@ -1,6 +1,7 @@
 // The screens' pictures, shared by the interface package and the loose image files.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,13 @@ DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateH
 
 // Adds the screens' members of the interface package "image\ui.qxo".
 void AddScreenPictures(std::vector<formats::QxoMember>& package);
-// Adds the battle display's pictures and the dialogue box's textures.
+// Adds the battle display's pictures, the dialogue box's textures and the field's pointer.
 void AddScreenFiles(DemoFiles& files);
+
+// The game's own pointer "GhCursor01", which the game opens as a loose picture before the
+// interface package: a row of 24 x 24 cells for each of its six shapes, a column for each
+// step of its animation.
+inline constexpr int kPointerSteps = 4;
+std::vector<std::uint8_t> PointerPicture();
 
 }  // namespace demo

@@ -132,7 +132,7 @@ TEST_F(GmBoardTest, ABoardWithoutAPictureHasAnEmptyImageOfItsSize) {
   }
 }
 
-TEST_F(GmBoardTest, TheCursorFollowsTheMouseByItsHotSpotAndSwitchesShapesByRows) {
+TEST_F(GmBoardTest, TheCursorFollowsTheMouseByItsHotSpotWhichStaysOnThePointWhenRowsSwitchShapes) {
   grid("GhCursor01", 24, 24, 4, 6);
   game::CGMMouse cursor;
   ASSERT_NE(cursor.Image(), 0u);
@@ -154,8 +154,10 @@ TEST_F(GmBoardTest, TheCursorFollowsTheMouseByItsHotSpotAndSwitchesShapesByRows)
   EXPECT_EQ(cursor.SetShape(6), 0);
   EXPECT_EQ(cursor.SetShape(4), 1);
   EXPECT_EQ(frame().second, 4);
+  EXPECT_EQ(position(), (std::pair{96, 20}));  // the new hot spot (4, 30) on the point
   EXPECT_EQ(cursor.SetShape(1), 1);  // steps on by 3 with wrapping
   EXPECT_EQ(frame().second, 1);
+  EXPECT_EQ(position(), (std::pair{96, 39}));
   press(200, 200);
   mouse(platform::msg::MouseMove, 210, 220);  // a drag
   EXPECT_EQ(position(), (std::pair{206, 209}));

@@ -1,0 +1,176 @@
+// The game's own pointer on the demo: its picture as the game loads it, the shape it shows in
+// the field over the village's exit, and the hints the main window's band shows for what the
+// mouse is over.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "demo_fixture.h"
+#include "engine/twod/qx_sprites.h"
+#include "engine/twod/qx_twod.h"
+#include "game/data/msoul_resource.h"
+#include "game/flow/field_interactions.h"
+#include "game/interface/am_text.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/gm_board.h"
+#include "game/interface/main_window.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_screens.h"
+
+namespace {
+
+using namespace demo_testing;
+
+constexpr int kPointerCentreX = 320, kPointerCentreY = 240;
+
+// Every shape of the picture the game loaded points where its hot spot says, in every step of
+// its animation: the hot spot's own pixel is inked, or, for the speech bubble, whose hot spot
+// lies below its cell, the tail's tip comes down to the cell's bottom row above it.
+TEST_F(DemoData, EveryShapeOfThePointerInkedWhereItsHotSpotPoints) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  const QxHandle image = gameMain->input.cursor->Image();
+  ASSERT_NE(image, 0) << "no picture GhCursor01";
+  int columns = 0, rows = 0, width = 0, height = 0;
+  QxSpriteGetFrameCounts(image, nullptr, &columns, &rows);
+  QxSpriteGetSize(image, &width, &height);
+  EXPECT_EQ(columns, demo::kPointerSteps);
+  ASSERT_EQ(rows, game::CGMMouse::kShapeCount);
+  EXPECT_EQ(width, game::CGMMouse::kCellSize);
+  EXPECT_EQ(height, game::CGMMouse::kCellSize);
+
+  const auto* pixels = static_cast<const std::uint16_t*>(QxSpriteFrameLock(image, 0));
+  ASSERT_NE(pixels, nullptr);
+  const int pitch = QxSpriteGetLockPitch() / 2;
+  const auto key = static_cast<std::uint16_t>(QxColorMake(0, 0, 255));
+  constexpr int cell = game::CGMMouse::kCellSize;
+  for (int shape = 0; shape < rows; ++shape) {
+    const auto [hotX, hotY] = game::CGMMouse::HotSpot(shape);
+    for (int step = 0; step < columns; ++step) {
+      const auto inked = [&](int x, int y) { return pixels[(shape * cell + y) * pitch + step * cell + x] != key; };
+      if (hotY < cell) {
+        EXPECT_TRUE(inked(hotX, hotY)) << "shape " << shape << " step " << step;
+        continue;
+      }
+      int tip = -1;
+      for (int x = 0; x < cell && tip < 0; ++x)
+        if (inked(x, cell - 1)) tip = x;
+      EXPECT_GE(tip, 0) << "shape " << shape << " step " << step << " ends above the cell's bottom";
+      EXPECT_LE(std::abs(tip - hotX), 3) << "shape " << shape << " step " << step;
+    }
+  }
+  QxSpriteFrameUnlock(image, 0);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// Walking up to the village's exit, the pointer shows the exit's shape in the middle of the
+// view, where the pick looks, its tip on the very point; walking away hides it again. The
+// mouse rests in the middle of the screen from the opening cut-scene on.
+TEST_F(DemoData, OverTheVillagesExitThePointerShowsTheExitsShapeOnTheViewsCentre) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  gameMain->NewGame(0);
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  DemoInput("0 mouse_move " + std::to_string(kPointerCentreX) + " " + std::to_string(kPointerCentreY) + "\n");
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  game::CGMMouse& pointer = *gameMain->input.cursor;
+  const QxHandle image = pointer.Image();
+  EXPECT_EQ(QxSpriteIsShown(image), 0) << "over nothing to pick";
+
+  WalkUpToTheVillagesExit(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  ASSERT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNearObject);
+  EXPECT_EQ(QxSpriteIsShown(image), 1);
+  int row = -1, x = 0, y = 0;
+  QxSpriteGetFrame(image, nullptr, nullptr, &row);
+  EXPECT_EQ(row, game::FieldInteractions::kPickNearObject);
+  EXPECT_EQ(pointer.Shape(), game::FieldInteractions::kPickNearObject);
+  const auto [hotX, hotY] = game::CGMMouse::HotSpot(pointer.Shape());
+  QxSpriteGetAbsolutePosition(image, &x, &y);
+  EXPECT_EQ(x + hotX, kPointerCentreX);
+  EXPECT_EQ(y + hotY, kPointerCentreY);
+  // Drawn over the field: the arrow's light tip on the centre, its dark outline just below.
+  gameMain->OnFrame(1);
+  EXPECT_EQ(DemoShownPixels(kPointerCentreX, kPointerCentreY, kPointerCentreX + 1, kPointerCentreY + 1)[0],
+            QxColorMake(250, 236, 196));
+  EXPECT_EQ(DemoShownPixels(kPointerCentreX, kPointerCentreY + 1, kPointerCentreX + 1, kPointerCentreY + 2)[0],
+            QxColorMake(36, 24, 12));
+
+  BackAwayFromTheVillagesExit(*gameMain);
+  EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNone);
+  EXPECT_EQ(QxSpriteIsShown(image), 0);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The money's unit and the hints of the main window and the trade window are in the demo's
+// texts, and each fits its place: a title the band's 156 pixels, a line its 440, at 14 pixels
+// a glyph; the unit after a four-digit price the price's 60, at 16.
+TEST_F(DemoData, TheMoneysUnitAndTheWindowsHintsFitTheirPlaces) {
+  ASSERT_TRUE(session.started);
+  const game::CMsoulResource msoul("msoul.res");
+  constexpr int kUnit = 51, kFirstTitle = 52, kLastLine = 79;
+  for (int n = kUnit; n <= kLastLine; ++n) {
+    const char* text = msoul.Text(n);
+    ASSERT_TRUE(text && *text) << "text " << n;
+    const bool title = n >= kFirstTitle && n % 2 == 0;
+    const demo::DemoWords words =
+        n == kUnit ? demo::DrawDemoWords(std::string("9999 ") + text, 16) : demo::DrawDemoWords(text, 14);
+    ASSERT_GT(words.width, 0) << "no font draws text " << n;
+    EXPECT_LE(words.width, n == kUnit ? 60 : title ? 156 : 440) << "text " << n;
+  }
+}
+
+// Over the main window's tabs and the pages' buttons, the band shows the title and the line of
+// the hint for each, from the demo's texts; no two of them alike, so each shows what its own
+// hover brought.
+TEST_F(DemoData, HoveringTheMainWindowsTabsAndButtonsShowsTheirHintsInTheBand) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain->OpenMainMenu();
+  ASSERT_EQ(gameMain->mode, game::kModeScreen);
+  gameMain->OnFrame(1);  // the manager takes the window on
+  auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+  ASSERT_NE(window, nullptr);
+  const auto hover = [&](int x, int y) {
+    DemoInput("0 mouse_move " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    gameMain->OnFrame(1);
+  };
+  struct Hint {
+    int page;  // the page the window shows
+    int x, y;  // the mouse
+    int title;
+  };
+  const Hint hints[] = {
+      {game::CVunMainWnd::kRolePage, 570, 43, 54},    // the event notes' tab
+      {game::CVunMainWnd::kRolePage, 570, 65, 56},    // the system page's tab
+      {game::CVunMainWnd::kRolePage, 570, 87, 58},    // the fourth button
+      {game::CVunMainWnd::kRolePage, 411, 320, 66},   // the (empty) accessory's place
+      {game::CVunMainWnd::kRolePage, 243, 330, 68},   // the sort button
+      {game::CVunMainWnd::kSystemPage, 570, 21, 52},  // the role page's tab
+      {game::CVunMainWnd::kSystemPage, 557, 295, 78}, // Save
+      {game::CVunMainWnd::kSystemPage, 557, 321, 60}, // Quit
+      {game::CVunMainWnd::kSystemPage, 260, 322, 76}, // the defaults
+  };
+  for (const Hint& hint : hints) {
+    if (window->CurrentPage() != hint.page) {
+      window->SelectPage(hint.page);
+      gameMain->OnFrame(1);
+    }
+    const char* title = game::GetMsoulText(hint.title);
+    const char* line = game::GetMsoulText(hint.title + 1);
+    ASSERT_TRUE(title && line) << hint.title;
+    hover(hint.x, hint.y);
+    EXPECT_EQ(window->BandText(0)->Text(), title) << hint.title;
+    EXPECT_EQ(window->BandText(2)->Text(), line) << hint.title;
+  }
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+}  // namespace
