@@ -17,6 +17,7 @@
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
 #include "game/flow/screen_transition.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/menu_agency.h"
 #include "game/world/scene_manager.h"
@@ -53,8 +54,10 @@ void WaitForTransitionStep(double start, double seconds, bool& clockMoves) {
 
 void CGameMain::SetFieldInput(int state) {
   if (state == 1) {
-    input.cursorLocked = 1;
     SetCursorMode(0, 0);
+    // Locked at the centre: the widget, the kept position and the mouse all go there.
+    if (input.cursor) input.cursor->MoveTo(kViewScreenCentreX, kViewScreenCentreY);
+    input.cursorLocked = 1;
     QxMouseSetPosition(kViewScreenCentreX, kViewScreenCentreY);
     input.cursorX = kViewScreenCentreX;
     input.cursorY = kViewScreenCentreY;
@@ -73,10 +76,13 @@ void CGameMain::SetFieldInput(int state) {
 void CGameMain::SetCursorMode(int kind, int value) {
   if (kind == 0) input.cursorIndex = 0;
   if (kind == 1) input.cursorIndex = value;
-  if (input.cursor) {
-    if (kind == 0 || kind == 1) input.cursor->SetShape(input.cursorIndex);
-    input.cursor->Show(kind == 1 ? 1 : 0);
-  }
+  if (input.cursor && (kind == 0 || kind == 1)) input.cursor->SetShape(input.cursorIndex);
+  ShowCursorWidget(kind == 1 ? 1 : 0);
+}
+
+void CGameMain::ShowCursorWidget(int on) {
+  input.cursorShown = on;
+  if (input.cursor) input.cursor->Show(on && !GameUIPointerShown() ? 1 : 0);
 }
 
 void CGameMain::SetCursorPos(int x, int y) {
@@ -144,7 +150,7 @@ void CGameMain::SetLoading(int on, int status) {
   if (on) {
     if (currentScene) SetFieldInput(2);
     if (leaderBody) QxNodeSetVisible(leaderBody, 0);
-    if (input.cursor) input.cursor->Show(0);
+    ShowCursorWidget(0);
     if (loadingShown) return;
     loadingShown = 1;
     // The frame is drawn before the animation's thread starts, so the two never draw at once.

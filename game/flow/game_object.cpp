@@ -71,7 +71,7 @@ CGameMain::CGameMain(int, char**) {
   TheForceMouse().Play(50000, 100, 1000);
   input.cursor = std::make_unique<CGMMouse>();
   input.cursor->SetShape(0);
-  input.cursor->Show(0);
+  ShowCursorWidget(0);
   input.cursorLocked = 1;
   input.cursorX = kGameObjectScreenWidth / 2;
   input.cursorY = kGameObjectScreenHeight / 2;
@@ -92,7 +92,7 @@ CGameMain::CGameMain(int, char**) {
   menuAgency = &MenuAgency();
   input.cursor->SetTimerRate(kGameObjectCursorRate);
   input.cursor->AttachReceiver(menuAgency);
-  input.cursor->Show(0);
+  ShowCursorWidget(0);
   battleSystem = std::make_unique<CBattleSys>(menuAgency);
   LendBattleItemCallbacks();
   SetShopSaleList(&shopSales);

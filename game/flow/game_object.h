@@ -98,6 +98,9 @@ class CGameMain {
   void SetCursorMode(int kind, int value);
   // Moves the cursor widget to (x, y) unless it is held at the screen centre.
   void SetCursorPos(int x, int y);
+  // Shows or hides the cursor widget. While an open screen shows the toolkit's own pointer the
+  // widget stays hidden, so that one pointer follows the mouse; it comes back with the field.
+  void ShowCursorWidget(int on);
   void SetFieldVisible(int on, int keepSounds);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);
@@ -210,6 +213,7 @@ class CGameMain {
     int cursorY = 0;
     std::unique_ptr<CGMMouse> cursor;  // the cursor widget, published while it lives
     int cursorLocked = 0;              // the cursor is kept at the screen centre
+    int cursorShown = 0;               // the widget is wanted on the screen
   };
 
   // What a menu saves of an NPC to put it back when the menu closes.

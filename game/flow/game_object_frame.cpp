@@ -41,6 +41,8 @@ void CGameMain::OnFrame(int frames) {
   else
     QxViewportRender(0, 1, 1);
   RunFrameCommand(frames);
+  // A screen that opened or closed in this frame has shown or hidden its own pointer.
+  ShowCursorWidget(input.cursorShown);
   QxSpriteDrawAll(0, 0);
   g_gameDataBase.party.values[kPartyPlayTimeValue] += frames;
   if (overlay) overlay->Draw();

@@ -93,6 +93,7 @@ CGameUIController::CGameUIController(const GameUIData& uiData, CSystemConfig* ui
   AmLoadSound(5, "if008");
   RegisterUiScrollBarStyles();
   new CAmMouse("ghCursor00", 24, 24, 3, 5);
+  ShowUiCursor(0);  // shown by the screens that take the mouse, while they are open
   QxPackageOpenImage(nullptr);
 }
 
@@ -252,6 +253,11 @@ void GameUISetContext(void* context) {
 }
 
 int GameUIIsIdle() { return AmGetTopWindow() ? 0 : 1; }
+
+int GameUIPointerShown() {
+  const CAmMouse* cursor = AmGetCursor();
+  return cursor && cursor->Sprite() && QxSpriteIsShown(cursor->Sprite()) ? 1 : 0;
+}
 
 CAmWnd* GameUIOpenStartMenu(const int* heroChoiceContext) {
   return g_gameUIController ? g_gameUIController->OpenScreen(kUIKindStartMenu, heroChoiceContext, true) : nullptr;

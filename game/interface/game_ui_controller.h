@@ -97,6 +97,8 @@ void GameUISetData(CGameDataBase* database, const CMsoulResource* resource, CGDI
                    const EventRunner* eventRunner);
 void GameUISetContext(void* context);
 int GameUIIsIdle();
+// 1 while an open screen takes the mouse and shows the toolkit's own pointer.
+int GameUIPointerShown();
 // Kind 1 with the caller's flag: 1 lets a new game choose its hero.
 CAmWnd* GameUIOpenStartMenu(const int* heroChoiceContext);
 // Kind 2 in mode 0-4 (the pages and uses of MainWndOptionsForMode).

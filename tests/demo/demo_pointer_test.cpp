@@ -67,14 +67,15 @@ TEST_F(DemoData, EveryShapeOfThePointerInkedWhereItsHotSpotPoints) {
 
 // Walking up to the village's exit, the pointer shows the exit's shape in the middle of the
 // view, where the pick looks, its tip on the very point; walking away hides it again. The
-// mouse rests in the middle of the screen from the opening cut-scene on.
+// mouse was left in a corner during the opening cut-scene: the field holds the pointer at the
+// centre whatever the mouse did before.
 TEST_F(DemoData, OverTheVillagesExitThePointerShowsTheExitsShapeOnTheViewsCentre) {
   ASSERT_TRUE(session.started);
   auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   gameMain->NewGame(0);
   ASSERT_EQ(gameMain->mode, game::kModeCutScene);
-  DemoInput("0 mouse_move " + std::to_string(kPointerCentreX) + " " + std::to_string(kPointerCentreY) + "\n");
+  DemoInput("0 mouse_move 52 417\n");
   EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   game::CGMMouse& pointer = *gameMain->input.cursor;
@@ -103,6 +104,39 @@ TEST_F(DemoData, OverTheVillagesExitThePointerShowsTheExitsShapeOnTheViewsCentre
   BackAwayFromTheVillagesExit(*gameMain);
   EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNone);
   EXPECT_EQ(QxSpriteIsShown(image), 0);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// One pointer follows the mouse: while the main window is open the toolkit shows its own and the
+// game's is hidden, wherever the field had it; once the window has closed the game's is back
+// over the exit it was showing.
+TEST_F(DemoData, WhileAScreenShowsItsOwnPointerTheGamesIsHidden) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  WalkUpToTheVillagesExit(*gameMain);
+  ASSERT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNearObject);
+  const QxHandle pointer = gameMain->input.cursor->Image();
+  ASSERT_EQ(QxSpriteIsShown(pointer), 1);
+
+  gameMain->OpenMainMenu();
+  ASSERT_EQ(gameMain->mode, game::kModeScreen);
+  for (int frame = 0; frame < 3; ++frame) {
+    gameMain->OnFrame(1);
+    ASSERT_EQ(game::GameUIPointerShown(), 1) << "the window shows the toolkit's pointer";
+    EXPECT_EQ(QxSpriteIsShown(pointer), 0) << "frame " << frame;
+  }
+
+  game::GameUICloseScreen();
+  gameMain->OnFrame(1);
+  EXPECT_EQ(game::GameUIPointerShown(), 0);
+  for (int step = 0; step < 10 && gameMain->mode != game::kModeField; ++step) game::GameModeStepCallback(1);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  game::GameModeStepCallback(1);
+  gameMain->OnFrame(1);
+  EXPECT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNearObject);
+  EXPECT_EQ(QxSpriteIsShown(pointer), 1);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
