@@ -333,4 +333,14 @@ TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
   EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
+// Run 7: in the village the leader, turned east, walks up to the well standing on the open
+// ground; it stops him at its kerb, where he stands once the key is let go, though he walked
+// for longer than the way to it takes.
+TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
+  constexpr long kStoppedFrame = 600;
+  ASSERT_EQ(Run({"village_well.txt", kStoppedFrame + 25, {kStoppedFrame, kStoppedFrame + 20}, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kStoppedFrame, "demo_well_stopped.png"));
+  EXPECT_TRUE(FramesMatch(kStoppedFrame, kStoppedFrame + 20));
+}
+
 }  // namespace
