@@ -1,6 +1,7 @@
 #include "game/flow/field_volumes.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/components/mix_creature.h"
 #include "game/flow/field_triggers.h"
@@ -23,13 +24,11 @@ void FieldVolumes::Build(const SceneWorld& world, const FieldTriggerLists& lists
     for (int actor : *actors) {
       if (actor < 0 || actor >= world.ActorCount()) continue;
       CGCBMixCreature* body = world.Actor(actor).Body();
-      if (!body) continue;
+      std::vector<QxNodeHandle> parts;
+      if (body) body->CollectPartNodes(parts, 0);
+      if (parts.empty()) continue;
       Entry& entry = entries_.emplace_back();
-      body->CollectPartNodes(entry.bounds.nodes, 0);
-      if (entry.bounds.nodes.empty()) {
-        entries_.pop_back();
-        continue;
-      }
+      entry.bounds.nodes = std::move(parts);
       entry.actor = actor;
       entry.group = group;
       entry.active = IsWorldEntryActive(world.Actor(actor).Flags());
@@ -41,7 +40,6 @@ void FieldVolumes::Build(const SceneWorld& world, const FieldTriggerLists& lists
 void FieldVolumes::Follow(const SceneWorld& world, const ObjBoundVolume* leader, float range) {
   const bool leaderMeasures = leader && !leader->Boxes().empty();
   for (Entry& entry : entries_) {
-    if (entry.actor >= world.ActorCount()) continue;
     entry.active = IsWorldEntryActive(world.Actor(entry.actor).Flags());
     const Point3 before = FieldVolumeFoot(entry.bounds);
     entry.bounds.FollowNode();

@@ -29,13 +29,15 @@ class FieldVolumes {
   };
 
   // A volume around the parts of each listed actor's body (plain objects, look-at objects, then
-  // persons, each in list order); an actor without a body gets none. What was built before goes.
+  // persons, each in list order); an actor without a body or parts, or one the world lacks,
+  // gets none. What was built before goes.
   void Build(const SceneWorld& world, const FieldTriggerLists& lists);
   void Clear() { entries_.clear(); }
-  // Every field step: each volume follows its object and takes its object's enabled state; one
-  // is near when its gap to the leader's volume (GapTo) is within `range` (every enabled one is
-  // while the leader has no volume). The boxes are made again where the object moved, and near
-  // the leader, where a change of its pose (an action playing) matters.
+  // Every field step, on the world the volumes were built on: each volume follows its object and
+  // takes its object's enabled state; one is near when its gap to the leader's volume (GapTo) is
+  // within `range` (every enabled one is while the leader has no volume). The boxes are made
+  // again where the object moved, and near the leader, where a change of its pose (an action
+  // playing) matters.
   void Follow(const SceneWorld& world, const ObjBoundVolume* leader, float range);
 
   // Appends the near volumes, and the obstacles (at any distance).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "game/flow/field_interactions.h"
