@@ -1,8 +1,10 @@
 // The cursor pick of the field: the things within the party's ranges that the proximity scan
 // collects, and the ray from the camera eye through the screen point that chooses among them.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/scene/qx_scene.h"
 #include "game/flow/field_interactions.h"
@@ -10,10 +12,11 @@
 #include "game/flow/force_feedback_mouse.h"
 #include "game/flow/game_object.h"
 #include "game/world/npc_actor.h"
+#include "game/world/obj_bound_volume.h"
+#include "game/world/oriented_box.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
 #include "game/world/terrain_boundary.h"
-#include "game/world/world_entry_flags.h"
 
 namespace game {
 namespace {
@@ -34,20 +37,43 @@ void PickRegionQuad(const QuadRegion& region, float* quad) {
   quad[9] = region.zMax;
 }
 
-// The axis-aligned prism around a node's world box.
-void PickNodeBoxQuad(QxHandle node, float* quad) {
-  float centre[3], corners[24];
-  QxNodeGetWorldBox(node, centre, corners, nullptr);
-  float low[3], high[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    low[axis] = high[axis] = corners[axis];
-    for (int corner = 1; corner < 8; ++corner) {
-      low[axis] = std::min(low[axis], corners[corner * 3 + axis]);
-      high[axis] = std::max(high[axis], corners[corner * 3 + axis]);
+// The axis-aligned prism around eight corner points.
+void PickPrismAround(const Point3* corners, float* quad) {
+  Point3 low = corners[0], high = corners[0];
+  for (int corner = 1; corner < 8; ++corner)
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], corners[corner][axis]);
+      high[axis] = std::max(high[axis], corners[corner][axis]);
     }
-  }
   const float outline[10] = {low[0], high[1], high[0], high[1], high[0], low[1], low[0], low[1], low[2], high[2]};
   std::copy(outline, outline + 10, quad);
+}
+
+// The axis-aligned prism around a node's world box.
+void PickNodeBoxQuad(QxHandle node, float* quad) {
+  float centre[3];
+  std::array<Point3, 8> corners{};
+  QxNodeGetWorldBox(node, centre, corners[0].data(), nullptr);
+  PickPrismAround(corners.data(), quad);
+}
+
+// The nearest distance along the ray, up to `limit`, at which it enters the prism around one of
+// the volume's boxes.
+bool PickVolumeEntry(const ObjBoundVolume& volume, const float* eye, const float* direction, float limit,
+                     float* entry) {
+  bool hit = false;
+  std::vector<Point3> corners;
+  for (const OrientedBox& box : volume.Boxes()) {
+    corners.clear();
+    box.Corners(corners);
+    float quad[kQuadRegionFloats], t = 0.0f;
+    PickPrismAround(corners.data(), quad);
+    if (RayEntersQuadPrism(eye, direction, quad, limit, &t) && (!hit || t < *entry)) {
+      *entry = t;
+      hit = true;
+    }
+  }
+  return hit;
 }
 
 float PickNodeCentreDistance(QxHandle node, const float* leader) {
@@ -89,16 +115,12 @@ void FieldInteractions::CollectPickCandidates(const float* leader) {
   SceneWorld& world = *World();
   const float objectRange = game_.distanceLimits[0];
   const float areaRange = game_.distanceLimits[1];
-  const auto addActors = [&](const std::vector<int>& indices, std::vector<PickCandidate>& out) {
-    for (int index : indices) {
-      const NpcActor& actor = world.Actor(index);
-      if (IsWorldEntryActive(actor.Flags()) && PickWithinRange(leader, actor.Position().data(), objectRange))
-        out.push_back({index, actor.Node()});
-    }
-  };
-  addActors(lists.plainObjects, candidates.npcs);
-  addActors(lists.lookAt, candidates.npcs);
-  addActors(lists.persons, candidates.persons);
+  // The objects by their volumes, which the refresh has measured against the object range.
+  for (const FieldVolumes::Entry& entry : volumes.Entries()) {
+    if (!entry.near) continue;
+    std::vector<PickCandidate>& out = entry.group == FieldVolumes::Group::kPerson ? candidates.persons : candidates.npcs;
+    out.push_back({entry.actor, 0, &entry.bounds});
+  }
   const auto addParts = [&](const std::vector<int>& indices, std::vector<PickCandidate>& out) {
     for (int part : indices) {
       const QxHandle node = world.Object(world.Animated()[static_cast<std::size_t>(part)].objectIndex).node;
@@ -149,17 +171,17 @@ int FieldInteractions::PickAlongRay(const float* eye, const float* towards) {
   } else {
     for (const PickCandidate& area : candidates.clickAreas) tryArea(area.index);
     const TerrainBoundary* boundary = game_.terrainBoundary.get();
-    const auto tryVolumes = [&](const std::vector<PickCandidate>& volumes, int volumeKind) {
-      for (const PickCandidate& volume : volumes) {
-        float quad[kQuadRegionFloats], t = 0.0f;
-        PickNodeBoxQuad(volume.node, quad);
-        if (!RayEntersQuadPrism(eye, direction, quad, best, &t) || t <= kPickNearest || t >= best) continue;
+    const auto tryVolumes = [&](const std::vector<PickCandidate>& objects, int volumeKind) {
+      for (const PickCandidate& object : objects) {
+        float t = 0.0f;
+        if (!PickVolumeEntry(*object.volume, eye, direction, best, &t) || t <= kPickNearest || t >= best) continue;
+        // An obstacle standing between the eye and the object hides it.
         const Point3 start{eye[0], eye[1], eye[2]};
         const Point3 hit{eye[0] + direction[0] * t, eye[1] + direction[1] * t, eye[2] + direction[2] * t};
         if (boundary && boundary->SegmentBlocked(start, hit)) continue;
         best = t;
         kind = volumeKind;
-        picked = volume.index;
+        picked = object.index;
       }
     };
     tryVolumes(candidates.npcs, kPickNpc);

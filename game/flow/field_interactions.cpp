@@ -369,6 +369,7 @@ void FieldInteractions::SetSceneSwitch(int n, bool on) {
   if (HasSwitch(n)) {
     ApplySwitch(n, on);
     Rescan();
+    RebuildBoundingVolumes(game_);
     ProximityScan();
     return;
   }

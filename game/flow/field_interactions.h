@@ -14,6 +14,7 @@
 
 #include "engine/core/qx_core.h"
 #include "game/flow/field_triggers.h"
+#include "game/flow/field_volumes.h"
 
 namespace game {
 
@@ -78,11 +79,12 @@ bool RayEntersQuadPrism(const float* origin, const float* direction, const float
 struct PickCandidate {
   int index = -1;   // in its list's own numbering (trigger, actor, animated entry, near object)
   QxHandle node = 0;
+  const ObjBoundVolume* volume = nullptr;  // for the plain and look-at objects and the persons
 };
 struct PickCandidates {
   std::vector<PickCandidate> clickAreas;  // node 0
-  std::vector<PickCandidate> npcs;        // plain and look-at objects
-  std::vector<PickCandidate> persons;
+  std::vector<PickCandidate> npcs;        // plain and look-at objects, by their volumes (node 0)
+  std::vector<PickCandidate> persons;     // by their volumes (node 0)
   std::vector<PickCandidate> boxes;
   std::vector<PickCandidate> otherBoxes;  // doors, switches and the other parts
   std::vector<PickCandidate> flips;       // the hidden things
@@ -116,7 +118,7 @@ class FieldInteractions {
   void Rescan();
   // Refreshes the bounding volumes first. An enabled NPC below 60 units from the leader, or
   // below 140 facing the leader within 35 degrees, starts its interaction: 1. Else 0 (also
-  // while busy).
+  // while busy), with the candidates for the cursor pick collected.
   int ProximityScan();
   // The cursor pick at a screen point through the scene's follow camera: the kind under it
   // (also kept with the picked index), the mouse pulsed and the cursor set when it changed.
@@ -141,8 +143,8 @@ class FieldInteractions {
   void OnWalked();
   // Kinds above 9 always apply; the others each at rand above 16383, the first always.
   void GiveOrTake(const std::vector<GiveEntry>& entries);
-  // Scene switch n (an NPC number) on or off now, or, kept in the game's pending list, when a
-  // scene that has it is loaded.
+  // Scene switch n (an NPC number) on or off now (the lists and volumes rebuilt, then a
+  // proximity scan), or, kept in the game's pending list, when a scene that has it is loaded.
   void SetSceneSwitch(int n, bool on);
   void ApplyPendingSwitches();
   // Tab: shown with mode 0, mode 1, hidden, and around.
@@ -162,6 +164,7 @@ class FieldInteractions {
   bool stageHasEncounterAreas = false;
   EncounterTable encounter;
   FieldTriggerLists lists;
+  FieldVolumes volumes;
   PickCandidates candidates;
   std::vector<bool> usedAreas;  // one per trigger of the scene
 

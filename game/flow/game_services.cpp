@@ -9,6 +9,7 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/world/scene_manager.h"
 #include "platform/debug_trace.h"
 
@@ -38,6 +39,10 @@ void PublishCurrentScene(MScene& scene, int sceneNumber) {
 
 void WithdrawCurrentScene(const MScene& scene) {
   if (g_gameMain && g_gameMain->currentScene == &scene) g_gameMain->currentScene = nullptr;
+}
+
+void ReleaseSceneField(const MScene& scene) {
+  if (g_gameMain && g_gameMain->currentScene == &scene) ClearBoundingVolumes(*g_gameMain);
 }
 
 CSocietyExt* StageSociety() { return g_gameMain ? g_gameMain->society.get() : nullptr; }

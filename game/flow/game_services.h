@@ -59,6 +59,9 @@ class NearObjectList {
 void PublishCurrentScene(MScene& scene, int sceneNumber);
 // The scene is no longer the game's current scene (nothing when another one is).
 void WithdrawCurrentScene(const MScene& scene);
+// The current scene's world is about to go: the game drops what it built on it for the field
+// (the bounding volumes of its objects, the terrain boundary). Nothing for another scene.
+void ReleaseSceneField(const MScene& scene);
 // The stage's component society; null before a stage is set up.
 CSocietyExt* StageSociety();
 // The party leader's world position and forward direction (either may be null); false, with

@@ -13,7 +13,6 @@
 #include "game/flow/game_object.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/oriented_box.h"
-#include "game/world/terrain_boundary.h"
 #include "platform/random.h"
 
 namespace game {
@@ -203,7 +202,7 @@ void Party::Reset() {
   moveState_ = kPartyStand;
   speeds_ = {};
   terrain_ = 0;
-  SetScene({}, {}, {}, nullptr);
+  SetScene({}, {}, {});
 }
 
 void Party::GetLeaderPlacement(float* position, float* direction) const {
@@ -266,11 +265,10 @@ void Party::ForgetLeaderAlpha() {
 }
 
 void Party::SetScene(std::vector<PartyCollisionObject> objects, std::vector<PartyArea> areas,
-                     std::vector<const ObjBoundVolume*> volumes, const TerrainBoundary* boundary) {
+                     std::vector<const ObjBoundVolume*> volumes) {
   objects_ = std::move(objects);
   areas_ = std::move(areas);
   volumes_ = std::move(volumes);
-  boundary_ = boundary;
 }
 
 bool Party::AutoWalkArrived() const {
@@ -319,9 +317,6 @@ bool Party::PositionIsFree(const float* from, float* to) const {
   bool hitVolume = false;
   for (const ObjBoundVolume* volume : volumes_)
     for (const OrientedBox& box : volume->Boxes()) hitVolume |= CylinderHitsVolume(cylinder, box);
-  if (boundary_)
-    for (const ObjBoundVolume* obstacle : boundary_->obstacles)
-      for (const OrientedBox& box : obstacle->Boxes()) hitVolume |= CylinderHitsVolume(cylinder, box);
   to[0] = cylinder.position[0];
   to[1] = cylinder.position[1];
   for (const PartyCollisionObject& object : objects_) {

@@ -17,7 +17,6 @@ class CGameDataBase;
 class CGameMain;
 class CMPelthorn;
 class ObjBoundVolume;
-class TerrainBoundary;
 
 // Move states of the party.
 constexpr int kPartyStand = 2;
@@ -110,9 +109,10 @@ class Party {
   float LeaderAlpha() const { return leaderAlpha_; }
   // One step by the movement bits over `frames` ticks; 1 when the leader moved.
   int Step(int bits, int frames);
-  // What the steps test against (not owned; cleared with an empty call).
+  // What the steps test against: the scene's collision objects and areas, and the volumes near
+  // the leader (not owned; cleared with an empty call).
   void SetScene(std::vector<PartyCollisionObject> objects, std::vector<PartyArea> areas,
-                std::vector<const ObjBoundVolume*> volumes, const TerrainBoundary* boundary);
+                std::vector<const ObjBoundVolume*> volumes);
 
   CMPelthorn* Body() const { return body_.get(); }
   CMPelthorn* SeparateBody() const { return separateBody_.get(); }
@@ -155,7 +155,6 @@ class Party {
   std::vector<PartyCollisionObject> objects_;
   std::vector<PartyArea> areas_;
   std::vector<const ObjBoundVolume*> volumes_;
-  const TerrainBoundary* boundary_ = nullptr;
   const CMPelthorn* alphaBody_ = nullptr;  // the body that shows leaderAlpha_
   float leaderAlpha_ = 1.0f;
 };
@@ -172,15 +171,20 @@ int SetupLeader(CGameMain& game);
 // the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9.
 int ChangeLeaderKind(CGameMain& game, int kind);
 // Gives the party what its steps test against: the active NPCs, the scene's blocking areas
-// and the field's terrain boundary.
+// and the object volumes near the leader.
 void HandSceneToParty(CGameMain& game);
-// The bounding volumes built again from the scene as it stands now: what the party walks
-// against (active NPCs where they stand, after switches, restored states and walks) and the
-// leader's own volume around its current body. Nothing of an earlier scene or body is kept.
+// The bounding volumes built again from the scene as it stands now (after switches, restored
+// states and walks): the volumes of the scene's objects (FieldVolumes), the obstacles among them
+// given to the terrain boundary, and the leader's own volume around its current body; then
+// refreshed. Nothing of an earlier scene or body is kept.
 void RebuildBoundingVolumes(CGameMain& game);
-// The per-step refresh: the party gets the scene's NPCs where they stand now, and the leader's
-// volume moves with its body (its boxes are made again only by a rebuild).
+// The per-step refresh: the object volumes and the leader's volume follow their bodies, the
+// terrain boundary gets the enabled obstacles and the party the scene as it stands now. Without
+// a scene world, as ClearBoundingVolumes.
 void RefreshBoundingVolumes(CGameMain& game);
+// The scene goes: its object volumes, the pick's candidates, the terrain boundary (its walls and
+// obstacles) and what the party tests against are dropped; the leader's volume stays with him.
+void ClearBoundingVolumes(CGameMain& game);
 // The field step's fade of the leader: his opacity follows the play camera's distance from
 // him (see FollowCamera::GetLeaderAlpha). Nothing before the camera follows him.
 void FadeLeaderByCamera(CGameMain& game);

@@ -35,34 +35,61 @@ int ApplyLeaderKind(CGameMain& game, int kind) {
   return 1;
 }
 
+// The loaded scene's world, or null.
+SceneWorld* PartySceneWorld(const CGameMain& game) {
+  return game.currentScene && game.currentScene->world ? game.currentScene->world.get() : nullptr;
+}
+
 }  // namespace
 
 void HandSceneToParty(CGameMain& game) {
   std::vector<PartyCollisionObject> objects;
   std::vector<PartyArea> areas;
-  if (game.currentScene && game.currentScene->world) {
-    SceneWorld& world = *game.currentScene->world;
-    for (int i = 0; i < world.ActorCount(); ++i) {
-      const NpcActor& actor = world.Actor(i);
+  std::vector<const ObjBoundVolume*> volumes;
+  if (SceneWorld* world = PartySceneWorld(game)) {
+    for (int i = 0; i < world->ActorCount(); ++i) {
+      const NpcActor& actor = world->Actor(i);
       if (IsWorldEntryActive(actor.Flags())) objects.push_back({actor.Position()});
     }
-    for (const SceneTrigger& trigger : world.Scene().triggers) areas.push_back({trigger.kind, true, trigger.region});
+    for (const SceneTrigger& trigger : world->Scene().triggers) areas.push_back({trigger.kind, true, trigger.region});
+    game.interactions.volumes.CollectNear(volumes);
   }
-  game.party.SetScene(std::move(objects), std::move(areas), {}, game.terrainBoundary.get());
+  game.party.SetScene(std::move(objects), std::move(areas), std::move(volumes));
 }
 
 void RebuildBoundingVolumes(CGameMain& game) {
-  HandSceneToParty(game);
+  if (SceneWorld* world = PartySceneWorld(game))
+    game.interactions.volumes.Build(*world, game.interactions.lists);
+  else
+    game.interactions.volumes.Clear();
   // A volume only ever gains boxes, so the leader's is made anew around the body it has now.
   auto bounds = std::make_unique<ObjBoundVolume>();
   if (CMPelthorn* leader = game.party.CurrentLeader()) leader->CollectPartNodes(bounds->nodes, 0);
   bounds->Build();
   game.leaderBounds = std::move(bounds);
+  RefreshBoundingVolumes(game);
 }
 
 void RefreshBoundingVolumes(CGameMain& game) {
-  HandSceneToParty(game);
+  const SceneWorld* world = PartySceneWorld(game);
+  if (!world) {
+    ClearBoundingVolumes(game);
+    return;
+  }
   if (game.leaderBounds) game.leaderBounds->FollowNode();
+  game.interactions.volumes.Follow(*world, game.leaderBounds.get(), game.distanceLimits[0]);
+  if (TerrainBoundary* boundary = game.terrainBoundary.get()) {
+    boundary->obstacles.clear();
+    game.interactions.volumes.CollectObstacles(boundary->obstacles);
+  }
+  HandSceneToParty(game);
+}
+
+void ClearBoundingVolumes(CGameMain& game) {
+  game.interactions.volumes.Clear();
+  game.interactions.candidates.Clear();
+  if (game.terrainBoundary) game.terrainBoundary->Clear();
+  game.party.SetScene({}, {}, {});
 }
 
 void FadeLeaderByCamera(CGameMain& game) {

@@ -129,6 +129,7 @@ void MScene::UnloadScene(int keepStates) {
   if (!world) return;
   SetVisible(0, 0);
   SetupSceneSpecials(sceneIndex, 1);
+  ReleaseSceneField(*this);
   if (keepStates) {
     SaveSceneStates();
   } else if (stateStore) {

@@ -158,7 +158,7 @@ TEST_F(DemoData, TheDatabasesHoldBothHeroesTheEnemiesTheItemsAndTheStory) {
   ASSERT_TRUE(session.started);
   const game::CMsoulResource msoul("msoul.res");
   EXPECT_EQ(msoul.Table(24).count, 3);
-  EXPECT_EQ(msoul.Table(22).bytes.size(), 40u);
+  EXPECT_EQ(msoul.Table(22).bytes.size(), 80u);  // the NPC table: the elder and the well
   EXPECT_EQ(msoul.Table(1).count, 2);  // two events, 18 bytes each
   EXPECT_EQ(msoul.Table(1).bytes.size(), 36u);
   EXPECT_EQ(msoul.Table(2).count, 12);  // their conditions and commands
@@ -228,8 +228,8 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
   EXPECT_TRUE(diagnostics.messages.empty()) << ::testing::PrintToString(diagnostics.messages);
 }
 
-// The village holds the elder and his talk, its entrance and the point beside its exit, and
-// that exit to the forest's entry point; the forest holds nobody, its brook's sound, its entry
+// The village holds the elder and his talk, the well, its entrance and the point beside its
+// exit, and that exit to the forest's entry point; the forest holds nobody, its brook's sound, its entry
 // point and the exit back to the point beside the village's exit.
 TEST_F(DemoData, BothStagesLoadWithTheirPeopleEntryPointsSoundsAndExits) {
   ASSERT_TRUE(session.started);
@@ -245,7 +245,7 @@ TEST_F(DemoData, BothStagesLoadWithTheirPeopleEntryPointsSoundsAndExits) {
     int exitEntry;
   };
   const DemoStage stages[] = {
-      {demo::kDemoFirstStage, 1, 0, {demo::kDemoNpcEntryPoint, demo::kDemoVillageReturnPoint}, "a013",
+      {demo::kDemoFirstStage, 2, 0, {demo::kDemoNpcEntryPoint, demo::kDemoVillageReturnPoint}, "a013",
        demo::kDemoNpcEntryPoint},
       {demo::kDemoSecondStage, 0, 1, {demo::kDemoNpcEntryPoint}, "a004", demo::kDemoVillageReturnPoint}};
   for (const DemoStage& stage : stages) {
@@ -255,9 +255,9 @@ TEST_F(DemoData, BothStagesLoadWithTheirPeopleEntryPointsSoundsAndExits) {
     EXPECT_NE(scene.world->Terrain(), 0);
     EXPECT_GT(scene.sceneIndex, 0);
     ASSERT_EQ(scene.world->ActorCount(), stage.actors);
-    if (stage.actors) {
-      ASSERT_NE(scene.world->Actor(0).Body(), nullptr);
-      EXPECT_NE(scene.world->Actor(0).Body()->BaseNode(), 0);  // found in the NPC table, model loaded
+    for (int actor = 0; actor < stage.actors; ++actor) {
+      ASSERT_NE(scene.world->Actor(actor).Body(), nullptr);
+      EXPECT_NE(scene.world->Actor(actor).Body()->BaseNode(), 0);  // found in the NPC table, model loaded
     }
     const game::SceneSoundPool* sounds = scene.world->SoundPool();
     EXPECT_EQ(sounds ? static_cast<int>(sounds->Slots().size()) : 0, stage.sounds);

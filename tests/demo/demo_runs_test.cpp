@@ -359,4 +359,14 @@ TEST_F(DemoRun, ThePointerShowsTheExitsShapeAndTheMainWindowsBandItsHints) {
   EXPECT_GT(InkAdded(kWindowFrame, kButtonHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of Save";
 }
 
+// Run 8: in the village the leader, turned east, walks up to the well standing on the open
+// ground; it stops him at its kerb, where he stands once the key is let go, though he walked
+// for longer than the way to it takes.
+TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
+  constexpr long kStoppedFrame = 600;
+  ASSERT_EQ(Run({"village_well.txt", kStoppedFrame + 25, {kStoppedFrame, kStoppedFrame + 20}, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kStoppedFrame, "demo_well_stopped.png"));
+  EXPECT_TRUE(FramesMatch(kStoppedFrame, kStoppedFrame + 20));
+}
+
 }  // namespace

@@ -26,6 +26,10 @@ inline constexpr const char* kDemoNpcModel = "Elder";       // creature/Elder.MC
 inline constexpr const char* kDemoNpcId = "k001";
 inline constexpr int kDemoNpcSwitch = 1;  // the elder's scene switch: his entry of the NPC table
 inline constexpr const char* kDemoTalkName = "elder";       // his talk in "talk.pt" and its event
+// The village's well: the NPC table's second entry, a thing standing in the field (its id's
+// letter is no talker's), east of the entrance; creature/Well.MCB.
+inline constexpr const char* kDemoWellModel = "Well";
+inline constexpr const char* kDemoWellId = "w002";
 inline constexpr const char* kDemoEnemyModel = "Slime";     // creature/battle/Slime.MCB
 inline constexpr const char* kDemoCutscene = "meet";        // scripts/meet.spb
 inline constexpr const char* kDemoDialogFile = "meet.dlg";  // resource/meet.dlg

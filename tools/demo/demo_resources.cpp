@@ -96,12 +96,16 @@ void PutName(std::vector<std::uint8_t>& record, std::size_t at, const std::strin
   std::memcpy(&record[at], name.data(), std::min(name.size(), width - 1));
 }
 
-// The NPC table: 40-byte entries, the model at byte 12, the actor id at byte 24.
+// The NPC table: 40-byte entries, the model at byte 12, the actor id at byte 24; the elder's
+// first (his scene switch is his entry's number), then the well's.
+constexpr int kDemoNpcEntries = 2;
 std::vector<std::uint8_t> NpcTable() {
-  std::vector<std::uint8_t> entry(40, 0);
-  PutName(entry, 12, kDemoNpcModel, 12);
-  PutName(entry, 24, kDemoNpcId, 8);
-  return entry;
+  std::vector<std::uint8_t> table(40 * kDemoNpcEntries, 0);
+  PutName(table, 12, kDemoNpcModel, 12);
+  PutName(table, 24, kDemoNpcId, 8);
+  PutName(table, 40 + 12, kDemoWellModel, 12);
+  PutName(table, 40 + 24, kDemoWellId, 8);
+  return table;
 }
 
 // Event 0: talking to the elder (talk entry "elder", at most once). Once the talk has ended the
@@ -199,7 +203,7 @@ std::vector<std::uint8_t> MsoulFile() {
   formats::ResWriter writer;
   formats::addStoryTables(writer, DemoStory(), scenes, DemoEncounters());
   formats::addObjectEventTable(writer, kDemoObjectEvents);
-  writer.plain(22, 1, NpcTable()).plain(25, static_cast<std::int16_t>(scenes.size()), formats::storySceneBytes(scenes));
+  writer.plain(22, kDemoNpcEntries, NpcTable()).plain(25, static_cast<std::int16_t>(scenes.size()), formats::storySceneBytes(scenes));
   writer.texts(DemoTexts());
   return writer.end().build();
 }

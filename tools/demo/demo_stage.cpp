@@ -1,5 +1,5 @@
 // The field stages, the village "a004.SB" (a textured ground, a house, trees, the entry point,
-// the elder's place, a talk trigger, a light and the exit to the forest) and the forest
+// the elder's place, the well, a talk trigger, a light and the exit to the forest) and the forest
 // "a013.SB" (a darker ground, many trees, a brook that is heard near it, the exit back), the
 // battle scene, their textures, "environment.dat" and the field's scene cameras
 // "camera\fcamera.sc".
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_box.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/formats/camera_path_writer.h"
 #include "tools/formats/environment_writer.h"
+#include "tools/formats/mcb_writer.h"
 #include "tools/formats/scene_writer.h"
 
 namespace demo {
@@ -63,6 +65,10 @@ constexpr float kStageHouseInset = 20.0f;
 constexpr float kStageHouseHeight = 180.0f;
 // Below the lowest the rolling ground comes, so no gap shows under the walls.
 constexpr float kStageHouseBase = -40.0f;
+// The well stands on the walking ground east of the entrance, off the paths of the village's
+// scripted walks and out of the views they show: a leader turned east at the entrance walks
+// straight up to it.
+constexpr float kStageWellX = 600.0f, kStageWellY = kStageEntryY;
 
 float StageCellEdge(float size, int cells, int index) {
   return -size / 2 + size / static_cast<float>(cells) * static_cast<float>(index);
@@ -185,6 +191,16 @@ formats::SbPortal StageExit(const char* toStage, int entryPoint) {
                         kStageExitTop)};
 }
 
+// The key path of a thing that stands still at (x, y): one key there, waiting for a play that
+// never comes. An actor without a path would pick idle actions at random, drawing on the game's
+// random sequence, which the story's battles share.
+formats::SbAnimation StageStillPath(float x, float y) {
+  formats::SbAnimation path;
+  path.positions = {{1, {x, y, 0}}};
+  path.playMode = 3;  // none
+  return path;
+}
+
 formats::SbLight StageSun(float red, float green, float blue) {
   formats::SbLight sun;
   sun.name = "sun";
@@ -215,7 +231,8 @@ formats::SbScene VillageStage() {
   scene.portals = {StageExit("a013", kDemoNpcEntryPoint)};
   // The elder looks up the village street, away from the entry point: a leader walking up
   // behind him is within his reach from 140 units on (he turns round to talk).
-  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, 1, 0}, std::nullopt}};
+  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, 1, 0}, std::nullopt},
+                   {kDemoWellId, {kStageWellX, kStageWellY, 0}, {0, 1, 0}, StageStillPath(kStageWellX, kStageWellY)}};
   formats::SbTrigger talk;
   talk.name = "talk01";
   talk.kind = 6;  // Talk
@@ -286,6 +303,37 @@ formats::SbScene BattleStage() {
   return scene;
 }
 
+// One part of the well: boxes (centre, half extents) of one texture, standing on the base node.
+formats::McbRigidPart WellPart(const std::string& name, const std::string& texture,
+                               const std::vector<std::array<std::array<float, 3>, 2>>& boxes) {
+  formats::McbRigidPart part;
+  part.name = name;
+  formats::McbMaterial material;
+  material.texture = texture;
+  part.materials = {material};
+  for (const auto& [centre, half] : boxes) AddDemoBox(part, centre, half);
+  part.frames = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+  return part;
+}
+
+// The well: a square stone kerb round dark water, two wooden posts carrying a beam, and a roof;
+// one frame and one action, so it stands still. Its kerb reaches a little below its base, into
+// the sloping ground.
+formats::McbModel WellModel() {
+  formats::McbModel model;
+  model.name = kDemoWellModel;
+  model.actions = {{0, 0, 0, 0, 0}};
+  model.rootMovement = {{0, 0, 0}};
+  model.rigid = {WellPart("kerb", "wellstone",
+                          {{{{0, 26, 14}, {30, 4, 18}}}, {{{0, -26, 14}, {30, 4, 18}}},
+                           {{{26, 0, 14}, {4, 22, 18}}}, {{{-26, 0, 14}, {4, 22, 18}}}}),
+                 WellPart("water", "wellwater", {{{{0, 0, 10}, {22, 22, 12}}}}),
+                 WellPart("posts", "wellwood",
+                          {{{{0, 26, 50}, {3, 3, 34}}}, {{{0, -26, 50}, {3, 3, 34}}}, {{{0, 0, 80}, {2, 29, 2}}}}),
+                 WellPart("roof", "roof", {{{{0, 0, 89}, {24, 38, 4}}}})};
+  return model;
+}
+
 std::vector<std::uint8_t> GroundTexture() {
   return DemoTexture(64, 64, [](int x, int y) {
     const int n = DemoNoise(x, y, 1) / 8;
@@ -326,6 +374,34 @@ std::vector<std::uint8_t> WallTexture() {
 
 std::vector<std::uint8_t> RoofTexture() {
   return DemoTexture(64, 64, [](int, int y) { return y % 8 < 2 ? DemoRgb{60, 30, 20} : DemoRgb{130, 50, 40}; });
+}
+
+// The well's kerb: grey stones in courses with pale mortar.
+std::vector<std::uint8_t> WellStoneTexture() {
+  return DemoTexture(32, 32, [](int x, int y) {
+    const bool mortar = y % 8 == 0 || (x + (y / 8 % 2) * 8) % 16 == 0;
+    const auto n = static_cast<std::uint8_t>(DemoNoise(x, y, 7) / 8);
+    return mortar ? DemoRgb{170, 165, 150} : DemoRgb{static_cast<std::uint8_t>(105 + n), static_cast<std::uint8_t>(105 + n),
+                                                     static_cast<std::uint8_t>(110 + n)};
+  });
+}
+
+// The well's posts and beam: brown wood with darker grain along it.
+std::vector<std::uint8_t> WellWoodTexture() {
+  return DemoTexture(16, 16, [](int x, int y) {
+    const int grain = (x * 5 + DemoNoise(x / 4, y / 8, 8) / 64) % 4 == 0 ? 25 : 0;
+    return DemoRgb{static_cast<std::uint8_t>(120 - grain), static_cast<std::uint8_t>(80 - grain),
+                   static_cast<std::uint8_t>(45 - grain / 2)};
+  });
+}
+
+// The water deep in the well: dark blue with a faint sheen.
+std::vector<std::uint8_t> WellWaterTexture() {
+  return DemoTexture(16, 16, [](int x, int y) {
+    const int sheen = DemoNoise(x, y, 9) / 32;
+    return DemoRgb{static_cast<std::uint8_t>(20 + sheen), static_cast<std::uint8_t>(35 + sheen),
+                   static_cast<std::uint8_t>(70 + sheen)};
+  });
 }
 
 // A round crown on a trunk, magenta where the tree is not.
@@ -372,6 +448,10 @@ void AddStageFiles(DemoFiles& files) {
   files["texture/wall.bmp"] = WallTexture();
   files["texture/roof.bmp"] = RoofTexture();
   files["texture/ktree00.bmp"] = TreeTexture();
+  files[std::string("creature/") + kDemoWellModel + ".MCB"] = formats::mcbBinary(WellModel());
+  files["texture/wellstone.bmp"] = WellStoneTexture();
+  files["texture/wellwood.bmp"] = WellWoodTexture();
+  files["texture/wellwater.bmp"] = WellWaterTexture();
   files["environment.dat"] = EnvironmentFile();
   files["camera/fcamera.sc"] = DemoTextBytes(FieldCameras());
 }

@@ -124,6 +124,7 @@ class CursorPickTest : public InteractionTest {
                       InteractionArea("$CHKBody4_lid", 0, 0, SquareRegion(-60, 60, 10))};
     StartWith(scene, {"l3", "x5", "i4"});
     PlaceLeader(1);
+    game::RebuildBoundingVolumes(*game);  // the persons and objects picked by their volumes
   }
   // The pick of a ray straight down onto (x, y), after a scan.
   int PickDown(float x, float y) {

@@ -112,7 +112,7 @@ TEST_F(FieldTest, LeadersOfKindsSixAndNineAndABusyPartyDoNotMove) {
 TEST_F(FieldTest, AnObjectWithinSixteenUnitsOrASwitchedOnBlockingAreaStopsTheStep) {
   Start();
   game::Party& party = PlaceLeader(1);
-  party.SetScene({{{0.0f, 22.0f, 0.0f}}}, {}, {}, nullptr);
+  party.SetScene({{{0.0f, 22.0f, 0.0f}}}, {}, {});
   party.SetMoveState(game::kPartyForward);
   EXPECT_EQ(party.Step(1, 1), 1);  // 4.3 ahead: 17.7 from the object
   EXPECT_EQ(party.Step(1, 1), 0);  // 8.7 ahead would be 13.3 from it
@@ -124,11 +124,11 @@ TEST_F(FieldTest, AnObjectWithinSixteenUnitsOrASwitchedOnBlockingAreaStopsTheSte
   area.region.corners = {0, 20, 10, 10, 0, 0, -10, 10};  // a diamond around (0, 10)
   area.region.zMin = -5;
   area.region.zMax = 5;
-  party.SetScene({}, {area}, {}, nullptr);
+  party.SetScene({}, {area}, {});
   party.SetMoveState(game::kPartyForward);
   EXPECT_EQ(party.Step(1, 1), 0);
   area.on = false;
-  party.SetScene({}, {area}, {}, nullptr);
+  party.SetScene({}, {area}, {});
   party.SetMoveState(game::kPartyForward);
   EXPECT_EQ(party.Step(1, 1), 1);
 }
