@@ -16,6 +16,11 @@ source "$scripts/common.sh"
 source "$scripts/function_listing.sh"
 
 parse_listing_arguments "$@"
+# Configuring another build's folder for clang would throw that build away.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx 'CALVADRINE_WHOLE_PROGRAM_VTABLES:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "$build holds another build: give $0 a folder of its own (build/vtables)" >&2
+  exit 2
+fi
 llvm_version=14
 CALVADRINE_PACKAGES+=(clang-$llvm_version lld-$llvm_version llvm-$llvm_version)
 install_missing_packages >&2
