@@ -8,17 +8,12 @@
 # lld). With --check it compares the list with the names the listing holds (lines "- `name`")
 # and fails, naming them, on a function that is neither called nor listed and on a listed one
 # that is called now or gone. docs/UNCALLED_FUNCTIONS.md says what counts as one function and
-# what the listing cannot see.
+# what the listing cannot see; its section on the virtual functions that no call can reach is
+# unreachable_virtuals.sh's and not read here.
 set -euo pipefail
+source "$(dirname "$0")/function_listing.sh"
 
-usage() { echo "usage: $0 <build folder> [--check <listing>]" >&2; exit 2; }
-[ $# -eq 1 ] || [ $# -eq 3 ] || usage
-build=$1
-listing=
-if [ $# -eq 3 ]; then
-  [ "$2" = --check ] || usage
-  listing=$3
-fi
+parse_listing_arguments "$@"
 archive=$build/game/libgame.a
 program=$build/bin/calvadrine_uncalled
 dropped_sections=$build/calvadrine_dropped_sections.txt
@@ -59,7 +54,7 @@ awk '
   FNR == NR { dropped[$1 " " $2] = 1; next }
   {
     k = key($2)
-    if (k !~ /^_Z(T[hvc][0-9n_]*)?Z?N[rVKRO]*4game/) next
+    if (k !~ /'"$game_symbol_pattern"'/) next
     if ($1 " " $2 in dropped) { gone[k] = 1; if ($3 == "G") groupGone[k] = 1 }
     else if ($3 == "G") groupSeen[k] = 1
     else kept[k] = 1
@@ -96,32 +91,9 @@ if [ -s "$work/inlinable" ]; then
   sort -u "$work/inlinable" | comm -23 - "$work/inlined" >> "$work/uncalled"
 fi
 
-# Demangled, one line per function, standard types written as in the source (default allocators,
-# deleters and extents left out). A function with a kept variant is called: a destructor may be
-# called as a base while the deleting one, in the table of a class only ever made as a base, is
-# dropped.
-demangle() {
-  c++filt \
-    | sed -e 's/std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >/std::string/g' \
-          -e 's/std::basic_string_view<char, std::char_traits<char> >/std::string_view/g' \
-          -e ':a' -e 's/, std::\(allocator\|default_delete\)<[^<>]*> >/>/; ta' \
-          -e 's/, 18446744073709551615ul>/>/g' \
-          -e 's/^non-virtual thunk to //; s/^virtual thunk to //' \
-    | sort -u
-}
+# Demangled; a function with a kept variant is called: a destructor may be called as a base while
+# the deleting one, in the table of a class only ever made as a base, is dropped.
 demangle < "$work/kept" > "$work/kept_names"
 demangle < "$work/uncalled" | comm -23 - "$work/kept_names" > "$work/list"
 
-if [ -z "$listing" ]; then
-  cat "$work/list"
-  exit 0
-fi
-sed -n 's/^- `\(.*\)`.*$/\1/p' "$listing" | sort -u > "$work/listed"
-comm -23 "$work/list" "$work/listed" > "$work/unlisted"
-comm -13 "$work/list" "$work/listed" > "$work/stale"
-if [ -s "$work/unlisted" ] || [ -s "$work/stale" ]; then
-  while IFS= read -r name; do echo "Uncalled function not listed in $listing: $name"; done < "$work/unlisted" >&2
-  while IFS= read -r name; do echo "Listed in $listing but called now or gone: $name"; done < "$work/stale" >&2
-  exit 1
-fi
-echo "Uncalled functions: all $(wc -l < "$work/list") listed in $listing"
+print_or_check_list "$work/list" others "uncalled function" "called now"
