@@ -83,7 +83,7 @@ struct PickCandidate {
 };
 struct PickCandidates {
   std::vector<PickCandidate> clickAreas;  // node 0
-  std::vector<PickCandidate> npcs;        // plain and look-at objects, by their volumes (node 0)
+  std::vector<PickCandidate> npcs;        // the NPCs, plain and look-at objects, by their volumes (node 0)
   std::vector<PickCandidate> persons;     // by their volumes (node 0)
   std::vector<PickCandidate> boxes;
   std::vector<PickCandidate> otherBoxes;  // doors, switches and the other parts

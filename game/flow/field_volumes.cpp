@@ -19,7 +19,10 @@ Point3 FieldVolumeFoot(const ObjBoundVolume& bounds) { return {bounds.CentreX(),
 void FieldVolumes::Build(const SceneWorld& world, const FieldTriggerLists& lists) {
   entries_.clear();
   const std::pair<const std::vector<int>*, Group> groups[] = {
-      {&lists.plainObjects, Group::kPlainObject}, {&lists.lookAt, Group::kLookAt}, {&lists.persons, Group::kPerson}};
+      {&lists.plainObjects, Group::kPlainObject},
+      {&lists.lookAt, Group::kLookAt},
+      {&lists.npcs, Group::kNpc},
+      {&lists.persons, Group::kPerson}};
   for (const auto& [actors, group] : groups) {
     for (int actor : *actors) {
       if (actor < 0 || actor >= world.ActorCount()) continue;

@@ -1,6 +1,6 @@
 // The bounding volumes of a field scene's objects: one around the body of each object of the
-// plain-object, look-at and person lists, the things the cursor picks by their volumes and the
-// leader walks against. The plain objects, the things that merely stand in the field, are also
+// plain-object, look-at and person lists (the NPCs and the second persons), the things the cursor
+// picks by their volumes and the leader walks against. The plain objects, the things that merely stand in the field, are also
 // obstacles: they stop the cursor pick's sight lines and the follow camera. The volumes are built
 // when the field is set up, follow their objects every field step and go with the scene.
 #pragma once
@@ -16,7 +16,7 @@ struct FieldTriggerLists;
 
 class FieldVolumes {
  public:
-  enum class Group { kPlainObject, kLookAt, kPerson };
+  enum class Group { kPlainObject, kLookAt, kNpc, kPerson };
 
   struct Entry {
     int actor = -1;  // in the world's actor list
@@ -28,8 +28,8 @@ class FieldVolumes {
     bool Obstacle() const { return active && group == Group::kPlainObject; }
   };
 
-  // A volume around the parts of each listed actor's body (plain objects, look-at objects, then
-  // persons, each in list order); an actor without a body or parts, or one the world lacks,
+  // A volume around the parts of each listed actor's body (plain objects, look-at objects, NPCs,
+  // then the second persons, each in list order); an actor without a body or parts, or one the world lacks,
   // gets none. What was built before goes.
   void Build(const SceneWorld& world, const FieldTriggerLists& lists);
   void Clear() { entries_.clear(); }

@@ -108,6 +108,37 @@ TEST_F(DemoData, OverTheVillagesExitThePointerShowsTheExitsShapeOnTheViewsCentre
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
+// Standing behind the elder, out of his reach, with the view raised until he is in its middle,
+// the pointer shows the talking shape, its hot spot on the centre; a click then starts his talk
+// (the leader stops first) as walking up to him does.
+TEST_F(DemoData, OverTheElderThePointerShowsTheTalkingShapeAndAClickStartsHisTalk) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const float behind[3] = {0.0f, -370.0f, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
+  gameMain->party.Place(game::kPartyStand, behind, north, gameMain->party.Terrain());
+  gameMain->ResetFollowCameraOnLeader();
+  DemoInput("0 mouse_move 320 204\n");
+  for (int step = 0; step < 5; ++step) game::GameModeStepCallback(1);
+  ASSERT_EQ(gameMain->mode, game::kModeField) << "out of the elder's reach";
+  ASSERT_EQ(gameMain->interactions.cursorKind, game::FieldInteractions::kPickNpc);
+  game::CGMMouse& pointer = *gameMain->input.cursor;
+  EXPECT_EQ(QxSpriteIsShown(pointer.Image()), 1);
+  EXPECT_EQ(pointer.Shape(), game::FieldInteractions::kPickNpc);
+  int x = 0, y = 0;
+  QxSpriteGetAbsolutePosition(pointer.Image(), &x, &y);
+  const auto [hotX, hotY] = game::CGMMouse::HotSpot(pointer.Shape());
+  EXPECT_EQ(x + hotX, kPointerCentreX);
+  EXPECT_EQ(y + hotY, kPointerCentreY);
+
+  DemoClick(kPointerCentreX, kPointerCentreY);
+  EXPECT_EQ(gameMain->mode, game::kModeApproachNpc);
+  for (int step = 0; step < 30 && gameMain->mode != game::kModeTalk; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeTalk);
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 // One pointer follows the mouse: while the main window is open the toolkit shows its own and the
 // game's is hidden, wherever the field had it; once the window has closed the game's is back
 // over the exit it was showing.

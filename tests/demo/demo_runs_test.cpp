@@ -333,17 +333,22 @@ TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
   EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
-// Run 7: the game's own pointer and the main window's hints. In the village the leader walks
-// towards the exit until it lies ahead of him within reach: the pointer in the middle of the view
-// shows the exit's shape. In the main window the band at the bottom shows the hint of the event
-// notes' tab under the mouse, and on the system page that of its Save button.
-TEST_F(DemoRun, ThePointerShowsTheExitsShapeAndTheMainWindowsBandItsHints) {
-  constexpr long kExitFrame = 460, kWindowFrame = 500, kTabHintFrame = 540, kButtonHintFrame = 630;
-  ASSERT_EQ(Run({"pointer_exit_hints.txt",
+// Run 7: the game's own pointer and the main window's hints. In the village the leader walks up
+// behind the elder, short of his reach, and the view is raised until the elder is in its middle:
+// the pointer shows the talking shape. Turned round, the leader walks towards the exit until it
+// lies ahead of him within reach: the pointer shows the exit's shape. In the main window the band
+// at the bottom shows the hint of the event notes' tab under the mouse, and on the system page
+// that of its Save button.
+TEST_F(DemoRun, ThePointerShowsTheEldersAndTheExitsShapesAndTheMainWindowsBandItsHints) {
+  constexpr long kElderFrame = 465, kExitFrame = 657, kWindowFrame = 695, kTabHintFrame = 735,
+                 kButtonHintFrame = 825;
+  ASSERT_EQ(Run({"pointer_shapes_hints.txt",
                  kButtonHintFrame + 5,
-                 {kExitFrame, kWindowFrame, kTabHintFrame, kButtonHintFrame},
+                 {kElderFrame, kElderFrame + 10, kExitFrame, kWindowFrame, kTabHintFrame, kButtonHintFrame},
                  {}}),
             0);
+  EXPECT_TRUE(FrameMatches(kElderFrame, "demo_pointer_elder.png"));
+  EXPECT_TRUE(FramesMatch(kElderFrame, kElderFrame + 10));
   EXPECT_TRUE(FrameMatches(kExitFrame, "demo_pointer_exit.png"));
   EXPECT_TRUE(FrameMatches(kTabHintFrame, "demo_hint_event_tab.png"));
   EXPECT_TRUE(FrameMatches(kButtonHintFrame, "demo_hint_save_button.png"));
@@ -354,7 +359,8 @@ TEST_F(DemoRun, ThePointerShowsTheExitsShapeAndTheMainWindowsBandItsHints) {
     return rgb[0] > 240 && rgb[1] > 225 && rgb[2] > 180 && rgb[2] < 215;
   };
   const auto dark = [](const std::uint8_t* rgb) { return rgb[0] < 80 && rgb[1] < 80 && rgb[2] < 80; };
-  EXPECT_GE(DemoInkPixels(Frame(kExitFrame), nullptr, 300, 215, 345, 265, cream), 60) << "no pointer";
+  EXPECT_GE(DemoInkPixels(Frame(kElderFrame), nullptr, 300, 215, 345, 275, cream), 60) << "no pointer on the elder";
+  EXPECT_GE(DemoInkPixels(Frame(kExitFrame), nullptr, 300, 215, 345, 265, cream), 60) << "no pointer on the exit";
   EXPECT_GT(InkAdded(kWindowFrame, kTabHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of the tab";
   EXPECT_GT(InkAdded(kWindowFrame, kButtonHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of Save";
 }
