@@ -47,7 +47,7 @@ void FieldVolumes::Follow(const SceneWorld& world, const ObjBoundVolume* leader,
     const Point3 before = FieldVolumeFoot(entry.bounds);
     entry.bounds.FollowNode();
     const bool moved = FieldVolumeFoot(entry.bounds) != before;
-    entry.near = entry.active && (!leaderMeasures || !(leader->GapTo(entry.bounds) > range));
+    entry.near = entry.active && (!leaderMeasures || leader->GapTo(entry.bounds) <= range);
     if (entry.active && (moved || entry.near)) entry.bounds.RebuildPartBoxes();
   }
 }

@@ -29,6 +29,8 @@ namespace game {
 
 namespace {
 
+// The longest stage name; traces cut the names they show to it.
+constexpr std::size_t kStageNameLimit = 63;
 constexpr int kLoadingMode = 13;
 constexpr int kAreaTransitionMode = 9;
 constexpr int kWorldMapMode = 10;
@@ -59,11 +61,14 @@ bool IsPlainStageName(std::string_view name) {
   return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
+namespace {
+
+// A plain stage name whose scene file is in the scenes' directory.
 bool StageSceneExists(std::string_view name) {
   return IsPlainStageName(name) && platform::resolvePath(std::string(kSceneDirectory) + "\\" + std::string(name));
 }
 
-bool StageOpens(std::string_view name) { return StartsWithMap(name) || StageSceneExists(name); }
+}  // namespace
 
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
   const auto record = SceneTableRecord(resource, FindSceneTableIndex(resource, sceneFile));
@@ -106,7 +111,7 @@ bool CGameMain::ChangeStage(const std::string& name, int entry) {
   }
   // Refused before anything changes: a stage of another area would otherwise leave the party
   // in the transition stage, with the new area current, when its scene then fails to load.
-  if (!StageOpens(name)) {
+  if (!StartsWithMap(name) && !StageSceneExists(name)) {
     platform::debugTrace("Stage change refused: no stage " + name);
     return false;
   }

@@ -17,18 +17,11 @@ constexpr std::size_t kSceneRecordAreaOffset = 28;        // int16
 constexpr std::size_t kSceneRecordFirstEventOffset = 30;  // uint16
 constexpr std::size_t kSceneRecordFirstObjectEventOffset = 32;  // uint16
 
-// The longest stage name; traces cut the names they show to it.
-constexpr std::size_t kStageNameLimit = 63;
-
 // A stage name from the data, the world map or the console names a file in the scenes'
-// directory: no path separators, no "..", at most kStageNameLimit characters, not empty.
+// directory: no path separators, no "..", at most 63 characters, not empty.
 bool IsPlainStageName(std::string_view name);
 // A stage name beginning with "map" (any case) opens the world map.
 bool StartsWithMap(std::string_view name);
-// A plain stage name whose scene file is in the scenes' directory.
-bool StageSceneExists(std::string_view name);
-// A stage that a change of stage can open: the world map, or a scene that exists.
-bool StageOpens(std::string_view name);
 // The area of the scene file's record; 0 when the table lacks it.
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile);
 // The name of 0-based table entry `index` with ".SB" appended; empty outside the table.

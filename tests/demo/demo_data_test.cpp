@@ -964,6 +964,17 @@ TEST_F(DemoData, TheBattleFilesRead) {
   EXPECT_NE(controllers.SelectController(101), 0);
 }
 
+// Starts a battle on the demo's arena against one enemy, on the society: the hero is placed.
+::testing::AssertionResult StartDemoBattle(game::CBattleSys& battle, game::CSocietyExt& society, int enemyId) {
+  battle.AttachToSociety(&society);
+  game::BattleStartInfo info;
+  info.enemyIds = {enemyId};
+  info.sceneName = demo::kDemoBattleStage;
+  if (battle.StartBattle(info) != 1) return ::testing::AssertionFailure() << "the battle did not start";
+  if (!battle.Hero()) return ::testing::AssertionFailure() << "the battle has no hero";
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
   ASSERT_TRUE(session.started);
   const game::CSoulResReader reader(0);
@@ -972,12 +983,7 @@ TEST_F(DemoData, TheBattleStartsOnTheDemoArenaWithTheHeroAndTheEnemy) {
   game::CMenuAgency window;
   {
     game::CBattleSys battle(&window);
-    battle.AttachToSociety(&society);
-    game::BattleStartInfo info;
-    info.enemyIds = {demo::kDemoEnemyId};
-    info.sceneName = demo::kDemoBattleStage;
-    ASSERT_EQ(battle.StartBattle(info), 1);
-    ASSERT_NE(battle.Hero(), nullptr);
+    ASSERT_TRUE(StartDemoBattle(battle, society, demo::kDemoEnemyId));
     battle.EndBattle();
   }
   game::g_gameDataBase.party.members.clear();
@@ -1317,12 +1323,7 @@ TEST_F(DemoData, TheSecondHeroFightsWithHisSwordInHisRightHand) {
   game::CMenuAgency window;
   {
     game::CBattleSys battle(&window);
-    battle.AttachToSociety(&society);
-    game::BattleStartInfo info;
-    info.enemyIds = {demo::kDemoForestEnemyId};
-    info.sceneName = demo::kDemoBattleStage;
-    ASSERT_EQ(battle.StartBattle(info), 1);
-    ASSERT_NE(battle.Hero(), nullptr);
+    ASSERT_TRUE(StartDemoBattle(battle, society, demo::kDemoForestEnemyId));
     game::CGrenholt& hero = *battle.Hero()->Creature();
     EXPECT_EQ(hero.ModelName(), "m004.mcb");
     game::CGCBMixCreature* sword = hero.HeldWeapon();
