@@ -376,7 +376,7 @@ Seeds saveFileSeeds() {
   summary.sceneIndex = 2;
   summary.money = 300;
   const Bytes slot = formats::slotFile(summary, {1, 2},
-                                       {formats::heroSoulRecord(1, {{1, 3, 0}, {6, 90, 10}}), formats::heroSoulRecord(2, {})},
+                                       {formats::heroSoulRecord(1, 1, {{1, 3, 0}, {6, 90, 10}}), formats::heroSoulRecord(2, 0, {})},
                                        {1, 0, 2});
   return {{"slot", prefixed({0}, slot)}, {"super-save", prefixed({1}, formats::superSaveFile(summary, {4, 4}))}};
 }

@@ -34,6 +34,8 @@ int CollectGroundTriangles(QxNodeHandle node, std::vector<float>& out) { return 
 
 int ShowMessageBox(const char* text) { return QxMessageBox("", text); }
 
+void ReportUnloadableFile(std::string_view file) { QxErrorBox("Error to load %s!", std::string(file).c_str()); }
+
 int IsEmptyString(const char* text) { return !text || text[0] == '\0' ? 1 : 0; }
 
 std::string CopyCurrentDirectory() {

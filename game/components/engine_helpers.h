@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/qx_core.h"
@@ -71,6 +72,9 @@ int CollectGroundTriangles(QxNodeHandle node, std::vector<float>& out);
 // ---- Small services ----
 // An OK message box with the text and an empty caption.
 int ShowMessageBox(const char* text);
+// Tells the player that a data file the game needs could not be loaded: the engine's error box
+// naming the file.
+void ReportUnloadableFile(std::string_view file);
 int IsEmptyString(const char* text);
 // The process's current directory ("" when it cannot be read).
 std::string CopyCurrentDirectory();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/components/byte_cursor.h"
+#include "game/components/engine_helpers.h"
 #include "game/data/res_container.h"
 
 namespace game {
@@ -98,7 +99,7 @@ CMsoulResource::CMsoulResource(const char* fileName) {
     sections_ = std::move(*sections);
     loaded_ = true;
   } else {
-    ReportBadResourceFile(path);
+    ReportUnloadableFile(path);
   }
   g_publishedMsoulResource = this;
 }

@@ -36,8 +36,4 @@ std::optional<ResContainer> OpenResContainer(std::string_view name) {
   return container;
 }
 
-void ReportBadResourceFile(std::string_view name) {
-  QxErrorBox("Error to load %s!", std::string(name).c_str());
-}
-
 }  // namespace game

@@ -42,7 +42,4 @@ struct ResContainer {
 // does not open, the count is negative or the table runs past the end of the file.
 std::optional<ResContainer> OpenResContainer(std::string_view name);
 
-// Tells the player that a resource file was refused: the engine's error box naming the file.
-void ReportBadResourceFile(std::string_view name);
-
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/components/engine_helpers.h"
 #include "game/data/game_database.h"
 #include "game/data/level_up.h"
 #include "game/data/res_container.h"
@@ -89,7 +90,7 @@ void SetUpHero(CGDMainManSoul& hero) {
 CSoulResReader::CSoulResReader(int startSet) {
   std::optional<SoulResContent> content = ReadSoulResFile();
   if (!content) {
-    ReportBadResourceFile(kSoulResPath);
+    ReportUnloadableFile(kSoulResPath);
     return;
   }
   CGameDataBase& database = g_gameDataBase;

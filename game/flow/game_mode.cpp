@@ -51,6 +51,8 @@ void CGameMain::UpdateSociety(int frames) {
 }
 
 void CGameMain::Step(int frames) {
+  // A quit is carried out by the next frame, which the flag tells: nothing steps meanwhile.
+  if (Ending()) return;
   if (pendingLeaderKind >= 0) {
     const int kind = pendingLeaderKind;
     pendingLeaderKind = -1;
@@ -108,8 +110,7 @@ void CGameMain::Step(int frames) {
       break;
     case kModeWorldMap:
       if (StepWorldMap()) {
-        LoadStage(pendingStage, pendingEntry);
-        BringOpenScreenBack(true);
+        TravelToWorldMapChoice();
         return;
       }
       break;
@@ -146,6 +147,15 @@ void CGameMain::Step(int frames) {
 
 void CGameMain::BindFieldKeySet(int withMovement) {
   BindFieldKeys(withMovement, settings ? settings->keys : fieldInput.movementKeys);
+}
+
+void CGameMain::TravelToWorldMapChoice() {
+  const std::string chosen = pendingStage;
+  // A destination refused (the player has been told why) closes the map over the field as it
+  // was, as choosing the loaded scene does, the party set down where it stood.
+  if (!ChangeStage(chosen, pendingEntry) && currentScene) LoadStage(currentScene->sceneName, 0);
+  // Through another area the screen comes back once the area transition has loaded the stage.
+  if (!Ending() && mode != kModeAreaTransition) BringOpenScreenBack(true);
 }
 
 int CGameMain::StepWorldMap() {
@@ -227,6 +237,7 @@ void CGameMain::StepAreaTransition(int frames) {
     EndCutScene();
     modeCounter = 0;
     LoadStage(pendingStage, pendingEntry);
+    if (Ending()) return;
     mode = kModeEvents;
     BringOpenScreenBack(true);
     return;

@@ -318,6 +318,16 @@ class CGameMain {
   float leaderOpacity = 1.0f;  // the leader's fade in the look modes
   QxHandle gameOverSprite = 0;
 
+  // ---- Data the game cannot go on without ----
+  // Tells the player, with the engine's error box, that the file could not be loaded; the same
+  // file again is only traced until a stage has loaded (a refused exit is met at every step).
+  void TellUnloadableFile(const std::string& file);
+  // The player is told, and the game ends at the next frame as a quit does: used where the
+  // file is missed after the old scene or the old game has gone.
+  void EndForUnloadableFile(const std::string& file);
+  // The game is ending (mode 6 with frameSkip set): nothing further is started.
+  bool Ending() const;
+
   // ---- The event runner and stages ----
   // Builds the event runner over the msoul tables with the game's event actions.
   void BuildEventRunner();
@@ -327,13 +337,15 @@ class CGameMain {
   // The runner's switch bits applied to the current scene's actors, then the pending switches.
   void ApplyObjectSwitches();
   // Changes to a scene file, or opens the world map for a name beginning with "map"; a name
-  // that is not plain or a scene that is missing is refused (traced) before anything changes:
-  // false.
+  // that is not plain or a scene that is missing is refused (traced, and the player told of the
+  // missing file) before anything changes: false.
   bool ChangeStage(const std::string& name, int entry);
   void ChangeStageByIndex(int index, int entry);
   void LoadStage(const std::string& name, int entry);
   int SwitchScene(const std::string& name, int entry);
-  void EnterFirstStage(const std::string& name);
+  // The stage of a new or loaded game: built, or switched to from the scene there is. False
+  // when its scene cannot be loaded: the game then ends (EndForUnloadableFile).
+  bool EnterFirstStage(const std::string& name);
   void OpenWorldMap(int entry);
   void StartAreaTransition(int area);
   // Puts the party at an entry point of the loaded scene (0: only set down on the ground);
@@ -384,6 +396,9 @@ class CGameMain {
   void StepLookMode(int frames, bool entering);
   // The world map's step: 1 when it handed over a destination.
   int StepWorldMap();
+  // The stage change to the world map's destination; one that is refused leaves the party where
+  // it stood.
+  void TravelToWorldMapChoice();
   // The party's idle timer back to 0 and its move flag.
   void SetPartyIdle(int moving);
   // The party placed (position, direction) on the terrain, or only set down (null position),
@@ -408,6 +423,7 @@ class CGameMain {
   std::unique_ptr<BattleControl> battle_;
   bool refused_ = false;
   bool running_ = false;  // built as the whole game object
+  std::string toldUnloadableFile_;  // the file the player was last told of
 };
 
 // The game object while it lives, else null.

@@ -7,6 +7,7 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
+#include "game/flow/stages.h"
 #include "game/talk/talk_runner.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/world/scene_manager.h"
@@ -33,6 +34,12 @@ NewGameStart NewGameStartFor(int hero) {
 
 void CGameMain::NewGame(int hero) {
   const NewGameStart start = NewGameStartFor(hero);
+  // Refused before anything changes: the title opens again.
+  if (!StageSceneExists(start.stage)) {
+    TellUnloadableFile(StageScenePath(start.stage));
+    OpenTitle(nullptr);
+    return;
+  }
   if (music) music->Stop();
   soulResReader.reset();
   soulResReader = std::make_unique<CSoulResReader>(start.startSet);
@@ -40,9 +47,9 @@ void CGameMain::NewGame(int hero) {
   const bool hadScene = scene != nullptr;
   if (hadScene && scene->automap) scene->automap->Clear();
   if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
-  EnterFirstStage(start.stage);
+  if (!EnterFirstStage(start.stage)) return;
   if (!hadScene && heroChoice == 2) ReadSuperSave();
-  SetupLeader(*this);
+  if (!SetupLeader(*this)) return;
   PlaceParty(-1);
   ApplyObjectSwitches();
   PostLoadSetup();

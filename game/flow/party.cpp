@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/scene/qx_scene.h"
 #include "game/components/geometry.h"
@@ -32,6 +33,7 @@ constexpr float kPartyArrivalReach = 0.5f;
 constexpr int kPartyHardwareRenderState = 16;
 constexpr int kPartyActionBlend = 2;
 constexpr int kPartyFieldMode = 0;
+constexpr const char* kPartyCreatureDirectory = "creature";
 
 // Kinds 1..9, by kind - 1.
 const LeaderKindRules kPartyLeaderKinds[9] = {
@@ -56,6 +58,14 @@ CGDMainManSoul* PartyHeroSoul(CGameDataBase& database, int hero) { return databa
 const LeaderKindRules* FindLeaderKindRules(int kind) {
   return kind >= 1 && kind <= 9 ? &kPartyLeaderKinds[kind - 1] : nullptr;
 }
+
+std::string LeaderModelName(int kind) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Walk%02d.MCB", kind);
+  return name;
+}
+
+std::string LeaderModelPath(const std::string& model) { return std::string(kPartyCreatureDirectory) + "\\" + model; }
 
 PartySpeeds LeaderSpeeds(int kind, const CGameDataBase& database) {
   if (PartyKindHasNoSpeed(kind)) return {};
@@ -110,9 +120,7 @@ int Party::SetLeaderModel(int kind, int show) {
   float position[3] = {0, 0, 0}, direction[3] = {0, 1, 0};
   const bool hadBody = body_ != nullptr;
   if (hadBody) GetLeaderPlacement(position, direction);
-  char name[16];
-  std::snprintf(name, sizeof name, "Walk%02d.MCB", kind);
-  auto body = std::make_unique<CMPelthorn>(name, 1, "creature");
+  auto body = std::make_unique<CMPelthorn>(LeaderModelName(kind).c_str(), 1, kPartyCreatureDirectory);
   if (!body->BaseNode()) return 0;
   body_ = std::move(body);
   ForgetLeaderAlpha();
@@ -130,12 +138,14 @@ int Party::SetLeaderModel(int kind, int show) {
 int Party::SetLeaderKind(int kind, CGameMain* game) {
   const LeaderKindRules* rules = FindLeaderKindRules(kind);
   if (!rules) return 0;
-  if (separateBody_ || rules->separateBody) ForgetLeaderAlpha();
-  separateBody_.reset();
+  std::unique_ptr<CMPelthorn> separate;
   if (rules->separateBody) {
-    separateBody_ = std::make_unique<CMPelthorn>(rules->separateBody, 1, "creature");
-    separateBody_->Show(0);
+    separate = std::make_unique<CMPelthorn>(rules->separateBody, 1, kPartyCreatureDirectory);
+    if (!separate->BaseNode()) return 0;
+    separate->Show(0);
   }
+  if (separateBody_ || separate) ForgetLeaderAlpha();
+  separateBody_ = std::move(separate);
   std::vector<std::int32_t>& members = database_.party.members;
   if (members.empty()) members.push_back(rules->hero);
   else members.front() = rules->hero;

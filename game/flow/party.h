@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/qx_core.h"
@@ -39,6 +40,10 @@ struct LeaderKindRules {
 
 // The rules of kinds 1..9; null for any other kind.
 const LeaderKindRules* FindLeaderKindRules(int kind);
+// The leader's walking body of a kind: "Walk<kind, 2 digits>.MCB".
+std::string LeaderModelName(int kind);
+// A leader body's file in the creature directory, as the player is told of it.
+std::string LeaderModelPath(const std::string& model);
 
 // Speeds from the best value of attribute 43 among the first three members.
 struct PartySpeeds {
@@ -86,7 +91,8 @@ class Party {
   int SetLeaderModel(int kind, int show);
   // The kind's rules: the leading hero, its soul's kind, a separate hidden body, the idle
   // actions, the encounter factor and the speeds; with a game object also its story events
-  // and ranges. 0 (nothing changed) for a kind outside 1..9.
+  // and ranges. 0 (nothing changed) for a kind outside 1..9 or a separate body that did not
+  // load.
   int SetLeaderKind(int kind, CGameMain* game);
   void Place(int state, const float* position, const float* direction, QxHandle terrain);
   // Sets the leader node down on the terrain where it stands and keeps the terrain.
@@ -165,10 +171,13 @@ namespace game {
 
 // The leader at a new game or a load: the first member's soul kind when the party has
 // members, else hero choice 1 (kind 1) or 2 (kind 3) joins the party; then the kind's rules, the
-// body in the stage's society and the scene handed to the steps. 0 when the kind is refused.
+// body in the stage's society and the scene handed to the steps. 0 when the kind is refused, or
+// when a body of the kind does not load: the game then ends, the player told of the file.
 int SetupLeader(CGameMain& game);
 // Event command 11 and the console: another leader kind with its body and rules; nothing for
-// the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9.
+// the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9. A walking body
+// that does not load is told to the player and the leader stays as he was; a separate body
+// that does not load after the walking one changed ends the game.
 int ChangeLeaderKind(CGameMain& game, int kind);
 // Gives the party what its steps test against: the active NPCs, the scene's blocking areas
 // and the object volumes near the leader.

@@ -1,5 +1,6 @@
 // Choosing, changing and placing the party's leader in the running game.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/components/pelthorn.h"
@@ -16,6 +17,7 @@
 #include "game/world/scene_world.h"
 #include "game/world/terrain_boundary.h"
 #include "game/world/world_entry_flags.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -26,13 +28,27 @@ void GiveLeaderToSociety(CGameMain& game) {
   if (CMPelthorn* separate = game.party.SeparateBody()) separate->AttachToSociety(game.society.get());
 }
 
-int ApplyLeaderKind(CGameMain& game, int kind) {
-  if (!FindLeaderKindRules(kind)) return 0;
-  if (!game.party.SetLeaderModel(kind, 1) || !game.party.SetLeaderKind(kind, &game)) return 0;
+// What became of a change of the leader's kind.
+enum class LeaderKindOutcome { kApplied, kKindRefused, kWalkingBodyRefused, kSeparateBodyRefused };
+
+// The kind's bodies and rules. The walking body is loaded before the old one goes, so that a
+// refused one leaves the leader as he was; the separate body comes after it.
+LeaderKindOutcome ApplyLeaderKind(CGameMain& game, int kind) {
+  if (!FindLeaderKindRules(kind)) return LeaderKindOutcome::kKindRefused;
+  if (!game.party.SetLeaderModel(kind, 1)) return LeaderKindOutcome::kWalkingBodyRefused;
+  if (!game.party.SetLeaderKind(kind, &game)) return LeaderKindOutcome::kSeparateBodyRefused;
   GiveLeaderToSociety(game);
   RebuildBoundingVolumes(game);
   game.leaderBody = game.party.CurrentLeader() ? game.party.CurrentLeader()->BaseNode() : 0;
-  return 1;
+  return LeaderKindOutcome::kApplied;
+}
+
+// The file of the body that the outcome refused.
+std::string RefusedLeaderModel(LeaderKindOutcome outcome, int kind) {
+  const LeaderKindRules* rules = FindLeaderKindRules(kind);
+  if (outcome == LeaderKindOutcome::kSeparateBodyRefused && rules && rules->separateBody)
+    return LeaderModelPath(rules->separateBody);
+  return LeaderModelPath(LeaderModelName(kind));
 }
 
 // The loaded scene's world, or null.
@@ -105,7 +121,16 @@ int SetupLeader(CGameMain& game) {
     kind = game.heroChoice == 2 ? 3 : 1;
     g_gameDataBase.party.members.push_back(game.heroChoice == 2 ? 2 : 1);
   }
-  if (!ApplyLeaderKind(game, kind)) return 0;
+  const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind);
+  if (outcome == LeaderKindOutcome::kKindRefused) {
+    platform::debugTrace("Leader kind " + std::to_string(kind) + " refused");
+    return 0;
+  }
+  // A new or loaded game without its leader cannot go on.
+  if (outcome != LeaderKindOutcome::kApplied) {
+    game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
+    return 0;
+  }
   // A body kept from before (same kind) may still be hidden by the screen that last showed it,
   // such as the role page of the main window that opened the title: a new or loaded game starts
   // with it shown, as a newly made one is.
@@ -117,7 +142,20 @@ int ChangeLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return 0;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (leader && leader->headValue == kind && game.party.LeaderKind() == kind) return 1;
-  return ApplyLeaderKind(game, kind);
+  switch (const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind)) {
+    case LeaderKindOutcome::kApplied:
+      return 1;
+    case LeaderKindOutcome::kWalkingBodyRefused:
+      game.TellUnloadableFile(RefusedLeaderModel(outcome, kind));
+      return 0;
+    case LeaderKindOutcome::kSeparateBodyRefused:
+      // The walking body has changed already: the leader is neither the old nor the new one.
+      game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
+      return 0;
+    case LeaderKindOutcome::kKindRefused:
+      break;
+  }
+  return 0;
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/flow/save_file_format.h"
 #include "game/flow/save_memory_files.h"
 #include "game/flow/save_npc_records.h"
+#include "game/flow/party.h"
 #include "game/flow/save_party_sections.h"
 #include "game/flow/save_run_counts.h"
 #include "game/flow/save_slot_content.h"
@@ -33,7 +34,6 @@
 #include "game/world/scene_manager.h"
 #include "game/world/scene_manager_table.h"
 #include "platform/debug_trace.h"
-#include "platform/files.h"
 
 namespace game {
 
@@ -74,13 +74,26 @@ bool OwnerSectionsFit(const ParsedSaveSlot& saved) {
   return true;
 }
 
+// The slot's leader leads as one of the leader kinds: his soul's kind as the slot restores it
+// (the database's own where the slot holds no record of him). True for a leader the database
+// lacks, whom the hero choice replaces.
+bool SavedLeaderKindFits(const ParsedSaveSlot& saved) {
+  const int leaderId = saved.SummaryWord(SaveSummaryField::kLeaderId);
+  const CGDMainManSoul* known = g_gameDataBase.FindMainManSoul(leaderId);
+  if (!known) return true;
+  int kind = known->headValue;
+  for (const CGDMainManSoul& soul : saved.souls)
+    if (soul.id == leaderId) kind = soul.headValue;
+  return FindLeaderKindRules(kind) != nullptr;
+}
+
 // The slot and the scene file it enters, or none (with a debug text) when either is refused.
 struct CheckedSaveSlot {
   ParsedSaveSlot saved;
   std::string sceneFile;
 };
 
-std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(const CGameMain& game, int slot) {
+std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(CGameMain& game, int slot) {
   if (!game.msoulResource || !game.eventRunner) return std::nullopt;
   const auto file = ReadDataFileBytes(SaveSlotFileName(slot, "sav"));
   if (!file) {
@@ -94,10 +107,15 @@ std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(const CGameMain& game, int sl
     platform::debugTrace("Save file refused: a section of the items, talks or shops");
     return std::nullopt;
   }
+  if (!SavedLeaderKindFits(*saved)) {
+    platform::debugTrace("Save file refused: its leader's kind");
+    return std::nullopt;
+  }
   std::string sceneFile =
       SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
-  if (!platform::resolvePath(std::string(kSceneDirectory) + "\\" + sceneFile)) {
+  if (!StageSceneExists(sceneFile)) {
     platform::debugTrace("Save file refused: its scene " + sceneFile + " is missing");
+    game.TellUnloadableFile(StageScenePath(sceneFile));
     return std::nullopt;
   }
   return CheckedSaveSlot{std::move(*saved), std::move(sceneFile)};
@@ -185,11 +203,11 @@ int CGameMain::LoadGame(int slot) {
   if (talkRunner) talkRunner->LoadScript(kLoadTalkScript);
   g_gameDataBase.party.values[2] = saved.SummaryInt(SaveSummaryField::kTickCount);
   g_gameDataBase.party.values[CGDPartyData::kMoney] = saved.SummaryInt(SaveSummaryField::kMoney);
-  EnterFirstStage(checked->sceneFile);
+  if (!EnterFirstStage(checked->sceneFile)) return 0;
   ApplySavedSections(*this, saved);
 
   g_gameDataBase.party.members = {saved.SummaryWord(SaveSummaryField::kLeaderId)};
-  SetupLeader(*this);
+  if (!SetupLeader(*this)) return 0;
   ApplyObjectSwitches();
   // The saved NPC states go back onto the scene's actors when there is one for each.
   PutNpcsBack(SavedNpcStatesOf(saved.switchLists.objects));

@@ -61,14 +61,11 @@ bool IsPlainStageName(std::string_view name) {
   return name.find_first_of("/\\:") == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
-namespace {
+std::string StageScenePath(std::string_view name) { return std::string(kSceneDirectory) + "\\" + std::string(name); }
 
-// A plain stage name whose scene file is in the scenes' directory.
 bool StageSceneExists(std::string_view name) {
-  return IsPlainStageName(name) && platform::resolvePath(std::string(kSceneDirectory) + "\\" + std::string(name));
+  return IsPlainStageName(name) && platform::resolvePath(StageScenePath(name));
 }
-
-}  // namespace
 
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
   const auto record = SceneTableRecord(resource, FindSceneTableIndex(resource, sceneFile));
@@ -113,6 +110,7 @@ bool CGameMain::ChangeStage(const std::string& name, int entry) {
   // in the transition stage, with the new area current, when its scene then fails to load.
   if (!StartsWithMap(name) && !StageSceneExists(name)) {
     platform::debugTrace("Stage change refused: no stage " + name);
+    TellUnloadableFile(StageScenePath(name));
     return false;
   }
   SetCursorMode(2, 0);
@@ -130,6 +128,7 @@ bool CGameMain::ChangeStage(const std::string& name, int entry) {
   pendingStage = name;
   pendingEntry = entry;
   StartAreaTransition(area);
+  if (Ending()) return true;
   mode = kAreaTransitionMode;
   areaIndex = area;
   return true;
@@ -141,6 +140,7 @@ void CGameMain::StartAreaTransition(int area) {
   showStageBanner = 0;
   LoadStage(transition.stage, 0);
   showStageBanner = 1;
+  if (Ending()) return;
   StartCutScene(transition.cutScene, -1);
 }
 
@@ -172,9 +172,11 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
   SetLoading(1, 0);
   scene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
   scene->LoadScene(name);
-  if (!scene->sceneData || !scene->world) {
+  if (!scene->HasSceneData()) {
+    // The old scene has gone: without the new one the game cannot go on.
     mode = kNoSceneMode;
     SetLoading(0, 0);
+    EndForUnloadableFile(StageScenePath(name));
     return 0;
   }
   const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
@@ -219,6 +221,7 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
+  toldUnloadableFile_.clear();
   interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
@@ -242,10 +245,14 @@ void CGameMain::ResetFollowCameraOnLeader() {
   camera.Update();
 }
 
-void CGameMain::EnterFirstStage(const std::string& name) {
+bool CGameMain::EnterFirstStage(const std::string& name) {
   if (!scene) {
-    if (!IsPlainStageName(name)) return;
+    if (!IsPlainStageName(name)) return false;
     scene = std::make_unique<MScene>(name, msoulResource.get());
+    if (!scene->HasSceneData()) {
+      EndForUnloadableFile(StageScenePath(name));
+      return false;
+    }
     if (scene->world && scene->world->Environment())
       stageEffectBits = static_cast<int>(scene->world->Environment()->GetEffects());
     society = std::make_unique<CSocietyExt>(scene->followCamera ? scene->followCamera->CameraNode() : 0);
@@ -261,11 +268,14 @@ void CGameMain::EnterFirstStage(const std::string& name) {
     firstObjectEvent = bases[1];
     mode = kLoadingMode;
     InstallSceneSpecials(sceneNumber);
-  } else {
-    SwitchScene(name, kEntryKeepNoStates);
+  } else if (!SwitchScene(name, kEntryKeepNoStates)) {
+    // A missing file leaves the old scene, which is not this game's: the game cannot go on.
+    if (!Ending()) EndForUnloadableFile(StageScenePath(name));
+    return false;
   }
   if (msoulResource) areaIndex = SceneAreaOf(*msoulResource, name);
   if (eventRunner) eventRunner->Reset();
+  return true;
 }
 
 void CGameMain::OpenWorldMap(int entry) {

@@ -20,6 +20,10 @@ constexpr std::size_t kSceneRecordFirstObjectEventOffset = 32;  // uint16
 // A stage name from the data, the world map or the console names a file in the scenes'
 // directory: no path separators, no "..", at most 63 characters, not empty.
 bool IsPlainStageName(std::string_view name);
+// The scene file of a stage as the player is told of it: "scenes\a013.SB".
+std::string StageScenePath(std::string_view name);
+// A plain stage name whose scene file is in the scenes' directory.
+bool StageSceneExists(std::string_view name);
 // A stage name beginning with "map" (any case) opens the world map.
 bool StartsWithMap(std::string_view name);
 // The area of the scene file's record; 0 when the table lacks it.

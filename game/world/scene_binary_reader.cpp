@@ -486,6 +486,7 @@ void SceneData::ReadBinary(const std::string& path) {
   const auto read = ReadDataFileBytes(path);
   if (!read) {
     platform::debugTrace("File " + path + " Opend Error.");
+    refused_ = true;
     return;
   }
   const std::vector<std::uint8_t>& bytes = *read;
@@ -494,6 +495,7 @@ void SceneData::ReadBinary(const std::string& path) {
   if (bytes.size() < kSbHeaderBytes || !reader.Read()) {
     platform::debugTrace("File " + path + " holds damaged scene data.");
     Clear();
+    refused_ = true;
   }
 }
 

@@ -29,6 +29,8 @@ class SceneData {
   // The first point with that id: copies its position and direction (either may be null) and
   // returns 1; 0 when there is none.
   int FindPoint(int id, float* position, float* direction) const;
+  // The file could not be opened, or a binary file was damaged: the scene is empty.
+  bool Refused() const { return refused_; }
 
   // Texture-loading options passed to every material: level count 1 only on hardware with
   // at most 8,000,000 bytes of texture memory, else 0; mode 2 on hardware, else 3.
@@ -74,6 +76,8 @@ class SceneData {
   void FinishObjectNode(const SceneObject& object, QxHandle node, const SceneObjectGeometry& geometry) const;
   static void ApplyBlendType(QxHandle node, std::int32_t blendType);
   static void ReleaseUnusedMaterials(SceneObject& object, const std::vector<bool>& used);
+
+  bool refused_ = false;
 
   friend class SceneTextReader;
   friend class SceneBinaryReader;

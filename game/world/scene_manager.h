@@ -76,6 +76,9 @@ class MScene : public SSceneManager {
   QxHandle GetGroundNode() override { return world ? world->TerrainNode() : 0; }
 
   void LoadScene(const std::string& name);
+  // A scene was loaded from a file that was there and read whole: false when its file was
+  // missing or refused (the world is then empty).
+  bool HasSceneData() const { return sceneData && world && !sceneData->Refused(); }
   // Nothing without a loaded world. keepStates: the scene's states are stored; 0 forgets the
   // states of every scene.
   void UnloadScene(int keepStates);

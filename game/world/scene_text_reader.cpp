@@ -695,7 +695,10 @@ class SceneTextReader {
 
 void SceneData::ReadText(const std::string& path) {
   TextTokenReader in;
-  if (in.Open(path.c_str()) < 0) return;
+  if (in.Open(path.c_str()) < 0) {
+    refused_ = true;
+    return;
+  }
   SceneTextReader(*this, in).Read();
 }
 

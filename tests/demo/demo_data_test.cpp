@@ -728,7 +728,8 @@ TEST_F(DemoData, WalkingUpToTheVillagesExitShowsItsMarkerAndTheCursorOffersIt) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
-// An exit whose record names a stage the data lacks: walking into it writes the developer trace
+// An exit whose record names a stage the data lacks: walking into it tells the player of the
+// missing file, once though every step in it meets the exit again, writes the developer trace,
 // and the leader walks on in the village, which stays loaded, its marker shown.
 TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
   ASSERT_TRUE(session.started);
@@ -750,11 +751,12 @@ TEST_F(DemoData, AnExitNamingAMissingStageIsTracedAndTheLeaderWalksOn) {
   EXPECT_LT(at[1], -900.0f) << "the leader did not walk into the exit";
   EXPECT_NE(std::find(traces.begin(), traces.end(), "Stage change refused: no stage a999.SB"), traces.end())
       << ::testing::PrintToString(traces);
+  EXPECT_GE(std::count(traces.begin(), traces.end(), "Still cannot load scenes\\a999.SB"), 2);
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_TRUE(gameMain->currentScene->portalMarkers->IsNear(0));
   gameMain.reset();
-  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error message: Error to load scenes\\a999.SB!"});
 }
 
 // The leader with his back to a tree by the exit: its trunk stands in a hole of the walking
@@ -1462,7 +1464,7 @@ TEST_F(DemoData, AScreenOpenWhenACutSceneStartsIsHiddenDuringItAndShownAgainAfte
   EXPECT_EQ(DemoShownSprites(*open), shown);
 
   // The world map's pictures of its area 1, which the demo does not ship; the area leads to
-  // "b001.SB", which the demo lacks, so the village stays.
+  // "b001.SB", which the demo lacks, so the player is told and the village stays.
   formats::Picture picture;
   picture.width = 8;
   picture.height = 6;
@@ -1477,6 +1479,8 @@ TEST_F(DemoData, AScreenOpenWhenACutSceneStartsIsHiddenDuringItAndShownAgainAfte
   gameMain->worldMap->OnMousePress(500, 60);
   for (int step = 0; step < 100 && gameMain->mode == game::kModeWorldMap; ++step) game::GameModeStepCallback(1);
   EXPECT_EQ(gameMain->mode, game::kModeScreen);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error message: Error to load scenes\\b001.SB!"});
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   ASSERT_EQ(window(), open);
   EXPECT_EQ(DemoShownSprites(*open), shown);
 

@@ -186,8 +186,8 @@ TEST_F(DemoData, TheWorldAdvancesByTheTicksTheCreaturesWereAdvancedBy) {
 }
 
 // An event command that changes to a stage of another area whose scene file is missing (the
-// forest put in area 2, its file taken away): the change is refused before anything changes, and
-// the trace says so.
+// forest put in area 2, its file taken away): the change is refused before anything changes, the
+// trace says so and the player is told of the missing file.
 TEST_F(DemoData, AStageChangeToAMissingSceneOfAnotherAreaIsRefusedBeforeAnythingChanges) {
   ASSERT_TRUE(session.started);
   std::vector<std::uint8_t> msoul = Bytes("resource/msoul.res");
@@ -222,7 +222,7 @@ TEST_F(DemoData, AStageChangeToAMissingSceneOfAnotherAreaIsRefusedBeforeAnything
   game::GameModeStepCallback(1);
   EXPECT_EQ(gameMain->mode, game::kModeField);
   gameMain.reset();
-  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error message: Error to load scenes\\A013.SB!"});
 }
 
 }  // namespace

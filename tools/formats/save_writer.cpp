@@ -61,9 +61,10 @@ std::vector<std::uint8_t> runCountBody(const std::vector<std::uint8_t>& runCount
 
 }  // namespace
 
-std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, const std::vector<std::array<std::int32_t, 3>>& attributes) {
+std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, std::int32_t leaderKind,
+                                         const std::vector<std::array<std::int32_t, 3>>& attributes) {
   BinaryWriter record;
-  record.i32(id).i32(0).u16(static_cast<std::uint16_t>(attributes.size()));
+  record.i32(id).i32(leaderKind).u16(static_cast<std::uint16_t>(attributes.size()));
   for (const auto& attribute : attributes) record.i32(attribute[0]).i32(attribute[1]).i32(attribute[2]);
   std::vector<std::uint8_t> bytes = record.data();
   const std::vector<std::uint8_t> statusesAndLists = countedZeros(1 + 30 + 1);

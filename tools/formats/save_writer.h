@@ -39,8 +39,10 @@ struct SaveSummarySpec {
 };
 std::vector<std::uint8_t> buildSaveSummary(const SaveSummarySpec& summary);
 
-// A hero-soul record with its attributes {id, base, bonus} and every other list empty.
-std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, const std::vector<std::array<std::int32_t, 3>>& attributes);
+// A hero-soul record: its id, the leader kind it last led as (0 for a hero that never led) and
+// its attributes {id, base, bonus}; every other list empty.
+std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, std::int32_t leaderKind,
+                                         const std::vector<std::array<std::int32_t, 3>>& attributes);
 
 // A slot of all eleven sections in file order: the summary, a party of the given members,
 // the souls, flags and switch bits, run counts (first event 0), no scene states, a 16-byte

@@ -310,7 +310,7 @@ TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
   formats::SaveSummarySpec summary;
   summary.sceneIndex = 1;  // "A004"
   // 32,767 empty souls: 3.4 MB of file, two heroes in the database.
-  std::vector<std::vector<std::uint8_t>> souls(32767, formats::heroSoulRecord(1, {}));
+  std::vector<std::vector<std::uint8_t>> souls(32767, formats::heroSoulRecord(1, 1, {}));
   folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
   traces.clear();
   EXPECT_EQ(game->LoadGame(2), 0);
@@ -321,6 +321,25 @@ TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
   folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
   EXPECT_EQ(game->LoadGame(2), 1);
   EXPECT_EQ(SceneName(), "A004.SB");
+}
+
+// The leader leads as the kind his soul keeps: a slot whose leader has none of the kinds (a
+// damaged record) is refused before anything changes, as no body could lead.
+TEST_F(SaveGameTest, ASlotWhoseLeaderHasNoLeaderKindIsRefused) {
+  ASSERT_TRUE(session.started);
+  game->EnterFirstStage("C001.SB");
+  formats::SaveSummarySpec summary;
+  summary.sceneIndex = 1;  // "A004"
+  for (const int kind : {0, 10, -1}) {
+    folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, kind, {})}, {}));
+    traces.clear();
+    EXPECT_EQ(game->LoadGame(2), 0) << kind;
+    EXPECT_EQ(SceneName(), "C001.SB") << kind;
+    EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: its leader's kind"}) << kind;
+  }
+  folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 2, {})}, {}));
+  EXPECT_EQ(game->LoadGame(2), 1);
+  EXPECT_EQ(game->party.LeaderKind(), 2);
 }
 
 TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {

@@ -163,7 +163,7 @@ TEST(SaveWriters, TheProjectsWritersAndTheGameAgreeOnTheLayout) {
   content.pendingSwitches = Bytes(4, 0);
   EXPECT_EQ(formats::superSaveFile(summary, {4, 4}), game::BuildSuperSave(content));
 
-  const Bytes slot = formats::slotFile(summary, {2, 1}, {formats::heroSoulRecord(2, {{1, 9, 1}}), formats::heroSoulRecord(1, {})},
+  const Bytes slot = formats::slotFile(summary, {2, 1}, {formats::heroSoulRecord(2, 3, {{1, 9, 1}}), formats::heroSoulRecord(1, 0, {})},
                                        {0, 3});
   const auto parsed = game::ParseSaveSlot(slot, 2, 3, 2);
   ASSERT_TRUE(parsed);

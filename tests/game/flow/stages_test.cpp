@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/follow_camera.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/flow/stages.h"
 #include "game/flow/scene_behaviours.h"
@@ -25,6 +28,7 @@
 #include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/cutscene_writer.h"
+#include "tools/formats/image_writer.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
@@ -50,6 +54,7 @@ class StagesTest : public ::testing::Test {
     std::vector<formats::StoryScene> scenes = {
         {"A004", 0, 1, 10, 0, "Village"}, {"A013", 0, 1, 20, 0}, {"C001", 0, 3, 30, 0},
         {"K035", 0, 0, 0, 0, "Pass"},     {"B006", 0, 0, 0, 0},  {"L002", 0, 0, 0, 0},
+        {"B001", 0, 3, 40, 0},  // the world map's destination of its area 1
     };
     formats::StoryTables story;
     story.events.resize(400);
@@ -59,7 +64,7 @@ class StagesTest : public ::testing::Test {
     formats::RiZiriContent content;
     content.startSets = {{100, {}}, {200, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-    for (const char* name : {"a004.SB", "A013.sb", "C001.SB", "K035.SB", "B006.SB", "L002.SB"})
+    for (const char* name : {"a004.SB", "A013.sb", "C001.SB", "K035.SB", "B006.SB", "L002.SB", "b001.SB"})
       folder.write(std::string("scenes/") + name, formats::sbBinaryScene(StageScene()));
     for (const char* name : {"creature/Walk01.MCB", "creature/Walk03.MCB", "creature/nobody.mcb"})
       folder.write(name, formats::mcbBinary(mcb_sample::walker()));
@@ -103,6 +108,21 @@ class StagesTest : public ::testing::Test {
     const float aside[3] = {77, 0, 0}, facing[3] = {0, 1, 0};
     game->party.Place(game::kPartyStand, aside, facing, game->party.Terrain());
   }
+  // The world map opened from the field with its area 1 choosable, which leads to "b001.SB",
+  // entry point 8, and the area pressed: the choice is handed over some steps later.
+  void ChooseTheWorldMapsFirstArea() {
+    game::SetDataDirectories();
+    formats::Picture picture{8, 6, 24, {}, std::vector<std::uint8_t>(8 * 6 * 3, 120)};
+    for (const std::string look : {"d", "n"})
+      for (const std::string state : {"1", "2", "3"}) folder.write("image/mp_" + look + "01" + state + ".bmp", formats::bmpImage(picture));
+    game->ChangeStage("map", 1);
+    ASSERT_EQ(game->mode, game::kModeWorldMap);
+    game->worldMap->SetArea(1, 1, 0, 1);
+    game->worldMap->OnMousePress(500, 60);
+  }
+  void StepWhileOnTheWorldMap() {
+    for (int step = 0; step < 100 && game->mode == game::kModeWorldMap; ++step) game->Step(1);
+  }
   // The loading screen presents a frame of its own as it comes up.
   long PresentedFrames() const { return platform::presentedFrameCount(); }
 
@@ -130,6 +150,19 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
   }
   EXPECT_EQ(game->firstEvent, 10);  // from the scene's record
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A first stage the data lacks is refused before the new game changes anything: the player is
+// told, and the title opens again.
+TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitle) {
+  ASSERT_TRUE(session.started);
+  ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "a004.SB"));
+  game->NewGame(0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\a004.SB!");
+  EXPECT_EQ(game->currentScene, nullptr);
+  EXPECT_EQ(game->mode, game::kModeScreen);
+  EXPECT_FALSE(game->Ending());
 }
 
 // The field renders the world's current viewport: the follow camera must be its camera once a
@@ -220,18 +253,64 @@ TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
     EXPECT_EQ(SceneName(), "a004.SB") << name;
     EXPECT_EQ(PresentedFrames(), frames) << name;  // no loading screen came up
   }
-  game->ChangeStageByIndex(6, 2);  // past the table
+  game->ChangeStageByIndex(7, 2);  // past the table
   game->ChangeStageByIndex(-1, 2);
   EXPECT_EQ(SceneName(), "a004.SB");
   game->ChangeStageByIndex(1, 2);
   EXPECT_EQ(SceneName(), "A013.SB");
 }
 
+// The world map's destination goes through the stage change: into another area by its
+// transition; a destination whose scene is missing is refused, the player told, and the field
+// comes back with the party where it stood; one whose scene is damaged ends the game once the
+// transition stage has taken the old scene's place.
+TEST_F(StagesTest, TheWorldMapsDestinationIsAStageChange) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  game->EndCutScene();
+  ChooseTheWorldMapsFirstArea();
+  StepWhileOnTheWorldMap();
+  EXPECT_EQ(game->mode, game::kModeAreaTransition);
+  EXPECT_EQ(game->pendingStage, "b001.SB");
+  EXPECT_EQ(game->pendingEntry, 8);
+  EXPECT_EQ(SceneName(), "K035.SB");
+  EXPECT_EQ(PlayingCutScene(), "night");
+  EXPECT_EQ(game->worldMap, nullptr);
+  EXPECT_TRUE(boxes.boxes.empty());
+
+  game->LoadStage("a004.SB", 2);
+  MoveLeaderAside();
+  ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "b001.SB"));
+  ChooseTheWorldMapsFirstArea();
+  StepWhileOnTheWorldMap();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Error message");
+  EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\b001.SB!");
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(game->worldMap, nullptr);
+  EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_FLOAT_EQ(LeaderX(), 77.0f);
+  for (int step = 0; step < 5 && game->mode != game::kModeField; ++step) game->Step(1);
+  EXPECT_EQ(game->mode, game::kModeField);
+
+  std::vector<std::uint8_t> damaged = formats::sbBinaryScene(StageScene());
+  damaged.resize(damaged.size() / 2);
+  folder.write("scenes/b001.SB", damaged);
+  ChooseTheWorldMapsFirstArea();
+  StepWhileOnTheWorldMap();
+  ASSERT_EQ(game->mode, game::kModeAreaTransition);
+  game->cutSceneSkip = 1;  // the transition over: the destination loads in place of K035
+  game->Step(1);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text, "Error to load scenes\\b001.SB!");
+  EXPECT_TRUE(game->Ending());
+}
+
 TEST_F(StagesTest, SceneNamesCompareWithTheTableWithoutRegardToCase) {
   ASSERT_TRUE(session.started);
   EXPECT_EQ(game->CompareSceneName(0, "a004.sb"), 0);
   EXPECT_NE(game->CompareSceneName(1, "a004.SB"), 0);
-  EXPECT_EQ(game->CompareSceneName(6, "a004.SB"), 1);  // at the entry count
+  EXPECT_EQ(game->CompareSceneName(7, "a004.SB"), 1);  // at the entry count
   EXPECT_EQ(game->CompareSceneName(-1, "a004.SB"), 1);
 }
 
