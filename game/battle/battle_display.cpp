@@ -268,10 +268,8 @@ void CUIManager::Hide() {
   resultWindow_.Show(0);
   levelUpWindow_.Show(0);
   iconWindow_.Show(0);
-  // No timer may go on into the next battle: a run's would end it, a result's show its level-up.
+  // A run's timer must not go on into the next battle, where it would end the run.
   iconWindow_.StopTimer();
-  resultWindow_.StopTimer();
-  levelUpWindow_.StopTimer();
   itemWindow_.Show(0);
 }
 
@@ -300,17 +298,14 @@ void CUIManager::ShowResult(const BattleResult& result) {
   }
   levelUpWindow_.Show(0);
   levelUpPending_ = result.newLevel;
-  if (levelUpPending_) resultWindow_.StartTimer(kResultTimerId);
 }
 
 int CUIManager::AdvanceResult() {
-  resultWindow_.StopTimer();
   resultWindow_.Show(0);
   levelUpWindow_.Show(0);
   if (!levelUpPending_) return 1;
   levelUpPending_ = 0;
   levelUpWindow_.Show(1);
-  levelUpWindow_.StartTimer(kLevelUpTimerId);
   return 0;
 }
 

@@ -3,11 +3,11 @@
 // the target circles of the aimed shot, and the result and level-up windows of a won battle.
 // Buttons and circles send their ids to the battle as clicks with the word 0xFFFF.
 //
-// The result window and the level-up window take the same place on the screen, and the
-// display holds the level-up window as the one that takes the result's place by itself: a
-// result with a level-up gives way to it after three seconds, and it leaves two seconds later;
-// a level-up window that a click shows leaves after three seconds. A result without a level-up
-// stays until the click, and the clicks move on as before.
+// The result window and the level-up window take the same place on the screen and each stays
+// until its click. Their windows' timers carry the frame procedures that would hide the result
+// for its level-up and the level-up by itself, and the display holds the level-up window as the
+// one that takes the result's place; but no phase of the battle starts those timers. The only
+// timer started is the icon's, by the run.
 #pragma once
 
 #include <array>
@@ -78,10 +78,10 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   // The whole layout; everything but the control itself starts hidden. 1 when built.
   virtual int CreateAll();
   virtual void ShowResult(const BattleResult& result);
-  // A click on the result: hides the windows and ends the result's own timing; shows a
-  // pending level-up window and returns 0, else 1.
+  // A click on the result: hides the windows; shows a pending level-up window and returns 0,
+  // else 1.
   int AdvanceResult();
-  // Everything but the control hidden, the windows' timers stopped (the battle ends).
+  // Everything but the control hidden, the icon's timer stopped (the battle ends).
   virtual void Hide();
 
   void ShowGauges(int on);

@@ -1,11 +1,15 @@
 #include "game/flow/field_volumes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "game/components/mix_creature.h"
 #include "game/flow/field_triggers.h"
 #include "game/world/npc_actor.h"
+#include "game/world/obj_bound_volume.h"
+#include "game/world/point3.h"
 #include "game/world/scene_world.h"
 #include "game/world/world_entry_flags.h"
 
@@ -13,6 +17,13 @@ namespace game {
 namespace {
 
 Point3 FieldVolumeFoot(const ObjBoundVolume& bounds) { return {bounds.CentreX(), bounds.CentreY(), bounds.BottomZ()}; }
+
+// GapTo with the other volume shrunk to a point at `foot`: no radius to take off, and only the
+// volume's own height for telling another floor.
+float FieldVolumeGapFromPoint(const ObjBoundVolume& bounds, const Point3& foot) {
+  if (std::fabs(bounds.BottomZ() - foot[2]) > bounds.Height()) return kFloatMax;
+  return std::max(0.0f, Length3(FieldVolumeFoot(bounds) - foot) - bounds.Radius());
+}
 
 }  // namespace
 
@@ -40,14 +51,18 @@ void FieldVolumes::Build(const SceneWorld& world, const FieldTriggerLists& lists
   }
 }
 
-void FieldVolumes::Follow(const SceneWorld& world, const ObjBoundVolume* leader, float range) {
-  const bool leaderMeasures = leader && !leader->Boxes().empty();
+void FieldVolumes::Follow(const SceneWorld& world, const ObjBoundVolume* leader, const Point3& leaderFoot,
+                          float range) {
+  const bool leaderHasVolume = leader && !leader->Boxes().empty();
+  const auto gapToLeader = [&](const ObjBoundVolume& bounds) {
+    return leaderHasVolume ? leader->GapTo(bounds) : FieldVolumeGapFromPoint(bounds, leaderFoot);
+  };
   for (Entry& entry : entries_) {
     entry.active = IsWorldEntryActive(world.Actor(entry.actor).Flags());
     const Point3 before = FieldVolumeFoot(entry.bounds);
     entry.bounds.FollowNode();
     const bool moved = FieldVolumeFoot(entry.bounds) != before;
-    entry.near = entry.active && (!leaderMeasures || leader->GapTo(entry.bounds) <= range);
+    entry.near = entry.active && gapToLeader(entry.bounds) <= range;
     if (entry.active && (moved || entry.near)) entry.bounds.RebuildPartBoxes();
   }
 }

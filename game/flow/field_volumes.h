@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/world/obj_bound_volume.h"
+#include "game/world/point3.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class FieldVolumes {
     int actor = -1;  // in the world's actor list
     Group group = Group::kPlainObject;
     bool active = false;  // the object is enabled
-    bool near = false;    // active and within the object range of the leader's volume
+    bool near = false;    // active and within the object range of the leader
     ObjBoundVolume bounds;
 
     bool Obstacle() const { return active && group == Group::kPlainObject; }
@@ -35,10 +36,10 @@ class FieldVolumes {
   void Clear() { entries_.clear(); }
   // Every field step, on the world the volumes were built on: each volume follows its object and
   // takes its object's enabled state; one is near when its gap to the leader's volume (GapTo) is
-  // within `range` (every enabled one is while the leader has no volume). The boxes are made
-  // again where the object moved, and near the leader, where a change of its pose (an action
-  // playing) matters.
-  void Follow(const SceneWorld& world, const ObjBoundVolume* leader, float range);
+  // within `range`. While the leader has no volume (no body leads), the gap is measured alike
+  // from a leader of no size standing at `leaderFoot`. The boxes are made again where the object
+  // moved, and near the leader, where a change of its pose (an action playing) matters.
+  void Follow(const SceneWorld& world, const ObjBoundVolume* leader, const Point3& leaderFoot, float range);
 
   // Appends the near volumes, and the obstacles (at any distance).
   void CollectNear(std::vector<const ObjBoundVolume*>& out) const;

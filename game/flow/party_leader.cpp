@@ -12,6 +12,7 @@
 #include "game/flow/party.h"
 #include "game/world/npc_actor.h"
 #include "game/world/obj_bound_volume.h"
+#include "game/world/point3.h"
 #include "game/world/scene_data.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
@@ -93,7 +94,9 @@ void RefreshBoundingVolumes(CGameMain& game) {
     return;
   }
   if (game.leaderBounds) game.leaderBounds->FollowNode();
-  game.interactions.volumes.Follow(*world, game.leaderBounds.get(), game.distanceLimits[0]);
+  Point3 leaderFoot{};
+  game.party.GetLeaderPlacement(leaderFoot.data(), nullptr);
+  game.interactions.volumes.Follow(*world, game.leaderBounds.get(), leaderFoot, game.distanceLimits[0]);
   if (TerrainBoundary* boundary = game.terrainBoundary.get()) {
     boundary->obstacles.clear();
     game.interactions.volumes.CollectObstacles(boundary->obstacles);

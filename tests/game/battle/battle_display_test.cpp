@@ -221,18 +221,18 @@ TEST_F(BattleDisplay, TheResultListsThreeItemsInOrderAndALevelUpNeedsASecondClic
   EXPECT_FALSE(display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible));
 }
 
-TEST_F(BattleDisplay, HideStopsTheResultsTimingSoItsLevelUpShowsInNoLaterBattle) {
-  game::BattleResult levelled;
-  levelled.newLevel = 5;
-  display.ShowResult(levelled);
+// The battle ends during a run: its icon timer stops with the display, so it neither blinks the
+// hidden icon back nor ends a run later.
+TEST_F(BattleDisplay, HideStopsTheRunsIconTimer) {
+  display.ShowIcon(7, 1);
+  ASSERT_EQ(display.IconWindow().StartTimer(CUIManager::kIconTimerId), 1);
   for (int call = 1; call <= 10; ++call) game::vkt::SpKernelUpdate(1);
   display.Hide();
-  // The battle ended before the result's call 90: nothing of it shows in the next battle.
-  for (int call = 11; call <= 160; ++call) {
+  EXPECT_EQ(display.IconWindow().FrameStateValue(), game::vkt::CSpriteWnd::kFrameIdle);
+  for (int call = 11; call <= 240; ++call) {
     game::vkt::SpKernelUpdate(1);
-    ASSERT_FALSE(display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible)) << call;
+    ASSERT_FALSE(display.IconWindow().Has(game::vkt::CSpriteWnd::kVisible)) << call;
   }
-  EXPECT_EQ(display.ResultWindow().FrameStateValue(), game::vkt::CSpriteWnd::kFrameIdle);
 }
 
 TEST_F(BattleDisplay, TheIconTimerBlinksFromCall151AndStopsAt240) {

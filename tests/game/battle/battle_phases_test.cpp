@@ -144,53 +144,23 @@ TEST_F(BattlePhases, TheResultWeighsExperienceByEndMarkAndKeepsThreeMergedDrops)
   EXPECT_EQ(HeroSoul().GetAttribute(2), 40 + 67);
 }
 
-TEST_F(BattlePhases, ALevelUpFillsTheLevelUpWindowAndNeedsASecondClick) {
+// No phase starts the windows' timers: however many frames pass, the result and then its
+// level-up each wait for their click.
+TEST_F(BattlePhases, ALevelUpFillsTheLevelUpWindowAndEachWindowStaysThroughAnyFramesUntilItsClick) {
   WinWithALevelUp();
   EXPECT_EQ(battle->display.LevelUpPending(), 4);
-  Click(320, 240);
-  EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
-  EXPECT_TRUE(LevelUpShown());
-  Click(320, 240);
-  EXPECT_EQ(battle->stateCode, CSysState::kClosing);
-}
-
-// Frames counted from the one that showed the result: each later frame calls the windows'
-// timers once.
-TEST_F(BattlePhases, AResultWithALevelUpGivesWayToItAtCall90AndItLeavesAt150) {
-  WinWithALevelUp();
-  Frame(89);
+  Frame(300);  // past every call at which the windows' frame procedures would hide them
   EXPECT_TRUE(ResultShown());
   EXPECT_FALSE(LevelUpShown());
-  Frame();
+  Click(320, 240);
   EXPECT_FALSE(ResultShown());
   EXPECT_TRUE(LevelUpShown());
-  Frame(59);
+  Frame(300);
   EXPECT_TRUE(LevelUpShown());
-  Frame();
-  EXPECT_FALSE(LevelUpShown());
   EXPECT_FALSE(ResultShown());
-  // The battle still waits for its clicks: the level-up is still the first one's to show.
   EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
   Click(320, 240);
-  EXPECT_TRUE(LevelUpShown());
-  Click(320, 240);
-  EXPECT_EQ(battle->stateCode, CSysState::kClosing);
-}
-
-TEST_F(BattlePhases, AClickEndsTheResultsTimingAndTheLevelUpItShowsLeavesAfter90Calls) {
-  WinWithALevelUp();
-  Frame(120);  // the result has given way to the level-up
-  ASSERT_TRUE(LevelUpShown());
-  Click(320, 240);
-  EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
-  // Past the result's call 150, which would have hidden the level-up had it run on.
-  Frame(90);
-  EXPECT_TRUE(LevelUpShown());
-  EXPECT_FALSE(ResultShown());
-  Frame();
   EXPECT_FALSE(LevelUpShown());
-  EXPECT_FALSE(ResultShown());
-  Click(320, 240);
   EXPECT_EQ(battle->stateCode, CSysState::kClosing);
 }
 

@@ -13,6 +13,7 @@
 #include "game/flow/field_interactions.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
@@ -68,6 +69,7 @@ class FieldVolumesTest : public flow_test::WalkerFieldTest {
     folder.write("resource/msoul.res",
                  StoryWriter({{"A004", 0, 1, 0, 0}, {"A005", 0, 1, 0, 0}}).plain(22, 2, VolumesNpcTable()).build());
     WriteWalker();
+    folder.write("creature/Walk07.MCB", formats::mcbBinary(mcb_sample::walker()));  // leader kind 7
     folder.write("creature/crate.mcb", formats::mcbBinary(VolumesCrate()));
     formats::SbScene stage = flow_test::GroundStage();
     folder.write("scenes/a005.SB", formats::sbBinaryScene(stage));
@@ -152,6 +154,31 @@ TEST_F(FieldVolumesTest, AnObstacleBetweenTheEyeAndAPersonHidesItFromThePick) {
   EXPECT_TRUE(game->terrainBoundary->obstacles.empty());
   EXPECT_EQ(game->interactions.PickAlongRay(eye, along), FieldInteractions::kPickPerson);
   EXPECT_EQ(game->interactions.pickedIndex, 1);
+}
+
+// Leader kind 7 has no body leading and so no volume: nearness is measured from where he stands,
+// within the kind's object range of 200. He still walks up against the crate 100 ahead; the
+// person 300 ahead is neither picked nor clicked until he comes within range.
+TEST_F(FieldVolumesTest, WithNoLeaderBodyOnlyObjectsWithinTheObjectRangeOfHisPlaceArePickedAndClicked) {
+  ASSERT_EQ(game::ChangeLeaderKind(*game, 7), 1);
+  ASSERT_EQ(game->party.CurrentLeader(), nullptr);
+  ASSERT_EQ(game->distanceLimits[0], 200.0f);
+  WalkForward(30);
+  EXPECT_NEAR(LeaderPosition()[1], 100 - kCrateHalf - game->party.leaderRadius, 1e-2f);
+
+  const float eye[3] = {60, -100, 20}, towardsPerson[3] = {-60, 400, 0};  // past the crate's side
+  PlaceLeader(0, 0);  // the person's volume 280 away
+  EXPECT_TRUE(Volumes()[0].near);
+  EXPECT_FALSE(Volumes()[1].near);
+  EXPECT_EQ(game->interactions.PickAlongRay(eye, towardsPerson), FieldInteractions::kPickNone);
+  game::FieldLeftPress(320, 240);
+  EXPECT_EQ(game->mode, game::kModeField);
+
+  PlaceLeader(0, 150);  // 130 away
+  EXPECT_EQ(game->interactions.PickAlongRay(eye, towardsPerson), FieldInteractions::kPickPerson);
+  EXPECT_EQ(game->interactions.pickedIndex, 1);
+  game::FieldLeftPress(320, 240);
+  EXPECT_EQ(game->mode, game::kModeApproachNpc);  // the person's talk begins
 }
 
 // The volumes and the boundary go with the scene, before its world does; the next stage's
