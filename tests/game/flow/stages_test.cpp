@@ -153,8 +153,8 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
 }
 
 // A first stage the data lacks is refused before the new game changes anything: the player is
-// told, and the title opens again.
-TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitle) {
+// told, and the title opens again. One cut short is found out only as it loads: the game ends.
+TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitleAndOneCutShortEnds) {
   ASSERT_TRUE(session.started);
   ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "a004.SB"));
   game->NewGame(0);
@@ -163,6 +163,15 @@ TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitle) {
   EXPECT_EQ(game->currentScene, nullptr);
   EXPECT_EQ(game->mode, game::kModeScreen);
   EXPECT_FALSE(game->Ending());
+
+  std::vector<std::uint8_t> damaged = formats::sbBinaryScene(StageScene());
+  damaged.resize(damaged.size() / 2);
+  folder.write("scenes/a004.SB", damaged);
+  game->NewGame(0);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text, "Error to load scenes\\a004.SB!");
+  EXPECT_TRUE(game->Ending());
+  EXPECT_EQ(PlayingCutScene(), "");  // the opening is not started
 }
 
 // The field renders the world's current viewport: the follow camera must be its camera once a
