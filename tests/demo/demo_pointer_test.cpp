@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "engine/twod/qx_sprites.h"
@@ -12,9 +13,11 @@
 #include "game/data/msoul_resource.h"
 #include "game/flow/field_interactions.h"
 #include "game/interface/am_text.h"
+#include "game/interface/am_text_layout.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/gm_board.h"
 #include "game/interface/main_window.h"
+#include "game/interface/system_page.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_screens.h"
 
@@ -172,21 +175,56 @@ TEST_F(DemoData, WhileAScreenShowsItsOwnPointerTheGamesIsHidden) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
-// The money's unit and the hints of the main window and the trade window are in the demo's
-// texts, and each fits its place: a title the band's 156 pixels, a line its 440, at 14 pixels
-// a glyph; the unit after a four-digit price the price's 60, at 16.
-TEST_F(DemoData, TheMoneysUnitAndTheWindowsHintsFitTheirPlaces) {
+// Each of the demo's texts fits the place that shows it, drawn at its glyph size: the money's
+// unit after a four-digit price the price's 60 pixels; a hint's title the band's 156 and its line
+// the band's 440; the count of an item sold without limit its 16-pixel label; the item notice's
+// line of money its 160; the new-record row its 190-pixel column; the name offered for a new
+// record the name dialog's 190, within its 10 characters. A toolkit label, which cuts its text
+// into lines of two bytes a cell (a glyph and its spacing), shows its text on its one line.
+TEST_F(DemoData, TheScreensTextsFitTheirPlaces) {
   ASSERT_TRUE(session.started);
-  const game::CMsoulResource msoul("msoul.res");
+  auto gameMain = StartGame();
+  ASSERT_FALSE(gameMain->DataRefused());
+  const auto text = [](int n) {
+    const char* found = game::GetMsoulText(n);
+    return std::string(found ? found : "");
+  };
+  struct Shown {
+    std::string what;  // for the messages
+    std::string text;
+    std::string line;  // the text as the screen shows it
+    int glyph, width;
+    int lineBytes;  // a label's line; 0 where no label cuts it
+  };
+  const auto numbered = [&](int n, const std::string& before, const std::string& after, int glyph, int width,
+                            int lineBytes) {
+    return Shown{"text " + std::to_string(n), text(n), before + text(n) + after, glyph, width, lineBytes};
+  };
   constexpr int kUnit = 51, kFirstTitle = 52, kLastLine = 79;
-  for (int n = kUnit; n <= kLastLine; ++n) {
-    const char* text = msoul.Text(n);
-    ASSERT_TRUE(text && *text) << "text " << n;
-    const bool title = n >= kFirstTitle && n % 2 == 0;
-    const demo::DemoWords words =
-        n == kUnit ? demo::DrawDemoWords(std::string("9999 ") + text, 16) : demo::DrawDemoWords(text, 14);
-    ASSERT_GT(words.width, 0) << "no font draws text " << n;
-    EXPECT_LE(words.width, n == kUnit ? 60 : title ? 156 : 440) << "text " << n;
+  std::vector<Shown> cases = {numbered(kUnit, "9999 ", "", 16, 60, 0), numbered(80, "", "", 12, 16, 2),
+                              numbered(124, "", " 9999" + text(kUnit), 20, 160, 14),
+                              numbered(125, "", "", 15, 190, 0), numbered(126, "", " 99", 15, 190, 10)};
+  for (int n = kFirstTitle; n <= kLastLine; ++n) cases.push_back(numbered(n, "", "", 14, n % 2 == 0 ? 156 : 440, 0));
+  // The system page's key names, by every code its table names: a label of 80 pixels, a line of
+  // four glyphs of 16. The number pad's separator (108) is left out: its text, 50, is the
+  // toolkit's face, which the demo leaves to the font layer's own.
+  for (int code = 1; code < 256; ++code) {
+    const std::string name = game::KeyName(code);
+    if (code != 108 && name != std::string(1, static_cast<char>(code)))
+      cases.push_back({"key " + std::to_string(code), name, name, 16, 80, 8});
+  }
+  for (const Shown& shown : cases) {
+    if (shown.text.empty()) {
+      ADD_FAILURE() << shown.what << " is missing";
+      continue;
+    }
+    const demo::DemoWords words = demo::DrawDemoWords(shown.line, shown.glyph);
+    ASSERT_GT(words.width, 0) << "no font draws " << shown.what;
+    EXPECT_LE(words.width, shown.width) << shown.what;
+    if (shown.lineBytes > 0) {
+      EXPECT_EQ(game::AmLabelLineLength(shown.line, 0, shown.lineBytes), shown.line.size())
+          << shown.what << " runs past its label's line";
+    }
   }
 }
 

@@ -14,12 +14,17 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/qx_assets.h"
+#include "engine/assets/qx_images.h"
 #include "game/components/byte_cursor.h"
+#include "game/flow/field_interactions.h"
 #include "game/flow/save_file_format.h"
+#include "game/interface/gm_board.h"
 #include "game/talk/talk_player_base.h"
 #include "platform/png_reader.h"
 #include "platform/presentation.h"
@@ -90,6 +95,49 @@ int DemoInkPixels(const platform::Image& frame, const platform::Image* before, i
 bool DemoMarkerYellow(const std::uint8_t* rgb) {
   const int r = rgb[0], g = rgb[1], b = rgb[2];
   return r > 100 && g > 90 && b < 60 && r > 2 * b;
+}
+
+// The demo's pointer picture as the game's image reader takes it; nullopt when it is missing or
+// refused.
+std::optional<QxDib> DemoPointerPicture(const std::filesystem::path& file) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), &std::fclose);
+  const std::optional<QxFileSpan> span = stream ? QxFileSpan::rest(stream.get()) : std::nullopt;
+  return span ? QxImageReadBmp(*span) : std::nullopt;
+}
+
+// The pointer's shapes that a frame shows at the view's centre: each whose cell, laid with its
+// hot spot on the centre, is in the frame at some step of its animation, every pixel of the
+// picture but its colour key (pure blue) within the 16-bit display's rounding.
+std::vector<int> DemoPointerShapesShown(const platform::Image& frame, const QxDib& picture) {
+  constexpr int kCell = game::CGMMouse::kCellSize, kRounding = 8, kCentreX = 320, kCentreY = 240;
+  if (frame.rgb.empty() || picture.bitsPerPixel != 24 || std::abs(picture.height) < game::CGMMouse::kShapeCount * kCell)
+    return {};
+  const auto near = [](int a, int b) { return std::abs(a - b) <= kRounding; };
+  const auto stepShown = [&](int shape, int step, int left, int top) {
+    for (int y = 0; y < kCell; ++y) {
+      const std::uint8_t* row = picture.rowFromTop(shape * kCell + y);
+      for (int x = 0; x < kCell; ++x) {
+        const std::uint8_t* bgr = row + 3 * (step * kCell + x);
+        if (bgr[0] == 255 && bgr[1] == 0 && bgr[2] == 0) continue;
+        const int frameX = left + x, frameY = top + y;
+        if (frameX < 0 || frameX >= frame.width || frameY < 0 || frameY >= frame.height) return false;
+        const std::uint8_t* rgb = &frame.rgb[(static_cast<std::size_t>(frameY) * static_cast<std::size_t>(frame.width) +
+                                              static_cast<std::size_t>(frameX)) * 3];
+        if (!near(rgb[0], bgr[2]) || !near(rgb[1], bgr[1]) || !near(rgb[2], bgr[0])) return false;
+      }
+    }
+    return true;
+  };
+  std::vector<int> shown;
+  for (int shape = 0; shape < game::CGMMouse::kShapeCount; ++shape) {
+    const auto [hotX, hotY] = game::CGMMouse::HotSpot(shape);
+    for (int step = 0; (step + 1) * kCell <= picture.width; ++step)
+      if (stepShown(shape, step, kCentreX - hotX, kCentreY - hotY)) {
+        shown.push_back(shape);
+        break;
+      }
+  }
+  return shown;
 }
 
 // Frames of the run of the talk, the battle, the save and the load; where the run allows, each
@@ -333,18 +381,22 @@ TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
   EXPECT_TRUE(FramesMatch(kFadedFrame, kFadedFrame + 20));
 }
 
-// Run 7: the game's own pointer and the main window's hints. In the village the leader walks up
-// behind the elder, short of his reach, and the view is raised until the elder is in its middle:
-// the pointer shows the talking shape. Turned round, the leader walks towards the exit until it
-// lies ahead of him within reach: the pointer shows the exit's shape. In the main window the band
-// at the bottom shows the hint of the event notes' tab under the mouse, and on the system page
-// that of its Save button.
-TEST_F(DemoRun, ThePointerShowsTheEldersAndTheExitsShapesAndTheMainWindowsBandItsHints) {
+// Run 7: the game's own pointer, the main window's hints, a key's name and the record window's
+// rows. In the village the leader walks up behind the elder, short of his reach, and the view is
+// raised until the elder is in its middle: the pointer shows the talking shape. Turned round, the
+// leader walks towards the exit until it lies ahead of him within reach: the pointer shows the
+// exit's shape. In the main window the band at the bottom shows the hint of the event notes' tab
+// under the mouse, and on the system page that of its Save button. The forward key is given
+// Space, whose name its label shows. Save offers the new record the default name with its number
+// and lists it, named so, above the new-record row.
+TEST_F(DemoRun, ThePointersShapesTheWindowsHintsAKeysNameAndTheSavedRecordsRowsShow) {
   constexpr long kElderFrame = 465, kExitFrame = 657, kWindowFrame = 695, kTabHintFrame = 735,
-                 kButtonHintFrame = 825;
+                 kButtonHintFrame = 825, kKeyNameFrame = 900, kRecordsFrame = 1005, kNameFrame = 1080,
+                 kSavedFrame = 1200;
   ASSERT_EQ(Run({"pointer_shapes_hints.txt",
-                 kButtonHintFrame + 5,
-                 {kElderFrame, kElderFrame + 10, kExitFrame, kWindowFrame, kTabHintFrame, kButtonHintFrame},
+                 kSavedFrame + 15,
+                 {kElderFrame, kElderFrame + 10, kExitFrame, kWindowFrame, kTabHintFrame, kButtonHintFrame,
+                  kKeyNameFrame, kKeyNameFrame + 20, kRecordsFrame, kNameFrame, kSavedFrame, kSavedFrame + 10},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kElderFrame, "demo_pointer_elder.png"));
@@ -352,17 +404,35 @@ TEST_F(DemoRun, ThePointerShowsTheEldersAndTheExitsShapesAndTheMainWindowsBandIt
   EXPECT_TRUE(FrameMatches(kExitFrame, "demo_pointer_exit.png"));
   EXPECT_TRUE(FrameMatches(kTabHintFrame, "demo_hint_event_tab.png"));
   EXPECT_TRUE(FrameMatches(kButtonHintFrame, "demo_hint_save_button.png"));
-  // The pointer and the hints are small beside the references' allowance: the pointer's light
-  // face is looked for in the middle of the view, the hints' dark words in the band, where the
-  // window showed none before.
-  const auto cream = [](const std::uint8_t* rgb) {
-    return rgb[0] > 240 && rgb[1] > 225 && rgb[2] > 180 && rgb[2] < 215;
-  };
+  EXPECT_TRUE(FrameMatches(kKeyNameFrame, "demo_key_name.png"));
+  EXPECT_TRUE(FramesMatch(kKeyNameFrame, kKeyNameFrame + 20));
+  EXPECT_TRUE(FrameMatches(kNameFrame, "demo_record_name_offered.png"));
+  EXPECT_TRUE(FrameMatches(kSavedFrame, "demo_record_saved.png"));
+  EXPECT_TRUE(FramesMatch(kSavedFrame, kSavedFrame + 10));
+
+  // The pointer is small beside the references' allowance: its cell at the view's centre is
+  // compared with the demo's picture of each shape.
+  const std::optional<QxDib> pointer = DemoPointerPicture(DemoFolder() / "image" / "GhCursor01.bmp");
+  ASSERT_TRUE(pointer.has_value());
+  EXPECT_EQ(DemoPointerShapesShown(Frame(kElderFrame), *pointer), std::vector<int>{game::FieldInteractions::kPickNpc});
+  EXPECT_EQ(DemoPointerShapesShown(Frame(kExitFrame), *pointer),
+            std::vector<int>{game::FieldInteractions::kPickNearObject});
+
+  // So are the words: they are looked for where they are drawn. The hints' dark words in the
+  // band, where the window showed none before; the key's name in its label, where the letter W
+  // stood; the name offered, in the name dialog's red, its word before the number; the saved
+  // record's name in the chosen row's orange, its word before the number, and the new-record row
+  // below it, where the window listed nothing before the save.
   const auto dark = [](const std::uint8_t* rgb) { return rgb[0] < 80 && rgb[1] < 80 && rgb[2] < 80; };
-  EXPECT_GE(DemoInkPixels(Frame(kElderFrame), nullptr, 300, 215, 345, 275, cream), 60) << "no pointer on the elder";
-  EXPECT_GE(DemoInkPixels(Frame(kExitFrame), nullptr, 300, 215, 345, 265, cream), 60) << "no pointer on the exit";
+  const auto black = [](const std::uint8_t* rgb) { return rgb[0] < 20 && rgb[1] < 20 && rgb[2] < 20; };
+  const auto red = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] < 80 && rgb[2] < 100; };
+  const auto orange = [](const std::uint8_t* rgb) { return rgb[0] > 200 && rgb[1] < 100 && rgb[2] < 60; };
   EXPECT_GT(InkAdded(kWindowFrame, kTabHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of the tab";
   EXPECT_GT(InkAdded(kWindowFrame, kButtonHintFrame, 36, 370, 476, 455, dark), 300) << "no hint of Save";
+  EXPECT_GT(InkAdded(kButtonHintFrame, kKeyNameFrame, 220, 144, 308, 162, black), 100) << "no name of Space";
+  EXPECT_GT(DemoInkPixels(Frame(kNameFrame), nullptr, 228, 120, 262, 142, red), 100) << "no name offered";
+  EXPECT_GT(DemoInkPixels(Frame(kSavedFrame), nullptr, 86, 60, 120, 80, orange), 100) << "no record's name";
+  EXPECT_GT(InkAdded(kRecordsFrame, kSavedFrame, 86, 90, 170, 112, black), 150) << "no new-record row";
 }
 
 // Run 8: in the village the leader, turned east, walks up to the well standing on the open

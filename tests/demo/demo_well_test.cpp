@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "demo_fixture.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/field_volumes.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
@@ -23,11 +26,11 @@ namespace {
 
 using demo_testing::DemoData;
 
-// The well's actor in the village, or -1.
-int DemoWellActor(const game::CGameMain& gameMain) {
+// The village's actor of that model, or -1.
+int DemoVillageActor(const game::CGameMain& gameMain, const char* model) {
   const game::SceneWorld& world = *gameMain.currentScene->world;
   for (int i = 0; i < world.ActorCount(); ++i)
-    if (world.Actor(i).ModelName() == demo::kDemoWellModel) return i;
+    if (world.Actor(i).ModelName() == model) return i;
   return -1;
 }
 
@@ -41,7 +44,7 @@ TEST_F(DemoData, TheLeaderTurnedEastAtTheEntranceWalksUpToTheWellAndStopsAgainst
   ASSERT_TRUE(session.started && written);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  const int well = DemoWellActor(*gameMain);
+  const int well = DemoVillageActor(*gameMain, demo::kDemoWellModel);
   ASSERT_GE(well, 0);
   const std::array<float, 3> wellAt = gameMain->currentScene->world->Actor(well).Position();
 
@@ -76,25 +79,47 @@ TEST_F(DemoData, TheLeaderTurnedEastAtTheEntranceWalksUpToTheWellAndStopsAgainst
   EXPECT_EQ(gameMain->interactions.pickedIndex, well);
 }
 
-// The pick asks the terrain boundary whether an obstacle stands on its sight line: one through
-// the well is blocked, one passing north of it is not.
-TEST_F(DemoData, ASightLineThroughTheWellIsBlockedForThePick) {
+// The pick asks the terrain boundary whether an obstacle stands between the eye and what it hits.
+// The leader stands south of the well facing away from it, the elder placed ahead of him, out of
+// his reach and turned aside; the camera behind the leader has come in to the well's roof, so the
+// line from the eye through the screen's centre runs down through the well's posts to the elder,
+// and the mode step's pick finds nothing. The same placement a hundred units east, clear of the
+// well, picks the elder. The way they face lies a little off the axes: the slab test takes a line
+// that runs square to one of a box's axes as within that axis's slab.
+TEST_F(DemoData, TheWellBetweenTheCameraAndTheElderHidesHimFromThePick) {
   ASSERT_TRUE(session.started && written);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  const int well = DemoWellActor(*gameMain);
+  game::SceneWorld& world = *gameMain->currentScene->world;
+  const int well = DemoVillageActor(*gameMain, demo::kDemoWellModel);
+  const int elder = DemoVillageActor(*gameMain, demo::kDemoNpcModel);
   ASSERT_GE(well, 0);
-  const std::array<float, 3> at = gameMain->currentScene->world->Actor(well).Position();
-  const game::TerrainBoundary& boundary = *gameMain->terrainBoundary;
-  // Lines a little out of level and off the axes: the slab tests pass over an axis a segment
-  // runs square to.
-  const auto blocked = [&](float y, float z) {
-    return boundary.SegmentBlocked({at[0] - 200, at[1] + y - 5, at[2] + z - 2}, {at[0] + 200, at[1] + y + 5, at[2] + z + 2});
+  ASSERT_GE(elder, 0);
+  const std::array<float, 3> wellAt = world.Actor(well).Position();
+  const float ahead[3] = {std::sin(0.1f), -std::cos(0.1f), 0.0f}, east[3] = {1.0f, 0.0f, 0.0f};
+  constexpr float kLeaderFromWell = 45.0f, kElderFromLeader = 100.0f;
+  const game::FollowCamera& camera = *gameMain->currentScene->followCamera;
+  struct Placement {
+    float east;
+    int kind, picked;
   };
-  EXPECT_TRUE(blocked(0, 20));     // through its kerb
-  EXPECT_TRUE(blocked(0, 60));     // between its posts, under the beam: through its posts' box
-  EXPECT_FALSE(blocked(60, 20));   // north of it
-  EXPECT_FALSE(blocked(0, 120));   // over its roof
+  const Placement placements[] = {{0.0f, game::FieldInteractions::kPickNone, -1},
+                                  {100.0f, game::FieldInteractions::kPickNpc, elder}};
+  for (const Placement& placement : placements) {
+    const float leaderAt[3] = {wellAt[0] + placement.east + kLeaderFromWell * ahead[0],
+                               wellAt[1] + kLeaderFromWell * ahead[1], 0.0f};
+    const float elderAt[3] = {leaderAt[0] + kElderFromLeader * ahead[0], leaderAt[1] + kElderFromLeader * ahead[1],
+                              0.0f};
+    world.Actor(elder).SetPlacement(elderAt, east);
+    gameMain->party.Place(game::kPartyStand, leaderAt, ahead, gameMain->party.Terrain());
+    gameMain->ResetFollowCameraOnLeader();
+    EXPECT_EQ(camera.EffectiveDistance() < camera.Distance(), placement.east == 0.0f)
+        << placement.east << ": the camera comes in to the well only behind it";
+    game::GameModeStepCallback(1);
+    ASSERT_EQ(gameMain->mode, game::kModeField) << placement.east << ": the elder's talk started";
+    EXPECT_EQ(gameMain->interactions.cursorKind, placement.kind) << placement.east;
+    EXPECT_EQ(gameMain->interactions.pickedIndex, placement.picked) << placement.east;
+  }
 }
 
 }  // namespace

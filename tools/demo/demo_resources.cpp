@@ -182,10 +182,31 @@ const DemoHint kDemoHints[] = {
     {78, "儲存進度", "將目前的進度存入記錄"},
 };
 constexpr int kDemoMoneyUnitText = 51;
-constexpr int kDemoTextCount = 80;  // texts 0 to 79
+
+// The system page's names of the keys that are neither letters nor digits, by their texts; each
+// fits its label, four glyphs of 16 pixels. The number pad's digits follow from their first.
+struct DemoKeyName {
+  int text;
+  const char* name;
+};
+const DemoKeyName kDemoKeyNames[] = {
+    {81, "上"},       {82, "下"},       {83, "左"},       {84, "右"},       {85, "換檔鍵"},   {86, "控制鍵"},
+    {87, "替代鍵"},   {88, "空白鍵"},   {90, "退格鍵"},   {92, "插入鍵"},   {93, "刪除鍵"},   {94, "起始鍵"},
+    {95, "結尾鍵"},   {96, "上頁鍵"},   {97, "下頁鍵"},   {98, "重音符"},   {99, "減號"},     {100, "等號"},
+    {101, "左方括號"}, {102, "右方括號"}, {103, "分號"},   {104, "單引號"},   {105, "逗號"},   {106, "句點"},
+    {107, "斜線"},     {108, "反斜線"},   {119, "數字鍵."}, {120, "數字鍵+"}, {121, "數字鍵-"}, {122, "數字鍵*"},
+    {123, "數字鍵/"}};
+constexpr int kDemoNumberPadZeroText = 109;  // to 118 for 9
+
+// The count an item sold without limit shows (one glyph of 12 pixels), the item notice's word
+// before a sum of money, the record list's row for a new record and the word of the name a new
+// record is offered, before its number.
+constexpr int kDemoUnlimitedText = 80, kDemoMoneyText = 124, kDemoNewRecordText = 125, kDemoRecordNameText = 126;
+constexpr int kDemoTextCount = 127;  // texts 0 to 126
 
 // The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4), the message
-// board's word before a learned record's name (16), the money's unit and the hints.
+// board's word before a learned record's name (16), the money's unit, the hints, the key names
+// and the item notice's and the record window's words.
 std::vector<std::string> DemoTexts() {
   std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
   texts.resize(kDemoTextCount);
@@ -195,6 +216,13 @@ std::vector<std::string> DemoTexts() {
     texts[static_cast<std::size_t>(hint.title)] = Big5(hint.titleText);
     texts[static_cast<std::size_t>(hint.title) + 1] = Big5(hint.lineText);
   }
+  for (const DemoKeyName& key : kDemoKeyNames) texts[static_cast<std::size_t>(key.text)] = Big5(key.name);
+  for (int digit = 0; digit <= 9; ++digit)
+    texts[static_cast<std::size_t>(kDemoNumberPadZeroText + digit)] = Big5("數字鍵") + static_cast<char>('0' + digit);
+  texts[kDemoUnlimitedText] = Big5("∞");
+  texts[kDemoMoneyText] = Big5("金錢");
+  texts[kDemoNewRecordText] = Big5("新的記錄");
+  texts[kDemoRecordNameText] = Big5("進度");
   return texts;
 }
 
