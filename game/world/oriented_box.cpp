@@ -51,8 +51,13 @@ bool OrientedBoxSlabs(const Point3& origin, const Point3& direction, const Orien
   const Point3 toCentre = box.centre - origin;
   for (int i = 0; i < 3; ++i) {
     const float e = Dot3(box.axes[i], direction);
-    if (std::fabs(e) <= 0.0f) continue;
     const float f = Dot3(box.axes[i], toCentre);
+    // Square to this axis the ray keeps its distance along it: it runs inside the slab or never
+    // meets the box.
+    if (std::fabs(e) <= 0.0f) {
+      if (std::fabs(f) > box.half[i]) return false;
+      continue;
+    }
     const float t1 = (f + box.half[i]) / e;
     const float t2 = (f - box.half[i]) / e;
     *tmin = std::max(*tmin, std::min(t1, t2));

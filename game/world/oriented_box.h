@@ -31,8 +31,8 @@ struct Plane {
 // plane, kFloatMax off the plane and 0 on it.
 float PlaneRayParam(const Point3& origin, const Point3& direction, const Plane& plane);
 
-// Slab test; out is the entry distance, or the exit distance when the origin is inside. An axis
-// the direction runs along is skipped.
+// Slab test; out is the entry distance, or the exit distance when the origin is inside. Along an
+// axis the direction runs square to, the origin must lie within the slab.
 bool RayHitsOrientedBox(const Point3& origin, const Point3& direction, const OrientedBox& box, float* out);
 // Slab test along the segment; out is the fraction of the segment at its entry, or at its exit
 // when it starts inside. A zero-length segment hits nothing.

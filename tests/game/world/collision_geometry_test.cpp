@@ -56,8 +56,12 @@ TEST(OrientedBoxTest, SlabTests) {
   EXPECT_TRUE(RayHitsOrientedBox({0, 0, 0}, {1, 0, 0}, box, &out));
   EXPECT_FLOAT_EQ(out, 9.0f);
   EXPECT_FALSE(RayHitsOrientedBox({0, 0, 0}, {-1, 0, 0}, box, &out));
-  // Parallel to the y slab and outside it: the parallel axis is not checked.
-  EXPECT_TRUE(RayHitsOrientedBox({0, 5, 0}, {1, 0, 0}, box, &out));
+  // Square to the y and z axes: outside either slab the ray passes the box by, inside both it
+  // meets it.
+  EXPECT_FALSE(RayHitsOrientedBox({0, 5, 0}, {1, 0, 0}, box, &out));
+  EXPECT_FALSE(RayHitsOrientedBox({0, 0, -3}, {1, 0, 0}, box, &out));
+  EXPECT_FALSE(SegmentHitsOrientedBox({0, 5, 0}, {20, 5, 0}, box, &out));
+  EXPECT_TRUE(RayHitsOrientedBox({0, 0.5f, -0.5f}, {1, 0, 0}, box, &out));
   EXPECT_FLOAT_EQ(out, 9.0f);
 
   EXPECT_TRUE(SegmentHitsOrientedBox({0, 0, 0}, {20, 0, 0}, box, &out));
