@@ -1,6 +1,6 @@
 // The leaders of the demo: each hero's new game leads with the walk model of the leader kind the
 // hero choice gives, walking in the field after the opening; the leader's whole body leaves the
-// view while a battle hides the field.
+// view while a battle hides the field; the second hero fights with the sword in the hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +153,41 @@ TEST_F(DemoData, AFightHidesEveryPartOfTheLeadersBodyAndItsEndShowsThemAgain) {
   EXPECT_NE(gameMain->mode, game::kModeBattle);
   EXPECT_EQ(DemoLeaderPartsShown(*body), parts);
   gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// A node's box in the world: its lowest and highest z and the middle of its x.
+struct DemoLeaderBox {
+  float low = 1e9f, high = -1e9f, middleX = 0.0f;
+};
+DemoLeaderBox DemoLeaderBoxOf(QxNodeHandle node) {
+  float corners[24];
+  QxNodeGetWorldBox(node, nullptr, corners, nullptr);
+  DemoLeaderBox box;
+  for (int corner = 0; corner < 8; ++corner) {
+    box.low = std::min(box.low, corners[corner * 3 + 2]);
+    box.high = std::max(box.high, corners[corner * 3 + 2]);
+    box.middleX += corners[corner * 3] / 8.0f;
+  }
+  return box;
+}
+
+// The second hero's battle model holds the sword in the hand: hung on the right arm, whose frame
+// turns at the shoulder, its grip lies at the arm's lower end, not above the shoulder.
+TEST_F(DemoData, TheSecondHerosSwordLiesInTheHandAtTheLowerEndOfTheArm) {
+  ASSERT_TRUE(session.started);
+  game::CGCBMixCreature hero("m004.mcb", 1, "creature\\battle");
+  game::CGCBMixCreature sword("_m004W.mcb", 1, "creature\\battle\\weapon");
+  const QxNodeHandle arm = hero.FindPart("_rarm");
+  ASSERT_NE(arm, 0u);
+  ASSERT_EQ(sword.RigidNodes().size(), 1u);
+  ASSERT_EQ(hero.AttachCreature(&sword), 1);
+  ASSERT_EQ(hero.SetFrame(0), 1);  // at rest, the arm hanging
+  const DemoLeaderBox hand = DemoLeaderBoxOf(arm), blade = DemoLeaderBoxOf(sword.RigidNodes()[0]);
+  const float armLength = hand.high - hand.low;
+  EXPECT_LT(blade.high, hand.low + armLength / 4) << "above the hand";
+  EXPECT_GT(blade.low, hand.low - armLength / 4) << "below the hand";
+  EXPECT_NEAR(blade.middleX, hand.middleX, 3.0f) << "beside the hand";
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
