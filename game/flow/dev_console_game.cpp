@@ -182,7 +182,7 @@ bool GameConsole::ChangeStage(const std::string& name) {
 bool GameConsole::ShowScene(int show) {
   if (!game_.currentScene) return ConsoleRefuses("no scene to show or hide");
   game_.currentScene->SetVisible(show, 0);
-  if (show && game_.leaderBody) QxNodeSetVisible(game_.leaderBody, 1);
+  if (show) game_.ShowLeaderBody(1);
   return true;
 }
 

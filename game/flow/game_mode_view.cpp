@@ -105,13 +105,21 @@ void CGameMain::SetFieldVisible(int on, int keepSounds) {
     SetMenuInputTarget(nullptr);
     ApplyDisplaySettings();
   }
-  if (leaderBody) QxNodeSetVisible(leaderBody, on);
+  ShowLeaderBody(on);
   if (!keepSounds) {
     currentScene->SetVisible(on, on);
   } else {
     if (currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(on);
     if (currentScene->world && currentScene->world->SoundPool()) currentScene->world->SoundPool()->SetPlaying(on != 0);
   }
+}
+
+void CGameMain::ShowLeaderBody(int on) {
+  if (!leaderBody) return;
+  QxNodeSetVisible(leaderBody, on);
+  // A separate leader body (kinds 6 and 9) stays hidden whole: only its node is switched.
+  CMPelthorn* body = party.Body();
+  if (body && body->BaseNode() == leaderBody) body->Show(on);
 }
 
 void CGameMain::ApplyDisplaySettings() {
@@ -149,7 +157,7 @@ void CGameMain::ApplyDisplaySettings() {
 void CGameMain::SetLoading(int on, int status) {
   if (on) {
     if (currentScene) SetFieldInput(2);
-    if (leaderBody) QxNodeSetVisible(leaderBody, 0);
+    ShowLeaderBody(0);
     ShowCursorWidget(0);
     if (loadingShown) return;
     loadingShown = 1;
@@ -160,7 +168,7 @@ void CGameMain::SetLoading(int on, int status) {
   }
   if (loadingShown) RunLoadingAnimation(false);
   loadingShown = 0;
-  if (!status && leaderBody) QxNodeSetVisible(leaderBody, 1);
+  if (!status) ShowLeaderBody(1);
 }
 
 void CGameMain::PlayMovie(const char* name) {

@@ -13,7 +13,6 @@
 #include "game/flow/scene_behaviours.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
-#include "engine/scene/qx_scene.h"
 #include "game/data/game_records.h"
 #include "game/world/scene_manager.h"
 #include "game/world/screen_capture.h"
@@ -61,7 +60,7 @@ void CGameMain::RunFrameCommand(int frames) {
       screenOpenedInBattle = 0;
     }
     battle_->Resume();
-    if (leaderBody) QxNodeSetVisible(leaderBody, 0);
+    ShowLeaderBody(0);
   };
   switch (GameUIUpdate(frames)) {
     case kUIResumePlay:

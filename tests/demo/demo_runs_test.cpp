@@ -445,4 +445,41 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
   EXPECT_TRUE(FramesMatch(kStoppedFrame, kStoppedFrame + 20));
 }
 
+// Run 9: the second hero. The hero choice with the second hero picked; the new game's opening
+// cut-scene in the forest; there the second hero stands in its own figure, then walks until the
+// forest slime comes out. In the battle the hero, on its battle model with the sword in its right
+// hand, walks up beside the slime and strikes it down; the result of the won battle shows.
+TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
+  constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBesideSlimeFrame = 935,
+                 kResultFrame = 1330;
+  ASSERT_EQ(Run({"second_hero_forest_battle.txt",
+                 kResultFrame + 35,
+                 {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
+                  kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kBesideSlimeFrame - 10,
+                  kBesideSlimeFrame, kBesideSlimeFrame + 10, kResultFrame - 30, kResultFrame, kResultFrame + 30},
+                 {"H"}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_second_hero_choice.png"));
+  EXPECT_TRUE(FramesMatch(kChoiceFrame - 6, kChoiceFrame + 7));
+  EXPECT_TRUE(FrameMatches(kOpeningFrame, "demo_second_hero_opening.png"));
+  EXPECT_TRUE(FramesMatch(kOpeningFrame - 30, kOpeningFrame + 28));
+  EXPECT_TRUE(FrameMatches(kForestFrame, "demo_second_hero_forest.png"));
+  EXPECT_TRUE(FramesMatch(kForestFrame - 13, kForestFrame + 13));
+  EXPECT_TRUE(FrameMatches(kBesideSlimeFrame, "demo_second_hero_beside_slime.png"));
+  // The slime walks on the spot: its limbs are all that moves.
+  EXPECT_TRUE(FramesMatch(kBesideSlimeFrame - 10, kBesideSlimeFrame + 10));
+  EXPECT_TRUE(FrameMatches(kResultFrame, "demo_second_hero_result.png"));
+  EXPECT_TRUE(FramesMatch(kResultFrame - 30, kResultFrame + 30));
+  // The sword is too small for the references' allowance to miss: the blade's blue-grey is looked
+  // for at the hero's right hand, beside the slime.
+  const auto blade = [](const std::uint8_t* rgb) {
+    return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
+  };
+  EXPECT_GE(DemoInkPixels(Frame(kBesideSlimeFrame), nullptr, 315, 335, 375, 370, blade), 150) << "no sword in hand";
+  // The result window shows its second cell, the second hero's, which the demo marks with one
+  // light dot in its top left corner (the first hero's cell has none).
+  const auto dot = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] > 140 && rgb[2] > 120; };
+  EXPECT_GE(DemoInkPixels(Frame(kResultFrame), nullptr, 203, 88, 215, 100, dot), 12) << "not the second hero's result";
+}
+
 }  // namespace

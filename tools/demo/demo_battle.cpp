@@ -72,22 +72,35 @@ std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t pla
   return words;
 }
 
+// The second hero's step forward: the walking frames, the figure carried by its own root
+// movement so that its feet keep to the ground. Asked for again while it plays (the key held), it
+// is chained (start kind 1) and starts over where the cycle ends.
+std::array<std::int32_t, 24> SecondHeroStep(std::int32_t walkAction) {
+  std::array<std::int32_t, 24> words = BattleActionWords(101, 1, walkAction, 10, 29);
+  words[3] = 1;
+  words[9] = 1;  // the root movement
+  return words;
+}
+
 // The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids). The heroes
 // stand still between moves (11: a still pose, so that a move that has played ends the hero's
-// acting), attack (101, which may follow the stand), shoot at an aimed target (201-204) and
-// sing (451, the first hero's song special on one or two marked enemies, on the song action,
-// which plays the fight frames), whose blow lands on the fight action's middle frame. The enemies walk (11) and recoil on the fight action when
-// hit (511-516).
+// acting), shoot at an aimed target (201-204) and sing (451, the first hero's song special on one
+// or two marked enemies, on the song action, which plays the fight frames); forward (101, which
+// may follow the stand) is the first hero's attack and the second hero's step. The second hero
+// strikes (221) too. Every blow lands on the fight action's middle frame. The enemies walk (11)
+// and recoil on the fight action when hit (511-516).
 std::vector<std::uint8_t> ActionTable() {
   constexpr std::int32_t kStand = 0, kWalk = 1, kFight = 2, kBlowFrame = 35;
   std::vector<formats::BattleActionTableSet> sets;
   for (std::int32_t hero : {1, 2}) {
     formats::BattleActionTableSet set;
     set.key = hero;
-    set.actions = {BattleActionWords(11, 0, kStand, 0, 0), BattleActionWords(101, 1, kFight, 30, 39)};
+    set.actions = {BattleActionWords(11, 0, kStand, 0, 0),
+                   hero == 1 ? BattleActionWords(101, 1, kFight, 30, 39) : SecondHeroStep(kWalk)};
     for (std::int32_t blow : {201, 202, 203, 204})
       set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
     set.actions.push_back(BattleActionWords(451, 1, kDemoSongAction, 30, 39, kBlowFrame));
+    if (hero == 2) set.actions.push_back(BattleActionWords(221, 1, kFight, 30, 39, kBlowFrame));
     set.transitions = {{11, 101, 0, 0, 0, 0}};
     sets.push_back(set);
   }
@@ -140,7 +153,9 @@ const char* const kDemoAiNames =
 // the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
 // faces) from the arm's lower end, his hand, behind a cross guard.
 std::vector<std::uint8_t> SecondHeroSword() {
-  constexpr float kHand = 31.0f;  // the lower end of his arm (his figure is 0.9 of the first's)
+  // The arm's frame has its origin at the shoulder, the arm hanging 28 units below it (0.9 of
+  // them on his figure).
+  constexpr float kHand = -25.2f;
   formats::McbRigidPart sword;
   sword.name = "_rarm";
   formats::McbMaterial steel;

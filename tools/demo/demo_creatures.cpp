@@ -1,5 +1,5 @@
-// The creatures: the two heroes "Walk01.MCB" and "Walk02.MCB" with the party's actions, the
-// elder and the enemy, each with idle, walk and fight actions; the heroes' battle models with
+// The creatures: the leaders' walk models "Walk01.MCB" to "Walk03.MCB" with the party's actions,
+// the elder and the enemy, each with idle, walk and fight actions; the heroes' battle models with
 // their move files (.fn); the effect sets of a hit, of the first hero's song special and of
 // its marked target; the creatures' skins.
 #include <algorithm>
@@ -328,10 +328,14 @@ std::vector<std::uint8_t> BlobShadowTexture() {
 }  // namespace
 
 void AddCreatureFiles(DemoFiles& files) {
+  // The party loads the walk model of its leader kind, "Walk%02d.MCB". The first hero leads as
+  // kind 1 or 2, and kinds 6 and 9 keep him as a hidden body of Walk01 or Walk02: both are his
+  // figure. The second hero leads as kind 3, in a figure of its own.
   const formats::McbModel first = CreatureFigure("Walk01", "hero1", 1.0f, false);
-  const formats::McbModel second = CreatureFigure("Walk02", "hero2", 0.9f, false);
+  const formats::McbModel second = CreatureFigure("Walk03", "hero2", 0.9f, false);
   files["creature/Walk01.MCB"] = formats::mcbBinary(WalkerFigure(first));
-  files["creature/Walk02.MCB"] = formats::mcbBinary(WalkerFigure(second));
+  files["creature/Walk02.MCB"] = formats::mcbBinary(WalkerFigure(CreatureFigure("Walk02", "hero1", 1.0f, false)));
+  files["creature/Walk03.MCB"] = formats::mcbBinary(WalkerFigure(second));
   files[std::string("creature/") + kDemoNpcModel + ".MCB"] =
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
