@@ -6,7 +6,6 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
-#include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player_holder.h"
@@ -268,7 +267,7 @@ void CGameMain::StepEvents(int frames) {
     }
     if (mode == kModeField) {
       SetFieldInput(kFieldInputOn);
-      if (leaderBody) QxNodeSetVisible(leaderBody, 1);
+      ShowLeaderBody(1);
       // The mouse moved freely while the field was away (answers, menus): the camera takes
       // it where it is, so that the first move does not turn it by the whole way.
       if (FollowCamera* camera = SceneCamera()) {
