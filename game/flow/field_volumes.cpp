@@ -1,7 +1,5 @@
 #include "game/flow/field_volumes.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -17,13 +15,6 @@ namespace game {
 namespace {
 
 Point3 FieldVolumeFoot(const ObjBoundVolume& bounds) { return {bounds.CentreX(), bounds.CentreY(), bounds.BottomZ()}; }
-
-// GapTo with the other volume shrunk to a point at `foot`: no radius to take off, and only the
-// volume's own height for telling another floor.
-float FieldVolumeGapFromPoint(const ObjBoundVolume& bounds, const Point3& foot) {
-  if (std::fabs(bounds.BottomZ() - foot[2]) > bounds.Height()) return kFloatMax;
-  return std::max(0.0f, Length3(FieldVolumeFoot(bounds) - foot) - bounds.Radius());
-}
 
 }  // namespace
 
@@ -55,7 +46,7 @@ void FieldVolumes::Follow(const SceneWorld& world, const ObjBoundVolume* leader,
                           float range) {
   const bool leaderHasVolume = leader && !leader->Boxes().empty();
   const auto gapToLeader = [&](const ObjBoundVolume& bounds) {
-    return leaderHasVolume ? leader->GapTo(bounds) : FieldVolumeGapFromPoint(bounds, leaderFoot);
+    return leaderHasVolume ? leader->GapTo(bounds) : bounds.GapToPoint(leaderFoot);
   };
   for (Entry& entry : entries_) {
     entry.active = IsWorldEntryActive(world.Actor(entry.actor).Flags());

@@ -60,17 +60,26 @@ void ObjBoundVolume::RebuildPartBoxes() {
   }
 }
 
-float ObjBoundVolume::CentreDistance(const ObjBoundVolume& other) const {
-  return Length3(Point3{centreX_, centreY_, bottomZ_} - Point3{other.centreX_, other.centreY_, other.bottomZ_});
+float ObjBoundVolume::FootDistance(const Point3& foot) const {
+  return Length3(Point3{centreX_, centreY_, bottomZ_} - foot);
+}
+
+bool ObjBoundVolume::OnAnotherFloor(float footZ, float height) const {
+  return std::fabs(bottomZ_ - footZ) > std::max(height_, height);
 }
 
 float ObjBoundVolume::GapTo(const ObjBoundVolume& other) const {
-  if (std::fabs(bottomZ_ - other.bottomZ_) > std::max(height_, other.height_)) return kFloatMax;
+  if (OnAnotherFloor(other.bottomZ_, other.height_)) return kFloatMax;
   return SphereGapTo(other);
 }
 
+float ObjBoundVolume::GapToPoint(const Point3& foot) const {
+  if (OnAnotherFloor(foot[2], 0.0f)) return kFloatMax;
+  return std::max(0.0f, FootDistance(foot) - radius_);
+}
+
 float ObjBoundVolume::SphereGapTo(const ObjBoundVolume& other) const {
-  return std::max(0.0f, CentreDistance(other) - radius_ - other.radius_);
+  return std::max(0.0f, FootDistance({other.centreX_, other.centreY_, other.bottomZ_}) - radius_ - other.radius_);
 }
 
 bool ObjBoundVolume::SegmentHitFraction(const Point3& start, const Point3& end, float* out) const {

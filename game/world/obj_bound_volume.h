@@ -28,6 +28,9 @@ class ObjBoundVolume {
   // Distance between the cylinders' bottom centres less both radii (at least 0); kFloatMax
   // when their bottoms differ by more than the larger height.
   float GapTo(const ObjBoundVolume& other) const;
+  // The same gap to something of no size standing at `foot`: only this volume's height tells
+  // another floor.
+  float GapToPoint(const Point3& foot) const;
   float SphereGapTo(const ObjBoundVolume& other) const;
   // The fraction from start at which the segment, followed back from its end, first meets a
   // box.
@@ -41,7 +44,10 @@ class ObjBoundVolume {
   const std::vector<OrientedBox>& Boxes() const { return boxes_; }
 
  private:
-  float CentreDistance(const ObjBoundVolume& other) const;
+  // From the cylinder's bottom centre to `foot`.
+  float FootDistance(const Point3& foot) const;
+  // The bottoms lie on floors apart: more than the larger of the two heights between them.
+  bool OnAnotherFloor(float footZ, float height) const;
 
   Point3 lastPosition_{};
   float centreX_ = 0.0f, centreY_ = 0.0f, bottomZ_ = 0.0f;

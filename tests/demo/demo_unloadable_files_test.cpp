@@ -60,16 +60,12 @@ class DemoUnloadableFiles : public DemoData {
   static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
 };
 
-// The leader walks backwards from the village entrance into its exit, which leads to the forest;
-// at most 300 steps, while he is in the village and the game goes on.
+// The leader walks backwards from the village entrance into its exit, which leads to the forest,
+// while he is in the village and the game goes on.
 void WalkIntoTheVillagesExit(game::CGameMain& gameMain) {
-  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyDown, 'S', 0);
-  QxAppPumpMessages();
-  for (int step = 0; step < 300 && !gameMain.Ending() && gameMain.currentScene->sceneName == demo::kDemoFirstStage;
-       ++step)
-    game::GameModeStepCallback(1);
-  platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, 'S', 0);
-  QxAppPumpMessages();
+  demo_testing::HoldKeyWhile('S', [&gameMain] {
+    return !gameMain.Ending() && gameMain.currentScene->sceneName == demo::kDemoFirstStage;
+  });
 }
 
 TEST_F(DemoUnloadableFiles, TheForestCutShortEndsTheGameOnceTheLeaderHasWalkedIntoIt) {

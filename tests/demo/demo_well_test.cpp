@@ -84,8 +84,8 @@ TEST_F(DemoData, TheLeaderTurnedEastAtTheEntranceWalksUpToTheWellAndStopsAgainst
 // his reach and turned aside; the camera behind the leader has come in to the well's roof, so the
 // line from the eye through the screen's centre runs down through the well's posts to the elder,
 // and the mode step's pick finds nothing. The same placement a hundred units east, clear of the
-// well, picks the elder. The way they face lies a little off the axes: the slab test takes a line
-// that runs square to one of a box's axes as within that axis's slab.
+// well, picks the elder. The way they face lies a little off the axes, so that the sight line
+// crosses every slab of the well's boxes at a slant.
 TEST_F(DemoData, TheWellBetweenTheCameraAndTheElderHidesHimFromThePick) {
   ASSERT_TRUE(session.started && written);
   auto gameMain = NewGameInTheField();

@@ -90,6 +90,12 @@ class StagesTest : public ::testing::Test {
     scene.start = formats::SbVector{-40, 0, 0};
     return scene;
   }
+  // A stage's scene file broken off in the middle.
+  static std::vector<std::uint8_t> DamagedStageScene() {
+    std::vector<std::uint8_t> bytes = formats::sbBinaryScene(StageScene());
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  }
   static constexpr std::array<const char*, 5> kStageCutScenes{"night", "morning1", "morning2", "start", "f_start"};
   // The cut scene that plays, by its name; empty when none.
   std::string PlayingCutScene() const {
@@ -164,9 +170,7 @@ TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitleAndOneCutSh
   EXPECT_EQ(game->mode, game::kModeScreen);
   EXPECT_FALSE(game->Ending());
 
-  std::vector<std::uint8_t> damaged = formats::sbBinaryScene(StageScene());
-  damaged.resize(damaged.size() / 2);
-  folder.write("scenes/a004.SB", damaged);
+  folder.write("scenes/a004.SB", DamagedStageScene());
   game->NewGame(0);
   ASSERT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(boxes.boxes[1].text, "Error to load scenes\\a004.SB!");
@@ -302,9 +306,7 @@ TEST_F(StagesTest, TheWorldMapsDestinationIsAStageChange) {
   for (int step = 0; step < 5 && game->mode != game::kModeField; ++step) game->Step(1);
   EXPECT_EQ(game->mode, game::kModeField);
 
-  std::vector<std::uint8_t> damaged = formats::sbBinaryScene(StageScene());
-  damaged.resize(damaged.size() / 2);
-  folder.write("scenes/b001.SB", damaged);
+  folder.write("scenes/b001.SB", DamagedStageScene());
   ChooseTheWorldMapsFirstArea();
   StepWhileOnTheWorldMap();
   ASSERT_EQ(game->mode, game::kModeAreaTransition);
