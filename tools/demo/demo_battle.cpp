@@ -236,14 +236,14 @@ std::vector<std::array<std::int32_t, 24>> SlimeActions() {
     moves.push_back(stunned);
   }
   for (std::int32_t resisted : {177, 187}) moves.push_back(SlimeAct(resisted, kSlimeShake));
-  // Knocked onto its back by a blow from behind or from its sides (511, 512), onto its left
-  // (513, 515) or right (514, 516) by others, sliding away from the blow; up again from there.
-  constexpr DemoSlimeMotion kFalls[6] = {kSlimeFall, kSlimeFall, kSlimeFallLeft, kSlimeFallRight, kSlimeFallLeft, kSlimeFallRight};
-  constexpr DemoSlimeMotion kRises[6] = {kSlimeRise, kSlimeRise, kSlimeRiseLeft, kSlimeRiseRight, kSlimeRiseLeft, kSlimeRiseRight};
+  // Knocked onto its back (511, 512), onto its left (513, 515) or onto its right (514, 516) by the
+  // blow, as the hit's side picks; up again from there.
+  constexpr DemoSlimeMotion kFalls[6] = {kSlimeFall,     kSlimeFall,      kSlimeFallLeft,
+                                         kSlimeFallRight, kSlimeFallLeft, kSlimeFallRight};
+  constexpr DemoSlimeMotion kRises[6] = {kSlimeRise,     kSlimeRise,      kSlimeRiseLeft,
+                                         kSlimeRiseRight, kSlimeRiseLeft, kSlimeRiseRight};
   for (std::int32_t side = 0; side < 6; ++side) {
-    DemoBattleMove fall = SlimeAct(511 + side, kFalls[side]);
-    fall.carried = true;
-    moves.push_back(fall);
+    moves.push_back(SlimeAct(511 + side, kFalls[side]));
     moves.push_back(SlimeAct(521 + side, kRises[side]));
   }
   std::vector<std::array<std::int32_t, 24>> actions;
