@@ -301,9 +301,9 @@ void FieldInteractions::OnWalked() {
   MScene& scene = *game_.currentScene;
   std::string exit;
   int entry = 0;
-  // An exit to a stage the data lacks is walked through like open ground (the stage change
-  // traces why it refused).
-  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStage(exit + ".SB", entry)) return;
+  // An exit to a stage the data lacks is walked through like open ground (the player is told
+  // once why it refused).
+  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStageAtExit(exit + ".SB", entry)) return;
   if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);
   if (stageHasEncounterAreas) {

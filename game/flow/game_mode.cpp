@@ -235,7 +235,7 @@ void CGameMain::StepAreaTransition(int frames) {
   if (!playing || cutSceneSkip) {
     EndCutScene();
     modeCounter = 0;
-    LoadStage(pendingStage, pendingEntry);
+    LoadAreaTransitionDestination();
     if (Ending()) return;
     mode = kModeEvents;
     BringOpenScreenBack(true);

@@ -34,10 +34,11 @@ NewGameStart NewGameStartFor(int hero) {
 
 void CGameMain::NewGame(int hero) {
   const NewGameStart start = NewGameStartFor(hero);
-  // Refused before anything changes: the title opens again.
+  // Refused before anything changes: the title opens again as it was, with the hero choice its
+  // arguments gave.
   if (!StageSceneExists(start.stage)) {
+    OpenTitle(titleArguments_);
     TellUnloadableFile(StageScenePath(start.stage));
-    OpenTitle(nullptr);
     return;
   }
   if (music) music->Stop();

@@ -47,35 +47,6 @@ class TraceCapture {
   std::vector<std::string> texts;
 };
 
-// Clicks an interface object's middle as the player clicks it, and updates the interface.
-int ClickOn(const game::CAmObject& object) {
-  const game::AmRect rect = object.GetScreenRect();
-  DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  return game::GameUIUpdate(1);
-}
-
-// The title's answer to "new game": true when it offers the hero choice (the second hero is then
-// chosen), false when it starts the first hero's game at once. Either way the menu has closed.
-bool TitleOffersHeroChoice() {
-  auto* menu = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
-  EXPECT_NE(menu, nullptr) << "no start menu";
-  if (!menu) return false;
-  game::GameUIUpdate(1);  // the window manager takes the menu on
-  if (ClickOn(*menu->Button(0)) == game::kUINewGame) {
-    EXPECT_EQ(game::GameUIGetChosenHero(), 0);
-    return false;
-  }
-  game::GHSelHeroDlg* heroes = menu->HeroDialog();
-  if (!heroes) {
-    ADD_FAILURE() << "new game neither started nor offered the hero choice";
-    return false;
-  }
-  ClickOn(*heroes->HeroButton(1));
-  EXPECT_EQ(ClickOn(*heroes->FirstButton()), game::kUINewGame);
-  EXPECT_EQ(game::GameUIGetChosenHero(), 1);
-  return true;
-}
-
 // The first hero's game played to its ending: the demo's cut-scene is made the final event, its
 // line clicked on and its question answered; the ending writes the super save and the title
 // opened after the credits offers the hero choice.

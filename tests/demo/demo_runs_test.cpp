@@ -4,8 +4,6 @@
 // the project's own renderings (tests/fixtures/images/demo_*.png), the rest is checked through
 // the files the run leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,11 +26,10 @@
 #include "game/talk/talk_player_base.h"
 #include "platform/png_reader.h"
 #include "platform/presentation.h"
+#include "program_run.h"
 #include "reference_image.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -182,31 +179,9 @@ class DemoRun : public ::testing::Test {
         {"CALVADRINE_CAPTURE_FRAMES", frames},
         // Only one copy of the program runs per user and lock folder: each run has its own.
         {"XDG_RUNTIME_DIR", folder_.path.string()}};
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string text = *entry;
-      const std::string name = text.substr(0, text.find('='));
-      if (!variables.contains(name) && name != "CALVADRINE_FRAME_LIMIT") environment.push_back(text);
-    }
-    for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
-    std::vector<std::string> argumentTexts = {CALVADRINE_PROGRAM};
-    argumentTexts.insert(argumentTexts.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<char*> argv, envp;
-    for (std::string& text : argumentTexts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    for (std::string& text : environment) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    const std::string workingFolder = DemoFolder().string();
-
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-      if (::chdir(workingFolder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    std::vector<std::string> arguments = {CALVADRINE_PROGRAM};
+    arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
+    return demo_testing::RunProgram(std::move(arguments), DemoFolder(), variables);
   }
 
   // A captured frame; an empty image when it was not captured.
