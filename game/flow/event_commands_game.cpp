@@ -86,6 +86,8 @@ int GameEventActions::HeroChoice() { return game_.heroChoice; }
 
 void GameEventActions::EndTalk() { game_.EndTalk(); }
 
+bool GameEventActions::GameEnding() { return game_.Ending(); }
+
 void CGameMain::BuildEventRunner() {
   eventActions = std::make_unique<GameEventActions>(*this);
   const EventTables tables = msoulResource ? EventTablesOf(*msoulResource, &firstEvent, &firstObjectEvent) : EventTables{};

@@ -115,11 +115,12 @@ void CGameMain::SetFieldVisible(int on, int keepSounds) {
 }
 
 void CGameMain::ShowLeaderBody(int on) {
-  if (!leaderBody) return;
-  QxNodeSetVisible(leaderBody, on);
-  // A separate leader body (kinds 6 and 9) stays hidden whole: only its node is switched.
+  // What the player sees of the leader is the party's own body, whatever the kind: the separate
+  // body of kinds 6 and 9 stays hidden.
   CMPelthorn* body = party.Body();
-  if (body && body->BaseNode() == leaderBody) body->Show(on);
+  if (!body) return;
+  QxNodeSetVisible(body->BaseNode(), on);
+  body->Show(on);
 }
 
 void CGameMain::ApplyDisplaySettings() {

@@ -102,8 +102,9 @@ class CGameMain {
   // widget stays hidden, so that one pointer follows the mouse; it comes back with the field.
   void ShowCursorWidget(int on);
   void SetFieldVisible(int on, int keepSounds);
-  // Shows or hides the current leader's body: its node and, when it is the party's own body,
-  // every part of it (the engine draws each part by its own flag, whatever its parent's says).
+  // Shows or hides the body the player sees of the leader, the party's own for every kind: its
+  // node and every part of it (the engine draws each part by its own flag, whatever its
+  // parent's says).
   void ShowLeaderBody(int on);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);

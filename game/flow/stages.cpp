@@ -294,9 +294,7 @@ void CGameMain::ResetFollowCameraOnLeader() {
   scene->SetupFollowCamera(party.leaderNode, 0, kStageCurrentViewport);
   camera.Follow(0.0f, camera.viewAngles[1], party.leaderHeight);
   // The leader kind's camera distance sets how far back the camera stands.
-  const LeaderKindRules* found = FindLeaderKindRules(party.LeaderKind());
-  const LeaderKindRules rules = found ? *found : LeaderKindRules{};
-  camera.PlaceAtTarget(kStageCameraDistanceScale * rules.cameraDistance);
+  camera.PlaceAtTarget(kStageCameraDistanceScale * camera.leaderDistance);
   camera.SetElevation(kStageCameraElevation);
   scene->RefreshView(1);
   camera.Update();

@@ -84,6 +84,8 @@ class WaypointActorMover {
   int PollDone();
   // Puts the actor back at home, standing.
   void Halt();
+  // The player's body was replaced: the mover measures from its new node.
+  void SetPlayerNode(QxHandle playerNode) { playerNode_ = playerNode; }
   // The per-frame step; the result value (1 once event 0 of the scene ran exactly once and
   // the actor is home).
   int Update();

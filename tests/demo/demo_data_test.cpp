@@ -116,9 +116,11 @@ class DemoTalkWalker : public game::CBaseTalkPlayer {
   void ShowSentence() override {
     CBaseTalkPlayer::ShowSentence();
     shown.push_back(static_cast<game::CSentence*>(currentNode)->text);
+    speakers.push_back(currentNode->speaker);
   }
   void ShowChoices(int) override { ++choices; }
   std::vector<std::string> shown;
+  std::vector<std::string> speakers;
   int choices = 0;
 };
 
@@ -219,9 +221,12 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
     while (player.Poll() == game::kTalkShowing) player.ContinueText();
     EXPECT_EQ(player.state, game::kTalkFinished);
     EXPECT_EQ(player.FindVariable("helped")->Value(), answer + 1);
-    // The greeting, and the thanks only to a helper (the question shows with its options).
-    EXPECT_EQ(player.shown.size(), answer == 0 ? 2u : 1u);
+    // The greeting, then the elder's thanks to a helper or the player's own words to him (the
+    // question shows with its options).
+    ASSERT_EQ(player.shown.size(), 2u);
     EXPECT_EQ(player.shown.front(), demo::Big5("旅人，你好。森林裡出現了怪物。"));
+    EXPECT_EQ(player.shown.back(), demo::Big5(answer == 0 ? "謝謝，小心。" : "抱歉，我還得想一想。"));
+    EXPECT_EQ(player.speakers.back(), answer == 0 ? demo::Big5("村長") : player.playerName);
     const auto* greeting = static_cast<const game::CSentence*>(player.FindName(demo::kDemoTalkName)->GetChild(0));
     EXPECT_EQ(greeting->audio, demo::kDemoVoice);
   }

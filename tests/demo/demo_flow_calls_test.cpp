@@ -1,6 +1,6 @@
-// The game flow's calls on the demo: the super save written at the first hero's ending and
-// checked by the title, the world advanced by the creatures' ticks, and a stage change to a
-// scene that does not open refused before anything changes.
+// The game flow's calls on the demo: the super save written at the first hero's ending, checked
+// by the title and read by the second hero's game, the world advanced by the creatures' ticks,
+// and a stage change to a scene that does not open refused before anything changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,14 +49,17 @@ class TraceCapture {
 
 // The first hero's game played to its ending: the demo's cut-scene is made the final event, its
 // line clicked on and its question answered; the ending writes the super save and the title
-// opened after the credits offers the hero choice.
-TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveAndTheTitleThenOffersTheHeroChoice) {
+// opened after the credits offers the hero choice. The second hero's game started there, over the
+// scene the title kept, carries on the first one's switches and run counts.
+TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveWhichTheSecondHerosGameFromTheTitleReads) {
   ASSERT_TRUE(session.started);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_EQ(gameMain->heroChoice, 1);
   const std::filesystem::path superSave = folder.path / "save" / "GhSSave00.sav";
   ASSERT_FALSE(std::filesystem::exists(superSave));
+  constexpr int kFirstGamesSwitch = 300;
+  gameMain->eventRunner->ToggleSwitch(kFirstGamesSwitch);
   gameMain->finalEvent = gameMain->SceneEventNumber(1);  // story event 1 plays the cut-scene "meet"
   ASSERT_EQ(gameMain->TriggerEvent(game::kSceneEventKind, gameMain->SceneEventNumber(2)), 1);
   ASSERT_EQ(gameMain->mode, game::kModeCutScene);
@@ -72,7 +75,14 @@ TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveAndTheTitleThenOffersTheHe
   EXPECT_EQ(gameMain->mode, game::kModeScreen);
   ASSERT_TRUE(std::filesystem::exists(superSave));
   EXPECT_EQ(game::CheckSuperSaveFile(), 1);
-  EXPECT_TRUE(TitleOffersHeroChoice());
+  const int cutSceneRuns = gameMain->eventRunner->RunCountOf(1);
+  ASSERT_GT(cutSceneRuns, 0);
+  ASSERT_TRUE(TitleOffersHeroChoice());
+  ASSERT_NE(gameMain->scene, nullptr);
+  gameMain->NewGame(game::GameUIGetChosenHero());  // the title's new game, as its frame command
+  ASSERT_EQ(gameMain->heroChoice, 2);
+  EXPECT_EQ(gameMain->eventRunner->TestSwitch(kFirstGamesSwitch), 1);
+  EXPECT_EQ(gameMain->eventRunner->RunCountOf(1), cutSceneRuns);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

@@ -209,6 +209,30 @@ class DemoRun : public ::testing::Test {
                                          << " pixels differ";
   }
 
+  // A rectangle (right and bottom excluded) of a captured frame shows what the reference shows
+  // there, every pixel within the tolerance: for what is too small for a frame's allowance.
+  ::testing::AssertionResult RegionMatchesReference(long number, const std::string& reference, int left, int top,
+                                                    int right, int bottom) const {
+    const platform::Image image = Frame(number);
+    platform::Image expected;
+    if (image.rgb.empty() || !platform::readPng(std::string(CALVADRINE_FIXTURES) + "/images/" + reference, expected) ||
+        expected.width != image.width || expected.height != image.height)
+      return ::testing::AssertionFailure() << "frame " << number << " or " << reference << " missing";
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+          if (std::abs(image.rgb[at + channel] - expected.rgb[at + channel]) > kDemoRunTolerance) {
+            ++differing;
+            break;
+          }
+      }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels of frame " << number << " differ from " << reference
+                                         << " in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+  }
+
   // The bytes of a file the run left in the demo folder (a relative path of '/' parts).
   std::vector<std::uint8_t> FileBytes(const std::string& relative) const {
     std::ifstream in(DemoFolder() / relative, std::ios::binary);
@@ -455,6 +479,27 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   // light dot in its top left corner (the first hero's cell has none).
   const auto dot = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] > 140 && rgb[2] > 120; };
   EXPECT_GE(DemoInkPixels(Frame(kResultFrame), nullptr, 203, 88, 215, 100, dot), 12) << "not the second hero's result";
+}
+
+// The console's change of leader (console_leader_change_elder_talk.txt): in the village the
+// cheat code and "MAN 3" make the second hero the leader (kind 3) in the first hero's place; she
+// stands there in her own figure with the camera behind her, walks up to the elder, and her
+// answer "no" to his question shows her own words under her name, msoul text 128.
+TEST_F(DemoRun, TheConsolesLeaderChangeIsFollowedAndTheNewLeaderSpeaksUnderHerName) {
+  constexpr long kLeaderFrame = 460, kAnswerFrame = 800;
+  ASSERT_EQ(Run({"console_leader_change_elder_talk.txt",
+                 kAnswerFrame + 25,
+                 {kLeaderFrame - 15, kLeaderFrame, kLeaderFrame + 15, kAnswerFrame - 20, kAnswerFrame,
+                  kAnswerFrame + 20},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kLeaderFrame, "demo_console_leader_change.png"));
+  EXPECT_TRUE(FramesMatch(kLeaderFrame - 15, kLeaderFrame + 15));
+  EXPECT_TRUE(FrameMatches(kAnswerFrame, "demo_leader_answers_elder.png"));
+  EXPECT_TRUE(FramesMatch(kAnswerFrame - 20, kAnswerFrame + 20));
+  // The speaker's name is small beside the allowance: it is compared where it is drawn, before
+  // the colon (the first hero's name or the placeholder would stand there otherwise).
+  EXPECT_TRUE(RegionMatchesReference(kAnswerFrame, "demo_leader_answers_elder.png", 0, 312, 48, 340));
 }
 
 }  // namespace
