@@ -1267,7 +1267,7 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
 
   for (const char* texture :
        {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "shadow1", "DialBGS",
-        "DBordVL1"}) {
+        "DBordVL1", "ifi0100_t"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);
@@ -1569,13 +1569,16 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
       {"ifbtn01", "確定", 12, 0, 0, 38, 19, 2},       {"ifbtn00", "取消", 12, 0, 0, 38, 19, 2},
       {"if05b300", "儲存", 14, 0, 0, 86, 21, 2},      {"if05b100", "刪除", 14, 0, 0, 86, 21, 2},
       {"if05b200", "讀取", 14, 0, 0, 86, 21, 2},      {"ifib1000", "關閉", 14, 0, 0, 96, 21, 2},
-      {"ifib0600", "角色", 14, 0, 0, 120, 20, 2},     {"ifib0700", "事件", 14, 0, 0, 120, 20, 2},
-      {"ifib0800", "系統", 14, 0, 0, 120, 20, 2},     {"ifib0900", "離開", 14, 0, 0, 120, 20, 2},
+      {"ifib0600", "角", 14, 0, 0, 16, 20, 2},        {"ifib0700", "事", 14, 0, 0, 16, 20, 2},
+      {"ifib0800", "系", 14, 0, 0, 16, 20, 2},        {"ifib0900", "離", 14, 0, 0, 16, 20, 2},
       {"if6b0300", "儲存進度", 14, 0, 0, 96, 21, 2},  {"ifib03001", "確定", 14, 0, 0, 96, 21, 2},
       // Pictures that show a word in one place: a page's own tab where its button vanishes,
-      // the questions above the confirmations' buttons, the hero choice's heading.
-      {"ifi0100", "角色", 14, 510, 11, 120, 20, 1},   {"ifi0200", "事件", 14, 510, 33, 120, 20, 1},
-      {"ifi0600", "系統", 14, 510, 55, 120, 20, 1},   {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      // the questions above the confirmations' buttons, the hero choice's heading, the system
+      // page's words for its levels and switches, the second hero's badge.
+      {"ifi0100", "角", 14, 510, 11, 16, 20, 1},      {"ifi0200", "事", 14, 510, 33, 16, 20, 1},
+      {"ifi0600", "系", 14, 510, 55, 16, 20, 1},      {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      {"ifi0600", "透視", 14, 400, 76, 76, 22, 1},    {"ifi0600", "關", 16, 536, 36, 32, 21, 1},
+      {"ifnfee", "受僱同行", 14, 0, 0, 128, 20, 1},
       {"ifi5500", "刪除這個進度嗎？", 14, 0, 0, 188, 44, 1}, {"ifsr000", "選擇主角", 16, 0, 0, 300, 26, 1},
   };
   QxPackageOpenImage(".\\image\\ui.qxo");

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
@@ -500,6 +501,73 @@ TEST_F(DemoRun, TheConsolesLeaderChangeIsFollowedAndTheNewLeaderSpeaksUnderHerNa
   // The speaker's name is small beside the allowance: it is compared where it is drawn, before
   // the colon (the first hero's name or the placeholder would stand there otherwise).
   EXPECT_TRUE(RegionMatchesReference(kAnswerFrame, "demo_leader_answers_elder.png", 0, 312, 48, 340));
+}
+
+// The main window over the field: the role page with the other tabs and the Leave button over it,
+// the items' icons in the list and the worn sword and cloth in their places, the hero's figure in
+// its window; the event notes' page and the system page reached by their tabs, where switch B
+// set off leaves the window open; Leave closes it.
+TEST_F(DemoRun, TheMainWindowsTabsIconsAndFigureShowAndItsTabsSwitchAndLeaveWork) {
+  constexpr long kRoleFrame = 400, kEventFrame = 460, kSwitchOffFrame = 555, kLeftFrame = 625;
+  ASSERT_EQ(Run({"main_window_pages_tabs_figure.txt",
+                 kLeftFrame + 15,
+                 {kRoleFrame - 10, kRoleFrame, kRoleFrame + 10, kEventFrame - 10, kEventFrame, kEventFrame + 10,
+                  kSwitchOffFrame - 10, kSwitchOffFrame, kSwitchOffFrame + 10, kLeftFrame - 10, kLeftFrame,
+                  kLeftFrame + 10},
+                 {}}),
+            0);
+  for (const auto& [frame, reference] : {std::pair{kRoleFrame, "demo_main_window_role.png"},
+                                         std::pair{kEventFrame, "demo_main_window_events.png"},
+                                         std::pair{kSwitchOffFrame, "demo_main_window_switch_off.png"},
+                                         std::pair{kLeftFrame, "demo_main_window_left.png"}}) {
+    EXPECT_TRUE(FrameMatches(frame, reference));
+    EXPECT_TRUE(FramesMatch(frame - 10, frame + 10));
+  }
+
+  // The tabs, icons and switches are small beside the references' allowance: their colours are
+  // looked for where they are drawn. A tab button's dark face; the lit face of the tab a page
+  // shows as its own and of a pressed switch; the herb's green, the sword's blade and the
+  // cloth's blue; the hero's blue figure over the brown backdrop.
+  const auto tabFace = [](const std::uint8_t* rgb) {
+    return rgb[0] >= 55 && rgb[0] <= 85 && rgb[1] >= 40 && rgb[1] <= 60 && rgb[2] >= 25 && rgb[2] <= 45;
+  };
+  const auto litFace = [](const std::uint8_t* rgb) {
+    return rgb[0] > 140 && rgb[1] >= 80 && rgb[1] <= 120 && rgb[2] < 60;
+  };
+  const auto herb = [](const std::uint8_t* rgb) {
+    return rgb[1] > 120 && rgb[1] > rgb[0] + 50 && rgb[1] > rgb[2] + 50;
+  };
+  const auto blade = [](const std::uint8_t* rgb) {
+    return rgb[0] > 130 && rgb[2] > 150 && std::abs(rgb[0] - rgb[1]) < 20 && rgb[2] >= rgb[0];
+  };
+  const auto cloth = [](const std::uint8_t* rgb) { return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 130; };
+  const auto blue = [](const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 30; };
+  const platform::Image role = Frame(kRoleFrame), events = Frame(kEventFrame), switchOff = Frame(kSwitchOffFrame),
+                        left = Frame(kLeftFrame);
+  constexpr int kTabLeft = 510, kTabRight = 526, kTabTop = 11, kTabPitch = 22, kTabHeight = 20;
+  const auto tabInk = [&](const platform::Image& frame, int tab, bool (*ink)(const std::uint8_t*)) {
+    const int top = kTabTop + tab * kTabPitch;
+    return DemoInkPixels(frame, nullptr, kTabLeft, top, kTabRight, top + kTabHeight, ink);
+  };
+  EXPECT_GE(tabInk(role, 0, litFace), 80) << "the role page shows no tab of its own";
+  for (int tab : {1, 2, 3})
+    EXPECT_GE(tabInk(role, tab, tabFace), 80) << "no tab button " << tab << " over the role page";
+  EXPECT_GE(tabInk(events, 1, litFace), 80) << "the event notes' page shows no tab of its own";
+  EXPECT_GE(tabInk(events, 0, tabFace), 80) << "no role tab over the event notes";
+  EXPECT_GE(tabInk(switchOff, 2, litFace), 80) << "the system page shows no tab of its own";
+  EXPECT_GE(tabInk(switchOff, 3, tabFace), 80) << "no Leave button over the system page";
+  for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(tabInk(left, tab, tabFace), 0) << "tab " << tab << " left over the field";
+  // The list's first three cells: the herbs, the sword, the cloth; the weapon's and the armour's
+  // places: the sword and the cloth.
+  EXPECT_GE(DemoInkPixels(role, nullptr, 28, 52, 77, 101, herb), 200) << "no herb in the first cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 77, 52, 126, 101, blade), 100) << "no sword in the second cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 126, 52, 175, 101, cloth), 300) << "no cloth in the third cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 288, 297, 337, 346, blade), 100) << "no sword worn";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 338, 297, 387, 346, cloth), 300) << "no cloth worn";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 292, 66, 434, 285, blue), 5000) << "no figure in its window";
+  // Switch B off pressed, its "on" released.
+  EXPECT_GE(DemoInkPixels(switchOff, nullptr, 544, 79, 560, 94, litFace), 100) << "switch B not off";
+  EXPECT_EQ(DemoInkPixels(switchOff, nullptr, 476, 79, 492, 94, litFace), 0) << "switch B still on";
 }
 
 }  // namespace

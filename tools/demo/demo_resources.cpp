@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/demo/demo_files.h"
+#include "tools/demo/demo_screens.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -19,10 +20,11 @@ namespace {
 using formats::ResInt3;
 using formats::ResItemRecord;
 
-// Item types of the database: 1 weapon, 2 armour, 8 medicine.
-ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price) {
+// Item types of the database: 1 weapon, 2 armour, 8 medicine. The picture is the item's icon.
+ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price, const char* picture) {
   ResItemRecord item;
   item.name = Big5(name);
+  item.character = picture;
   item.description = Big5(description);
   item.values[0] = id;
   item.values[1] = type;
@@ -60,8 +62,9 @@ formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life,
 
 std::vector<std::uint8_t> RiZiriFile() {
   formats::RiZiriContent content;
-  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100), DemoItem(2, 1, "布衣", "旅人的布衣", 60),
-                   DemoItem(8, 1, "藥草", "恢復少許體力", 10)};
+  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100, kDemoSwordPicture),
+                   DemoItem(2, 1, "布衣", "旅人的布衣", 60, kDemoClothPicture),
+                   DemoItem(8, 1, "藥草", "恢復少許體力", 10, kDemoHerbPicture)};
   // Heal 40 life on the user, once.
   content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
