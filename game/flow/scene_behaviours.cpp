@@ -65,11 +65,20 @@ void SceneSpecials::OnFieldStep(int frames) {
 }
 
 void SceneSpecials::OnPause(int paused) {
-  if (behaviour != Behaviour::kCountdown || !timers) return;
-  if (paused)
-    timers->PauseTimer(0);
-  else
-    timers->ResumeTimer(0);
+  switch (behaviour) {
+    case Behaviour::kMover:
+      mover.Pause(paused != 0);
+      return;
+    case Behaviour::kCountdown:
+      if (!timers) return;
+      if (paused)
+        timers->PauseTimer(0);
+      else
+        timers->ResumeTimer(0);
+      return;
+    case Behaviour::kNone:
+      return;
+  }
 }
 
 void SceneSpecials::HaltMover() {
