@@ -41,6 +41,8 @@ void SceneSpecials::InstallCountdown(const Countdown& countdown) {
 
 void SceneSpecials::Leave(int scene) {
   if (CountdownFor(scene)) timers.reset();
+  // A menu that paused the mover may close over another scene: its wait must not stay paused.
+  mover.Pause(false);
   elapsed = 0;
   behaviour = Behaviour::kNone;
 }

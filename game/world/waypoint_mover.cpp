@@ -125,6 +125,7 @@ int WaypointActorMover::PollDone() {
 }
 
 void WaypointActorMover::Pause(bool paused) {
+  if (paused == timer_.IsPaused()) return;
   if (paused)
     timer_.Pause();
   else

@@ -84,8 +84,10 @@ class WaypointActorMover {
   int PollDone();
   // Puts the actor back at home, standing.
   void Halt();
-  // The wait before the run stops counting while paused (a menu is open) and goes on after.
+  // The wait before the run stops counting while paused (a menu is open) and goes on after;
+  // nothing when it already is as asked.
   void Pause(bool paused);
+  bool IsPaused() const { return timer_.IsPaused(); }
   // The per-frame step; the result value (1 once event 0 of the scene ran exactly once and
   // the actor is home).
   int Update();

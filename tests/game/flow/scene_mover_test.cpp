@@ -134,11 +134,14 @@ TEST_F(SceneMoverTest, TheFigureWaitsFiveSecondsOfTheFieldThenComesAfterThePlaye
   EXPECT_EQ(game->eventRunner->RunCountOf(kMoverSceneFirstEvent + 1049 - 1), 1);
 }
 
+// A menu's pause ends with the scene as well: one that closes over another scene (a game loaded
+// from it) leaves no wait paused for the next visit.
 TEST_F(SceneMoverTest, ItsWaitStandsStillWhileTheMainWindowIsOpen) {
   Play(2.0f);
   ASSERT_TRUE(Mover().IsArmed());
   game->OpenMainMenu();
   ASSERT_EQ(game->mode, game::kModeScreen);
+  EXPECT_TRUE(Mover().IsPaused());
   clock.advanceSeconds(10.0);
   game::GameUICloseScreen();
   game->OnFrame(1);
@@ -148,6 +151,10 @@ TEST_F(SceneMoverTest, ItsWaitStandsStillWhileTheMainWindowIsOpen) {
   EXPECT_FALSE(Mover().IsRunning());
   Play(0.5f);
   EXPECT_TRUE(Mover().IsRunning());
+
+  game->OpenMainMenu();
+  game->LeaveSceneSpecials(game::SceneSpecials::kMoverScene);
+  EXPECT_FALSE(Mover().IsPaused());
 }
 
 }  // namespace
