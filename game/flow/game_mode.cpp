@@ -64,6 +64,7 @@ void CGameMain::Step(int frames) {
   switch (mode) {
     case kModeField:
       FadeLeaderByCamera(*this);
+      if (currentScene) currentScene->MoveSkyEffectsWithCamera();
       interactions.FrameCheck(320, 240);
       UpdateSociety(frames);
       specials->OnFieldStep(frames);

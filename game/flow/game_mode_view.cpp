@@ -78,6 +78,15 @@ void CGameMain::SetCursorMode(int kind, int value) {
   if (kind == 1) input.cursorIndex = value;
   if (input.cursor && (kind == 0 || kind == 1)) input.cursor->SetShape(input.cursorIndex);
   ShowCursorWidget(kind == 1 ? 1 : 0);
+  // Mouse look gives the mouse to the scene's follow camera; a pointer, shown or hidden, takes
+  // it away, so that moving the pointer does not turn the view behind it.
+  if (FollowCamera* camera = SceneCamera()) camera->EnableMouse(kind == 0 ? 1 : 0);
+}
+
+void CGameMain::ShowAimKind(int kind) {
+  input.cursorIndex = kind;
+  if (input.cursor) input.cursor->SetShape(kind);
+  ShowCursorWidget(kind != 0 ? 1 : 0);
 }
 
 void CGameMain::ShowCursorWidget(int on) {

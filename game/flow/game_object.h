@@ -94,8 +94,12 @@ class CGameMain {
   void Step(int frames);
   // 1 mouse look, 2 pointer; other values are only stored.
   void SetFieldInput(int state);
-  // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
+  // 0 mouse look (the follow camera takes the mouse), 1 cursor `value` shown, 2 cursor off
+  // (both without the camera's mouse).
   void SetCursorMode(int kind, int value);
+  // The cursor of the pick's kind over the centred aim of mouse look (none for kind 0); the
+  // follow camera keeps the mouse.
+  void ShowAimKind(int kind);
   // Moves the cursor widget to (x, y) unless it is held at the screen centre.
   void SetCursorPos(int x, int y);
   // Shows or hides the cursor widget. While an open screen shows the toolkit's own pointer the

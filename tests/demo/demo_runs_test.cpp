@@ -570,4 +570,30 @@ TEST_F(DemoRun, TheMainWindowsTabsIconsAndFigureShowAndItsTabsSwitchAndLeaveWork
   EXPECT_EQ(DemoInkPixels(switchOff, nullptr, 476, 79, 492, 94, litFace), 0) << "switch B still on";
 }
 
+// The village's stone plate: the leader, turned west, walks up to it and stops short of it,
+// where only the top of the sunk post beyond it shows; stepped on, the plate raises the post,
+// which stops once it stands and stays so, though its frames go on to sink it.
+TEST_F(DemoRun, ThePlateRaisesItsPostOnlyOnceTheLeaderStepsOnIt) {
+  constexpr long kBeforeFrame = 540, kRisingFrame = 600, kStandingFrame = 680;
+  ASSERT_EQ(Run({"village_plate_post.txt",
+                 kStandingFrame + 45,
+                 {kBeforeFrame - 20, kBeforeFrame, kBeforeFrame + 20, kRisingFrame, kStandingFrame - 40,
+                  kStandingFrame, kStandingFrame + 40},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kBeforeFrame, "demo_plate_before.png"));
+  EXPECT_TRUE(FramesMatch(kBeforeFrame - 20, kBeforeFrame + 20));
+  EXPECT_TRUE(FrameMatches(kStandingFrame, "demo_plate_post_standing.png"));
+  EXPECT_TRUE(FramesMatch(kStandingFrame - 40, kStandingFrame + 40));
+  // The post's grey stone, where it stands right of the leader: none above its sunk top before
+  // the plate, some while it rises, most once it stands.
+  const auto stone = [](const std::uint8_t* rgb) {
+    return rgb[0] > 50 && rgb[0] < 220 && std::abs(rgb[0] - rgb[1]) <= 16 && std::abs(rgb[1] - rgb[2]) <= 16;
+  };
+  const int rising = InkAdded(kBeforeFrame, kRisingFrame, 430, 0, 570, 310, stone);
+  const int standing = InkAdded(kBeforeFrame, kStandingFrame, 430, 0, 570, 310, stone);
+  EXPECT_GT(rising, 4000) << "no post rising";
+  EXPECT_GT(standing, rising + 8000) << "no post standing";
+}
+
 }  // namespace
