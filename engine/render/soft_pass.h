@@ -63,7 +63,8 @@ std::int32_t QxSwVertexIntensity(const float* position, const float* normal, con
 // Transforms one vertex (8 floats) of the node's mesh into out: view position, screen point and
 // depth through g_qxSoft's projection and screen mapping (depth 0xFFFFFF and intensity 255
 // behind the eye), texture coordinates, and the intensity (255 when the node's lighting is off
-// or the mesh has lit vertices). Screen-space meshes take x, y, z as given.
+// or the mesh has lit vertices). Screen-space meshes take x, y, z as given, y halved (truncated
+// first) in half-height rendering.
 void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass& pass, QxSoftVertex& out);
 
 // ---- Nodes ----

@@ -72,7 +72,9 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
   if (screenSpace) {
     out.x = out.y = out.z = 0.0f;
     out.sx = qxsoft::Trunc(vertex[0]);
-    out.sy = qxsoft::Trunc(vertex[1]);
+    // Screen pixels, as on the device path: with half-height rendering a drawing row is every
+    // second row of the screen.
+    out.sy = qxsoft::Trunc(vertex[1]) / (g_qx.softwareHalfHeight ? 2 : 1);
     out.depth = qxsoft::Trunc(vertex[2] * 65535.0f);
     out.shade = 255;
     return;

@@ -119,6 +119,23 @@ TEST_F(SoftPass, HalfHeightDrawsEverySecondRow) {
   QxDisplaySetSoftwareQuality(0, 0);
 }
 
+// A screen-space mesh is placed in screen pixels on both paths: with half-height rendering its
+// rows are every second row of its place, not twice as far down.
+TEST_F(SoftPass, AScreenSpaceMeshKeepsItsPlaceInHalfHeight) {
+  QxDisplaySetSoftwareQuality(1, 0);
+  const float points[16] = {100, 400, 0.5f, 1, 300, 400, 0.5f, 1, 300, 470, 0.5f, 1, 100, 470, 0.5f, 1};
+  const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  QxNodeBegin(QX_NODE_MESH);
+  QxMeshSetFlags(0, kQxMeshScreenSpace);
+  ASSERT_EQ(QxMeshAddPolygon(0, points, nullptr, texcoords, 4, -1, 0), 1);
+  QxNodeSetCulling(QxNodeCreate(0), 0);
+  Render();
+  EXPECT_EQ(CountRow(400, background), 200);
+  EXPECT_EQ(CountRow(468, background), 200);
+  for (int y : {398, 401, 467, 470}) EXPECT_EQ(CountRow(y, background), 0) << y;
+  QxDisplaySetSoftwareQuality(0, 0);
+}
+
 TEST_F(SoftPass, AViewportWithoutCameraOnlyClears) {
   QxViewportSetCamera(0, 0x02FFFFFF);
   g_world->back->setPixel(5, 5, 0x1234);
