@@ -70,6 +70,8 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
 // ---- Nodes ----
 // Draws the first drawn-primitive-limit triangles of a mesh node whose view matrix is set;
 // clip 0 draws every triangle without clipping (the node's box lies inside the view volume).
+// A node whose first texture stage clamps (render option 10 = 2) has its textured triangles that
+// reach past the texture cut at its edges (QxSoftClampDrawTextured); the others repeat it.
 void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip);
 // Draws a billboard node whose view matrix is set as two clipped textured triangles, unless its
 // origin lies outside the camera's clip distances.

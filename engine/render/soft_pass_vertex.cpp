@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kBehindEye = 0xFFFFFF;
 constexpr int kPoint = 2;
 constexpr int kSpot = 3;
 
@@ -86,7 +85,7 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
   out.z = view[2];
   const float* p = g_qxSoft.projection;
   if (p[11] * out.z + p[15] <= 0.0f) {
-    out.depth = kBehindEye;
+    out.depth = kQxSoftBehindEye;
     out.shade = 255;
     return;
   }
