@@ -145,7 +145,8 @@ void QxSoftClipDrawOnScreenRamp(const QxSoftRect& rect, const QxSoftVertex& a, c
 bool QxSoftBeyondTexture(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c);
 // Draws a textured triangle with its texture clamped (a node's address mode 2) instead of
 // repeated: the triangle is cut along u = 0, u = 1, v = 0 and v = 1, and each piece beyond the
-// texture takes the coordinate of the edge it lies past, so the border texels stretch outwards.
+// texture takes the coordinate of the edge it lies past, so the border texels stretch outwards
+// (a piece whose border texels are all the colour key is left out: it would draw nothing).
 // Every piece is then clipped and drawn as by QxSoftClipDrawTextured (camera-space vertices,
 // the new ones projected; a vertex behind the eye is cut away by the near plane) or by
 // QxSoftClipDrawOnScreenTextured (screen-space vertices).

@@ -2,6 +2,8 @@
 // the pieces beyond an edge drawn at that edge's coordinate, so that the border texels stretch
 // outwards as the 3D device's clamp address mode draws them. The span loops stay as they are:
 // every piece they receive lies within one repeat of the texture.
+#include <utility>
+
 #include "engine/render/qx_soft_raster.h"
 #include "engine/render/soft_polygon.h"
 
@@ -49,8 +51,29 @@ void Bands(const ClipPolygon& in, const Axis& axis, ClipPolygon (&bands)[3], Spl
   Pin(bands[2], axis, kFarEdge, kFarEdgeAffine);
 }
 
+// The texels a band shows along one axis of a texture `size` texels long: the first alone
+// before it, the last alone past it, all of them on it.
+std::pair<int, int> BandTexels(int band, int size) {
+  if (band == 0) return {0, 1};
+  if (band == 2) return {size - 1, size};
+  return {0, size};
+}
+
+// Whether every texel that a piece beyond the texture can show is the colour key, so that
+// nothing of the piece would be drawn: a blob whose border is transparent costs only its square.
+bool ShowsOnlyTheKey(int columnBand, int rowBand) {
+  const QxSoftTexture* texture = g_qxSoft.texture;
+  if ((columnBand == 1 && rowBand == 1) || !texture || !texture->texels || texture->keyIndex < 0) return false;
+  const auto [firstColumn, endColumn] = BandTexels(columnBand, texture->width);
+  const auto [firstRow, endRow] = BandTexels(rowBand, texture->height);
+  for (int row = firstRow; row < endRow; ++row)
+    for (int column = firstColumn; column < endColumn; ++column)
+      if (texture->texels[(row << texture->widthShift) + column] != texture->keyIndex) return false;
+  return true;
+}
+
 // Cuts the triangle into at most nine pieces, one for each band of u by each band of v, and
-// hands each piece to draw(p, q, r) as a fan.
+// hands each piece that can show a texel to draw(p, q, r) as a fan.
 template <typename SplitFn, typename DrawFn>
 void DrawClamped(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c, SplitFn split, DrawFn draw) {
   ClipPolygon triangle;
@@ -59,12 +82,15 @@ void DrawClamped(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVerte
   triangle.Add(c);
   ClipPolygon columns[3];
   Bands(triangle, kU, columns, split);
-  for (const ClipPolygon& column : columns) {
-    if (column.count < 3) continue;
+  for (int columnBand = 0; columnBand < 3; ++columnBand) {
+    if (columns[columnBand].count < 3) continue;
     ClipPolygon pieces[3];
-    Bands(column, kV, pieces, split);
-    for (const ClipPolygon& piece : pieces)
+    Bands(columns[columnBand], kV, pieces, split);
+    for (int rowBand = 0; rowBand < 3; ++rowBand) {
+      const ClipPolygon& piece = pieces[rowBand];
+      if (piece.count < 3 || ShowsOnlyTheKey(columnBand, rowBand)) continue;
       for (int i = 1; i + 1 < piece.count; ++i) draw(piece.vertex[0], piece.vertex[i], piece.vertex[i + 1]);
+    }
   }
 }
 

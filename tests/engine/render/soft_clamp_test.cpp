@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/world.h"
 #include "engine/render/qx_soft_raster.h"
 #include "soft_fixture.h"
 
@@ -72,6 +73,36 @@ TEST(SoftClamp, BeyondTheTextureItsBorderTexelsStretchOutwards) {
     EXPECT_EQ(TexelOf(repeated.Pixel(150, 250)) % 16, 8) << "u = -0.5 repeats as 0.5";
     EXPECT_EQ(TexelOf(canvas.Pixel(150, 250)) % 16, 0) << "u = -0.5 clamps to the first column";
   }
+}
+
+// Beyond a border whose texels are all the colour key nothing shows, and a piece there is not
+// drawn at all; one texel of the border that is not the key stretches out as any other.
+TEST(SoftClamp, APieceShowingOnlyTheKeyIsLeftOut) {
+  constexpr int kKey = 200;
+  const QxSoftRect screen{0, 0, kWidth, kHeight};
+  Canvas canvas;
+  for (int i = 0; i < 16; ++i) canvas.texture.At(0, i) = canvas.texture.At(i, 0) = kKey;  // first column and row
+  canvas.texture.At(0, 5) = 77;
+  canvas.texture.record.keyIndex = kKey;
+  const QxSoftVertex a = Vertex(100, 100, 1000, 255, -1, -1), b = Vertex(400, 100, 1000, 255, 2, -1),
+                     c = Vertex(400, 400, 1000, 255, 2, 2), d = Vertex(100, 400, 1000, 255, -1, 2);
+  QxSoftClampDrawOnScreenTextured(screen, a, b, c);
+  QxSoftClampDrawOnScreenTextured(screen, a, c, d);
+  // Before the texture across (x below 200): only row 5 of the first column, at v = 5.5 / 16.
+  const int row5 = 200 + 100 * 11 / 32;
+  EXPECT_EQ(TexelOf(canvas.Pixel(150, row5)), 77);
+  EXPECT_EQ(canvas.Pixel(150, 260), kBackground);
+  EXPECT_EQ(canvas.Pixel(150, 150), kBackground);  // the corner
+  for (int x = 100; x < 400; x += 10) EXPECT_EQ(canvas.Pixel(x, 150), kBackground) << x;  // above it: row 0
+  EXPECT_EQ(TexelOf(canvas.Pixel(350, 260)) % 16, 15);  // past it across: the last column
+
+  const std::int32_t before = g_qx.statSecond;
+  QxSoftClampDrawOnScreenTextured(screen, Vertex(450, 10, 1000, 255, 0.2f, -1), Vertex(600, 10, 1000, 255, 0.8f, -1),
+                                  Vertex(500, 60, 1000, 255, 0.5f, -0.5f));
+  EXPECT_EQ(g_qx.statSecond, before) << "a triangle wholly above the texture draws no piece";
+  QxSoftClampDrawOnScreenTextured(screen, Vertex(450, 10, 1000, 255, 1.5f, 0.2f), Vertex(600, 10, 1000, 255, 1.8f, 0.2f),
+                                  Vertex(500, 60, 1000, 255, 1.5f, 0.8f));
+  EXPECT_GT(g_qx.statSecond, before) << "one past it across shows the last column";
 }
 
 TEST(SoftClamp, OnlyCoordinatesOutsideZeroToOneReachBeyondTheTexture) {
