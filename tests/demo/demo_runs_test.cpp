@@ -302,17 +302,45 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
   CheckTalkBattleSaveLoadRun(at, "demo_");
 }
 
-// Run 2 is run 1 on the software path; the hero choice opens first.
+// Run 2 is run 1 on the software path; the hero choice opens first. The cut-scene's line and
+// its question are compared too, each in its bar, the elder standing on the ground with his
+// blob shadow.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
-  constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1290, 1880, 2440};
+  constexpr long kHeroChoiceFrame = 90, kMeetLineFrame = 896, kMeetQuestionFrame = 996;
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 722, 770, 1213, 1290, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.board,
-                  at.saved, at.loaded},
+                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, kMeetLineFrame,
+                  kMeetQuestionFrame, at.battle, at.board, at.saved, at.loaded},
                  {"S"}}),
             0);
   EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
   CheckTalkBattleSaveLoadRun(at, "demo_soft_");
+  EXPECT_TRUE(FrameMatches(kMeetLineFrame, "demo_soft_meet_line.png"));
+  EXPECT_TRUE(FrameMatches(kMeetQuestionFrame, "demo_soft_meet_question.png"));
+
+  // What the references' allowance could miss: the bars beside the line and beside the question
+  // (10 x 80 pixels each, every second row drawn at half height), the elder's small blob shadow
+  // under his feet, and any of the shadow's dark checkerboard over the ground round him. Dark
+  // ink is looked for on the drawn rows only.
+  const platform::Image line = Frame(kMeetLineFrame), question = Frame(kMeetQuestionFrame);
+  const auto lineBar = [](const std::uint8_t* rgb) {
+    return rgb[0] > 100 && rgb[1] > 60 && rgb[1] < 120 && rgb[2] < 80;
+  };
+  const auto questionBar = [](const std::uint8_t* rgb) { return rgb[0] < 100 && rgb[1] > 100 && rgb[2] > 110; };
+  const auto dark = [](const std::uint8_t* rgb) { return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40; };
+  const auto besideTheBox = [](const platform::Image& frame, bool (*ink)(const std::uint8_t*)) {
+    return DemoInkPixels(frame, nullptr, 0, 396, 10, 480, ink) + DemoInkPixels(frame, nullptr, 630, 396, 640, 480, ink);
+  };
+  const auto onDrawnRows = [&dark](const platform::Image& frame, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top + top % 2; y < bottom; y += 2) count += DemoInkPixels(frame, nullptr, left, y, right, y + 1, dark);
+    return count;
+  };
+  EXPECT_EQ(besideTheBox(line, lineBar), 2 * 10 * 40) << "the line's bars";
+  EXPECT_EQ(besideTheBox(question, questionBar), 2 * 10 * 40) << "the question's bars";
+  EXPECT_GT(onDrawnRows(line, 60, 230, 170, 262), 40) << "the elder's shadow";
+  EXPECT_EQ(onDrawnRows(line, 180, 60, 640, 390) + onDrawnRows(line, 0, 262, 180, 340), 0)
+      << "the shadow over the ground round the elder";
 }
 
 // Run 3: the cut-scene's question answered "no" starts the fierce slime's battle, which is lost
