@@ -11,12 +11,14 @@
 struct QxSoftVertex {
   float x = 0, y = 0, z = 0;    // camera space; z is negative in front of the camera
   std::int32_t sx = 0, sy = 0;  // screen pixel
-  std::int32_t depth = 0;       // projected depth x 65535, 0 nearest
+  std::int32_t depth = 0;       // projected depth x 65535, 0 nearest; kQxSoftBehindEye behind the eye
   float u = 0, v = 0;           // texture coordinates, 1.0 = one repeat
   std::int32_t iu = 0, iv = 0;  // u x 255 and v x 255, truncated (255 stands for one repeat)
   std::int32_t shade = 0;       // light intensity 0..255
 };
 static_assert(sizeof(QxSoftVertex) == 11 * 4);
+// The depth the render pass gives a vertex behind the eye (its screen point is not set).
+inline constexpr std::int32_t kQxSoftBehindEye = 0xFFFFFF;
 
 // A plane of the view volume in camera space: a point is inside when nx x + ny y + nz z >= d.
 struct QxSoftPlane {
@@ -136,6 +138,22 @@ void QxSoftClipDrawOnScreenTextured(const QxSoftRect& rect, const QxSoftVertex& 
                                     const QxSoftVertex& c);
 void QxSoftClipDrawOnScreenRamp(const QxSoftRect& rect, const QxSoftVertex& a, const QxSoftVertex& b,
                                 const QxSoftVertex& c);
+
+// ---- Clamped textures ----
+// Whether a texture coordinate of the triangle lies outside 0..1, where a clamped texture and a
+// repeated one differ.
+bool QxSoftBeyondTexture(const QxSoftVertex& a, const QxSoftVertex& b, const QxSoftVertex& c);
+// Draws a textured triangle with its texture clamped (a node's address mode 2) instead of
+// repeated: the triangle is cut along u = 0, u = 1, v = 0 and v = 1, and each piece beyond the
+// texture takes the coordinate of the edge it lies past, so the border texels stretch outwards
+// (a piece whose border texels are all the colour key is left out: it would draw nothing).
+// Every piece is then clipped and drawn as by QxSoftClipDrawTextured (camera-space vertices,
+// the new ones projected; a vertex behind the eye is cut away by the near plane) or by
+// QxSoftClipDrawOnScreenTextured (screen-space vertices).
+void QxSoftClampDrawTextured(const QxSoftPlane* clip, const QxSoftVertex& a, const QxSoftVertex& b,
+                             const QxSoftVertex& c);
+void QxSoftClampDrawOnScreenTextured(const QxSoftRect& rect, const QxSoftVertex& a, const QxSoftVertex& b,
+                                     const QxSoftVertex& c);
 
 // ---- Software textures ----
 // Sets the three shifts for the texture's width and height; refuses (0) sizes the span loops

@@ -63,12 +63,15 @@ std::int32_t QxSwVertexIntensity(const float* position, const float* normal, con
 // Transforms one vertex (8 floats) of the node's mesh into out: view position, screen point and
 // depth through g_qxSoft's projection and screen mapping (depth 0xFFFFFF and intensity 255
 // behind the eye), texture coordinates, and the intensity (255 when the node's lighting is off
-// or the mesh has lit vertices). Screen-space meshes take x, y, z as given.
+// or the mesh has lit vertices). Screen-space meshes take x, y, z as given, y halved (truncated
+// first) in half-height rendering.
 void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass& pass, QxSoftVertex& out);
 
 // ---- Nodes ----
 // Draws the first drawn-primitive-limit triangles of a mesh node whose view matrix is set;
 // clip 0 draws every triangle without clipping (the node's box lies inside the view volume).
+// A node whose first texture stage clamps (render option 10 = 2) has its textured triangles that
+// reach past the texture cut at its edges (QxSoftClampDrawTextured); the others repeat it.
 void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip);
 // Draws a billboard node whose view matrix is set as two clipped textured triangles, unless its
 // origin lies outside the camera's clip distances.

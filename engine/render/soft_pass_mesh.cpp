@@ -1,7 +1,7 @@
 // The software pass's work on one mesh node: each vertex transformed and lit once, back faces
 // and triangles behind the eye dropped, and every triangle handed to a clipping routine (a
 // screen-space mesh's in screen space) or straight to the span family of its material and the
-// node's switches.
+// node's switches; a triangle that reaches past a clamped texture is cut at its edges first.
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -11,8 +11,6 @@
 #include "engine/scene/node.h"
 
 namespace {
-
-constexpr std::int32_t kBehindEye = 0xFFFFFF;
 
 bool OutsideClip(const QxSoftVertex& v, const QxSwPass& pass) {
   return v.depth < 0 || v.depth > 65535 || v.sx < pass.clipLeft || v.sx > pass.clipRight || v.sy < pass.clipTop ||
@@ -73,6 +71,7 @@ void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip) {
   s.stipple = node.options.opacityByte < 255;
   s.drawMode = node.drawMode;
   const bool screenSpace = (mesh->flags & kQxMeshScreenSpace) != 0;
+  const bool clamped = node.options.stageAddress[0] == 2;
 
   std::int32_t materialSlot = std::numeric_limits<std::int32_t>::min();
   bool textured = false;
@@ -92,8 +91,15 @@ void QxSwDrawMesh(QxNode& node, QxSwPass& pass, int clip) {
     const QxSoftVertex& c = cache.Get(words[5]);
     const QxSoftVertex& b = cache.Get(words[4]);
     const QxSoftVertex& a = cache.Get(words[3]);
-    if (a.depth == kBehindEye && b.depth == kBehindEye && c.depth == kBehindEye) return;
+    if (a.depth == kQxSoftBehindEye && b.depth == kQxSoftBehindEye && c.depth == kQxSoftBehindEye) return;
     if (!words[2] && !screenSpace && !FacesTheEye(a, b, c)) return;
+    if (clamped && textured && QxSoftBeyondTexture(a, b, c)) {
+      if (screenSpace)
+        QxSoftClampDrawOnScreenTextured(ScreenClipRect(pass), c, b, a);
+      else
+        QxSoftClampDrawTextured(s.planes, c, b, a);
+      return;
+    }
     if (clip && (OutsideClip(a, pass) || OutsideClip(b, pass) || OutsideClip(c, pass))) {
       if (screenSpace)
         (textured ? QxSoftClipDrawOnScreenTextured : QxSoftClipDrawOnScreenRamp)(ScreenClipRect(pass), c, b, a);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kBehindEye = 0xFFFFFF;
 constexpr int kPoint = 2;
 constexpr int kSpot = 3;
 
@@ -72,7 +71,9 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
   if (screenSpace) {
     out.x = out.y = out.z = 0.0f;
     out.sx = qxsoft::Trunc(vertex[0]);
-    out.sy = qxsoft::Trunc(vertex[1]);
+    // Screen pixels, as on the device path: with half-height rendering a drawing row is every
+    // second row of the screen.
+    out.sy = qxsoft::Trunc(vertex[1]) / (g_qx.softwareHalfHeight ? 2 : 1);
     out.depth = qxsoft::Trunc(vertex[2] * 65535.0f);
     out.shade = 255;
     return;
@@ -84,7 +85,7 @@ void QxSwTransformVertex(const QxNode& node, const float* vertex, const QxSwPass
   out.z = view[2];
   const float* p = g_qxSoft.projection;
   if (p[11] * out.z + p[15] <= 0.0f) {
-    out.depth = kBehindEye;
+    out.depth = kQxSoftBehindEye;
     out.shade = 255;
     return;
   }

@@ -72,6 +72,10 @@ QxNodeHandle CreateShadowNode(int renderTarget, const char* textureName, int siz
   const QxNodeHandle node = CreateGridMesh(5, 5, 20.0f, 20.0f, texture, renderTarget, renderTarget ? size : 128);
   if (!node) return 0;
   QxNodeSetCulling(node, 0);
+  // Black texels leave the ground as it is under the shadow's blend (options 22 and 23). The
+  // software path does not blend: option 5 keys them out there. On the device it sets an
+  // additive blend at half opacity, which the opacity and the blend below replace.
+  QxNodeSetRenderOption(node, 5, 1);
   QxNodeSetAlpha(node, kShadowPatchAlpha);
   QxNodeSetRenderOption(node, 23, 4);
   QxNodeSetRenderOption(node, 22, 1);

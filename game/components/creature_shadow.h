@@ -23,7 +23,8 @@ constexpr float kShadowPatchAlpha = 0.99f;
 
 // A ground patch (5 x 5 vertices over 20 x 20 units) for shadows: the "shadow1" texture
 // without renderTarget, else a render-target texture of size named textureName ("shadow2"
-// when null); drawn unculled, nearly opaque, blended as shadows are.
+// when null); drawn unculled, nearly opaque, blended as shadows are (its black keyed out on the
+// software path, which does not blend), its texture clamped at its edges, not repeated.
 QxNodeHandle CreateShadowNode(int renderTarget, const char* textureName, int size = 128);
 
 struct ShadowTextureEntry {

@@ -1,4 +1,5 @@
 // The grid and quad meshes of engine_helpers.h and the edits of quad vertices.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

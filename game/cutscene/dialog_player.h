@@ -150,6 +150,10 @@ class CDialogPlayer : public CGCBase {
   std::array<float, 3> PaletteColour() const;
   // The configured face through the locale's font at the dialogue size.
   void SelectFont();
+  // A screen-space quad of the box's decoration in the colour (or white, with a texture), drawn
+  // on both paths; flipped as CreateTexturedQuadNode flips.
+  static QxHandle MakeDecorQuad(float x, float y, float width, float height, const char* texture,
+                                const float* colour, int flipHorizontal = 0, int flipVertical = 0);
   // Makes a quad in the palette colour (or white with a texture) at the given place.
   QxHandle MakeQuad(float x, float y, float width, float height, const char* texture, float alpha);
   static void DestroyNode(QxHandle& node);

@@ -134,8 +134,8 @@ void CDialogPlayerEx::LayoutChoices() {
     MakeTextSprite(width, layout_.lineHeight * (questionLines_ + 1), x, y);
     DestroyNode(choiceBackground_);
     const float grey[3] = {100 / 255.0f, 100 / 255.0f, 100 / 255.0f};
-    choiceBackground_ = CreateTexturedQuadNode(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                                               static_cast<float>(height), 0.002f, nullptr, grey, 0, 0, 0, 0, 0);
+    choiceBackground_ = MakeDecorQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                                      static_cast<float>(height), nullptr, grey);
     MakeBorders(width, height, bubbleX_, bubbleY_);
     for (int i = 0; i < n; ++i)
       QxSpriteSetPosition(choiceImages_[static_cast<std::size_t>(i)], bubbleX_ + layout_.leftMargin + kDialogCornerSize,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/components/engine_helpers.h"
@@ -24,10 +25,20 @@ std::array<float, 3> CDialogPlayer::PaletteColour() const {
           static_cast<float>(layout_.paletteBlue[index]) / 256.0f};
 }
 
+QxHandle CDialogPlayer::MakeDecorQuad(float x, float y, float width, float height, const char* texture,
+                                      const float* colour, int flipHorizontal, int flipVertical) {
+  const QxHandle node = CreateTexturedQuadNode(x, y, width, height, kDialogQuadDepth, texture, colour, 0, 0, 0,
+                                               flipHorizontal, flipVertical);
+  // The software pass leaves out a screen-space mesh under the view-volume test, and colours an
+  // untextured face by its material rather than by its corners: the quad shows on both paths.
+  QxNodeSetCulling(node, 0);
+  if (colour) QxMaterialSetColors(QxMeshGetFaceMaterial(node, 0), colour, colour, nullptr, nullptr);
+  return node;
+}
+
 QxHandle CDialogPlayer::MakeQuad(float x, float y, float width, float height, const char* texture, float alpha) {
   const std::array<float, 3> colour = PaletteColour();
-  const QxHandle node = CreateTexturedQuadNode(x, y, width, height, kDialogQuadDepth, texture,
-                                               texture ? nullptr : colour.data(), 0, 0, 0, 0, 0);
+  const QxHandle node = MakeDecorQuad(x, y, width, height, texture, texture ? nullptr : colour.data());
   QxNodeSetAlpha(node, alpha);
   return node;
 }
@@ -95,16 +106,16 @@ void CDialogPlayer::MakeBorders(int width, int height, int x, int y) {
   };
   for (std::size_t i = 0; i < 4; ++i) {
     const Corner& k = corners[i];
-    borders_[i] = CreateTexturedQuadNode(k.x, k.y, corner, corner, kDialogQuadDepth, k.pointer ? "DBordVP0" : "DBordVC0",
-                                         nullptr, 0, 0, 0, k.flipH, k.flipV);
+    borders_[i] = MakeDecorQuad(k.x, k.y, corner, corner, k.pointer ? "DBordVP0" : "DBordVC0", nullptr, k.flipH,
+                                k.flipV);
   }
   // Left and top edges, and the right and bottom ones as copies turned half round.
   const float pi = std::numbers::pi_v<float>;
-  borders_[4] = CreateTexturedQuadNode(a, c - 32 - h, corner, h, kDialogQuadDepth, "DBordVL0", nullptr, 0, 0, 0, 0, 0);
-  borders_[5] = CreateTexturedQuadNode(a + 32, c - 64 - h, w, corner, kDialogQuadDepth, "DBordVL1", nullptr, 0, 0, 0, 0, 0);
-  borders_[6] = CreateTexturedQuadNode(a + 32 + w, c - 32 - h, corner, h, kDialogQuadDepth, "DBordVL0", nullptr, 0, 0, 0, 0, 0);
+  borders_[4] = MakeDecorQuad(a, c - 32 - h, corner, h, "DBordVL0", nullptr);
+  borders_[5] = MakeDecorQuad(a + 32, c - 64 - h, w, corner, "DBordVL1", nullptr);
+  borders_[6] = MakeDecorQuad(a + 32 + w, c - 32 - h, corner, h, "DBordVL0", nullptr);
   MeshRotateVerticesXY(borders_[6], pi, a + 32 + w + corner / 2, c - 32 - h / 2);
-  borders_[7] = CreateTexturedQuadNode(a + 32, c - 32, w, corner, kDialogQuadDepth, "DBordVL1", nullptr, 0, 0, 0, 0, 0);
+  borders_[7] = MakeDecorQuad(a + 32, c - 32, w, corner, "DBordVL1", nullptr);
   MeshRotateVerticesXY(borders_[7], pi, a + 32 + w / 2, c - 32 + corner / 2);
   for (QxHandle border : borders_) {
     QxNodeSetRenderOption(border, 3, 0);

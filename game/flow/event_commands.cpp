@@ -19,6 +19,8 @@ enum EventOpcode : int {
 }  // namespace
 
 int EventRunner::RunCommand(const EventCommand& command) {
+  // A command of an event cut short by the game's end would start what the end must not see.
+  if (actions_ && actions_->GameEnding()) return 1;
   const int value = command.value;
   switch (command.opcode) {
     case kEventCmdWaitFor: wait = value; return 0;

@@ -76,6 +76,8 @@ void GameEventActions::SetSwitch(int switchNumber, bool on) { game_.interactions
 void GameEventActions::EnableEffect(int bit, bool on) {
   MScene* scene = game_.currentScene;
   if (!scene || !scene->world || !scene->world->Environment()) return;
+  // The stage keeps the story's weather: every return to the field applies these bits again.
+  game_.stageEffectBits = on ? game_.stageEffectBits | bit : game_.stageEffectBits & ~bit;
   scene->world->Environment()->EnableEffect(static_cast<std::uint32_t>(bit), on);
   if (bit & kEventCameraEffects) game_.ResetFollowCameraOnLeader();
 }
@@ -85,6 +87,8 @@ void GameEventActions::StopParty() { game_.party.SetMoveState(kPartyStand); }
 int GameEventActions::HeroChoice() { return game_.heroChoice; }
 
 void GameEventActions::EndTalk() { game_.EndTalk(); }
+
+bool GameEventActions::GameEnding() { return game_.Ending(); }
 
 void CGameMain::BuildEventRunner() {
   eventActions = std::make_unique<GameEventActions>(*this);

@@ -95,6 +95,8 @@ class EventActions {
   virtual int HeroChoice() = 0;
   // The NPC interaction that started a one-shot run has ended.
   virtual void EndTalk() = 0;
+  // The game is ending (a file it cannot go on without was missed): no further command runs.
+  virtual bool GameEnding() = 0;
 };
 
 class EventRunner {
@@ -124,7 +126,8 @@ class EventRunner {
   int PushEvent(int event);
   void RunStack();
   int CheckConditions(int event);
-  // Runs entry `index` of the table; 1 when the runner must stop for now.
+  // Runs entry `index` of the table; 1 when the runner must stop for now. Once the game is
+  // ending nothing runs and the answer is 1.
   int RunCommand(int index);
   int RunCommand(const EventCommand& command);
   // The runner's half of the game's TriggerEvent: the hero split of kind 6, the conditions of

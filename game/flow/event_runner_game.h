@@ -35,6 +35,7 @@ class GameEventActions : public EventActions {
   void StopParty() override;
   int HeroChoice() override;
   void EndTalk() override;
+  bool GameEnding() override;
 
  private:
   CGameMain& game_;

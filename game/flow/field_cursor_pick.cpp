@@ -227,8 +227,9 @@ void FieldInteractions::ShowPickedKind(int kind) {
   cursorKind = kind;
   if (!changed || game_.party.busy) return;
   TheForceMouse().Play(kPickPulseMagnitude, kPickPulseDuration, kPickPulsePeriod);
-  // In the field the centred cursor appears only over something to pick.
-  if (game_.mode == kPickFieldMode && kind == kPickNone) game_.SetCursorMode(0, 0);
+  // In the field the cursor shows over the centred aim only where there is something to pick,
+  // and the mouse goes on turning the view; look mode points with the cursor itself.
+  if (game_.mode == kPickFieldMode) game_.ShowAimKind(kind);
   else game_.SetCursorMode(1, kind);
 }
 

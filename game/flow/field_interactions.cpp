@@ -54,6 +54,14 @@ bool InteractionPointInRegion(const QuadRegion& region, const float* point) {
   return PointInQuadPrism(point, quad);
 }
 
+// The animated objects an area links that the world has.
+std::vector<int> InteractionLinkedParts(const SceneWorld& world, const SceneTrigger& area) {
+  std::vector<int> parts;
+  for (const int part : area.animatedIndex)
+    if (part != kTriggerNotLinked && part < static_cast<int>(world.Animated().size())) parts.push_back(part);
+  return parts;
+}
+
 // The box sound of a part's sound number (its play-mode byte / 32).
 const char* InteractionBoxSound(int number) {
   switch (number) {
@@ -222,10 +230,7 @@ void FieldInteractions::WorkClickArea(int trigger) {
   if (!world || trigger < 0 || trigger >= static_cast<int>(world->Scene().triggers.size())) return;
   const SceneTrigger& area = world->Scene().triggers[static_cast<std::size_t>(trigger)];
   bool moved = false;
-  const std::size_t parts = std::min<std::size_t>(area.objectNames.size(), area.animatedIndex.size());
-  for (std::size_t i = 0; i < parts; ++i) {
-    const int part = area.animatedIndex[i];
-    if (part >= static_cast<int>(world->Animated().size())) continue;
+  for (const int part : InteractionLinkedParts(*world, area)) {
     const std::uint8_t before = world->Animated()[static_cast<std::size_t>(part)].state;
     world->TriggerSwitch(part);
     moved |= world->Animated()[static_cast<std::size_t>(part)].state != before;
@@ -265,8 +270,17 @@ void FieldInteractions::RunAreaTriggers(const float* leader) {
     if (index == currentArea || !InteractionPointInRegion(triggers[static_cast<std::size_t>(index)].region, leader)) continue;
     if (TriggerAccepts(index)) {
       currentArea = index;
+      SwitchWalkedInParts(triggers[static_cast<std::size_t>(index)]);
       return;
     }
+  }
+}
+
+void FieldInteractions::SwitchWalkedInParts(const SceneTrigger& area) {
+  SceneWorld& world = *World();
+  for (const int part : InteractionLinkedParts(world, area)) {
+    world.TriggerSwitch(part);
+    world.Animated()[static_cast<std::size_t>(part)].stopAtKey = 1;
   }
 }
 
@@ -301,9 +315,9 @@ void FieldInteractions::OnWalked() {
   MScene& scene = *game_.currentScene;
   std::string exit;
   int entry = 0;
-  // An exit to a stage the data lacks is walked through like open ground (the stage change
-  // traces why it refused).
-  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStage(exit + ".SB", entry)) return;
+  // An exit to a stage the data lacks is walked through like open ground (the player is told
+  // once why it refused).
+  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStageAtExit(exit + ".SB", entry)) return;
   if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);
   if (stageHasEncounterAreas) {

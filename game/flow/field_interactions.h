@@ -20,6 +20,7 @@ namespace game {
 
 class CGameMain;
 class SceneWorld;
+struct SceneTrigger;
 
 // One entry of give-or-take: kind 9 money (x 10), 10 a scene event, 11 object events, others
 // an item (kind, id) given (n > 0) or taken (n < 0).
@@ -174,7 +175,11 @@ class FieldInteractions {
   bool TriggerAccepts(int trigger);
   void CollectPickCandidates(const float* leader);
   void ShowPickedKind(int kind);
+  // The first area the leader stands in that is not the current one and whose action accepts
+  // becomes current, and its linked objects move.
   void RunAreaTriggers(const float* leader);
+  // Each object the area links starts playing and stops at its next key.
+  void SwitchWalkedInParts(const SceneTrigger& area);
   void DecideEncounterAreas(const float* leader);
   bool StartEncounter();
   bool HasSwitch(int n) const;

@@ -112,7 +112,9 @@ class FollowCamera {
   MScene* sceneManager = nullptr;
   int target = 0;  // the scene's terrain
   const TerrainBoundary* boundary = nullptr;  // the field's walls; none: no pull-in
-  int turnFollowedNode = 1;  // the followed node turns with mouse yaw
+  // ---- Set by the leader kind ----
+  float leaderDistance = 180.0f;  // setting the camera on the leader stands it back 0.7 of this
+  int turnFollowedNode = 1;       // the followed node turns with mouse yaw
 
  private:
   void ComputeTarget();

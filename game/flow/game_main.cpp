@@ -7,8 +7,6 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
-#include "engine/render/qx_render.h"
-#include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "platform/window.h"
 
@@ -47,14 +45,6 @@ void SetDataDirectories() {
   QxDirSetExtra(".\\extra");
 }
 
-namespace {
-// What the window shows when the game could not be built: black frames until it closes.
-void PresentBlackFrame(int) {
-  QxViewportClear(0, 1, 1);
-  QxWorldPresent();
-}
-}  // namespace
-
 int main(int argumentCount, char** arguments) {
   const char* title = windowTitle();
   if (!platform::acquireInstanceLock(title)) return 0;
@@ -68,18 +58,15 @@ int main(int argumentCount, char** arguments) {
       QxDisplaySetSoftwareQuality(1, 0);
     SetDataDirectories();
     auto gameMain = std::make_unique<CGameMain>(argumentCount, arguments);
-    if (gameMain->DataRefused()) {
-      // The reader's box has named the file; the window stays until it is closed.
-      gameMain.reset();
-      QxTimerSet(kFrameSlot, kModeStepRate, PresentBlackFrame, 1);
-      QxEngineRun(1);
-    } else {
+    // A data file refused has been named in the reader's box; once it is closed the program ends
+    // as a quit ends it.
+    if (!gameMain->DataRefused()) {
       gameMain->PlayMovie("starting");
       gameMain->OpenTitle(arguments);
       QxEngineRun(1);
-      // The game is destroyed here, outside every timer slot; its end shuts the engine down.
-      gameMain.reset();
     }
+    // The game is destroyed here, outside every timer slot; its end shuts the engine down.
+    gameMain.reset();
   }
   QxEngineShutdown(1);
   platform::releaseInstanceLock();

@@ -64,6 +64,7 @@ void CGameMain::Step(int frames) {
   switch (mode) {
     case kModeField:
       FadeLeaderByCamera(*this);
+      if (currentScene) currentScene->MoveSkyEffectsWithCamera();
       interactions.FrameCheck(320, 240);
       UpdateSociety(frames);
       specials->OnFieldStep(frames);
@@ -235,7 +236,7 @@ void CGameMain::StepAreaTransition(int frames) {
   if (!playing || cutSceneSkip) {
     EndCutScene();
     modeCounter = 0;
-    LoadStage(pendingStage, pendingEntry);
+    LoadAreaTransitionDestination();
     if (Ending()) return;
     mode = kModeEvents;
     BringOpenScreenBack(true);

@@ -26,7 +26,6 @@ enum GameMode : int {
 };
 
 constexpr int kModeStepSlot = 0;
-constexpr int kFrameSlot = 1;
 constexpr float kModeStepRate = 30.0f;
 
 // The blocking transition's loop, paced at 30 steps per second on the engine's counter (no

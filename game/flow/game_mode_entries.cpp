@@ -323,6 +323,8 @@ void CGameMain::OpenMainMenu() {
 }
 
 void CGameMain::OpenTitle(char** arguments) {
+  titleArguments_ = arguments;
+  atTitle_ = true;
   mode = kModeScreen;
   SetFieldVisible(0, 0);
   if (music) {

@@ -78,6 +78,15 @@ void CGameMain::SetCursorMode(int kind, int value) {
   if (kind == 1) input.cursorIndex = value;
   if (input.cursor && (kind == 0 || kind == 1)) input.cursor->SetShape(input.cursorIndex);
   ShowCursorWidget(kind == 1 ? 1 : 0);
+  // Mouse look gives the mouse to the scene's follow camera; a pointer, shown or hidden, takes
+  // it away, so that moving the pointer does not turn the view behind it.
+  if (FollowCamera* camera = SceneCamera()) camera->EnableMouse(kind == 0 ? 1 : 0);
+}
+
+void CGameMain::ShowAimKind(int kind) {
+  input.cursorIndex = kind;
+  if (input.cursor) input.cursor->SetShape(kind);
+  ShowCursorWidget(kind != 0 ? 1 : 0);
 }
 
 void CGameMain::ShowCursorWidget(int on) {
@@ -115,11 +124,12 @@ void CGameMain::SetFieldVisible(int on, int keepSounds) {
 }
 
 void CGameMain::ShowLeaderBody(int on) {
-  if (!leaderBody) return;
-  QxNodeSetVisible(leaderBody, on);
-  // A separate leader body (kinds 6 and 9) stays hidden whole: only its node is switched.
+  // What the player sees of the leader is the party's own body, whatever the kind: the separate
+  // body of kinds 6 and 9 stays hidden.
   CMPelthorn* body = party.Body();
-  if (body && body->BaseNode() == leaderBody) body->Show(on);
+  if (!body) return;
+  QxNodeSetVisible(body->BaseNode(), on);
+  body->Show(on);
 }
 
 void CGameMain::ApplyDisplaySettings() {

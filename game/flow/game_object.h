@@ -94,16 +94,21 @@ class CGameMain {
   void Step(int frames);
   // 1 mouse look, 2 pointer; other values are only stored.
   void SetFieldInput(int state);
-  // 0 mouse look, 1 cursor `value` shown, 2 cursor off.
+  // 0 mouse look (the follow camera takes the mouse), 1 cursor `value` shown, 2 cursor off
+  // (both without the camera's mouse).
   void SetCursorMode(int kind, int value);
+  // The cursor of the pick's kind over the centred aim of mouse look (none for kind 0); the
+  // follow camera keeps the mouse.
+  void ShowAimKind(int kind);
   // Moves the cursor widget to (x, y) unless it is held at the screen centre.
   void SetCursorPos(int x, int y);
   // Shows or hides the cursor widget. While an open screen shows the toolkit's own pointer the
   // widget stays hidden, so that one pointer follows the mouse; it comes back with the field.
   void ShowCursorWidget(int on);
   void SetFieldVisible(int on, int keepSounds);
-  // Shows or hides the current leader's body: its node and, when it is the party's own body,
-  // every part of it (the engine draws each part by its own flag, whatever its parent's says).
+  // Shows or hides the body the player sees of the leader, the party's own for every kind: its
+  // node and every part of it (the engine draws each part by its own flag, whatever its
+  // parent's says).
   void ShowLeaderBody(int on);
   void ApplyDisplaySettings();
   void StartBattle(int scripted, int number);
@@ -325,9 +330,11 @@ class CGameMain {
   QxHandle gameOverSprite = 0;
 
   // ---- Data the game cannot go on without ----
-  // Tells the player, with the engine's error box, that the file could not be loaded; the same
-  // file again is only traced until a stage has loaded (a refused exit is met at every step).
+  // Tells the player, with the engine's error box, that the file could not be loaded.
   void TellUnloadableFile(const std::string& file);
+  // The same for an exit whose stage is refused: an exit is met at every step of the walk in it,
+  // so the same file again is only traced until a stage has loaded.
+  void TellRefusedExit(const std::string& file);
   // The player is told, and the game ends at the next frame as a quit does: used where the
   // file is missed after the old scene or the old game has gone.
   void EndForUnloadableFile(const std::string& file);
@@ -343,9 +350,12 @@ class CGameMain {
   // The runner's switch bits applied to the current scene's actors, then the pending switches.
   void ApplyObjectSwitches();
   // Changes to a scene file, or opens the world map for a name beginning with "map"; a name
-  // that is not plain or a scene that is missing is refused (traced, and the player told of the
-  // missing file) before anything changes: false.
+  // that is not plain, a scene that is missing or a missing transition stage into its area is
+  // refused (traced, and the player told of the file) before anything changes: false.
   bool ChangeStage(const std::string& name, int entry);
+  // The stage change of an exit the party has walked into; a refusal is told once
+  // (TellRefusedExit).
+  bool ChangeStageAtExit(const std::string& name, int entry);
   void ChangeStageByIndex(int index, int entry);
   void LoadStage(const std::string& name, int entry);
   int SwitchScene(const std::string& name, int entry);
@@ -354,6 +364,9 @@ class CGameMain {
   bool EnterFirstStage(const std::string& name);
   void OpenWorldMap(int entry);
   void StartAreaTransition(int area);
+  // The area transition's end: its pending stage loaded; one gone meanwhile is told, and the
+  // party goes back to the stage it left, where it stood (the game ends when that is gone too).
+  void LoadAreaTransitionDestination();
   // Puts the party at an entry point of the loaded scene (0: only set down on the ground);
   // ReplaceParty also prepares the scene again and runs the post-load set-up.
   void PlaceParty(int entry);
@@ -429,7 +442,12 @@ class CGameMain {
   std::unique_ptr<BattleControl> battle_;
   bool refused_ = false;
   bool running_ = false;  // built as the whole game object
-  std::string toldUnloadableFile_;  // the file the player was last told of
+  std::string toldExitFile_;  // the refused exit's file the player was told of since the last stage load
+  // The stage and area an area transition left.
+  std::string stageBeforeTransition_;
+  int areaBeforeTransition_ = 0;
+  char** titleArguments_ = nullptr;  // what the title was last opened with (its hero choice)
+  bool atTitle_ = false;             // the title has opened and no stage has loaded since
 };
 
 // The game object while it lives, else null.

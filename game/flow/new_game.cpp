@@ -34,21 +34,23 @@ NewGameStart NewGameStartFor(int hero) {
 
 void CGameMain::NewGame(int hero) {
   const NewGameStart start = NewGameStartFor(hero);
-  // Refused before anything changes: the title opens again.
+  // Refused before anything changes: the title opens again as it was, with the hero choice its
+  // arguments gave.
   if (!StageSceneExists(start.stage)) {
+    OpenTitle(titleArguments_);
     TellUnloadableFile(StageScenePath(start.stage));
-    OpenTitle(nullptr);
     return;
   }
   if (music) music->Stop();
   soulResReader.reset();
   soulResReader = std::make_unique<CSoulResReader>(start.startSet);
   heroChoice = start.heroChoice;
-  const bool hadScene = scene != nullptr;
-  if (hadScene && scene->automap) scene->automap->Clear();
+  if (scene && scene->automap) scene->automap->Clear();
   if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
   if (!EnterFirstStage(start.stage)) return;
-  if (!hadScene && heroChoice == 2) ReadSuperSave();
+  // The second hero's game carries on what the first hero's ending saved, also when the title
+  // kept the first game's scene.
+  if (heroChoice == 2) ReadSuperSave();
   if (!SetupLeader(*this)) return;
   PlaceParty(-1);
   ApplyObjectSwitches();

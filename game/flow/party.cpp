@@ -10,10 +10,14 @@
 #include "game/components/geometry.h"
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
+#include "game/data/msoul_resource.h"
 #include "game/flow/cd_music.h"
+#include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
+#include "game/talk/talk_runner.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/oriented_box.h"
+#include "game/world/scene_manager.h"
 #include "platform/random.h"
 
 namespace game {
@@ -52,6 +56,26 @@ bool PartyKindHasNoSpeed(int kind) { return kind == 6 || kind == 9; }
 
 // The hero's soul in the database, or null.
 CGDMainManSoul* PartyHeroSoul(CGameDataBase& database, int hero) { return database.FindMainManSoul(hero); }
+
+// What the kind's rules change in the running game: the story's first and last events, the
+// ranges, the random encounters, the name a player's line shows in talks, and how the field's
+// camera stands behind the leader and whether it turns him.
+void PartyApplyRulesToGame(CGameMain& game, const LeaderKindRules& rules) {
+  const bool firstHero = rules.hero == 1;
+  game.prologueEvent = firstHero ? 135 : 1594;
+  game.finalEvent = firstHero ? 335 : 1679;
+  game.distanceLimits[0] = rules.unlimitedRanges ? FLT_MAX : 200.0f;  // objects
+  game.distanceLimits[1] = rules.unlimitedRanges ? FLT_MAX : 100.0f;  // areas
+  game.encountersOffByLeader = rules.encountersOff;
+  if (CTalkPlayer* talk = game.talkRunner ? game.talkRunner->Player() : nullptr) {
+    const char* name = game.msoulResource ? game.msoulResource->Text(rules.playerNameText) : nullptr;
+    talk->SetPlayerName(name ? name : kDefaultPlayerName);
+  }
+  if (FollowCamera* camera = game.currentScene ? game.currentScene->followCamera.get() : nullptr) {
+    camera->leaderDistance = rules.cameraDistance;
+    camera->turnFollowedNode = rules.cameraFlag;
+  }
+}
 
 }  // namespace
 
@@ -150,14 +174,7 @@ int Party::SetLeaderKind(int kind, CGameMain* game) {
   if (members.empty()) members.push_back(rules->hero);
   else members.front() = rules->hero;
   if (CGDMainManSoul* soul = PartyHeroSoul(database_, rules->hero)) soul->headValue = kind;
-  if (game) {
-    const bool firstHero = rules->hero == 1;
-    game->prologueEvent = firstHero ? 135 : 1594;
-    game->finalEvent = firstHero ? 335 : 1679;
-    game->distanceLimits[0] = rules->unlimitedRanges ? FLT_MAX : 200.0f;  // objects
-    game->distanceLimits[1] = rules->unlimitedRanges ? FLT_MAX : 100.0f;  // areas
-    game->encountersOffByLeader = rules->encountersOff;
-  }
+  if (game) PartyApplyRulesToGame(*game, *rules);
   leaderKind_ = kind;
   idleActions.clear();
   if (kind == 1 || kind == 2) idleActions.push_back(12);

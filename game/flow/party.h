@@ -90,9 +90,10 @@ class Party {
   // outside 1..9 or a body that did not load.
   int SetLeaderModel(int kind, int show);
   // The kind's rules: the leading hero, its soul's kind, a separate hidden body, the idle
-  // actions, the encounter factor and the speeds; with a game object also its story events
-  // and ranges. 0 (nothing changed) for a kind outside 1..9 or a separate body that did not
-  // load.
+  // actions, the encounter factor and the speeds; with a game object also its story events,
+  // ranges and random encounters, the name the talks give the player (the kind's msoul text),
+  // and the field camera's distance value and whether mouse yaw turns the leader. 0 (nothing
+  // changed) for a kind outside 1..9 or a separate body that did not load.
   int SetLeaderKind(int kind, CGameMain* game);
   void Place(int state, const float* position, const float* direction, QxHandle terrain);
   // Sets the leader node down on the terrain where it stands and keeps the terrain.

@@ -10,6 +10,8 @@
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
+#include "game/flow/scene_behaviours.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/world/npc_actor.h"
 #include "game/world/obj_bound_volume.h"
 #include "game/world/point3.h"
@@ -32,16 +34,27 @@ void GiveLeaderToSociety(CGameMain& game) {
 // What became of a change of the leader's kind.
 enum class LeaderKindOutcome { kApplied, kKindRefused, kWalkingBodyRefused, kSeparateBodyRefused };
 
+// The parts of the game that hold the leader's bodies take those the party has now, so that
+// none keeps one that was deleted: the society, the leader's body node, his bounding volume, the
+// scene's mover that watches him and the main window's figure.
+void TakeLeaderBodies(CGameMain& game) {
+  GiveLeaderToSociety(game);
+  CMPelthorn* leader = game.party.CurrentLeader();
+  game.leaderBody = leader ? leader->BaseNode() : 0;
+  RebuildBoundingVolumes(game);
+  if (game.specials) game.specials->mover.SetPlayerNode(game.party.leaderNode);
+  GameUISetContext(static_cast<CGCBMixCreature*>(leader));
+}
+
 // The kind's bodies and rules. The walking body is loaded before the old one goes, so that a
-// refused one leaves the leader as he was; the separate body comes after it.
+// refused one leaves the leader as he was; the separate body comes after it, and when it is
+// refused the leader keeps the new walking body.
 LeaderKindOutcome ApplyLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return LeaderKindOutcome::kKindRefused;
   if (!game.party.SetLeaderModel(kind, 1)) return LeaderKindOutcome::kWalkingBodyRefused;
-  if (!game.party.SetLeaderKind(kind, &game)) return LeaderKindOutcome::kSeparateBodyRefused;
-  GiveLeaderToSociety(game);
-  RebuildBoundingVolumes(game);
-  game.leaderBody = game.party.CurrentLeader() ? game.party.CurrentLeader()->BaseNode() : 0;
-  return LeaderKindOutcome::kApplied;
+  const bool whole = game.party.SetLeaderKind(kind, &game) != 0;
+  TakeLeaderBodies(game);
+  return whole ? LeaderKindOutcome::kApplied : LeaderKindOutcome::kSeparateBodyRefused;
 }
 
 // The file of the body that the outcome refused.
@@ -145,20 +158,19 @@ int ChangeLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return 0;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (leader && leader->headValue == kind && game.party.LeaderKind() == kind) return 1;
-  switch (const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind)) {
-    case LeaderKindOutcome::kApplied:
-      return 1;
-    case LeaderKindOutcome::kWalkingBodyRefused:
-      game.TellUnloadableFile(RefusedLeaderModel(outcome, kind));
-      return 0;
-    case LeaderKindOutcome::kSeparateBodyRefused:
-      // The walking body has changed already: the leader is neither the old nor the new one.
-      game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
-      return 0;
-    case LeaderKindOutcome::kKindRefused:
-      break;
+  const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind);
+  if (outcome == LeaderKindOutcome::kWalkingBodyRefused) {
+    game.TellUnloadableFile(RefusedLeaderModel(outcome, kind));
+    return 0;
   }
-  return 0;
+  // The camera follows the new walking body, at the new kind's distance.
+  game.ResetFollowCameraOnLeader();
+  if (outcome == LeaderKindOutcome::kSeparateBodyRefused) {
+    // The old walking body has gone, and the new kind lacks its separate body.
+    game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace game

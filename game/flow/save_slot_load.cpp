@@ -87,38 +87,41 @@ bool SavedLeaderKindFits(const ParsedSaveSlot& saved) {
   return FindLeaderKindRules(kind) != nullptr;
 }
 
-// The slot and the scene file it enters, or none (with a debug text) when either is refused.
+// The slot and the scene file it enters; when either is refused (with a debug text), no slot
+// and the file the player is told of: the slot's, or the scene's when that is missing.
 struct CheckedSaveSlot {
-  ParsedSaveSlot saved;
+  std::optional<ParsedSaveSlot> saved;
   std::string sceneFile;
+  std::string refusedFile;
 };
 
-std::optional<CheckedSaveSlot> ReadCheckedSaveSlot(CGameMain& game, int slot) {
-  if (!game.msoulResource || !game.eventRunner) return std::nullopt;
-  const auto file = ReadDataFileBytes(SaveSlotFileName(slot, "sav"));
+CheckedSaveSlot ReadCheckedSaveSlot(CGameMain& game, int slot) {
+  const std::string slotFile = SaveSlotFileName(slot, "sav");
+  const CheckedSaveSlot refused{std::nullopt, {}, slotFile};
+  if (!game.msoulResource || !game.eventRunner) return refused;
+  const auto file = ReadDataFileBytes(slotFile);
   if (!file) {
     platform::debugTrace("Save slot " + std::to_string(slot) + " cannot be read");
-    return std::nullopt;
+    return refused;
   }
   auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource),
                              static_cast<int>(g_gameDataBase.heroSouls.size()));
-  if (!saved) return std::nullopt;
+  if (!saved) return refused;
   if (!OwnerSectionsFit(*saved)) {
     platform::debugTrace("Save file refused: a section of the items, talks or shops");
-    return std::nullopt;
+    return refused;
   }
   if (!SavedLeaderKindFits(*saved)) {
     platform::debugTrace("Save file refused: its leader's kind");
-    return std::nullopt;
+    return refused;
   }
   std::string sceneFile =
       SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
   if (!StageSceneExists(sceneFile)) {
     platform::debugTrace("Save file refused: its scene " + sceneFile + " is missing");
-    game.TellUnloadableFile(StageScenePath(sceneFile));
-    return std::nullopt;
+    return {std::nullopt, {}, StageScenePath(sceneFile)};
   }
-  return CheckedSaveSlot{std::move(*saved), std::move(sceneFile)};
+  return {std::move(saved), std::move(sceneFile), {}};
 }
 
 void RestoreSavedSouls(const std::vector<CGDMainManSoul>& souls) {
@@ -186,24 +189,27 @@ void LoadSavedAutomap(CGameMain& game, int slot) {
 }  // namespace
 
 int CGameMain::LoadGame(int slot) {
-  const std::optional<CheckedSaveSlot> checked = ReadCheckedSaveSlot(*this, slot);
-  if (!checked) {
-    // Back where the load was asked: the title before any stage, else the field.
-    if (!currentScene) {
-      OpenTitle(nullptr);
+  const CheckedSaveSlot checked = ReadCheckedSaveSlot(*this, slot);
+  if (!checked.saved) {
+    // The loading screen down and back where the load was asked (the title as it was, or the
+    // field), the player is told.
+    if (loadingShown) SetLoading(0, 1);
+    if (atTitle_ || !currentScene) {
+      OpenTitle(titleArguments_);
     } else {
       ResetAfterMenu();
       ApplyDisplaySettings();
     }
+    TellUnloadableFile(checked.refusedFile);
     return 0;
   }
-  const ParsedSaveSlot& saved = checked->saved;
+  const ParsedSaveSlot& saved = *checked.saved;
 
   mode = kModeEvents;
   if (talkRunner) talkRunner->LoadScript(kLoadTalkScript);
   g_gameDataBase.party.values[2] = saved.SummaryInt(SaveSummaryField::kTickCount);
   g_gameDataBase.party.values[CGDPartyData::kMoney] = saved.SummaryInt(SaveSummaryField::kMoney);
-  if (!EnterFirstStage(checked->sceneFile)) return 0;
+  if (!EnterFirstStage(checked.sceneFile)) return 0;
   ApplySavedSections(*this, saved);
 
   g_gameDataBase.party.members = {saved.SummaryWord(SaveSummaryField::kLeaderId)};

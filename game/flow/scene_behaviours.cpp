@@ -41,6 +41,8 @@ void SceneSpecials::InstallCountdown(const Countdown& countdown) {
 
 void SceneSpecials::Leave(int scene) {
   if (CountdownFor(scene)) timers.reset();
+  // A menu that paused the mover may close over another scene: its wait must not stay paused.
+  mover.Pause(false);
   elapsed = 0;
   behaviour = Behaviour::kNone;
 }
@@ -65,11 +67,20 @@ void SceneSpecials::OnFieldStep(int frames) {
 }
 
 void SceneSpecials::OnPause(int paused) {
-  if (behaviour != Behaviour::kCountdown || !timers) return;
-  if (paused)
-    timers->PauseTimer(0);
-  else
-    timers->ResumeTimer(0);
+  switch (behaviour) {
+    case Behaviour::kMover:
+      mover.Pause(paused != 0);
+      return;
+    case Behaviour::kCountdown:
+      if (!timers) return;
+      if (paused)
+        timers->PauseTimer(0);
+      else
+        timers->ResumeTimer(0);
+      return;
+    case Behaviour::kNone:
+      return;
+  }
 }
 
 void SceneSpecials::HaltMover() {

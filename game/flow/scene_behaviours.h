@@ -42,7 +42,8 @@ class SceneSpecials {
   // Every field step: the mover walks (until halted), or the countdown counts the frames and
   // fires its timer when it runs out.
   void OnFieldStep(int frames);
-  // A menu opened (1) or closed (0): the countdown's timer pauses or resumes.
+  // A menu opened (1) or closed (0): the mover's wait or the countdown's timer pauses or
+  // resumes.
   void OnPause(int paused);
 
   // The scene-14 mover: whether it has arrived, and halting it.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
@@ -95,22 +97,58 @@ AreaTransition AreaTransitionFor(int area, bool prologueRan) {
   return prologueRan ? AreaTransition{"L002.SB", "morning2"} : AreaTransition{"B006.SB", "morning1"};
 }
 
+namespace {
+
+// The transition that leads the game into `area`.
+AreaTransition TransitionInto(const CGameMain& game, int area) {
+  const bool prologueRan = game.eventRunner && game.eventRunner->RunCountOf(game.prologueEvent) > 0;
+  return AreaTransitionFor(area, prologueRan);
+}
+
+// The scene file, as the player is told of it, without which a change to stage `name` cannot go
+// ahead (traced): the stage's own, or that of the transition stage into its area. None when the
+// change can go ahead.
+std::optional<std::string> RefusedStageFile(const CGameMain& game, const std::string& name) {
+  const std::string shown = name.substr(0, kStageNameLimit);
+  if (!IsPlainStageName(name)) {
+    platform::debugTrace("Stage name refused: " + shown);
+    return StageScenePath(shown);
+  }
+  if (StartsWithMap(name)) return std::nullopt;
+  if (!StageSceneExists(name)) {
+    platform::debugTrace("Stage change refused: no stage " + name);
+    return StageScenePath(name);
+  }
+  const int area = game.msoulResource ? SceneAreaOf(*game.msoulResource, name) : 0;
+  if (area == 0 || area == game.areaIndex) return std::nullopt;
+  const std::string transitionStage = TransitionInto(game, area).stage;
+  if (StageSceneExists(transitionStage)) return std::nullopt;
+  platform::debugTrace("Stage change refused: no transition stage " + transitionStage + " into area " +
+                       std::to_string(area));
+  return StageScenePath(transitionStage);
+}
+
+}  // namespace
+
 void CGameMain::ChangeStageByIndex(int index, int entry) {
   if (!msoulResource) return;
   const std::string file = SceneFileOfEntry(*msoulResource, index);
   if (!file.empty()) ChangeStage(file, entry);
 }
 
-bool CGameMain::ChangeStage(const std::string& name, int entry) {
-  if (!IsPlainStageName(name)) {
-    platform::debugTrace("Stage name refused: " + name.substr(0, kStageNameLimit));
+bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
+  if (const auto refused = RefusedStageFile(*this, name)) {
+    TellRefusedExit(*refused);
     return false;
   }
+  return ChangeStage(name, entry);
+}
+
+bool CGameMain::ChangeStage(const std::string& name, int entry) {
   // Refused before anything changes: a stage of another area would otherwise leave the party
-  // in the transition stage, with the new area current, when its scene then fails to load.
-  if (!StartsWithMap(name) && !StageSceneExists(name)) {
-    platform::debugTrace("Stage change refused: no stage " + name);
-    TellUnloadableFile(StageScenePath(name));
+  // in the transition stage, or play the transition's cut scene over the old scene.
+  if (const auto refused = RefusedStageFile(*this, name)) {
+    TellUnloadableFile(*refused);
     return false;
   }
   SetCursorMode(2, 0);
@@ -135,13 +173,31 @@ bool CGameMain::ChangeStage(const std::string& name, int entry) {
 }
 
 void CGameMain::StartAreaTransition(int area) {
-  const bool prologueRan = eventRunner && eventRunner->RunCountOf(prologueEvent) > 0;
-  const AreaTransition transition = AreaTransitionFor(area, prologueRan);
+  const AreaTransition transition = TransitionInto(*this, area);
+  stageBeforeTransition_ = currentScene ? currentScene->sceneName : std::string();
+  areaBeforeTransition_ = areaIndex;
   showStageBanner = 0;
   LoadStage(transition.stage, 0);
   showStageBanner = 1;
   if (Ending()) return;
   StartCutScene(transition.cutScene, -1);
+}
+
+void CGameMain::LoadAreaTransitionDestination() {
+  if (StageSceneExists(pendingStage)) {
+    LoadStage(pendingStage, pendingEntry);
+    return;
+  }
+  const std::string destination = StageScenePath(pendingStage);
+  if (!StageSceneExists(stageBeforeTransition_)) {
+    EndForUnloadableFile(destination);
+    return;
+  }
+  TellUnloadableFile(destination);
+  areaIndex = areaBeforeTransition_;
+  LoadStage(stageBeforeTransition_, 0);
+  // He stands where he stood, in the exit that led there, perhaps: he has just been told of it.
+  toldExitFile_ = destination;
 }
 
 void CGameMain::LoadStage(const std::string& name, int entry) {
@@ -221,7 +277,8 @@ void CGameMain::ReplaceParty(int entry) {
 }
 
 void CGameMain::PostLoadSetup() {
-  toldUnloadableFile_.clear();
+  toldExitFile_.clear();
+  atTitle_ = false;
   interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
@@ -237,9 +294,7 @@ void CGameMain::ResetFollowCameraOnLeader() {
   scene->SetupFollowCamera(party.leaderNode, 0, kStageCurrentViewport);
   camera.Follow(0.0f, camera.viewAngles[1], party.leaderHeight);
   // The leader kind's camera distance sets how far back the camera stands.
-  const LeaderKindRules* found = FindLeaderKindRules(party.LeaderKind());
-  const LeaderKindRules rules = found ? *found : LeaderKindRules{};
-  camera.PlaceAtTarget(kStageCameraDistanceScale * rules.cameraDistance);
+  camera.PlaceAtTarget(kStageCameraDistanceScale * camera.leaderDistance);
   camera.SetElevation(kStageCameraElevation);
   scene->RefreshView(1);
   camera.Update();

@@ -1,5 +1,6 @@
 #include "game/interface/am_mouse.h"
 
+#include "engine/core/qx_core.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/am_window_manager.h"
 
@@ -26,7 +27,16 @@ void CAmMouse::SetShape(int n) {
 
 void CAmMouse::MoveTo(int x, int y) { CAmObject::MoveTo(x, y); }
 
-void CAmMouse::Show(int flag) { QxSpriteShow(Sprite(), flag); }
+// The toolkit sees the mouse only while its input is bound: a cursor shown again comes where the
+// mouse is now, not where the toolkit saw it last.
+void CAmMouse::Show(int flag) {
+  if (flag) {
+    int x = 0, y = 0;
+    QxMouseGetPosition(&x, &y);
+    MoveTo(x, y);
+  }
+  QxSpriteShow(Sprite(), flag);
+}
 
 void CAmMouse::Update(int) {
   if (AnimationTimer().Poll() > 0 && shapesPerRow_ != columns_) QxSpriteStepColumn(Sprite(), 1, 1);

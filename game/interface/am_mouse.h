@@ -18,7 +18,8 @@ class CAmMouse : public CAmObject {
   void SetShape(int n);
   // Places the sprite at the mouse position.
   virtual void MoveTo(int x, int y);
-  // Shows or hides the sprite, disabled or not, without storing the flag.
+  // Shows or hides the sprite, disabled or not, without storing the flag; shown, it comes to
+  // the mouse's position.
   void Show(int flag) override;
   // Steps the column of an animated shape once its animation timer has a tick due.
   void Update(int frames) override;

@@ -69,10 +69,17 @@ CAmObject::~CAmObject() {
 }
 
 void CAmObject::CreateSprite(const char* imageName, int width, int height) {
+  const bool sizedByPicture = imageName && width <= 0;
   QxSpriteCreateBegin(0);
-  if (imageName) QxSpriteCreateSetImage(imageName, 0, width, height);
+  // Without a cell width the whole picture is one cell; its rows are cut afterwards.
+  if (imageName) QxSpriteCreateSetImage(imageName, 0, sizedByPicture ? 0 : width, sizedByPicture ? 0 : height);
   sprite_ = QxSpriteCreateEnd(0);
   QxSpriteSetColorKey(sprite_, amToolkitKey.r, amToolkitKey.g, amToolkitKey.b, 1);
+  if (!sizedByPicture) return;
+  int pictureHeight = 0;
+  QxSpriteGetSize(sprite_, nullptr, &pictureHeight);
+  if (height > 0 && pictureHeight >= height) QxSpriteSetGrid(sprite_, 1, pictureHeight / height);
+  QxSpriteGetSize(sprite_, &width_, &height_);
 }
 
 void CAmObject::CreateBlankSprite(int imageWidth, int height, AmColour fill, AmColour key) {

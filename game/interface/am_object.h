@@ -39,7 +39,9 @@ class CAmObject {
   // No sprite and size 0, for subclasses that build their own sprite.
   explicit CAmObject(int value);
   // A sprite on the named picture cut into width x height cells (null: a sprite without
-  // images, which only positions its children), attached with its sprite to the parent.
+  // images, which only positions its children), attached with its sprite to the parent. A
+  // width of 0 or less takes the picture's own width, its rows then `height` tall (the whole
+  // picture's height for 0 or less): the size comes from the picture where none is given.
   CAmObject(const char* imageName, int width, int height, int value, CAmObject* parent, int deep);
   // A one-image blank sprite filled with the toolkit colour key (fully transparent).
   CAmObject(int width, int height, int value, CAmObject* parent);
@@ -127,7 +129,8 @@ class CAmObject {
   int IsVisible() const { return visible_; }
 
  protected:
-  // Builds the own sprite on a named picture (null: no images) with the toolkit colour key.
+  // Builds the own sprite on a named picture (null: no images) with the toolkit colour key; a
+  // width of 0 or less sizes the object from the picture, as the constructor says.
   void CreateSprite(const char* imageName, int width, int height);
   // Builds a one-image blank sprite filled with a colour and keyed with another.
   void CreateBlankSprite(int imageWidth, int height, AmColour fill, AmColour key);

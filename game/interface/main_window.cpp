@@ -25,6 +25,9 @@ constexpr int kMainEscapeKey = 27;
 constexpr int kHandOverDepth = 999;
 constexpr int kHandOverTargetX = 320 - 24, kHandOverTargetY = 240 - 24;
 constexpr int kHandOverSteps = 9;
+// The tabs stand one below the other, 22 apart; each takes its width from its picture, whose
+// rows (its states) are 20 high.
+constexpr int kTabX = 510, kTabY = 11, kTabPitch = 22, kTabHeight = 20;
 // The band's texts (title, description) for the tabs and for the hints pages send.
 constexpr int kTabTexts[4][2] = {{52, 53}, {54, 55}, {56, 57}, {58, 59}};
 constexpr int kHintTexts[7][2] = {{62, 63}, {64, 65}, {66, 67}, {68, 69}, {78, 79}, {60, 61}, {76, 77}};
@@ -69,8 +72,8 @@ CVunMainWnd::CVunMainWnd(const MainWndOptions& options, MainWndResult* result, C
   constexpr const char* kTabPictures[4] = {"ifib0600", "ifib0700", "ifib0800", "ifib0900"};
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     if (i < 3 && !pageFlags[i]) continue;
-    tabs_[i] = new CAmButton(kTabPictures[i], 120, 20, i == 3 ? 5 : 0, 0, 1, this);
-    tabs_[i]->MoveTo(510, 11 + 22 * static_cast<int>(i));
+    tabs_[i] = new CAmButton(kTabPictures[i], 0, kTabHeight, i == 3 ? 5 : 0, 0, 1, this);
+    tabs_[i]->MoveTo(kTabX, kTabY + kTabPitch * static_cast<int>(i));
   }
   if (options_.rolePage)
     pages_[kRolePage] = new CRolePage(options_.roleArgument, options_.hero, database, resource, itemPool, this);
@@ -120,8 +123,13 @@ void CVunMainWnd::SelectPage(int index) {
     tabs_[static_cast<std::size_t>(current_)]->SetDisabled(0);
   }
   current_ = index;
-  pages_[static_cast<std::size_t>(index)]->Open();
+  CAmPage* page = pages_[static_cast<std::size_t>(index)];
+  page->Open();
   tabs_[static_cast<std::size_t>(index)]->SetDisabled(1);
+  // The page opens at the tabs' depth and would draw over them: the tabs go above it.
+  const int overPage = page->GetMaxDepth() + 1;
+  for (CAmButton* tab : tabs_)
+    if (tab) tab->SetDepth(overPage);
 }
 
 void CVunMainWnd::StartHandOver(CGHItem* item) {

@@ -32,6 +32,8 @@ constexpr int kIdleAction = 12;
 constexpr int kIdleRange = 300, kIdleRest = 60;
 constexpr float kFigureFieldOfView = 45.0f, kFigureAspect = 4.0f / 3.0f;
 constexpr float kFigureDistance = 200.0f, kBackdropDistance = 300.0f;
+constexpr float kFigureTurn = 25.0f;
+constexpr float kFigureMargin = 0.1f;  // of the window's height, half above the figure, half below
 // The window of the page picture through which the figure shows (the use container's place).
 constexpr float kFigureWindowX = 292.0f, kFigureWindowY = 66.0f, kFigureWindowWidth = 142.0f,
                 kFigureWindowHeight = 219.0f;
@@ -47,6 +49,21 @@ constexpr int kRolePlainAttributes[9] = {1, 2, 3, 10, 11, 12, 13, 14, 15};
 
 const std::optional<GDItemDef>& RoleWornItem(const CGDMainManSoul& soul, int type) {
   return soul.equipment[static_cast<std::size_t>(EquipmentSlot(type))];
+}
+
+// The figure's height over its feet (its base node): the highest corner of its parts' boxes.
+float RoleFigureHeight(CGCBMixCreature& hero) {
+  float base[3] = {0, 0, 0};
+  QxNodeGetWorldFrame(hero.BaseNode(), base, nullptr, nullptr);
+  std::vector<QxNodeHandle> parts;
+  hero.CollectPartNodes(parts, 1);
+  float top = base[2];
+  for (QxNodeHandle part : parts) {
+    float corners[24];
+    QxNodeGetWorldBox(part, nullptr, corners, nullptr);
+    for (int c = 0; c < 8; ++c) top = std::max(top, corners[c * 3 + 2]);
+  }
+  return top - base[2];
 }
 
 }  // namespace
@@ -152,32 +169,46 @@ void CRolePage::FillEquipment() {
     auto* icon = new CGHItem(*def, 1, -1);
     icon->SetEquipped(1);
     places_[static_cast<std::size_t>(kind)]->Put(icon);
+    icon->Show(1);  // its picture: no list shows the places' icons
   }
 }
 
 void CRolePage::SetUpFigure() {
   if (!hero_ || !hero_->BaseNode()) return;
+  const QxNodeHandle figure = hero_->BaseNode();
+  const float height = RoleFigureHeight(*hero_);
   camera_ = QxCameraCreate(0, kFigureAspect, 50.0f, 0.86f, 100.0f, 5000.0f);
   QxCameraSetFieldOfView(camera_, kFigureAspect, kFigureFieldOfView);
-  QxNodeRotate(camera_, 1, 180.0f, 0);
-  // The figure stands in front of the camera (which looks along +z once turned, so that the
-  // screen's right is the world's -x), centred in the figure's window with its feet on the
-  // window's bottom edge; the backdrop fills the view behind it.
+  // The camera stands at the origin, placed looking the way the figures face (-y, z up), and is
+  // turned half round to face the figure: it looks along +y, the screen's right the world's +x.
+  const float eye[3] = {0, 0, 0}, behind[3] = {0, -1, 0}, up[3] = {0, 0, 1};
+  QxNodeMatrixFromPlacement(camera_, eye, behind, up);
+  QxNodeRotate(camera_, 1, 180.0f, 1);
+  // The figure stands whole in its window at the window's size: scaled so that its height fills
+  // the window less a margin, centred across it, its feet the margin's half above the window's
+  // bottom edge, turned a little towards the screen's right. The field of view is horizontal.
   const float halfView = std::tan(kFigureFieldOfView * 0.5f * 3.14159265f / 180.0f);
-  const float halfHeight = kFigureDistance * halfView, halfWidth = halfHeight * kFigureAspect;
+  const auto unitsAPixel = [halfView](float distance) { return distance * halfView / 320.0f; };
+  const float shownHeight = kFigureWindowHeight * (1.0f - kFigureMargin) * unitsAPixel(kFigureDistance);
+  const float scale = height > 0.0f ? shownHeight / height : 1.0f;
   const float windowCentreX = kFigureWindowX + kFigureWindowWidth * 0.5f;
-  const float windowBottom = kFigureWindowY + kFigureWindowHeight;
-  const QxNodeHandle figure = hero_->BaseNode();
-  QxNodeTranslate(figure, -(windowCentreX - 320.0f) / 320.0f * halfWidth, -(windowBottom - 240.0f) / 240.0f * halfHeight,
-                  kFigureDistance, 0);
-  QxNodeRotate(figure, 1, 25.0f, 1);
-  const float backdropHeight = 2.0f * kBackdropDistance * halfView;
-  backdrop_ = QxBillboardCreate(0, "ifi0100_t", 0, backdropHeight * kFigureAspect, backdropHeight, 0, 0, 0, 0);
-  QxNodeTranslate(backdrop_, 0.0f, 0.0f, kBackdropDistance, 0);
+  const float windowCentreY = kFigureWindowY + kFigureWindowHeight * 0.5f;
+  const float feetY = kFigureWindowY + kFigureWindowHeight * (1.0f - kFigureMargin * 0.5f);
+  QxNodeTranslate(figure, (windowCentreX - 320.0f) * unitsAPixel(kFigureDistance), kFigureDistance,
+                  (240.0f - feetY) * unitsAPixel(kFigureDistance), 0);
+  QxNodeRotate(figure, 2, kFigureTurn, 1);
+  QxNodeScale(figure, scale, scale, scale, 1);
+  // The backdrop fills the window behind the figure.
+  backdrop_ = QxBillboardCreate(0, "ifi0100_t", 0, kFigureWindowWidth * unitsAPixel(kBackdropDistance),
+                                kFigureWindowHeight * unitsAPixel(kBackdropDistance), 0, 0, 0, 0);
+  QxNodeTranslate(backdrop_, (windowCentreX - 320.0f) * unitsAPixel(kBackdropDistance), kBackdropDistance,
+                  (240.0f - windowCentreY) * unitsAPixel(kBackdropDistance), 0);
   constexpr float kLightColour[3] = {0.6f, 0.6f, 0.6f};
   light_ = QxLightCreate(figure, 1, 1.0f, kLightColour);
-  QxNodeRotate(light_, 0, -80.0f, 1);
-  QxNodeRotate(light_, 1, 60.0f, 1);
+  // Turned about x and y the other way (axes 3 and 4), the light falls on the figure's front
+  // from the camera's side, from above and from the figure's left.
+  QxNodeRotate(light_, 3, -80.0f, 1);
+  QxNodeRotate(light_, 4, 60.0f, 1);
   view_ = QxViewportCreate(0, 0, 640, 480);
   QxViewportSetCamera(view_, camera_);
   hero_->Show(1);

@@ -53,6 +53,7 @@ class CTalkPlayer : public CBaseTalkPlayer {
   virtual void OnMouseMove(int x, int y);
   virtual void OnKey(int key);
 
+  // The name the lines the player speaks show from now on; the game gives its leader's.
   void SetPlayerName(const std::string& name) { playerName = name; }
   // Shows or hides the box and the text sprite.
   void SetVisible(int boxShown, int textShown);

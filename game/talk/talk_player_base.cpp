@@ -98,7 +98,9 @@ CBaseListContainer* CBaseTalkPlayer::StartTalkByIndex(int index) {
 }
 
 void CBaseTalkPlayer::ShowSentence() {
-  if (currentNode && currentNode->speaker == kPlayerSpeaker) currentNode->speaker = playerName;
+  // The node remembers that the player speaks it, so that the name shown follows the player's
+  // name as it is now (another leader, another name), not as it was the first time.
+  if (currentNode && currentNode->speakerIsPlayer) currentNode->speaker = playerName;
 }
 
 void CBaseTalkPlayer::Finish() {

@@ -66,7 +66,8 @@ class CBaseTalkPlayer : public CBaseListContainer {
   virtual CBaseListContainer* StartTalkByIndex(int index);
   // Shows the options of the current optional list with the cursor on one (-1: none).
   virtual void ShowChoices(int /*cursor*/) {}
-  // Shows the current sentence: here only the placeholder speaker becomes the player's name.
+  // Shows the current sentence: here only a sentence the player speaks (its speaker written as
+  // the placeholder) takes the player's name.
   virtual void ShowSentence();
   // The current sentence is left.
   virtual void EndSentence() {}

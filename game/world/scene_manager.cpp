@@ -268,9 +268,16 @@ void MScene::RefreshView(int full) {
   UpdateFollowCamera(*followCamera);
   if (!full || !world) return;
   CullByDistance(0);
-  float eye[3], direction[3];
-  FollowCameraEye(*followCamera, eye, direction);
-  world->UpdateSkyEffects(eye, direction);
+  MoveSkyEffectsWithCamera();
+}
+
+void MScene::MoveSkyEffectsWithCamera() {
+  if (!world) return;
+  float eye[3], back[3];
+  FollowCameraEye(*followCamera, eye, back);
+  // The camera gives the direction it looks against; the rain falls and the flare shows ahead.
+  const float view[3] = {-back[0], -back[1], -back[2]};
+  world->UpdateSkyEffects(eye, view);
 }
 
 void MScene::CullByDistance(int useViewportCamera) {

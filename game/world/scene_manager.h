@@ -88,6 +88,8 @@ class MScene : public SSceneManager {
   // The field-mode per-frame step.
   void Update(int ticks);
   void RefreshView(int full);
+  // The world's rain and lens flare moved with the follow camera's eye and view direction.
+  void MoveSkyEffectsWithCamera();
   void CullByDistance(int useViewportCamera);
   // The 1-based scene-table index of the name (null: the scene's own name, but -1 once an index
   // is set); 0 when the table lacks it.

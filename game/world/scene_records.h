@@ -155,11 +155,17 @@ enum SceneTriggerKind : std::int16_t {
   kSceneTriggerBlock = 7,
 };
 
+// An index of SceneTrigger::animatedIndex that no animated object filled.
+constexpr int kTriggerNotLinked = -1;
+
 struct SceneTrigger {
   std::string name;
   std::int16_t kind = kSceneTriggerSwitch;
   std::vector<std::string> objectNames;  // the world uses the first four
-  std::array<std::uint8_t, 4> animatedIndex{};  // filled when the world is built
+  // The animated objects the first four names link (their indices among the world's animated
+  // objects, each within a byte), filled when the world is built; kTriggerNotLinked where a
+  // name matched none.
+  std::array<int, 4> animatedIndex{kTriggerNotLinked, kTriggerNotLinked, kTriggerNotLinked, kTriggerNotLinked};
   std::int32_t value = 0;  // for Block the number is also in its second byte
   std::string wave;        // Sound triggers: the wave's name
   std::int32_t level = 0;

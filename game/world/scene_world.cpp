@@ -183,7 +183,7 @@ void SceneWorld::LinkTriggers() {
       });
       const auto found = match - animated_.begin();
       // An index the byte cannot hold would switch another object: such a name stays unlinked.
-      if (match != animated_.end() && found <= 0xFF) trigger.animatedIndex[n] = static_cast<std::uint8_t>(found);
+      if (match != animated_.end() && found <= 0xFF) trigger.animatedIndex[n] = static_cast<int>(found);
     }
   }
   const auto sounds = std::count_if(scene_.triggers.begin(), scene_.triggers.end(),

@@ -23,10 +23,10 @@ constexpr std::array<std::array<float, 3>, 3> kMoverRoute{{{-434, -937, 0}, {-37
 
 float MoverHorizontalDistance(const float* a, const float* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-bool MoverInFieldMode() {
-  const int mode = CurrentGameMode();
-  return mode == 2 || mode == 10 || mode == 11 || mode == 12;
-}
+// The mover is stepped while the player walks the stage: the field is the mode it waits and
+// runs in, and any other mode the game passes through stops the chase.
+constexpr int kMoverFieldMode = 0;
+bool MoverInFieldMode() { return CurrentGameMode() == kMoverFieldMode; }
 
 // The horizontal part of v, normalised; zero when it has none.
 std::array<float, 2> MoverFlatUnit(float x, float y) {
@@ -122,6 +122,14 @@ int WaypointActorMover::PollDone() {
   if (state_ == 1) return 1;
   route_.Step();
   return -1;
+}
+
+void WaypointActorMover::Pause(bool paused) {
+  if (paused == timer_.IsPaused()) return;
+  if (paused)
+    timer_.Pause();
+  else
+    timer_.Resume();
 }
 
 void WaypointActorMover::Halt() {

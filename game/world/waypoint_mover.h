@@ -1,7 +1,7 @@
 // An NPC of the current scene that runs from the player along fixed waypoints and can be
-// caught: while the player is near and the game is in a field mode the actor waits, then
-// runs; a catch fires a scene event and lifts the actor away, held and disabled. The game
-// flow starts the mover for one actor, updates it each frame and polls it.
+// caught: while the player is near and walks the field the actor waits, then runs; a catch
+// fires a scene event and lifts the actor away, held and disabled. The game flow starts the
+// mover for one actor, updates it each frame and polls it.
 #pragma once
 
 #include <array>
@@ -84,6 +84,12 @@ class WaypointActorMover {
   int PollDone();
   // Puts the actor back at home, standing.
   void Halt();
+  // The player's body was replaced: the mover measures from its new node.
+  void SetPlayerNode(QxHandle playerNode) { playerNode_ = playerNode; }
+  // The wait before the run stops counting while paused (a menu is open) and goes on after;
+  // nothing when it already is as asked.
+  void Pause(bool paused);
+  bool IsPaused() const { return timer_.IsPaused(); }
   // The per-frame step; the result value (1 once event 0 of the scene ran exactly once and
   // the actor is home).
   int Update();

@@ -117,9 +117,11 @@ class DemoTalkWalker : public game::CBaseTalkPlayer {
   void ShowSentence() override {
     CBaseTalkPlayer::ShowSentence();
     shown.push_back(static_cast<game::CSentence*>(currentNode)->text);
+    speakers.push_back(currentNode->speaker);
   }
   void ShowChoices(int) override { ++choices; }
   std::vector<std::string> shown;
+  std::vector<std::string> speakers;
   int choices = 0;
 };
 
@@ -220,9 +222,12 @@ TEST_F(DemoData, TheElderTalkOffersAChoiceThatSetsAVariable) {
     while (player.Poll() == game::kTalkShowing) player.ContinueText();
     EXPECT_EQ(player.state, game::kTalkFinished);
     EXPECT_EQ(player.FindVariable("helped")->Value(), answer + 1);
-    // The greeting, and the thanks only to a helper (the question shows with its options).
-    EXPECT_EQ(player.shown.size(), answer == 0 ? 2u : 1u);
+    // The greeting, then the elder's thanks to a helper or the player's own words to him (the
+    // question shows with its options).
+    ASSERT_EQ(player.shown.size(), 2u);
     EXPECT_EQ(player.shown.front(), demo::Big5("旅人，你好。森林裡出現了怪物。"));
+    EXPECT_EQ(player.shown.back(), demo::Big5(answer == 0 ? "謝謝，小心。" : "抱歉，我還得想一想。"));
+    EXPECT_EQ(player.speakers.back(), answer == 0 ? demo::Big5("村長") : player.playerName);
     const auto* greeting = static_cast<const game::CSentence*>(player.FindName(demo::kDemoTalkName)->GetChild(0));
     EXPECT_EQ(greeting->audio, demo::kDemoVoice);
   }
@@ -1293,7 +1298,7 @@ TEST_F(DemoData, ThePicturesSoundsMusicAndMovieOpen) {
 
   for (const char* texture :
        {"ground", "wall", "roof", "ktree00", "hero1", "hero2", "elder", "slime", "spark", "shadow1", "DialBGS",
-        "DBordVL1"}) {
+        "DBordVL1", "ifi0100_t"}) {
     QxTextureRecord* record = QxTextureLoad(texture, 0, 0, 0, 0);
     EXPECT_NE(record, nullptr) << texture;
     if (record) QxTextureRelease(record);
@@ -1595,13 +1600,16 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
       {"ifbtn01", "確定", 12, 0, 0, 38, 19, 2},       {"ifbtn00", "取消", 12, 0, 0, 38, 19, 2},
       {"if05b300", "儲存", 14, 0, 0, 86, 21, 2},      {"if05b100", "刪除", 14, 0, 0, 86, 21, 2},
       {"if05b200", "讀取", 14, 0, 0, 86, 21, 2},      {"ifib1000", "關閉", 14, 0, 0, 96, 21, 2},
-      {"ifib0600", "角色", 14, 0, 0, 120, 20, 2},     {"ifib0700", "事件", 14, 0, 0, 120, 20, 2},
-      {"ifib0800", "系統", 14, 0, 0, 120, 20, 2},     {"ifib0900", "離開", 14, 0, 0, 120, 20, 2},
+      {"ifib0600", "角", 14, 0, 0, 16, 20, 2},        {"ifib0700", "事", 14, 0, 0, 16, 20, 2},
+      {"ifib0800", "系", 14, 0, 0, 16, 20, 2},        {"ifib0900", "離", 14, 0, 0, 16, 20, 2},
       {"if6b0300", "儲存進度", 14, 0, 0, 96, 21, 2},  {"ifib03001", "確定", 14, 0, 0, 96, 21, 2},
       // Pictures that show a word in one place: a page's own tab where its button vanishes,
-      // the questions above the confirmations' buttons, the hero choice's heading.
-      {"ifi0100", "角色", 14, 510, 11, 120, 20, 1},   {"ifi0200", "事件", 14, 510, 33, 120, 20, 1},
-      {"ifi0600", "系統", 14, 510, 55, 120, 20, 1},   {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      // the questions above the confirmations' buttons, the hero choice's heading, the system
+      // page's words for its levels and switches, the second hero's badge.
+      {"ifi0100", "角", 14, 510, 11, 16, 20, 1},      {"ifi0200", "事", 14, 510, 33, 16, 20, 1},
+      {"ifi0600", "系", 14, 510, 55, 16, 20, 1},      {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      {"ifi0600", "透視", 14, 400, 76, 76, 22, 1},    {"ifi0600", "關", 16, 536, 36, 32, 21, 1},
+      {"ifnfee", "受僱同行", 14, 0, 0, 128, 20, 1},
       {"ifi5500", "刪除這個進度嗎？", 14, 0, 0, 188, 44, 1}, {"ifsr000", "選擇主角", 16, 0, 0, 300, 26, 1},
   };
   QxPackageOpenImage(".\\image\\ui.qxo");

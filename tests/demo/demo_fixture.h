@@ -19,6 +19,11 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/interface/am_button.h"
+#include "game/interface/am_window_manager.h"
+#include "game/interface/game_dialogs.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/start_menu.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
@@ -147,6 +152,35 @@ inline std::vector<std::uint32_t> DemoShownPixels(int left, int top, int right, 
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) pixels.push_back(g_world->primary->pixelAt(x, y));
   return pixels;
+}
+
+// Clicks an interface object's middle as the player clicks it, and updates the interface.
+inline int ClickOn(const game::CAmObject& object) {
+  const game::AmRect rect = object.GetScreenRect();
+  DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return game::GameUIUpdate(1);
+}
+
+// The title's answer to "new game": true when it offers the hero choice (the second hero is then
+// chosen), false when it starts the first hero's game at once. Either way the menu has closed.
+inline bool TitleOffersHeroChoice() {
+  auto* menu = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
+  EXPECT_NE(menu, nullptr) << "no start menu";
+  if (!menu) return false;
+  game::GameUIUpdate(1);  // the window manager takes the menu on
+  if (ClickOn(*menu->Button(0)) == game::kUINewGame) {
+    EXPECT_EQ(game::GameUIGetChosenHero(), 0);
+    return false;
+  }
+  game::GHSelHeroDlg* heroes = menu->HeroDialog();
+  if (!heroes) {
+    ADD_FAILURE() << "new game neither started nor offered the hero choice";
+    return false;
+  }
+  ClickOn(*heroes->HeroButton(1));
+  EXPECT_EQ(ClickOn(*heroes->FirstButton()), game::kUINewGame);
+  EXPECT_EQ(game::GameUIGetChosenHero(), 1);
+  return true;
 }
 
 }  // namespace demo_testing

@@ -1,6 +1,6 @@
-// The game flow's calls on the demo: the super save written at the first hero's ending and
-// checked by the title, the world advanced by the creatures' ticks, and a stage change to a
-// scene that does not open refused before anything changes.
+// The game flow's calls on the demo: the super save written at the first hero's ending, checked
+// by the title and read by the second hero's game, the world advanced by the creatures' ticks,
+// and a stage change to a scene that does not open refused before anything changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,45 +47,19 @@ class TraceCapture {
   std::vector<std::string> texts;
 };
 
-// Clicks an interface object's middle as the player clicks it, and updates the interface.
-int ClickOn(const game::CAmObject& object) {
-  const game::AmRect rect = object.GetScreenRect();
-  DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-  return game::GameUIUpdate(1);
-}
-
-// The title's answer to "new game": true when it offers the hero choice (the second hero is then
-// chosen), false when it starts the first hero's game at once. Either way the menu has closed.
-bool TitleOffersHeroChoice() {
-  auto* menu = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
-  EXPECT_NE(menu, nullptr) << "no start menu";
-  if (!menu) return false;
-  game::GameUIUpdate(1);  // the window manager takes the menu on
-  if (ClickOn(*menu->Button(0)) == game::kUINewGame) {
-    EXPECT_EQ(game::GameUIGetChosenHero(), 0);
-    return false;
-  }
-  game::GHSelHeroDlg* heroes = menu->HeroDialog();
-  if (!heroes) {
-    ADD_FAILURE() << "new game neither started nor offered the hero choice";
-    return false;
-  }
-  ClickOn(*heroes->HeroButton(1));
-  EXPECT_EQ(ClickOn(*heroes->FirstButton()), game::kUINewGame);
-  EXPECT_EQ(game::GameUIGetChosenHero(), 1);
-  return true;
-}
-
 // The first hero's game played to its ending: the demo's cut-scene is made the final event, its
 // line clicked on and its question answered; the ending writes the super save and the title
-// opened after the credits offers the hero choice.
-TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveAndTheTitleThenOffersTheHeroChoice) {
+// opened after the credits offers the hero choice. The second hero's game started there, over the
+// scene the title kept, carries on the first one's switches and run counts.
+TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveWhichTheSecondHerosGameFromTheTitleReads) {
   ASSERT_TRUE(session.started);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_EQ(gameMain->heroChoice, 1);
   const std::filesystem::path superSave = folder.path / "save" / "GhSSave00.sav";
   ASSERT_FALSE(std::filesystem::exists(superSave));
+  constexpr int kFirstGamesSwitch = 300;
+  gameMain->eventRunner->ToggleSwitch(kFirstGamesSwitch);
   gameMain->finalEvent = gameMain->SceneEventNumber(1);  // story event 1 plays the cut-scene "meet"
   ASSERT_EQ(gameMain->TriggerEvent(game::kSceneEventKind, gameMain->SceneEventNumber(2)), 1);
   ASSERT_EQ(gameMain->mode, game::kModeCutScene);
@@ -101,7 +75,14 @@ TEST_F(DemoData, TheFirstHerosEndingWritesTheSuperSaveAndTheTitleThenOffersTheHe
   EXPECT_EQ(gameMain->mode, game::kModeScreen);
   ASSERT_TRUE(std::filesystem::exists(superSave));
   EXPECT_EQ(game::CheckSuperSaveFile(), 1);
-  EXPECT_TRUE(TitleOffersHeroChoice());
+  const int cutSceneRuns = gameMain->eventRunner->RunCountOf(1);
+  ASSERT_GT(cutSceneRuns, 0);
+  ASSERT_TRUE(TitleOffersHeroChoice());
+  ASSERT_NE(gameMain->scene, nullptr);
+  gameMain->NewGame(game::GameUIGetChosenHero());  // the title's new game, as its frame command
+  ASSERT_EQ(gameMain->heroChoice, 2);
+  EXPECT_EQ(gameMain->eventRunner->TestSwitch(kFirstGamesSwitch), 1);
+  EXPECT_EQ(gameMain->eventRunner->RunCountOf(1), cutSceneRuns);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

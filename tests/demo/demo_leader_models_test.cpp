@@ -1,10 +1,12 @@
 // The leaders of the demo: each hero's new game leads with the walk model of the leader kind the
-// hero choice gives, walking in the field after the opening; the leader's whole body leaves the
-// view while a battle hides the field; the second hero fights with the sword in the hand.
+// hero choice gives, walking in the field after the opening; the whole body the player sees of
+// the leader leaves the view while a battle hides the field, whatever his kind; the second hero
+// fights with the sword in the hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "game/data/game_database.h"
 #include "game/data/party_leader.h"
 #include "game/flow/battle_control.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
@@ -128,9 +131,17 @@ class DemoLeaderFight : public game::BattleControl {
 };
 
 // The field's leader stays in the world while a fight hides the field, where the fight's stage is
-// drawn over it: no part of the leader's body may be drawn then, and they all come back after it.
-TEST_F(DemoData, AFightHidesEveryPartOfTheLeadersBodyAndItsEndShowsThemAgain) {
+// drawn over it: no part of the body the player sees of him may be drawn then, and they all come
+// back after it. For kinds 6 and 9 (changed to by the story's command) that is the walking body,
+// and the separate body of the first hero they keep stays hidden throughout.
+class DemoLeaderHiddenInFight : public DemoData, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoLeaderHiddenInFight, AFightHidesEveryPartOfTheLeadersBodyAndItsEndShowsThemAgain) {
   ASSERT_TRUE(session.started);
+  const int kind = GetParam();
+  char model[32];
+  std::snprintf(model, sizeof model, "creature/Walk%02d.MCB", kind);
+  if (kind != 1) folder.write(model, Bytes("creature/Walk03.MCB"));  // beyond the demo's kinds
   auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   auto fight = std::make_unique<DemoLeaderFight>();
@@ -139,22 +150,32 @@ TEST_F(DemoData, AFightHidesEveryPartOfTheLeadersBodyAndItsEndShowsThemAgain) {
   gameMain->NewGame(0);
   EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
+  gameMain->eventRunner->RunCommand(game::EventCommand{11, 0, static_cast<std::int16_t>(kind)});
+  ASSERT_EQ(gameMain->party.LeaderKind(), kind);
   const game::CMPelthorn* body = gameMain->party.Body();
   ASSERT_NE(body, nullptr);
+  const game::CMPelthorn* separate = gameMain->party.SeparateBody();
+  EXPECT_EQ(separate != nullptr, kind != 1);
+  const auto separateShown = [separate] { return separate ? DemoLeaderPartsShown(*separate) : 0; };
   const int parts = DemoLeaderParts(*body);
   ASSERT_EQ(DemoLeaderPartsShown(*body), parts);
+  EXPECT_EQ(separateShown(), 0);
 
   gameMain->StartBattle(0, 0);
   ASSERT_EQ(gameMain->mode, game::kModeBattle);
   game::GameModeStepCallback(1);
   EXPECT_EQ(DemoLeaderPartsShown(*body), 0);
+  EXPECT_EQ(separateShown(), 0);
   running.End();
   for (int step = 0; step < 10 && gameMain->mode == game::kModeBattle; ++step) game::GameModeStepCallback(1);
   EXPECT_NE(gameMain->mode, game::kModeBattle);
   EXPECT_EQ(DemoLeaderPartsShown(*body), parts);
+  EXPECT_EQ(separateShown(), 0);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
+
+INSTANTIATE_TEST_SUITE_P(KindsOneSixAndNine, DemoLeaderHiddenInFight, ::testing::Values(1, 6, 9));
 
 // A node's box in the world: its lowest and highest z and the middle of its x.
 struct DemoLeaderBox {

@@ -250,12 +250,12 @@ TEST_F(DemoData, HoveringTheMainWindowsTabsAndButtonsShowsTheirHintsInTheBand) {
     int title;
   };
   const Hint hints[] = {
-      {game::CVunMainWnd::kRolePage, 570, 43, 54},    // the event notes' tab
-      {game::CVunMainWnd::kRolePage, 570, 65, 56},    // the system page's tab
-      {game::CVunMainWnd::kRolePage, 570, 87, 58},    // the fourth button
+      {game::CVunMainWnd::kRolePage, 518, 43, 54},    // the event notes' tab
+      {game::CVunMainWnd::kRolePage, 518, 65, 56},    // the system page's tab
+      {game::CVunMainWnd::kRolePage, 518, 87, 58},    // the fourth button
       {game::CVunMainWnd::kRolePage, 411, 320, 66},   // the (empty) accessory's place
       {game::CVunMainWnd::kRolePage, 243, 330, 68},   // the sort button
-      {game::CVunMainWnd::kSystemPage, 570, 21, 52},  // the role page's tab
+      {game::CVunMainWnd::kSystemPage, 518, 21, 52},  // the role page's tab
       {game::CVunMainWnd::kSystemPage, 557, 295, 78}, // Save
       {game::CVunMainWnd::kSystemPage, 557, 321, 60}, // Quit
       {game::CVunMainWnd::kSystemPage, 260, 322, 76}, // the defaults

@@ -4,8 +4,6 @@
 // the project's own renderings (tests/fixtures/images/demo_*.png), the rest is checked through
 // the files the run leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/qx_assets.h"
@@ -28,11 +27,10 @@
 #include "game/talk/talk_player_base.h"
 #include "platform/png_reader.h"
 #include "platform/presentation.h"
+#include "program_run.h"
 #include "reference_image.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -200,31 +198,9 @@ class DemoRun : public ::testing::Test {
         {"CALVADRINE_CAPTURE_FRAMES", frames},
         // Only one copy of the program runs per user and lock folder: each run has its own.
         {"XDG_RUNTIME_DIR", folder_.path.string()}};
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      const std::string text = *entry;
-      const std::string name = text.substr(0, text.find('='));
-      if (!variables.contains(name) && name != "CALVADRINE_FRAME_LIMIT") environment.push_back(text);
-    }
-    for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
-    std::vector<std::string> argumentTexts = {CALVADRINE_PROGRAM};
-    argumentTexts.insert(argumentTexts.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<char*> argv, envp;
-    for (std::string& text : argumentTexts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    for (std::string& text : environment) envp.push_back(text.data());
-    envp.push_back(nullptr);
-    const std::string workingFolder = DemoFolder().string();
-
-    const pid_t child = ::fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-      if (::chdir(workingFolder.c_str()) == 0) ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    std::vector<std::string> arguments = {CALVADRINE_PROGRAM};
+    arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
+    return demo_testing::RunProgram(std::move(arguments), DemoFolder(), variables);
   }
 
   // A captured frame; an empty image when it was not captured.
@@ -250,6 +226,30 @@ class DemoRun : public ::testing::Test {
     if (differing >= 0 && differing <= kDemoRunAllowedPixels) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "frames " << first << " and " << second << ": " << differing
                                          << " pixels differ";
+  }
+
+  // A rectangle (right and bottom excluded) of a captured frame shows what the reference shows
+  // there, every pixel within the tolerance: for what is too small for a frame's allowance.
+  ::testing::AssertionResult RegionMatchesReference(long number, const std::string& reference, int left, int top,
+                                                    int right, int bottom) const {
+    const platform::Image image = Frame(number);
+    platform::Image expected;
+    if (image.rgb.empty() || !platform::readPng(std::string(CALVADRINE_FIXTURES) + "/images/" + reference, expected) ||
+        expected.width != image.width || expected.height != image.height)
+      return ::testing::AssertionFailure() << "frame " << number << " or " << reference << " missing";
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+          if (std::abs(image.rgb[at + channel] - expected.rgb[at + channel]) > kDemoRunTolerance) {
+            ++differing;
+            break;
+          }
+      }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels of frame " << number << " differ from " << reference
+                                         << " in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
   }
 
   // The bytes of a file the run left in the demo folder (a relative path of '/' parts).
@@ -320,17 +320,45 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
   CheckTalkBattleSaveLoadRun(at, "demo_");
 }
 
-// Run 2 is run 1 on the software path; the hero choice opens first.
+// Run 2 is run 1 on the software path; the hero choice opens first. The cut-scene's line and
+// its question are compared too, each in its bar, the elder standing on the ground with his
+// blob shadow.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
-  constexpr long kHeroChoiceFrame = 90;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 690, 770, 1213, 1290, 1880, 2440};
+  constexpr long kHeroChoiceFrame = 90, kMeetLineFrame = 896, kMeetQuestionFrame = 996;
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 722, 770, 1213, 1290, 1880, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, at.battle, at.board,
-                  at.saved, at.loaded},
+                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, kMeetLineFrame,
+                  kMeetQuestionFrame, at.battle, at.board, at.saved, at.loaded},
                  {"S"}}),
             0);
   EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
   CheckTalkBattleSaveLoadRun(at, "demo_soft_");
+  EXPECT_TRUE(FrameMatches(kMeetLineFrame, "demo_soft_meet_line.png"));
+  EXPECT_TRUE(FrameMatches(kMeetQuestionFrame, "demo_soft_meet_question.png"));
+
+  // What the references' allowance could miss: the bars beside the line and beside the question
+  // (10 x 80 pixels each, every second row drawn at half height), the elder's small blob shadow
+  // under his feet, and any of the shadow's dark checkerboard over the ground round him. Dark
+  // ink is looked for on the drawn rows only.
+  const platform::Image line = Frame(kMeetLineFrame), question = Frame(kMeetQuestionFrame);
+  const auto lineBar = [](const std::uint8_t* rgb) {
+    return rgb[0] > 100 && rgb[1] > 60 && rgb[1] < 120 && rgb[2] < 80;
+  };
+  const auto questionBar = [](const std::uint8_t* rgb) { return rgb[0] < 100 && rgb[1] > 100 && rgb[2] > 110; };
+  const auto dark = [](const std::uint8_t* rgb) { return rgb[0] < 40 && rgb[1] < 40 && rgb[2] < 40; };
+  const auto besideTheBox = [](const platform::Image& frame, bool (*ink)(const std::uint8_t*)) {
+    return DemoInkPixels(frame, nullptr, 0, 396, 10, 480, ink) + DemoInkPixels(frame, nullptr, 630, 396, 640, 480, ink);
+  };
+  const auto onDrawnRows = [&dark](const platform::Image& frame, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top + top % 2; y < bottom; y += 2) count += DemoInkPixels(frame, nullptr, left, y, right, y + 1, dark);
+    return count;
+  };
+  EXPECT_EQ(besideTheBox(line, lineBar), 2 * 10 * 40) << "the line's bars";
+  EXPECT_EQ(besideTheBox(question, questionBar), 2 * 10 * 40) << "the question's bars";
+  EXPECT_GT(onDrawnRows(line, 60, 230, 170, 262), 40) << "the elder's shadow";
+  EXPECT_EQ(onDrawnRows(line, 180, 60, 640, 390) + onDrawnRows(line, 0, 262, 180, 340), 0)
+      << "the shadow over the ground round the elder";
 }
 
 // Run 3: the cut-scene's question answered "no" starts the fierce slime's battle. Its opening
@@ -551,6 +579,120 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   // light dot in its top left corner (the first hero's cell has none).
   const auto dot = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] > 140 && rgb[2] > 120; };
   EXPECT_GE(DemoInkPixels(Frame(kResultFrame), nullptr, 203, 88, 215, 100, dot), 12) << "not the second hero's result";
+}
+
+// The console's change of leader (console_leader_change_elder_talk.txt): in the village the
+// cheat code and "MAN 3" make the second hero the leader (kind 3) in the first hero's place; she
+// stands there in her own figure with the camera behind her, walks up to the elder, and her
+// answer "no" to his question shows her own words under her name, msoul text 128.
+TEST_F(DemoRun, TheConsolesLeaderChangeIsFollowedAndTheNewLeaderSpeaksUnderHerName) {
+  constexpr long kLeaderFrame = 460, kAnswerFrame = 800;
+  ASSERT_EQ(Run({"console_leader_change_elder_talk.txt",
+                 kAnswerFrame + 25,
+                 {kLeaderFrame - 15, kLeaderFrame, kLeaderFrame + 15, kAnswerFrame - 20, kAnswerFrame,
+                  kAnswerFrame + 20},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kLeaderFrame, "demo_console_leader_change.png"));
+  EXPECT_TRUE(FramesMatch(kLeaderFrame - 15, kLeaderFrame + 15));
+  EXPECT_TRUE(FrameMatches(kAnswerFrame, "demo_leader_answers_elder.png"));
+  EXPECT_TRUE(FramesMatch(kAnswerFrame - 20, kAnswerFrame + 20));
+  // The speaker's name is small beside the allowance: it is compared where it is drawn, before
+  // the colon (the first hero's name or the placeholder would stand there otherwise).
+  EXPECT_TRUE(RegionMatchesReference(kAnswerFrame, "demo_leader_answers_elder.png", 0, 312, 48, 340));
+}
+
+// The main window over the field: the role page with the other tabs and the Leave button over it,
+// the items' icons in the list and the worn sword and cloth in their places, the hero's figure in
+// its window; the event notes' page and the system page reached by their tabs, where switch B
+// set off leaves the window open; Leave closes it.
+TEST_F(DemoRun, TheMainWindowsTabsIconsAndFigureShowAndItsTabsSwitchAndLeaveWork) {
+  constexpr long kRoleFrame = 400, kEventFrame = 460, kSwitchOffFrame = 555, kLeftFrame = 625;
+  ASSERT_EQ(Run({"main_window_pages_tabs_figure.txt",
+                 kLeftFrame + 15,
+                 {kRoleFrame - 10, kRoleFrame, kRoleFrame + 10, kEventFrame - 10, kEventFrame, kEventFrame + 10,
+                  kSwitchOffFrame - 10, kSwitchOffFrame, kSwitchOffFrame + 10, kLeftFrame - 10, kLeftFrame,
+                  kLeftFrame + 10},
+                 {}}),
+            0);
+  for (const auto& [frame, reference] : {std::pair{kRoleFrame, "demo_main_window_role.png"},
+                                         std::pair{kEventFrame, "demo_main_window_events.png"},
+                                         std::pair{kSwitchOffFrame, "demo_main_window_switch_off.png"},
+                                         std::pair{kLeftFrame, "demo_main_window_left.png"}}) {
+    EXPECT_TRUE(FrameMatches(frame, reference));
+    EXPECT_TRUE(FramesMatch(frame - 10, frame + 10));
+  }
+
+  // The tabs, icons and switches are small beside the references' allowance: their colours are
+  // looked for where they are drawn. A tab button's dark face; the lit face of the tab a page
+  // shows as its own and of a pressed switch; the herb's green, the sword's blade and the
+  // cloth's blue; the hero's blue figure over the brown backdrop.
+  const auto tabFace = [](const std::uint8_t* rgb) {
+    return rgb[0] >= 55 && rgb[0] <= 85 && rgb[1] >= 40 && rgb[1] <= 60 && rgb[2] >= 25 && rgb[2] <= 45;
+  };
+  const auto litFace = [](const std::uint8_t* rgb) {
+    return rgb[0] > 140 && rgb[1] >= 80 && rgb[1] <= 120 && rgb[2] < 60;
+  };
+  const auto herb = [](const std::uint8_t* rgb) {
+    return rgb[1] > 120 && rgb[1] > rgb[0] + 50 && rgb[1] > rgb[2] + 50;
+  };
+  const auto blade = [](const std::uint8_t* rgb) {
+    return rgb[0] > 130 && rgb[2] > 150 && std::abs(rgb[0] - rgb[1]) < 20 && rgb[2] >= rgb[0];
+  };
+  const auto cloth = [](const std::uint8_t* rgb) { return rgb[2] > 150 && rgb[0] < 100 && rgb[1] < 130; };
+  const auto blue = [](const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 30; };
+  const platform::Image role = Frame(kRoleFrame), events = Frame(kEventFrame), switchOff = Frame(kSwitchOffFrame),
+                        left = Frame(kLeftFrame);
+  constexpr int kTabLeft = 510, kTabRight = 526, kTabTop = 11, kTabPitch = 22, kTabHeight = 20;
+  const auto tabInk = [&](const platform::Image& frame, int tab, bool (*ink)(const std::uint8_t*)) {
+    const int top = kTabTop + tab * kTabPitch;
+    return DemoInkPixels(frame, nullptr, kTabLeft, top, kTabRight, top + kTabHeight, ink);
+  };
+  EXPECT_GE(tabInk(role, 0, litFace), 80) << "the role page shows no tab of its own";
+  for (int tab : {1, 2, 3})
+    EXPECT_GE(tabInk(role, tab, tabFace), 80) << "no tab button " << tab << " over the role page";
+  EXPECT_GE(tabInk(events, 1, litFace), 80) << "the event notes' page shows no tab of its own";
+  EXPECT_GE(tabInk(events, 0, tabFace), 80) << "no role tab over the event notes";
+  EXPECT_GE(tabInk(switchOff, 2, litFace), 80) << "the system page shows no tab of its own";
+  EXPECT_GE(tabInk(switchOff, 3, tabFace), 80) << "no Leave button over the system page";
+  for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(tabInk(left, tab, tabFace), 0) << "tab " << tab << " left over the field";
+  // The list's first three cells: the herbs, the sword, the cloth; the weapon's and the armour's
+  // places: the sword and the cloth.
+  EXPECT_GE(DemoInkPixels(role, nullptr, 28, 52, 77, 101, herb), 200) << "no herb in the first cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 77, 52, 126, 101, blade), 100) << "no sword in the second cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 126, 52, 175, 101, cloth), 300) << "no cloth in the third cell";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 288, 297, 337, 346, blade), 100) << "no sword worn";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 338, 297, 387, 346, cloth), 300) << "no cloth worn";
+  EXPECT_GE(DemoInkPixels(role, nullptr, 292, 66, 434, 285, blue), 5000) << "no figure in its window";
+  // Switch B off pressed, its "on" released.
+  EXPECT_GE(DemoInkPixels(switchOff, nullptr, 544, 79, 560, 94, litFace), 100) << "switch B not off";
+  EXPECT_EQ(DemoInkPixels(switchOff, nullptr, 476, 79, 492, 94, litFace), 0) << "switch B still on";
+}
+
+// The village's stone plate: the leader, turned west, walks up to it and stops short of it,
+// where only the top of the sunk post beyond it shows; stepped on, the plate raises the post,
+// which stops once it stands and stays so, though its frames go on to sink it.
+TEST_F(DemoRun, ThePlateRaisesItsPostOnlyOnceTheLeaderStepsOnIt) {
+  constexpr long kBeforeFrame = 540, kRisingFrame = 600, kStandingFrame = 680;
+  ASSERT_EQ(Run({"village_plate_post.txt",
+                 kStandingFrame + 45,
+                 {kBeforeFrame - 20, kBeforeFrame, kBeforeFrame + 20, kRisingFrame, kStandingFrame - 40,
+                  kStandingFrame, kStandingFrame + 40},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kBeforeFrame, "demo_plate_before.png"));
+  EXPECT_TRUE(FramesMatch(kBeforeFrame - 20, kBeforeFrame + 20));
+  EXPECT_TRUE(FrameMatches(kStandingFrame, "demo_plate_post_standing.png"));
+  EXPECT_TRUE(FramesMatch(kStandingFrame - 40, kStandingFrame + 40));
+  // The post's grey stone, where it stands right of the leader: none above its sunk top before
+  // the plate, some while it rises, most once it stands.
+  const auto stone = [](const std::uint8_t* rgb) {
+    return rgb[0] > 50 && rgb[0] < 220 && std::abs(rgb[0] - rgb[1]) <= 16 && std::abs(rgb[1] - rgb[2]) <= 16;
+  };
+  const int rising = InkAdded(kBeforeFrame, kRisingFrame, 430, 0, 570, 310, stone);
+  const int standing = InkAdded(kBeforeFrame, kStandingFrame, 430, 0, 570, 310, stone);
+  EXPECT_GT(rising, 4000) << "no post rising";
+  EXPECT_GT(standing, rising + 8000) << "no post standing";
 }
 
 }  // namespace

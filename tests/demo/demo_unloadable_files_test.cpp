@@ -1,23 +1,32 @@
 // Files the game cannot go on without, damaged in a copy of the demo: the player is told with
-// the engine's error box naming the file; where it is missed after the old scene or game has
-// gone, the game ends at the next frame as a quit does, the saves and the settings as they were;
-// where it is missed before anything changed, the game goes on where it was. (An exit to a
-// missing stage: demo_data_test.cpp.)
+// the engine's error box naming the file, each time he asks for what needs it; where it is
+// missed after the old scene or game has gone, the game ends at the next frame as a quit does,
+// the saves and the settings as they were; where it is missed before anything changed, the game
+// goes on where it was. (An exit to a missing stage: demo_data_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo_fixture.h"
 #include "engine/core/qx_core.h"
+#include "game/cutscene/scene_player_holder.h"
 #include "game/data/system_config.h"
 #include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/party.h"
+#include "game/flow/stages.h"
+#include "game/interface/record_window.h"
 #include "game/world/scene_manager.h"
+#include "platform/message_box.h"
+#include "program_run.h"
 #include "tools/formats/save_writer.h"
 
 namespace {
@@ -58,6 +67,28 @@ class DemoUnloadableFiles : public DemoData {
   }
   void ExpectTheWalkModelToEndTheGame(bool load);
   static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
+  // The forest's record of the scene table gives it `area`: the village's exit then leads into
+  // another area, through the area transition. (The demo's stages are all of area 0.)
+  void PutTheForestInArea(std::int16_t area) {
+    constexpr std::size_t kNameToArea = 28 - 12;  // from the record's name to its area
+    std::vector<std::uint8_t> bytes = Bytes("resource/msoul.res");
+    const char name[] = "A013";  // with its terminator
+    int records = 0;
+    for (std::size_t at = 0; at + sizeof name + kNameToArea <= bytes.size(); ++at)
+      if (std::memcmp(&bytes[at], name, sizeof name) == 0) {
+        bytes[at + kNameToArea] = static_cast<std::uint8_t>(area);
+        bytes[at + kNameToArea + 1] = static_cast<std::uint8_t>(area >> 8);
+        ++records;
+      }
+    ASSERT_GT(records, 0);
+    folder.write("resource/msoul.res", bytes);
+  }
+  // The arguments of a program started with a further argument: its title offers the hero choice.
+  static char** ArgumentsOfferingTheHeroChoice() {
+    static char program[] = "calvadrine", further[] = "H";
+    static char* arguments[] = {program, further, nullptr};
+    return arguments;
+  }
 };
 
 // The leader walks backwards from the village entrance into its exit, which leads to the forest,
@@ -142,6 +173,143 @@ TEST_F(DemoUnloadableFiles, AQuitInTheFieldEndsTheLoopAtTheNextTick) {
   gameMain->consoleGame->Quit();
   EXPECT_TRUE(TickEndsTheLoop(*gameMain));
   gameMain.reset();
+}
+
+// New game asked twice with the chosen hero's first stage missing: told each time, and each time
+// the title comes back offering the hero choice the program's argument gave.
+TEST_F(DemoUnloadableFiles, ANewGameWhoseFirstStageIsMissingIsToldEachTimeTheTitleKeepingItsHeroChoice) {
+  ASSERT_TRUE(session.started && written);
+  std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
+  auto gameMain = StartGame();
+  gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
+  for (std::size_t asked = 1; asked <= 2; ++asked) {
+    ASSERT_TRUE(demo_testing::TitleOffersHeroChoice()) << asked;  // the second hero chosen
+    gameMain->NewGame(game::GameUIGetChosenHero());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(asked, ErrorBox("scenes\\a013.SB")));
+    EXPECT_EQ(gameMain->mode, game::kModeScreen);
+    EXPECT_EQ(gameMain->currentScene, nullptr);
+  }
+  EXPECT_TRUE(demo_testing::TitleOffersHeroChoice());
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
+}
+
+// The village's exit into another area whose transition stage is missing: the exit, met at every
+// step of the walk in it, is told once; the console's stage change each time it is asked. No
+// cut-scene plays and the party stays in the village. With the transition stage there, a
+// destination gone while the transition plays is told and the party is back where it stood.
+TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageOrItsDestinationLeavesThePartyInTheVillage) {
+  ASSERT_TRUE(session.started && written);
+  PutTheForestInArea(2);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const std::string transition = game::AreaTransitionFor(2, false).stage;
+  ASSERT_FALSE(std::filesystem::exists(folder.path / "scenes" / transition));
+  const std::string transitionBox = ErrorBox(game::StageScenePath(transition));
+
+  WalkIntoTheVillagesExit(*gameMain);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{transitionBox});
+  for (const int asked : {1, 2}) EXPECT_FALSE(gameMain->consoleGame->ChangeStage(demo::kDemoSecondStage)) << asked;
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, transitionBox));
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->cutscenes->Player(), nullptr);  // no cut-scene started
+  EXPECT_EQ(gameMain->areaIndex, 0);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+
+  // The transition stage there (the village's scene under its name), the forest gone meanwhile.
+  folder.write("scenes/" + transition, Bytes(std::string("scenes/") + demo::kDemoFirstStage));
+  float before[3];
+  gameMain->party.GetLeaderPlacement(before, nullptr);
+  ASSERT_TRUE(gameMain->ChangeStage(demo::kDemoSecondStage, 1));
+  ASSERT_EQ(gameMain->mode, game::kModeAreaTransition);
+  ASSERT_EQ(gameMain->currentScene->sceneName, transition);
+  std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
+  for (int step = 0; step < 600 && gameMain->mode == game::kModeAreaTransition; ++step) TickEndsTheLoop(*gameMain);
+  EXPECT_EQ(BoxTexts().size(), 4u);
+  EXPECT_EQ(BoxTexts().back(), ErrorBox("scenes\\a013.SB"));
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->areaIndex, 0);
+  float after[3];
+  gameMain->party.GetLeaderPlacement(after, nullptr);
+  EXPECT_NEAR(after[0], before[0], 0.01f);
+  EXPECT_NEAR(after[1], before[1], 0.01f);
+  for (int step = 0; step < 10 && gameMain->mode != game::kModeField; ++step) EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  gameMain.reset();
+}
+
+// A damaged slot loaded twice from the title: told each time with the box naming the slot's file,
+// once the loading screen is down; the title comes back as it was and the slot keeps its bytes.
+TEST_F(DemoUnloadableFiles, ADamagedSaveSlotIsToldEachTimeItIsLoadedAndKeepsItsBytes) {
+  ASSERT_TRUE(session.started && written);
+  formats::SaveSummarySpec summary;  // the first hero in the village
+  const std::vector<std::uint8_t> firstHero = formats::heroSoulRecord(1, 1, {});
+  std::vector<std::uint8_t> cutShort = formats::slotFile(summary, {1}, {firstHero}, {});
+  cutShort.resize(cutShort.size() - 8);
+  struct Damage {
+    const char* name;
+    std::vector<std::uint8_t> slot;
+  };
+  const Damage damages[] = {
+      {"a section outside the file", cutShort},
+      {"more hero souls than the database holds", formats::slotFile(summary, {1}, {firstHero, firstHero, firstHero}, {})},
+      {"a leader of no leader kind", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 0, {})}, {})},
+  };
+  auto gameMain = StartGame();
+  std::vector<std::pair<std::string, bool>> told;  // each box with whether the loading screen was up
+  platform::setMessageBoxSink([&told, &gameMain](const std::string& caption, const std::string& text) {
+    told.emplace_back(caption + ": " + text, gameMain->loadingShown || gameMain->loadingAnimation);
+  });
+  const std::pair<std::string, bool> slotBox{ErrorBox("save\\GhSave00.sav"), false};
+  gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
+  for (const Damage& damage : damages) {
+    folder.write("save/GhSave00.sav", damage.slot);
+    told.clear();
+    for (int asked = 1; asked <= 2; ++asked) {
+      gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
+      // The title's record window asks for the first slot; the frame's command loads it.
+      auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
+      ASSERT_NE(title, nullptr);
+      title->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
+      gameMain->RunFrameCommand(1);
+      EXPECT_EQ(gameMain->mode, game::kModeScreen) << damage.name;
+      EXPECT_TRUE(demo_testing::TitleOffersHeroChoice()) << damage.name;
+    }
+    EXPECT_EQ(told, std::vector(2, slotBox)) << damage.name;
+    EXPECT_EQ(Bytes("save/GhSave00.sav"), damage.slot) << damage.name;
+    EXPECT_EQ(gameMain->currentScene, nullptr) << damage.name;
+  }
+  platform::setMessageBoxSink({});
+  gameMain.reset();
+}
+
+// The program itself with a resource file cut short: the reader's box names it, and the program
+// then ends with status 0 as a quit ends it, without showing a frame (the tick limit is only a
+// guard).
+TEST_F(DemoUnloadableFiles, AResourceFileCutShortIsNamedAndTheProgramThenEnds) {
+  ASSERT_TRUE(session.started && written);
+  struct Case {
+    const char* file;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"resource/msoul.res", ".\\Resource\\msoul.res"}, Case{"resource/RiZiri.res", ".\\resource\\RiZiri.res"}}) {
+    const std::vector<std::uint8_t> whole = Bytes(c.file);
+    CutShort(c.file);
+    const std::filesystem::path capture = folder.path / "capture", errors = folder.path / "errors.txt";
+    std::filesystem::remove_all(capture);
+    const std::map<std::string, std::string> variables = {
+        {"CALVADRINE_HEADLESS", "1"},         {"CALVADRINE_MANUAL_CLOCK", "1"},
+        {"CALVADRINE_TICK_LIMIT", "300"},     {"CALVADRINE_CAPTURE_DIR", capture.string()},
+        {"XDG_RUNTIME_DIR", folder.path.string()}};
+    EXPECT_EQ(demo_testing::RunProgram({CALVADRINE_PROGRAM}, folder.path, variables, errors), 0) << c.file;
+    std::ifstream in(errors);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("[")) lines.push_back(line);
+    EXPECT_EQ(lines, std::vector<std::string>{"[Error message] Error to load " + std::string(c.shown) + "!"}) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture)) << c.file;
+    folder.write(c.file, whole);
+  }
 }
 
 }  // namespace

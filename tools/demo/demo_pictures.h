@@ -45,17 +45,20 @@ struct DemoWords {
 DemoWords DrawDemoWords(std::string_view big5, int size);
 
 // Words to draw into a picture: the text in a box, centred in it or set at its left edge and
-// centred upright, optionally on a lit plate that fills the box (a tab shown chosen).
+// centred upright, optionally on a lit plate that fills the box (a tab shown chosen). Words on a
+// light picture are dark; those on a plate are always light.
 struct DemoLabel {
   std::string big5;
   int size = 14;
   int x = 0, y = 0, width = 0, height = 0;
   bool centred = true;
   bool plate = false;
+  bool darkInk = false;
 };
 
-// colourAt with the labels drawn over it in a light ink with a dark shadow below and right;
-// `repeatEvery` > 0 repeats every label that many rows further down (a button's states).
+// colourAt with the labels drawn over it: a light ink with a dark shadow below and right, or a
+// dark ink with a light one; `repeatEvery` > 0 repeats every label that many rows further down
+// (a button's states).
 DemoColours WithDemoLabels(DemoColours colourAt, const std::vector<DemoLabel>& labels, int repeatEvery = 0);
 
 }  // namespace demo

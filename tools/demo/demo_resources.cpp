@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/demo/demo_files.h"
+#include "tools/demo/demo_screens.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -19,10 +20,11 @@ namespace {
 using formats::ResInt3;
 using formats::ResItemRecord;
 
-// Item types of the database: 1 weapon, 2 armour, 8 medicine.
-ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price) {
+// Item types of the database: 1 weapon, 2 armour, 8 medicine. The picture is the item's icon.
+ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price, const char* picture) {
   ResItemRecord item;
   item.name = Big5(name);
+  item.character = picture;
   item.description = Big5(description);
   item.values[0] = id;
   item.values[1] = type;
@@ -60,8 +62,9 @@ formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life,
 
 std::vector<std::uint8_t> RiZiriFile() {
   formats::RiZiriContent content;
-  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100), DemoItem(2, 1, "布衣", "旅人的布衣", 60),
-                   DemoItem(8, 1, "藥草", "恢復少許體力", 10)};
+  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100, kDemoSwordPicture),
+                   DemoItem(2, 1, "布衣", "旅人的布衣", 60, kDemoClothPicture),
+                   DemoItem(8, 1, "藥草", "恢復少許體力", 10, kDemoHerbPicture)};
   // Heal 40 life on the user, once.
   content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
@@ -204,11 +207,18 @@ constexpr int kDemoNumberPadZeroText = 109;  // to 118 for 9
 // before a sum of money, the record list's row for a new record and the word of the name a new
 // record is offered, before its number.
 constexpr int kDemoUnlimitedText = 80, kDemoMoneyText = 124, kDemoNewRecordText = 125, kDemoRecordNameText = 126;
-constexpr int kDemoTextCount = 127;  // texts 0 to 126
+// The name a line the player speaks shows in talks, by the leader kind: the first hero's (kinds 1,
+// 2, 5, 6 and 9), the second hero's (3 and 4), and the stranger's who leads as kind 7 or 8.
+struct DemoPlayerName {
+  int text;
+  const char* name;
+};
+const DemoPlayerName kDemoPlayerNames[] = {{127, "青嵐"}, {128, "紫鈴"}, {129, "無名"}};
+constexpr int kDemoTextCount = 130;  // texts 0 to 129
 
 // The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4), the message
-// board's word before a learned record's name (16), the money's unit, the hints, the key names
-// and the item notice's and the record window's words.
+// board's word before a learned record's name (16), the money's unit, the hints, the key names,
+// the item notice's and the record window's words and the names the player's lines show.
 std::vector<std::string> DemoTexts() {
   std::vector<std::string> texts = {Big5("新細明體"), Big5("新細明體"), Big5("開始"), Big5("繼續"), Big5("離開")};
   texts.resize(kDemoTextCount);
@@ -225,6 +235,7 @@ std::vector<std::string> DemoTexts() {
   texts[kDemoMoneyText] = Big5("金錢");
   texts[kDemoNewRecordText] = Big5("新的記錄");
   texts[kDemoRecordNameText] = Big5("進度");
+  for (const DemoPlayerName& player : kDemoPlayerNames) texts[static_cast<std::size_t>(player.text)] = Big5(player.name);
   return texts;
 }
 
@@ -238,7 +249,9 @@ std::vector<std::uint8_t> MsoulFile() {
   return writer.end().build();
 }
 
-// The elder asks whether the hero will help; the answer is kept in "helped".
+// The elder asks whether the hero will help; the answer is kept in "helped". A hero who says no
+// answers in his own words: the line names no speaker, so the player speaks it, under the name
+// of the leader.
 std::string TalkScript() {
   return "<define>\n"
          "int helped = 0\n"
@@ -263,6 +276,9 @@ std::string TalkScript() {
          "  </li>\n"
          "  <li speaker=\"" +
          Big5("村長") + "\" if=\"helped == 1\">" + Big5("謝謝，小心。") +
+         "</li>\n"
+         "  <li if=\"helped == 2\">" +
+         Big5("抱歉，我還得想一想。") +
          "</li>\n"
          "</talk>\n";
 }

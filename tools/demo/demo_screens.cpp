@@ -5,6 +5,7 @@
 // pictures carry.
 #include "tools/demo/demo_screens.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,7 +20,9 @@ namespace {
 
 enum class ScreenPictureKind {
   Panel,    // a window, page or dialogue: a framed gradient, in each cell of a grid of frames
+  Page,     // a light framed panel for the interface's black text, its words dark
   Plate,    // a light framed panel for dark words (the main window's band of hints)
+  Board,    // the field's message board: a dark panel framed but on its right, which runs off the screen
   Button,   // two states of the given size, one above the other (normal, lit)
   Bar,      // a gauge bar: a flat colour
   Circle,   // a ring on black (the colour key of the circles)
@@ -40,6 +43,29 @@ enum ScreenControlState { kControlNormal, kControlDisabled, kControlHovered, kCo
 
 // Package pictures are stored a multiple of 4 pixels wide; the screens use the given width.
 int StoredWidth(int width) { return (width + 3) / 4 * 4; }
+
+// The main window's tab buttons, one below the other from the first: the role page's, the event
+// notes', the system page's and the fourth, which leaves the window. They stand in a narrow
+// column between the system page's switches, left of the role page's figures. Each page shows
+// its own tab in its place (where the tab's button vanishes while the page is open) and leaves
+// the rest of the column to the other tabs' buttons, drawn over it.
+constexpr int kTabX = 510, kTabY = 11, kTabPitch = 22, kTabWidth = 16, kTabHeight = 20, kTabCount = 4;
+static_assert(kTabWidth == (kTabWidth + 3) / 4 * 4, "the tabs take their pictures' width, stored a multiple of 4");
+static_assert(kTabY + (kTabCount - 1) * kTabPitch + kTabHeight < 100, "the tabs end above the system page's level bar");
+
+// The role page's window onto the hero's turning figure, the place of the figure's container:
+// clear (the interface's colour key) in the page's picture, with a frame round it.
+constexpr int kFigureWindowX = 292, kFigureWindowY = 66, kFigureWindowWidth = 142, kFigureWindowHeight = 219;
+constexpr int kFigureFrame = 3;
+
+// Within `border` pixels around the figure's window (0: inside it).
+bool InFigureWindow(int x, int y, int border) {
+  return x >= kFigureWindowX - border && y >= kFigureWindowY - border &&
+         x < kFigureWindowX + kFigureWindowWidth + border && y < kFigureWindowY + kFigureWindowHeight + border;
+}
+
+bool ScreenClearAt(std::string_view picture, int x, int y) { return picture == "ifi0100" && InFigureWindow(x, y, 0); }
+constexpr DemoRgb kScreenClear{255, 0, 255};
 
 // A row of `count` light dots near the top left of a cell, or none.
 bool ScreenMarkAt(int x, int y, int count) {
@@ -91,32 +117,46 @@ const ScreenWords kScreenWords[] = {
     {"if05b100", "刪除", 14},
     {"if05b200", "讀取", 14},
     {"ifib1000", "關閉", 14},
-    // The main window's tabs, and each page's own tab where its button vanishes.
-    {"ifib0600", "角色", 14},
-    {"ifib0700", "事件", 14},
-    {"ifib0800", "系統", 14},
-    {"ifib0900", "離開", 14},
-    {"ifi0100", "角色", 14, 510, 11, 120, 20, true, true},
-    {"ifi0200", "事件", 14, 510, 33, 120, 20, true, true},
-    {"ifi0600", "系統", 14, 510, 55, 120, 20, true, true},
-    // The role page: the items, the leader's figures, the equipment places and the sort button.
+    // The main window's tabs (a glyph each, the first of the title the band shows for it), and
+    // each page's own tab where its button vanishes.
+    {"ifib0600", "角", 14},
+    {"ifib0700", "事", 14},
+    {"ifib0800", "系", 14},
+    {"ifib0900", "離", 14},
+    {"ifi0100", "角", 14, kTabX, kTabY, kTabWidth, kTabHeight, true, true},
+    {"ifi0200", "事", 14, kTabX, kTabY + kTabPitch, kTabWidth, kTabHeight, true, true},
+    {"ifi0600", "系", 14, kTabX, kTabY + 2 * kTabPitch, kTabWidth, kTabHeight, true, true},
+    // The role page: the items, the leader's figures, the equipment places and the sort button;
+    // the names of the figures stand left of the tabs' column.
     {"ifi0100", "物品", 16, 28, 28, 200, 22},
-    {"ifi0100", "等級", 14, 466, 63, 56, 18, false},
-    {"ifi0100", "經驗", 14, 466, 84, 56, 18, false},
-    {"ifi0100", "升級", 14, 466, 105, 56, 18, false},
-    {"ifi0100", "體力", 14, 466, 135, 56, 18, false},
-    {"ifi0100", "精力", 14, 466, 156, 56, 18, false},
-    {"ifi0100", "精神", 14, 466, 177, 56, 18, false},
-    {"ifi0100", "武器", 14, 466, 198, 56, 18, false},
-    {"ifi0100", "攻擊", 14, 466, 219, 56, 18, false},
-    {"ifi0100", "金錢", 14, 460, 323, 52, 18, false},
-    {"ifi0100", "武器", 12, 288, 280, 46, 16},
-    {"ifi0100", "防具", 12, 338, 280, 46, 16},
-    {"ifi0100", "飾品", 12, 388, 280, 46, 16},
+    {"ifi0100", "等級", 14, 448, 63, 56, 18, false},
+    {"ifi0100", "經驗", 14, 448, 84, 56, 18, false},
+    {"ifi0100", "升級", 14, 448, 105, 56, 18, false},
+    {"ifi0100", "體力", 14, 448, 135, 56, 18, false},
+    {"ifi0100", "精力", 14, 448, 156, 56, 18, false},
+    {"ifi0100", "精神", 14, 448, 177, 56, 18, false},
+    {"ifi0100", "武器", 14, 448, 198, 56, 18, false},
+    {"ifi0100", "攻擊", 14, 448, 219, 56, 18, false},
+    {"ifi0100", "金錢", 14, 448, 323, 52, 18, false},
+    {"ifi0100", "武器", 12, 288, 285, 46, 12},
+    {"ifi0100", "防具", 12, 338, 285, 46, 12},
+    {"ifi0100", "飾品", 12, 388, 285, 46, 12},
     {"ifib0400", "排", 16},
-    // The system page: the volumes, the movement keys and the buttons.
+    // The event notes: the list's heading and the chosen note's.
+    {"ifi0200", "事件記錄", 16, 46, 28, 254, 22},
+    {"ifi0200", "內容", 16, 330, 28, 170, 22},
+    // The second hero's badge over her figure: she travels for a fee.
+    {"ifnfee", "受僱同行", 14},
+    // The system page: the volumes, the two levels and the two switches (their rows, and the
+    // on and off columns), the movement keys and the buttons.
     {"ifi0600", "音樂", 14, 24, 33, 56, 20, false},
     {"ifi0600", "音效", 14, 24, 68, 56, 20, false},
+    {"ifi0600", "開", 16, 472, 37, 24, 19},
+    {"ifi0600", "關", 16, 540, 37, 24, 19},
+    {"ifi0600", "選項", 14, 404, 56, 68, 18, false},
+    {"ifi0600", "透視", 14, 404, 78, 68, 18, false},
+    {"ifi0600", "視野", 14, 390, 100, 52, 18, false},
+    {"ifi0600", "滑鼠靈敏", 14, 24, 233, 110, 18, false},
     {"ifi0600", "前進", 14, 66, 145, 140, 16, false},
     {"ifi0600", "後退", 14, 66, 168, 140, 16, false},
     {"ifi0600", "左移", 14, 66, 189, 140, 16, false},
@@ -146,6 +186,20 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
         const int x = px % w, y = py % h, cell = py / h * columns + px / w;
         if (ScreenMarkAt(x, y, mark + cell)) return DemoRgb{240, 230, 200};
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
+        return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
+      };
+      break;
+    case ScreenPictureKind::Page:
+      colours = [w, h](int x, int y) {
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{150, 110, 60};
+        const int shade = (x + y) * 24 / (w + h);
+        return DemoRgb{static_cast<std::uint8_t>(232 - shade), static_cast<std::uint8_t>(220 - shade),
+                       static_cast<std::uint8_t>(188 - shade)};
+      };
+      break;
+    case ScreenPictureKind::Board:
+      colours = [w, h](int x, int y) {
+        if (x < 3 || y < 3 || y >= h - 3) return DemoRgb{200, 170, 110};
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
       };
       break;
@@ -191,26 +245,36 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       break;
   }
   const bool button = picture.kind == ScreenPictureKind::Button;
-  return DemoBitmap(width, height, WithScreenWords(picture.name, w, h, button, std::move(colours)));
+  DemoColours withWords = WithScreenWords(picture.name, w, h, button, std::move(colours));
+  const std::string_view name = picture.name;
+  return DemoBitmap(width, height, [name, withWords = std::move(withWords)](int x, int y) {
+    if (ScreenClearAt(name, x, y)) return kScreenClear;
+    // A frame round the figure's window, but below it, where the equipment's words stand.
+    if (name == "ifi0100" && InFigureWindow(x, y, kFigureFrame) && y < kFigureWindowY + kFigureWindowHeight)
+      return DemoRgb{150, 110, 60};
+    return withWords(x, y);
+  });
 }
 
 // The interface package's screens, at the sizes the screens open them.
 const ScreenPicture kPackageScreens[] = {
-    {"ifi0100", 640, 357, ScreenPictureKind::Panel},  {"ifi0100b", 640, 123, ScreenPictureKind::Plate},
-    {"ifi0200", 640, 357, ScreenPictureKind::Panel},  {"ifi0300", 640, 480, ScreenPictureKind::Panel},
-    {"ifi0500", 640, 480, ScreenPictureKind::Panel},  {"ifi0600", 640, 357, ScreenPictureKind::Panel},
+    {"ifi0100", 640, 357, ScreenPictureKind::Page},  {"ifi0100b", 640, 123, ScreenPictureKind::Plate},
+    {"ifi0200", 640, 357, ScreenPictureKind::Page},  {"ifi0300", 640, 480, ScreenPictureKind::Page},
+    {"ifi0500", 640, 480, ScreenPictureKind::Page},  {"ifi0600", 640, 357, ScreenPictureKind::Page},
     {"ifi5100", 188, 77, ScreenPictureKind::Panel},   {"ifi5200", 188, 77, ScreenPictureKind::Panel},
     {"ifi5300", 188, 77, ScreenPictureKind::Panel},   {"ifi5400", 188, 77, ScreenPictureKind::Panel},
-    {"ifi5500", 188, 77, ScreenPictureKind::Panel},   {"ifi5600", 240, 82, ScreenPictureKind::Panel},
-    {"ifi6100", 240, 144, ScreenPictureKind::Panel},  {"if5200", 140, 84, ScreenPictureKind::Panel},
+    {"ifi5500", 188, 77, ScreenPictureKind::Panel},   {"ifi5600", 240, 82, ScreenPictureKind::Page},
+    {"ifi6100", 240, 144, ScreenPictureKind::Page},  {"if5200", 140, 84, ScreenPictureKind::Page},
     {"ifsr000", 300, 238, ScreenPictureKind::Panel},  {"ifsr001", 132, 163, ScreenPictureKind::Button},
-    {"ifsr002", 112, 163, ScreenPictureKind::Button}, {"ifnfee", 128, 20, ScreenPictureKind::Panel},
+    {"ifsr002", 112, 163, ScreenPictureKind::Button}, {"ifnfee", 128, 20, ScreenPictureKind::Plate},
     {"ifib05001", 196, 49, ScreenPictureKind::Panel}, {"ifbtn00", 38, 19, ScreenPictureKind::Button},
     {"ifbtn01", 38, 19, ScreenPictureKind::Button},   {"ifbtn02", 39, 19, ScreenPictureKind::Button},
     {"ifbtn03", 39, 19, ScreenPictureKind::Button},   {"ifsr003", 52, 29, ScreenPictureKind::Button},
     {"ifsr004", 52, 29, ScreenPictureKind::Button},   {"ifib0400", 20, 32, ScreenPictureKind::Button},
-    {"ifib0600", 120, 20, ScreenPictureKind::Button}, {"ifib0700", 120, 20, ScreenPictureKind::Button},
-    {"ifib0800", 120, 20, ScreenPictureKind::Button}, {"ifib0900", 120, 20, ScreenPictureKind::Button},
+    {"ifib0600", kTabWidth, kTabHeight, ScreenPictureKind::Button},
+    {"ifib0700", kTabWidth, kTabHeight, ScreenPictureKind::Button},
+    {"ifib0800", kTabWidth, kTabHeight, ScreenPictureKind::Button},
+    {"ifib0900", kTabWidth, kTabHeight, ScreenPictureKind::Button},
     {"ifib1000", 96, 21, ScreenPictureKind::Button},  {"ifib03001", 96, 21, ScreenPictureKind::Button},
     {"ifib03002", 96, 21, ScreenPictureKind::Button}, {"ifib03003", 96, 21, ScreenPictureKind::Button},
     {"if05b100", 86, 21, ScreenPictureKind::Button},  {"if05b200", 86, 21, ScreenPictureKind::Button},
@@ -255,7 +319,7 @@ const ScreenControl kBattleControls[] = {
 
 // The picture the game shows over a lost game, and the field's message board.
 const ScreenPicture kGameOverScreen = {"end", 300, 160, ScreenPictureKind::Panel};
-const ScreenPicture kMessageBoardScreen = {"MsgBoard", 240, 120, ScreenPictureKind::Panel};
+const ScreenPicture kMessageBoardScreen = {"MsgBoard", 240, 120, ScreenPictureKind::Board};
 
 // The dialogue box's textures: the side bars, the choice bars, the bubble's corners and edges.
 std::vector<std::uint8_t> DialogTexture(int kind) {
@@ -275,15 +339,37 @@ std::vector<std::uint8_t> DialogTexture(int kind) {
   });
 }
 
+// The backdrop "ifi0100_t" behind the hero's turning figure on the role page, stretched over
+// the figure's window: a dusky wall over a floor, lit where the figure stands.
+std::vector<std::uint8_t> FigureBackdrop() {
+  constexpr int kSide = 128, kFloor = 100;
+  return DemoTexture(kSide, kSide, [](int x, int y) {
+    const int dx = x - kSide / 2;
+    if (y >= kFloor) {
+      const int dy = (y - 114) * 3;
+      const int lit = std::max(0, 60 - (dx * dx + dy * dy) / 40);
+      return DemoRgb{static_cast<std::uint8_t>(110 + lit), static_cast<std::uint8_t>(88 + lit),
+                     static_cast<std::uint8_t>(62 + lit / 2)};
+    }
+    const int glow = std::max(0, 50 - dx * dx / 60) * y / kFloor;
+    return DemoRgb{static_cast<std::uint8_t>(54 + y / 3 + glow), static_cast<std::uint8_t>(46 + y / 4 + glow),
+                   static_cast<std::uint8_t>(44 + y / 6 + glow / 2)};
+  });
+}
+
 }  // namespace
 
 DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateHeight, bool everyState,
                             DemoColours colourAt) {
+  bool lightPicture = false;
+  for (const ScreenPicture& screen : kPackageScreens)
+    if (picture == screen.name)
+      lightPicture = screen.kind == ScreenPictureKind::Page || screen.kind == ScreenPictureKind::Plate;
   std::vector<DemoLabel> labels;
   for (const ScreenWords& words : kScreenWords) {
     if (picture != words.picture) continue;
-    DemoLabel label{Big5(words.text), words.size, words.x, words.y, words.width, words.height, words.centred,
-                    words.plate};
+    DemoLabel label{Big5(words.text), words.size,  words.x,     words.y,     words.width,
+                    words.height,     words.centred, words.plate, lightPicture};
     if (label.width == 0) label.width = stateWidth, label.height = stateHeight;
     labels.push_back(std::move(label));
   }
@@ -294,6 +380,7 @@ DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateH
 void AddScreenPictures(std::vector<formats::QxoMember>& package) {
   for (const ScreenPicture& picture : kPackageScreens)
     package.push_back({std::string(picture.name) + ".bmp", DrawScreenPicture(picture)});
+  AddItemPictures(package);
 }
 
 void AddScreenFiles(DemoFiles& files) {
@@ -309,6 +396,7 @@ void AddScreenFiles(DemoFiles& files) {
   const char* const names[] = {"DialBGS", "DialBGSQ", "DBordVC0", "DBordVP0", "DBordVL0", "DBordVL1"};
   for (int kind = 0; kind < 6; ++kind) files["texture/" + std::string(names[kind]) + ".bmp"] = DialogTexture(kind);
   files["image/GhCursor01.bmp"] = PointerPicture();
+  files["texture/ifi0100_t.bmp"] = FigureBackdrop();
 }
 
 }  // namespace demo

@@ -17,9 +17,17 @@ namespace demo {
 DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateHeight, bool everyState,
                             DemoColours colourAt);
 
-// Adds the screens' members of the interface package "image\ui.qxo".
+// Adds the screens' members of the interface package "image\ui.qxo", the items' icons too.
 void AddScreenPictures(std::vector<formats::QxoMember>& package);
-// Adds the battle display's pictures, the dialogue box's textures and the field's pointer.
+
+// The items' icons in the interface package, 46 x 46, named by the items' records.
+inline constexpr const char* kDemoSwordPicture = "item0101";
+inline constexpr const char* kDemoClothPicture = "item0201";
+inline constexpr const char* kDemoHerbPicture = "item0801";
+void AddItemPictures(std::vector<formats::QxoMember>& package);
+
+// Adds the battle display's pictures, the dialogue box's textures, the field's pointer and the
+// backdrop of the hero's figure on the role page.
 void AddScreenFiles(DemoFiles& files);
 
 // The game's own pointer "GhCursor01", which the game opens as a loose picture before the

@@ -1,8 +1,8 @@
 // The field stages, the village "a004.SB" (a textured ground, a house, trees, the entry point,
-// the elder's place, the well, a talk trigger, a light and the exit to the forest) and the forest
-// "a013.SB" (a darker ground, many trees, a brook that is heard near it, the exit back), the
-// battle scene, their textures, "environment.dat" and the field's scene cameras
-// "camera\fcamera.sc".
+// the elder's place, the well, a talk trigger, a stone plate that raises a post, a light and the
+// exit to the forest) and the forest "a013.SB" (a darker ground, many trees, a brook that is
+// heard near it, the exit back), the battle scene, their textures, "environment.dat" and the
+// field's scene cameras "camera\fcamera.sc".
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -69,6 +69,17 @@ constexpr float kStageHouseBase = -40.0f;
 // scripted walks and out of the views they show: a leader turned east at the entrance walks
 // straight up to it.
 constexpr float kStageWellX = 600.0f, kStageWellY = kStageEntryY;
+// West of the entrance, likewise off those paths and out of those views, a stone plate lies on
+// the way of a leader turned west there; stepping on it raises a stone post beside the way
+// ahead of him (north of it), which stops once it stands up and sinks again when he steps on
+// the plate anew.
+constexpr float kStagePlateX = -620.0f, kStagePlateY = kStageEntryY, kStagePlateHalf = 40.0f;
+constexpr float kStagePostX = -720.0f, kStagePostY = -530.0f, kStagePostHalf = 12.0f, kStagePostHeight = 120.0f;
+constexpr float kStagePostRise = 110.0f;   // from sunk, its top just showing, to standing
+constexpr int kStagePostRiseFrames = 40;  // the frames of each way
+
+// The height at (x, y) of a ground rolling `hills` up and down.
+float StageGroundHeight(float hills, float x, float y) { return hills * std::sin(x / 700.0f) * std::cos(y / 900.0f); }
 
 float StageCellEdge(float size, int cells, int index) {
   return -size / 2 + size / static_cast<float>(cells) * static_cast<float>(index);
@@ -103,7 +114,7 @@ SbObject StageGround(const char* name, float size, int cells, float hills, const
   const float cellSize = size / static_cast<float>(cells);
   for (const float y : ys)
     for (const float x : xs) {
-      const float z = hills * std::sin(x / 700.0f) * std::cos(y / 900.0f);
+      const float z = StageGroundHeight(hills, x, y);
       ground.vertices.push_back({{x, y, z}, {(x + size / 2) / cellSize, (y + size / 2) / cellSize}, {}});
     }
   const int columns = static_cast<int>(xs.size());
@@ -123,16 +134,9 @@ StageRect StageTrunkHole(float x, float y) {
   return {x - kStageTrunkHalf, y - kStageTrunkHalf, x + kStageTrunkHalf, y + kStageTrunkHalf};
 }
 
-// A box over the ground `ground`, inset from its rim, with its walls textured once per side and
-// a roof material on top.
-SbObject StageHouse(const std::string& name, StageRect ground) {
-  SbObject box;
-  box.name = name;
-  box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
-  box.texCoords = true;
-  const float x0 = ground.x0 + kStageHouseInset, x1 = ground.x1 - kStageHouseInset;
-  const float y0 = ground.y0 + kStageHouseInset, y1 = ground.y1 - kStageHouseInset;
-  const float z0 = kStageHouseBase, z1 = kStageHouseHeight;
+// The four sides and the top of the box x0..x1, y0..y1, z0..z1 (material 0 on the sides, 1 on
+// the top), each textured once over its whole face, or, with `tile`, once every `tile` units.
+void AddStageBoxFaces(SbObject& box, float x0, float y0, float z0, float x1, float y1, float z1, float tile = 0.0f) {
   // Each side its own four corners, so that each has whole texture coordinates.
   const std::vector<std::array<SbVector, 4>> sides = {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
                                                       {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
@@ -141,14 +145,59 @@ SbObject StageHouse(const std::string& name, StageRect ground) {
                                                       {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}};
   for (std::size_t s = 0; s < sides.size(); ++s) {
     const int first = static_cast<int>(box.vertices.size());
-    const std::array<std::array<float, 2>, 4> uv{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
-    for (int c = 0; c < 4; ++c)
-      box.vertices.push_back({sides[s][static_cast<std::size_t>(c)], uv[static_cast<std::size_t>(c)], {}});
+    const auto& c = sides[s];
+    const auto length = [](const SbVector& a, const SbVector& b) { return std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]); };
+    const float u = tile > 0.0f ? length(c[0], c[1]) / tile : 1.0f, v = tile > 0.0f ? length(c[0], c[3]) / tile : 1.0f;
+    const std::array<std::array<float, 2>, 4> uv{{{0, v}, {u, v}, {u, 0}, {0, 0}}};
+    for (std::size_t corner = 0; corner < 4; ++corner) box.vertices.push_back({c[corner], uv[corner], {}});
     const int material = s == 4 ? 1 : 0;
     box.faces.push_back({material, {first, first + 1, first + 2}});
     box.faces.push_back({material, {first, first + 2, first + 3}});
   }
+}
+
+// A box over the ground `ground`, inset from its rim, with its walls textured once per side and
+// a roof material on top.
+SbObject StageHouse(const std::string& name, StageRect ground) {
+  SbObject box;
+  box.name = name;
+  box.materials = {TexturedMaterial("wall"), TexturedMaterial("roof")};
+  box.texCoords = true;
+  AddStageBoxFaces(box, ground.x0 + kStageHouseInset, ground.y0 + kStageHouseInset, kStageHouseBase,
+                   ground.x1 - kStageHouseInset, ground.y1 - kStageHouseInset, kStageHouseHeight);
   return box;
+}
+
+// A block of the well's stone, its faces tiled every 32 units, around its own origin: half
+// extents across, from z0 up to z1, placed at `at`.
+SbObject StageStoneBlock(const std::string& name, float half, float z0, float z1, SbVector at) {
+  SbObject block;
+  block.name = name;
+  block.materials = {TexturedMaterial("wellstone"), TexturedMaterial("wellstone")};
+  block.texCoords = true;
+  AddStageBoxFaces(block, -half, -half, z0, half, half, z1, 32.0f);
+  block.matrix = formats::SbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, at[0], at[1], at[2]};
+  return block;
+}
+
+// The plate: a slab a few units above the ground it lies on, deep enough below it for the slope.
+SbObject StagePlate() {
+  return StageStoneBlock("plate01", kStagePlateHalf, -10.0f, 4.0f,
+                         {kStagePlateX, kStagePlateY, StageGroundHeight(kStageFieldHills, kStagePlateX, kStagePlateY)});
+}
+
+// The post: sunk with its top just showing until the plate switches it; it rises over the first
+// frames to its key, where it stops, and sinks again over the last.
+SbObject StagePost() {
+  const float ground = StageGroundHeight(kStageFieldHills, kStagePostX, kStagePostY);
+  const SbVector sunk{kStagePostX, kStagePostY, ground - kStagePostRise - 4.0f};
+  const SbVector standing{kStagePostX, kStagePostY, ground - 4.0f};
+  SbObject post = StageStoneBlock("_post01", kStagePostHalf, 0.0f, kStagePostHeight, sunk);
+  formats::SbAnimation rise;
+  rise.positions = {{0, sunk}, {kStagePostRiseFrames, standing}, {2 * kStagePostRiseFrames, sunk}};
+  rise.playMode = 3;  // none: it waits for its trigger
+  post.animation = rise;
+  return post;
 }
 
 // A tree: a colour-keyed billboard of four corners. A billboard's material names its first
@@ -180,6 +229,17 @@ formats::SbRegion RegionBetween(float x0, float y0, float x1, float y1, float zM
 // A square region of side 2 * half around (x, y), heights 0 to 100.
 formats::SbRegion RegionAround(float x, float y, float half) {
   return RegionBetween(x - half, y - half, x + half, y + half, 0.0f, 100.0f);
+}
+
+// The plate's walk-in switch, linked to the post.
+formats::SbTrigger StagePlateSwitch() {
+  formats::SbTrigger plate;
+  plate.name = "plate01";
+  plate.kind = 0;  // Switch
+  plate.objectNames = {"_post01"};
+  plate.region = RegionBetween(kStagePlateX - kStagePlateHalf, kStagePlateY - kStagePlateHalf,
+                               kStagePlateX + kStagePlateHalf, kStagePlateY + kStagePlateHalf, -60.0f, 100.0f);
+  return plate;
 }
 
 // The exit at the south of a field stage, the width of the path, to the other stage's entry
@@ -224,7 +284,9 @@ formats::SbScene VillageStage() {
                    StageHouse("house01", kStageHouseGround),
                    StageTree("tree01", 400, 600), StageTree("tree02", 700, -300), StageTree("tree03", -800, -500),
                    StageTree("tree04", -kStageExitTreeX, kStageExitTreeY),
-                   StageTree("tree05", kStageExitTreeX, kStageExitTreeY)};
+                   StageTree("tree05", kStageExitTreeX, kStageExitTreeY),
+                   StagePlate(),
+                   StagePost()};
   scene.points = {{kDemoNpcEntryPoint, {0, kStageEntryY, 0}, {0, 1, 0}},
                   {kDemoVillageReturnPoint, {0, kStageReturnY, 0}, {0, 1, 0}}};
   scene.start = SbVector{0, kStageEntryY, 0};
@@ -239,7 +301,7 @@ formats::SbScene VillageStage() {
   talk.value = 1;
   talk.objectNames = {kDemoNpcId};
   talk.region = RegionAround(0, -200, 150);
-  scene.triggers = {talk};
+  scene.triggers = {talk, StagePlateSwitch()};
   scene.lights = {StageSun(1.0f, 0.95f, 0.85f)};
   formats::SbCamera view;
   view.name = "Camera01";

@@ -119,6 +119,56 @@ TEST_F(SoftPass, HalfHeightDrawsEverySecondRow) {
   QxDisplaySetSoftwareQuality(0, 0);
 }
 
+// A node asks for its texture to be clamped with render option 10 = 2: beyond the texture its
+// border texels stretch outwards, where by default the texture repeats.
+TEST_F(SoftPass, ANodeThatClampsItsTextureStretchesItsBorderInsteadOfRepeating) {
+  // Two texels across, red then green, drawn at full light.
+  std::uint8_t palette[256 * 3] = {255, 0, 0, 0, 255, 0};
+  const std::uint8_t texels[2] = {0, 1};
+  const float white[3] = {1, 1, 1};
+  const QxHandle material = QxMaterialCreateFromPixels(white, white, white, white, 1.0f, 8, texels, palette, 2, 1, 0,
+                                                       0, 0, 0);
+  ASSERT_NE(material, 0u);
+  // x from -4 to 4 at z = -10 covers the pixels from 192 to 448; u runs from -1 to 2 across it.
+  const QxNodeHandle quad = Quad(0, 0, -10, 4);
+  QxNodeSetMaterial(quad, -2, material);
+  QxNodeSetRenderOption(quad, 18, 0);
+  int count = 0, stride = 0;
+  float* vertices = QxMeshGetVertices(quad, &count, nullptr, &stride);
+  ASSERT_EQ(count, 4);
+  for (int i = 0; i < count; ++i) vertices[i * stride + 6] = vertices[i * stride + 6] * 3.0f - 1.0f;
+  const std::uint32_t red = static_cast<std::uint32_t>(QxColorMake(255, 0, 0));
+  const std::uint32_t green = static_cast<std::uint32_t>(QxColorMake(0, 255, 0));
+  struct Case {
+    int clampOption;
+    std::uint32_t before, past;  // at u = -0.5 and u = 1.25
+  };
+  for (const Case& c : {Case{1, green, red}, Case{2, red, green}}) {
+    QxNodeSetRenderOption(quad, 10, c.clampOption);
+    Render();
+    EXPECT_EQ(Pixel(235, 240), c.before) << "option 10 = " << c.clampOption;
+    EXPECT_EQ(Pixel(384, 240), c.past) << "option 10 = " << c.clampOption;
+    EXPECT_EQ(Pixel(300, 240), red) << "on the texture";
+  }
+}
+
+// A screen-space mesh is placed in screen pixels on both paths: with half-height rendering its
+// rows are every second row of its place, not twice as far down.
+TEST_F(SoftPass, AScreenSpaceMeshKeepsItsPlaceInHalfHeight) {
+  QxDisplaySetSoftwareQuality(1, 0);
+  const float points[16] = {100, 400, 0.5f, 1, 300, 400, 0.5f, 1, 300, 470, 0.5f, 1, 100, 470, 0.5f, 1};
+  const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  QxNodeBegin(QX_NODE_MESH);
+  QxMeshSetFlags(0, kQxMeshScreenSpace);
+  ASSERT_EQ(QxMeshAddPolygon(0, points, nullptr, texcoords, 4, -1, 0), 1);
+  QxNodeSetCulling(QxNodeCreate(0), 0);
+  Render();
+  EXPECT_EQ(CountRow(400, background), 200);
+  EXPECT_EQ(CountRow(468, background), 200);
+  for (int y : {398, 401, 467, 470}) EXPECT_EQ(CountRow(y, background), 0) << y;
+  QxDisplaySetSoftwareQuality(0, 0);
+}
+
 TEST_F(SoftPass, AViewportWithoutCameraOnlyClears) {
   QxViewportSetCamera(0, 0x02FFFFFF);
   g_world->back->setPixel(5, 5, 0x1234);

@@ -8,6 +8,9 @@
 #include "engine/render/material.h"
 #include "game/components/engine_helpers.h"
 #include "game/components/society_ext.h"
+#include "engine/assets/qx_assets.h"
+#include "engine/core/world.h"
+#include "tools/formats/image_writer.h"
 #include "mix_fixture.h"
 
 namespace {
@@ -255,36 +258,104 @@ TEST_F(CreatureShadows, TheLastCreatureFreesWhatTheyShared) {
   EXPECT_EQ(game::ShadowShared::Current(), nullptr);
 }
 
-// On the software rasteriser there are no render textures: no texture shadow and no patch.
-TEST(CreatureShadowsOnSoftware, NoTextureShadowAndNoPatch) {
+// A started software-path engine in a scratch folder holding the walker and the blob shadow's
+// texture, with a flat square of ground as its terrain.
+class CreatureShadowsOnSoftware : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine.started);
+    folder.write("creature/walker.MCB", formats::mcbBinary(mcb_sample::walker(), {}));
+    // "shadow1": black (no shadow) round a white disc of radius 12 in 32 x 32.
+    formats::Picture picture;
+    picture.width = picture.height = 32;
+    picture.palette = {0, 0, 0, 0, 255, 255, 255, 0};
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+        picture.pixels.push_back(dx * dx + dy * dy < 144.0f ? 1 : 0);
+      }
+    folder.write("texture/shadow1.bmp", formats::bmpImage(picture));
+    QxDirSetTexture("texture");
+  }
+  void TearDown() override {
+    if (terrain) QxTerrainDestroy(terrain, 1);
+  }
+  // The ground: size x size units round the origin in two by two cells.
+  void MakeGround(float size) {
+    ground = game::CreateGridMesh(3, 3, size, size, nullptr, 0, 0);
+    terrain = QxTerrainCreate(ground, 20.0f, 30.0f);
+    ASSERT_NE(terrain, 0u);
+  }
+  std::unique_ptr<CGCBMixCreature> CreatureAt(float x, float y) {
+    auto creature = std::make_unique<CGCBMixCreature>("walker.MCB", 1, "creature");
+    QxNodeTranslate(creature->BaseNode(), x, y, 0, 0);
+    EXPECT_EQ(QxNodeSnapToTerrain(creature->BaseNode(), terrain, 0.0f, 0), kQxMoveDone);
+    creature->Show(1);
+    return creature;
+  }
+
   struct Software {
     Software() { QxEngineSelectRenderer(0); }
     ~Software() { QxEngineSelectRenderer(1); }
   } software;
   testing_support::EngineSession engine;
-  ASSERT_TRUE(engine.started);
-  testing_support::TempFolder folder(true);
-  const std::vector<std::uint8_t> model = formats::mcbBinary(mcb_sample::walker(), {});
-  folder.write("creature/walker.MCB", model);
-  const QxNodeHandle ground = game::CreateGridMesh(3, 3, 40.0f, 40.0f, nullptr, 0, 0);
-  const QxTerrainHandle terrain = QxTerrainCreate(ground, 20.0f, 30.0f);
-  {
-    CGCBMixCreature creature("walker.MCB", 1, "creature");
-    ASSERT_EQ(QxNodeSnapToTerrain(creature.BaseNode(), terrain, 0.0f, 0), kQxMoveDone);
-    creature.Show(1);
-    creature.EnableShadow(1);
-    creature.SetShadowMode(kTextureMode);
-    EXPECT_EQ(creature.UpdateShadow(), 0);
-    EXPECT_TRUE(creature.Shadow().Failed());
-    EXPECT_EQ(creature.Shadow().Entry(), nullptr);
-    const game::ShadowShared* shared = game::ShadowShared::Current();
-    ASSERT_NE(shared, nullptr);
-    ASSERT_EQ(shared->pool.Size(), 1);
-    EXPECT_EQ(shared->pool.At(0)->material, 0u);
-    EXPECT_EQ(creature_test::nodeOf(shared->pool.At(0)->node)->visible, 0) << "no untextured patch";
-    EXPECT_EQ(creature.Shadow().Renders(), 0);
-  }
-  QxTerrainDestroy(terrain, 1);
+  testing_support::TempFolder folder{true};
+  QxNodeHandle ground = 0;
+  QxTerrainHandle terrain = 0;
+};
+
+// On the software rasteriser there are no render textures: no texture shadow and no patch.
+TEST_F(CreatureShadowsOnSoftware, NoTextureShadowAndNoPatch) {
+  MakeGround(40.0f);
+  const std::unique_ptr<CGCBMixCreature> creature = CreatureAt(0, 0);
+  creature->EnableShadow(1);
+  creature->SetShadowMode(kTextureMode);
+  EXPECT_EQ(creature->UpdateShadow(), 0);
+  EXPECT_TRUE(creature->Shadow().Failed());
+  EXPECT_EQ(creature->Shadow().Entry(), nullptr);
+  const game::ShadowShared* shared = game::ShadowShared::Current();
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(shared->pool.Size(), 1);
+  EXPECT_EQ(shared->pool.At(0)->material, 0u);
+  EXPECT_EQ(creature_test::nodeOf(shared->pool.At(0)->node)->visible, 0) << "no untextured patch";
+  EXPECT_EQ(creature->Shadow().Renders(), 0);
+}
+
+// The blob lies over whole ground triangles far larger than itself. The software path, which
+// does not blend, leaves the texture's black out and clamps the texture as the patch asks: one
+// blob under the creature, and the ground round it untouched.
+TEST_F(CreatureShadowsOnSoftware, TheBlobShadowIsOneBlobUnderTheCreature) {
+  MakeGround(400.0f);
+  QxNodeSetRenderOption(ground, 18, 0);
+  const float white[3] = {1, 1, 1};
+  QxMaterialSetColors(creature_test::materialsOf(ground).at(0), white, white, nullptr, nullptr);
+  const std::unique_ptr<CGCBMixCreature> creature = CreatureAt(10, -20);
+  creature->EnableShadow(1);
+  ASSERT_EQ(creature->UpdateShadow(), 1);
+  const QxNodeHandle blob = creature->Shadow().Blobs().at(0);
+  ASSERT_EQ(creature_test::nodeOf(blob)->options.stageAddress[0], 2);
+
+  // From 300 above, looking down, 90 degrees across: about 1.07 pixels a unit, the ground from
+  // 107 to 533 across and from 27 to 453 down, the creature at (331, 261). The blob's square is
+  // 60 units across, its disc 22; with the texture repeated, discs would lie every 60 units
+  // over the ground.
+  const QxNodeHandle camera = QxCameraCreate(0, 640.0f / 480.0f, 50.0f, 0.86f, 1.0f, 1000.0f);
+  QxCameraSetFieldOfView(camera, 640.0f / 480.0f, 90.0f);
+  QxNodeTranslate(camera, 0, 0, 300, 0);
+  QxViewportSetCamera(0, camera);
+  QxViewportRender(0, 1, 1);
+  const std::uint32_t bare = g_world->back->pixelAt(150, 420);
+  int underCreature = 0, roundIt = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const float dx = static_cast<float>(x - 331), dy = static_cast<float>(y - 261);
+      const float distance = std::sqrt(dx * dx + dy * dy) / 1.067f;  // in units
+      const bool shaded = g_world->back->pixelAt(x, y) != bare;
+      if (distance > 3 && distance < 9) underCreature += shaded;
+      if (distance > 16 && distance < 100) roundIt += shaded;
+    }
+  EXPECT_GT(underCreature, 100) << "half of the disc's pixels there, as a checkerboard";
+  EXPECT_EQ(roundIt, 0);
 }
 
 }  // namespace

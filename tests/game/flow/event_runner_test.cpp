@@ -52,6 +52,7 @@ class RecordingEventActions : public game::EventActions {
   void StopParty() override { Note("stop party"); }
   int HeroChoice() override { return heroChoice; }
   void EndTalk() override { Note("end talk"); }
+  bool GameEnding() override { return false; }
 
  private:
   void Note(const std::string& line) { log.push_back(line); }

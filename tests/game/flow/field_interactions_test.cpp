@@ -492,9 +492,15 @@ TEST_F(InteractionTest, AClickAreaWorksItsPartsRunsItsActionAndIsRememberedAsUse
   field.WorkClickArea(-1);
 }
 
-TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceAndLeavesThroughAnExit) {
+// Walking into an area starts the objects it links, each to stop at its next key; a name that
+// links nothing moves nothing (the first animated object least of all).
+TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceMovingItsObjectsAndLeavesThroughAnExit) {
   formats::SbScene scene = GroundScene();
-  scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 10, 8))};
+  scene.objects.push_back(InteractionPart("_spare"));
+  formats::SbAnimation swing = InteractionWaiting();
+  swing.positions = {{0, {0, 0, 0}}, {4, {4, 0, 0}}, {8, {0, 0, 0}}};
+  scene.objects.push_back(InteractionPart("_gate", swing));
+  scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 10, 8), {"_missing", "_gate"})};
   formats::SbPortal exit;
   exit.name = "b002";
   exit.target = 3;
@@ -507,7 +513,18 @@ TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceAndLeavesThroughAnExit) {
   game->scene = std::move(this->scene);  // the stage the game changes
   game::Party& party = PlaceLeader(1, 0, 5);
   interactions().OnWalked();
+  const game::AnimatedEntry& gate = World().Animated()[static_cast<std::size_t>(AnimatedIndexOf("_gate"))];
+  EXPECT_EQ(gate.state, game::kAnimatedPlaying);
+  EXPECT_EQ(gate.stopAtKey, 1);
+  EXPECT_EQ(World().Animated()[static_cast<std::size_t>(AnimatedIndexOf("_spare"))].state, game::kAnimatedWaiting);
+  World().Update(1);
+  World().Update(1);
+  World().Update(1);  // frames 1, 2, 3: the gate plays on toward its key at frame 4
+  EXPECT_EQ(gate.state, game::kAnimatedPlaying);
+  World().Update(1);
+  EXPECT_EQ(gate.state, game::kAnimatedWaiting);
   interactions().OnWalked();
+  EXPECT_EQ(gate.state, game::kAnimatedWaiting) << "started again without leaving the area";
   EXPECT_EQ(SceneEventRuns(102), 1);  // entered once
   EXPECT_EQ(interactions().currentArea, 0);
   EXPECT_EQ(interactions().stepCount, 2);

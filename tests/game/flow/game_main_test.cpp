@@ -66,9 +66,10 @@ TEST(GameMain, ASecondInstanceReturnsZeroBeforeAnyWindow) {
   ::close(firstInstance);
 }
 
-// A clone without the game's data: the refusal names the file, black frames are shown until the
-// run limit ends the loop, and main returns 0 with no game object left.
-TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndShowsBlackFramesUntilTheRunLimit) {
+// A clone without the game's data: the refusal names the file, and once its box is closed the
+// program ends as a quit does: main returns 0 with no game object left, before any frame (the
+// frame limit is only a guard).
+TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndThenEnds) {
   platform::headless::install();
   testing_support::TempFolder folder(true);
   std::vector<std::string> boxes;
@@ -87,7 +88,7 @@ TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndShowsBlackFramesUntilTheRunLi
   QxAppUnregisterWindowClass();
   QxEngineSetQuit(0);
   QxCdSetEnabled(1);  // main leaves CD audio to the music player
-  EXPECT_GE(platform::presentedFrameCount() - before, 3);
+  EXPECT_EQ(platform::presentedFrameCount(), before);
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.front().find("msoul.res"), std::string::npos) << boxes.front();
   EXPECT_EQ(game::g_gameMain, nullptr);

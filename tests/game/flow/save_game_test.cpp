@@ -80,6 +80,7 @@ class SaveGameTest : public ::testing::Test {
     game->EnterFirstStage("A004.SB");
     game::SetupLeader(*game);
     game->PlaceParty(-1);
+    boxes.boxes.clear();  // the battle files this data lacks, told as the game is built
   }
   ~SaveGameTest() override {
     platform::setDebugTraceSink({});
@@ -123,9 +124,13 @@ class SaveGameTest : public ::testing::Test {
   char* arguments[2] = {programName, nullptr};
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
+  testing_support::MessageBoxCapture boxes;
   std::unique_ptr<game::CGameMain> game;
   std::vector<std::string> traces;
 };
+
+// The box that tells the player a file could not be loaded.
+std::string ErrorBox(const std::string& file) { return "Error to load " + file + "!"; }
 
 // What the round trip changes and compares, taken from the game's owners.
 struct SaveGameSnapshot {
@@ -292,12 +297,15 @@ TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
     traces.clear();
     ASSERT_EQ(game->LoadGame(1), 0) << size;
     ASSERT_FALSE(traces.empty()) << size;
+    ASSERT_EQ(boxes.boxes.size(), size + 1) << size;
+    ASSERT_EQ(boxes.boxes.back().text, ErrorBox("save\\GhSave01.sav")) << size;
     ASSERT_EQ(SceneName(), "C001.SB") << size;
     ASSERT_EQ(game::g_gameDataBase.party.Money(), 5) << size;
     ASSERT_EQ(game::g_gameDataBase.party.members.size(), 2u) << size;
     ASSERT_TRUE(game->TestFlag(13) && !game->TestFlag(12)) << size;
   }
   EXPECT_EQ(game->LoadGame(9), 0);  // no such slot
+  EXPECT_EQ(boxes.boxes.back().text, ErrorBox("save\\GhSave09.sav"));
   folder.write("save/GhSave01.sav", whole);
   EXPECT_EQ(game->LoadGame(1), 1);
   EXPECT_EQ(game::g_gameDataBase.party.Money(), 900);
@@ -316,6 +324,8 @@ TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
   EXPECT_EQ(game->LoadGame(2), 0);
   EXPECT_EQ(SceneName(), "C001.SB");
   EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: more hero souls than the database holds"});
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, ErrorBox("save\\GhSave02.sav"));
 
   souls.resize(2);
   folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, souls, {}));
@@ -336,7 +346,9 @@ TEST_F(SaveGameTest, ASlotWhoseLeaderHasNoLeaderKindIsRefused) {
     EXPECT_EQ(game->LoadGame(2), 0) << kind;
     EXPECT_EQ(SceneName(), "C001.SB") << kind;
     EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: its leader's kind"}) << kind;
+    EXPECT_EQ(boxes.boxes.back().text, ErrorBox("save\\GhSave02.sav")) << kind;
   }
+  EXPECT_EQ(boxes.boxes.size(), 3u);
   folder.write("save/GhSave02.sav", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 2, {})}, {}));
   EXPECT_EQ(game->LoadGame(2), 1);
   EXPECT_EQ(game->party.LeaderKind(), 2);
@@ -350,6 +362,29 @@ TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {
   EXPECT_EQ(game->LoadGame(3), 0);
   EXPECT_EQ(game->currentScene, nullptr);
   EXPECT_EQ(game->mode, game::kModeScreen);
+}
+
+// A slot whose scene is missing is told by the scene's file, each time it is loaded, and the
+// player is left where he asked: in the field, or at the title that a game's main window opened
+// (the old game's scene still loaded behind it).
+TEST_F(SaveGameTest, ASlotWhoseSceneIsMissingIsToldWhereverTheLoadWasAsked) {
+  ASSERT_TRUE(session.started);
+  ASSERT_EQ(Save(5), 1);
+  game->EnterFirstStage("C001.SB");
+  std::filesystem::remove(folder.path / "scenes" / "A004.SB");
+  const SavedBytes slot = FileBytes("save/GhSave05.sav");
+  for (const bool atTitle : {false, true}) {
+    if (atTitle) game->OpenTitle(nullptr);
+    for (int asked = 1; asked <= 2; ++asked) {
+      boxes.boxes.clear();
+      EXPECT_EQ(game->LoadGame(5), 0);
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].text, ErrorBox("scenes\\A004.SB"));
+      EXPECT_EQ(game->mode, atTitle ? game::kModeScreen : game::kModeEvents) << atTitle;
+      EXPECT_EQ(SceneName(), "C001.SB");
+    }
+  }
+  EXPECT_EQ(FileBytes("save/GhSave05.sav"), slot);
 }
 
 TEST_F(SaveGameTest, AFailedWriteKeepsTheOldSlotAndCompanionsByteForByte) {

@@ -159,21 +159,24 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
 }
 
 // A first stage the data lacks is refused before the new game changes anything: the player is
-// told, and the title opens again. One cut short is found out only as it loads: the game ends.
+// told each time he asks, and the title opens again. One cut short is found out only as it
+// loads: the game ends.
 TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitleAndOneCutShortEnds) {
   ASSERT_TRUE(session.started);
   ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "a004.SB"));
-  game->NewGame(0);
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\a004.SB!");
-  EXPECT_EQ(game->currentScene, nullptr);
-  EXPECT_EQ(game->mode, game::kModeScreen);
-  EXPECT_FALSE(game->Ending());
+  for (std::size_t asked = 1; asked <= 2; ++asked) {
+    game->NewGame(0);
+    ASSERT_EQ(boxes.boxes.size(), asked);
+    EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\a004.SB!");
+    EXPECT_EQ(game->currentScene, nullptr);
+    EXPECT_EQ(game->mode, game::kModeScreen);
+    EXPECT_FALSE(game->Ending());
+  }
 
   folder.write("scenes/a004.SB", DamagedStageScene());
   game->NewGame(0);
-  ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].text, "Error to load scenes\\a004.SB!");
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_EQ(boxes.boxes[2].text, "Error to load scenes\\a004.SB!");
   EXPECT_TRUE(game->Ending());
   EXPECT_EQ(PlayingCutScene(), "");  // the opening is not started
 }
@@ -262,15 +265,82 @@ TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
   game->NewGame(0);
   for (const std::string& name : std::vector<std::string>{"zz.SB", "../a004.SB", "scenes\\a004.SB", "c:a004.SB", std::string(64, 'a'), std::string()}) {
     const long frames = PresentedFrames();
-    game->ChangeStage(name, 2);
+    const std::size_t told = boxes.boxes.size();
+    EXPECT_FALSE(game->ChangeStage(name, 2)) << name;
     EXPECT_EQ(SceneName(), "a004.SB") << name;
     EXPECT_EQ(PresentedFrames(), frames) << name;  // no loading screen came up
+    EXPECT_EQ(boxes.boxes.size(), told + 1) << name;  // each refusal told
   }
   game->ChangeStageByIndex(7, 2);  // past the table
   game->ChangeStageByIndex(-1, 2);
   EXPECT_EQ(SceneName(), "a004.SB");
   game->ChangeStageByIndex(1, 2);
   EXPECT_EQ(SceneName(), "A013.SB");
+}
+
+// A change into another area needs its transition stage and, when the transition ends, its
+// destination: a transition stage missing refuses the change each time it is asked, before
+// anything changes (no cut scene plays over the old scene); a destination gone meanwhile is told
+// and the party goes back to the stage it left, where it stood, or, that gone too, the game ends.
+TEST_F(StagesTest, AnAreaTransitionNeverLeavesThePartyInItsStage) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  game->EndCutScene();
+  MoveLeaderAside();
+  ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "K035.SB"));
+  for (std::size_t asked = 1; asked <= 2; ++asked) {
+    EXPECT_FALSE(game->ChangeStage("C001.SB", 2));
+    ASSERT_EQ(boxes.boxes.size(), asked);
+    EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\K035.SB!");
+  }
+  EXPECT_EQ(SceneName(), "a004.SB");
+  EXPECT_EQ(PlayingCutScene(), "");
+  EXPECT_EQ(game->areaIndex, 1);
+  EXPECT_EQ(game->mode, game::kModeEvents);
+  folder.write("scenes/K035.SB", formats::sbBinaryScene(StageScene()));
+
+  struct Case {
+    std::vector<const char*> gone;  // removed while the transition plays
+    bool ends;
+  };
+  for (const Case& c : {Case{{"C001.SB"}, false}, Case{{"C001.SB", "a004.SB"}, true}}) {
+    boxes.boxes.clear();
+    folder.write("scenes/C001.SB", formats::sbBinaryScene(StageScene()));
+    ASSERT_TRUE(game->ChangeStage("C001.SB", 2));
+    ASSERT_EQ(SceneName(), "K035.SB");
+    for (const char* name : c.gone) std::filesystem::remove(folder.path / "scenes" / name);
+    game->cutSceneSkip = 1;
+    game->Step(1);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << c.gone.size();
+    EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\C001.SB!");
+    EXPECT_EQ(game->Ending(), c.ends);
+    if (c.ends) break;
+    EXPECT_EQ(SceneName(), "a004.SB");
+    EXPECT_FLOAT_EQ(LeaderX(), 77.0f);
+    EXPECT_EQ(game->areaIndex, 1);
+    EXPECT_EQ(game->mode, game::kModeEvents);
+  }
+}
+
+// An exit is met at every step of the walk in it: its refusal is told once until a stage loads,
+// while the same stage asked for otherwise is told each time.
+TEST_F(StagesTest, AnExitsRefusalIsToldOnceUntilAStageLoads) {
+  ASSERT_TRUE(session.started);
+  game->NewGame(0);
+  const auto asked = [this](bool atExit) {
+    const std::size_t before = boxes.boxes.size();
+    EXPECT_FALSE(atExit ? game->ChangeStageAtExit("zz.SB", 2) : game->ChangeStage("zz.SB", 2));
+    return boxes.boxes.size() - before;
+  };
+  EXPECT_EQ(asked(true), 1u);
+  EXPECT_EQ(asked(true), 0u);
+  EXPECT_EQ(asked(false), 1u);
+  EXPECT_EQ(asked(false), 1u);
+  EXPECT_EQ(asked(true), 0u);
+  game->LoadStage("a004.SB", 2);
+  EXPECT_EQ(asked(true), 1u);
+  EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\zz.SB!");
+  EXPECT_EQ(SceneName(), "a004.SB");
 }
 
 // The world map's destination goes through the stage change: into another area by its

@@ -1,6 +1,7 @@
 // The image button: its looks by rows, press and release anywhere, hovering, the press outside,
-// disabling, auto-repeat, and a button whose picture is missing.
+// disabling, auto-repeat, a button sized by its picture, and a button whose picture is missing.
 #include <algorithm>
+#include <array>
 
 #include "game/interface/am_button.h"
 #include "interface_fixture.h"
@@ -119,6 +120,29 @@ TEST_F(AmButtonTest, ColumnsAnimateWhileEnabled) {
   frame(3);
   QxSpriteGetFrame(made->Sprite(), nullptr, &column, nullptr);
   EXPECT_EQ(column, 3);
+}
+
+// Given no width, a button is as wide as its picture; its rows are the height given, or the whole
+// picture without one. Its hit area is that size.
+TEST_F(AmButtonTest, AButtonWithoutAWidthTakesItsSizeFromItsPicture) {
+  grid("tab", 16, 20, 1, 2);  // 16 x 40
+  window = new RecordingWnd(1, nullptr);
+  struct Case {
+    int height;
+    int width, shownHeight, rows;
+  };
+  for (const Case& c : {Case{20, 16, 20, 2}, Case{0, 16, 40, 1}}) {
+    auto* made = new CAmButton("tab", 0, c.height, 0, 0, 0, window);
+    int spriteWidth = 0, spriteHeight = 0;
+    QxSpriteGetSize(made->Sprite(), &spriteWidth, &spriteHeight);
+    EXPECT_EQ((std::array<int, 5>{made->Width(), made->Height(), spriteWidth, spriteHeight, made->Rows()}),
+              (std::array<int, 5>{c.width, c.shownHeight, c.width, c.shownHeight, c.rows}))
+        << c.height;
+    made->MoveTo(100, 100);
+    EXPECT_TRUE(made->HitTest(116, 100 + c.shownHeight));
+    EXPECT_FALSE(made->HitTest(117, 100));
+    game::AmDelete(made);
+  }
 }
 
 TEST_F(AmButtonTest, AButtonWithoutItsPictureBuildsAndIgnoresNothingElse) {

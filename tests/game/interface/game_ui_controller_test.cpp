@@ -1,5 +1,7 @@
 // The interface controller: its set-up, the frame commands of every screen kind and the
 // records it reads them from, and the main window's option record.
+#include <array>
+
 #include "engine/assets/qx_assets.h"
 #include "game/interface/am_mouse.h"
 #include "game/interface/am_scroll_bar.h"
@@ -40,6 +42,20 @@ TEST_F(GameUIControllerTest, SetUpGivesTheCursorTheKeyAndThePackageClosedAgain) 
   EXPECT_EQ(QxPackageGetImageName(), "");
   EXPECT_EQ(game::GameUIIsIdle(), 1);
   EXPECT_EQ(game::GameUIUpdate(1), game::kUINothingOpen);
+}
+
+// The toolkit does not follow the mouse while its input is off (in the field): a screen that
+// opens shows the cursor where the mouse is, not where the toolkit last saw it.
+TEST_F(GameUIControllerTest, TheCursorOfAScreenThatOpensStandsWhereTheMouseIs) {
+  game::AmEnableInput(1);
+  moveTo(40, 30);
+  game::AmEnableInput(0);
+  moveTo(400, 300);
+  ASSERT_NE(game::GameUIOpenMainWnd(0), nullptr);
+  int x = 0, y = 0;
+  QxSpriteGetPosition(game::AmGetCursor()->Sprite(), &x, &y);
+  EXPECT_EQ((std::array<int, 3>{x, y, QxSpriteIsShown(game::AmGetCursor()->Sprite())}),
+            (std::array<int, 3>{400, 300, 1}));
 }
 
 TEST_F(GameUIControllerTest, TwoItemNoticesShareOneDialogAndItsCloseGivesThreeOnce) {

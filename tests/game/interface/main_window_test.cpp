@@ -169,6 +169,27 @@ TEST_F(MainWindowTest, EquippingFollowsTheWeaponRulesOfTheHero) {
   EXPECT_FALSE(game::g_gameDataBase.FindMainManSoul(1)->equipment[static_cast<std::size_t>(game::EquipmentSlot(1))]);
 }
 
+// What the leader wears shows in its place as the list shows its items: each icon with its
+// picture built and its sprite shown.
+TEST_F(MainWindowTest, TheWornItemsShowInTheirPlacesAsTheListsItemsDo) {
+  gameMain->itemPool->AddItem(2, 3, 1, -1);
+  ASSERT_TRUE(gameMain->itemPool->EquipOnLeader(1, 1));
+  ASSERT_TRUE(gameMain->itemPool->EquipOnLeader(2, 3));
+  CRolePage* page = Role(Open(2));
+  const game::CGHItem* listed = ListItem(page, Slot(8, 1));
+  ASSERT_NE(listed, nullptr);
+  for (int kind : {CRolePage::kWeaponPlace, CRolePage::kArmourPlace}) {
+    auto* worn = dynamic_cast<game::CGHItem*>(page->Place(kind)->Content());
+    ASSERT_NE(worn, nullptr) << kind;
+    EXPECT_EQ(worn->ItemType(), kind);
+    EXPECT_EQ((std::array<int, 2>{worn->IsPicturePending(), QxSpriteIsShown(worn->Sprite())}),
+              (std::array<int, 2>{listed->IsPicturePending(), QxSpriteIsShown(listed->Sprite())}))
+        << kind;
+    EXPECT_EQ(worn->IsPicturePending(), 0);
+  }
+  EXPECT_EQ(page->Place(CRolePage::kAccessoryPlace)->Content(), nullptr);
+}
+
 TEST_F(MainWindowTest, OnlyUsableConsumablesAreUsedOnTheFigure) {
   gameMain->itemPool->AddItem(8, 2, 2, -1);
   CRolePage* page = Role(Open(2));

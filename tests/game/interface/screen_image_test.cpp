@@ -1,5 +1,6 @@
-// The start menu and the role page with the hero's figure (through the software pass), drawn
-// from a picture package and presented, compared with their reference images.
+// The start menu and the role page with the hero's figure (through the software pass) and the
+// main window's tabs, drawn from a picture package and presented, compared with their reference
+// images.
 #include "engine/core/qx_display.h"
 #include "engine/render/qx_render.h"
 #include "game/components/mcb_sample.h"
@@ -22,13 +23,14 @@ struct SoftwareFigures {
 };
 
 // A flat figure of the hero's size: the sample walker with its body as a board 30 wide and 70
-// high, standing on its base, seen from both sides.
+// high (z up, as the game's figures stand), standing on its base, seen from both sides.
 formats::McbModel FigureModel() {
   formats::McbModel model = mcb_sample::walker();
   formats::McbRigidPart& body = model.rigid[0];
   for (formats::McbVertex& vertex : body.vertices) {
     vertex.position[0] = vertex.position[0] * 30.0f - 15.0f;
-    vertex.position[1] *= 70.0f;
+    vertex.position[2] = vertex.position[1] * 70.0f;
+    vertex.position[1] = 0.0f;
   }
   const std::vector<formats::McbFace> front = body.faces;
   for (const formats::McbFace& face : front)
@@ -60,6 +62,11 @@ class ScreenImageTest : private SoftwareFigures, public screen_test::ControllerS
       return Rgb{static_cast<std::uint8_t>(150 + x / 10), 130, static_cast<std::uint8_t>(90 + y / 6)};
     });
     add("ifi0100b", 640, 123, [](int, int y) { return Rgb{90, 70, static_cast<std::uint8_t>(50 + y)}; });
+    // The tabs: 16 wide, two states of 20 one above the other, each tab a colour of its own.
+    for (int tab = 6; tab <= 9; ++tab)
+      add("ifib0" + std::to_string(tab) + "00", 16, 40, [tab](int, int y) {
+        return y < 20 ? Rgb{static_cast<std::uint8_t>(40 * tab - 200), 30, 200} : Rgb{250, 250, 0};
+      });
     // Package pictures are a multiple of 4 pixels wide: the cell picture holds four 49-pixel
     // columns, the item pictures a 46-pixel cell in a 48-pixel picture.
     add("ifib05001", 196, 49, [](int x, int y) {
@@ -86,7 +93,9 @@ TEST_F(ScreenImageTest, TheStartMenuMatchesItsReference) {
   EXPECT_TRUE(testing_support::MatchesReference(Present(true), "start_menu.png", 8, 40));
 }
 
-TEST_F(ScreenImageTest, TheRolePageWithTheHerosFigureMatchesItsReference) {
+// The figure stands upright and whole in the page's window, filling its height less a margin;
+// the other tabs, as wide as their pictures, are drawn over the page, the role page's own hidden.
+TEST_F(ScreenImageTest, TheRolePageWithTheHerosFigureAndTheOtherTabsMatchesItsReference) {
   folder.write("creature/walker.MCB", formats::mcbBinary(FigureModel(), {}));
   game::CGCBMixCreature hero("walker.MCB", 1, "creature");
   ASSERT_NE(hero.BaseNode(), 0);

@@ -109,12 +109,19 @@ TEST_F(TalkStepping, StartingByIndexAndUnknownTalks) {
   EXPECT_EQ(player.Poll(), kTalkFinished);
 }
 
-TEST_F(TalkStepping, ThePlaceholderSpeakerShowsThePlayersName) {
-  ASSERT_EQ(Load("<talk aname=t><li>Me.</li></talk>"), 1);
-  player.playerName = "Hero";
-  player.StartTalk("t");
-  EXPECT_EQ(player.Poll(), kTalkShowing);
-  EXPECT_EQ(player.currentNode->speaker, "Hero");
+// The name is the player's as it is when the line shows: a line shown again after the name
+// changed (another leader) shows the new one.
+TEST_F(TalkStepping, ThePlaceholderSpeakerShowsThePlayersNameOfTheTime) {
+  ASSERT_EQ(Load("<talk aname=t><li>Me.</li><li speaker=\"Ann\">You.</li></talk>"), 1);
+  for (const char* name : {"Hero", "Stranger"}) {
+    player.playerName = name;
+    player.StartTalk("t");
+    EXPECT_EQ(player.Poll(), kTalkShowing);
+    EXPECT_EQ(player.currentNode->speaker, name);
+    player.ContinueText();
+    EXPECT_EQ(player.Poll(), kTalkShowing);
+    EXPECT_EQ(player.currentNode->speaker, "Ann");
+  }
 }
 
 TEST_F(TalkStepping, LinksSwitchesEndAndBack) {

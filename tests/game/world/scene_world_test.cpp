@@ -274,7 +274,7 @@ TEST_F(SceneWorldTest, TriggersLinkAnimatedObjectsByTheirFirstElevenCharacters) 
   trigger.objectNames = {"_gate_west", "_lever_0001b", "nothing", "_Gate_west"};
   scene.triggers.push_back(trigger);
   Build(scene, true);
-  EXPECT_EQ(data->triggers[0].animatedIndex, (std::array<std::uint8_t, 4>{1, 0, 0, 0}));
+  EXPECT_EQ(data->triggers[0].animatedIndex, (std::array<int, 4>{1, 0, game::kTriggerNotLinked, game::kTriggerNotLinked}));
 }
 
 TEST_F(SceneWorldTest, AnAnimatedObjectBeyondTheIndexByteIsNotLinked) {
@@ -290,7 +290,7 @@ TEST_F(SceneWorldTest, AnAnimatedObjectBeyondTheIndexByteIsNotLinked) {
   scene.triggers.push_back(trigger);
   Build(scene);
   ASSERT_EQ(world->Animated().size(), 258u);
-  EXPECT_EQ(data->triggers[0].animatedIndex[0], 0);
+  EXPECT_EQ(data->triggers[0].animatedIndex[0], game::kTriggerNotLinked);
   EXPECT_EQ(data->triggers[0].animatedIndex[1], 255);
 }
 

@@ -82,7 +82,7 @@ class WaypointMoverTest : public scene_testing::SceneTest {
     formats::ResWriter writer;
     folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
     game = std::make_unique<CGameMain>();
-    game->mode = 2;
+    game->mode = 0;  // the field, where the mover runs
     game->firstEvent = kMoverFirstEvent;
     folder.write("creature/walker.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene scene;
@@ -163,7 +163,7 @@ TEST_F(WaypointMoverTest, AFarPlayerOrAnotherModeLeavesTheMoverIdle) {
   mover.Update();
   EXPECT_FALSE(mover.IsArmed());
   // Seen: the player turns toward the actor.
-  game->mode = 11;
+  game->mode = 0;
   QxNodeSetAxes(player, QX_AXIS_NEG_X, QX_AXIS_POS_Z);
   mover.Update();
   EXPECT_FALSE(mover.IsArmed());

@@ -1,0 +1,122 @@
+// The items' icons, members of the interface package named in the items' records: the long
+// sword, the cloth tunic and the bundle of herbs, each 46 x 46 on the interface's colour key,
+// with a dark outline so that they read on the item cells.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_screens.h"
+
+namespace demo {
+
+namespace {
+
+constexpr int kIconSide = 46;
+constexpr int kIconStoredWidth = 48;  // package pictures are stored a multiple of 4 wide
+constexpr DemoRgb kIconClear{255, 0, 255};
+constexpr DemoRgb kIconOutline{24, 16, 10};
+
+// What a pixel of an icon shows: nothing, or a colour; a clear pixel beside a coloured one
+// becomes the outline.
+using IconInk = std::function<bool(int x, int y, DemoRgb& colour)>;
+
+float IconSegmentDistance(float x, float y, float ax, float ay, float bx, float by) {
+  const float dx = bx - ax, dy = by - ay;
+  float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// The long sword, point up and right: a grey blade with a light edge, a gold guard across it,
+// a brown grip and a gold pommel.
+bool SwordInk(int px, int py, DemoRgb& colour) {
+  const float x = static_cast<float>(px), y = static_cast<float>(py);
+  if (IconSegmentDistance(x, y, 17, 29, 39, 7) <= 2.6f) {
+    const bool edge = (x - 17) - (29 - y) > 0.6f;  // the side towards the lower right
+    colour = edge ? DemoRgb{232, 236, 244} : DemoRgb{150, 160, 178};
+    return true;
+  }
+  if (IconSegmentDistance(x, y, 10, 22, 24, 36) <= 2.2f) {
+    colour = {214, 170, 60};
+    return true;
+  }
+  if (IconSegmentDistance(x, y, 9, 37, 16, 30) <= 2.2f) {
+    colour = {120, 70, 36};
+    return true;
+  }
+  if (std::hypot(x - 7, y - 39) <= 3.2f) {
+    colour = {230, 190, 80};
+    return true;
+  }
+  return false;
+}
+
+// The cloth tunic: a blue body with sleeves held out, a V at the neck and a belt.
+bool ClothInk(int x, int y, DemoRgb& colour) {
+  const bool body = x >= 14 && x <= 31 && y >= 9 && y <= 40;
+  const bool sleeves = y >= 9 && y <= 19 && x >= 5 && x <= 40 && (x >= 14 || y - 9 >= (14 - x) / 2) &&
+                       (x <= 31 || y - 9 >= (x - 31) / 2);
+  if (!body && !sleeves) return false;
+  if (y >= 9 && y <= 17 && std::abs(2 * x - 45) <= 2 * (17 - y) / 2 + 1) return false;  // the neck
+  if (body && y >= 28 && y <= 30) {
+    colour = {140, 90, 40};  // the belt
+    return true;
+  }
+  const int shade = (x + y) % 7 == 0 ? 20 : 0;  // the weave
+  colour = {static_cast<std::uint8_t>(56 + shade), static_cast<std::uint8_t>(96 + shade), 184};
+  return true;
+}
+
+// A bundle of herbs: three leaves on stems tied with a red string.
+bool HerbInk(int px, int py, DemoRgb& colour) {
+  const float x = static_cast<float>(px), y = static_cast<float>(py);
+  struct Leaf {
+    float cx, cy, angle;
+  };
+  constexpr Leaf kLeaves[3] = {{14, 16, -0.7f}, {23, 11, 0.0f}, {32, 16, 0.7f}};
+  for (const Leaf& leaf : kLeaves) {
+    const float dx = x - leaf.cx, dy = y - leaf.cy;
+    const float along = dx * std::sin(leaf.angle) - dy * std::cos(leaf.angle);
+    const float across = dx * std::cos(leaf.angle) + dy * std::sin(leaf.angle);
+    if ((along / 9.5f) * (along / 9.5f) + (across / 4.5f) * (across / 4.5f) <= 1.0f) {
+      colour = std::abs(across) < 0.8f ? DemoRgb{150, 210, 110} : DemoRgb{60, 150, 60};
+      return true;
+    }
+  }
+  if (py >= 28 && py <= 30 && px >= 18 && px <= 28) {
+    colour = {200, 50, 40};  // the string
+    return true;
+  }
+  for (const float top : {14.0f, 23.0f, 32.0f})
+    if (IconSegmentDistance(x, y, top, 20, 23, 40) <= 1.2f) {
+      colour = {90, 120, 50};
+      return true;
+    }
+  return false;
+}
+
+std::vector<std::uint8_t> IconPicture(const IconInk& ink) {
+  return DemoBitmap(kIconStoredWidth, kIconSide, [&ink](int x, int y) {
+    DemoRgb colour;
+    if (x >= kIconSide) return kIconClear;
+    if (ink(x, y, colour)) return colour;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (x + dx >= 0 && x + dx < kIconSide && y + dy >= 0 && y + dy < kIconSide && ink(x + dx, y + dy, colour))
+          return kIconOutline;
+    return kIconClear;
+  });
+}
+
+}  // namespace
+
+void AddItemPictures(std::vector<formats::QxoMember>& package) {
+  package.push_back({std::string(kDemoSwordPicture) + ".bmp", IconPicture(SwordInk)});
+  package.push_back({std::string(kDemoClothPicture) + ".bmp", IconPicture(ClothInk)});
+  package.push_back({std::string(kDemoHerbPicture) + ".bmp", IconPicture(HerbInk)});
+}
+
+}  // namespace demo
