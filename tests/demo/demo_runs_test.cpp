@@ -95,15 +95,13 @@ bool DemoMarkerYellow(const std::uint8_t* rgb) {
   return r > 100 && g > 90 && b < 60 && r > 2 * b;
 }
 
-// The battle display's gauges: the hero's life bar (the top one) and the item box's count.
+// The battle display's gauges: the hero's life bar (the top one) and the item box, in the
+// upper left corner.
 constexpr int kDemoLifeBarLeft = 544, kDemoLifeBarTop = 11, kDemoLifeBarRight = 624, kDemoLifeBarBottom = 16;
-constexpr int kDemoItemCountLeft = 18, kDemoItemCountTop = 22, kDemoItemCountRight = 44, kDemoItemCountBottom = 43;
+constexpr int kDemoItemBoxRight = 46, kDemoItemBoxBottom = 45;
 
 // A gauge bar's red.
 bool DemoGaugeRed(const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] < 110 && rgb[2] < 90; }
-
-// The item box's white count.
-bool DemoCountWhite(const std::uint8_t* rgb) { return rgb[0] > 200 && rgb[1] > 200 && rgb[2] > 200; }
 
 // The length of the life bar in a frame: the columns that show its red.
 int DemoLifeBarLength(const platform::Image& frame) {
@@ -421,13 +419,10 @@ TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
   EXPECT_TRUE(FramesMatch(kResultFrame - 6, kResultFrame + 6));
-  // The count is too small for the references' allowance: its white is looked for in the item
-  // box, before the item window and after it.
+  // The herbs' icon and their count "03" are too small for the references' allowance: the item
+  // box is compared pixel by pixel, before the item window and after it.
   for (const long frame : {kItemBoxFrame, kItemBoxBackFrame})
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, kDemoItemCountLeft, kDemoItemCountTop, kDemoItemCountRight,
-                            kDemoItemCountBottom, DemoCountWhite),
-              20)
-        << "no count in the item box at frame " << frame;
+    EXPECT_TRUE(RegionMatchesReference(frame, "demo_item_box.png", 0, 0, kDemoItemBoxRight, kDemoItemBoxBottom));
 }
 
 // Run 5: the developer console. In the village, with Shift held, a typed line shows nothing
