@@ -221,12 +221,17 @@ void CUIManager::ShowIcon(int kind, int on) {
 
 void CUIManager::ShowIconWindow(int on) {
   iconWindow_.Show(on);
-  if (FirstHero()) itemWindow_.Show(on ? 0 : 1);
+  if (!FirstHero()) return;
+  // The item box takes the icon's place: with the icon gone it shows the selected item and its
+  // count, as it does whenever it shows (nothing while no item is selected).
+  if (on) itemWindow_.Show(0);
+  else ShowItemCount(1);
 }
 
 void CUIManager::ShowItemCount(int on) {
   const int item = BattleAgency::Instance()->GetSelectedItem();
   itemWindow_.Show(on && item != -1 ? 1 : 0);
+  if (item == -1) return;
   const int row = 0;
   QxSpriteSetFrame(itemWindow_.MainImage(), nullptr, &item, &row);
   char text[16];

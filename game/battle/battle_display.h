@@ -90,8 +90,13 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   // Six buttons for the first hero (or kind -1), three for the second; when shown, each is
   // enabled by what the hero may do now.
   void ShowCommands(int heroKind, int on);
+  // The icon in its kind; for the first hero the item box makes way for it.
   void ShowIcon(int kind, int on);
+  // The icon window shown or hidden; for the first hero the item box takes the place of a
+  // hidden icon, with the selected item's picture and count (hidden without a selected item).
   void ShowIconWindow(int on);
+  // The item box with the selected item's picture (its column) and count (at most 99); shown
+  // only when `on` and an item is selected.
   void ShowItemCount(int on);
   // With mask bits in the low half, small circle i at point i for each bit i; else the large
   // circle at point 0.

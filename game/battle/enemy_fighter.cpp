@@ -24,6 +24,8 @@ namespace {
 
 constexpr char kEnemyHitVertexCaption[] = "Warning";
 constexpr char kEnemyHitVertexMessage[] = "Canot find vertices data from src file";
+// How far above the top of the body the HP bar floats.
+constexpr float kHpBarLift = 6.0f;
 
 // A model name that may stand in a path: no separator, no "..", not empty.
 bool IsSafeModelName(const std::string& name) {
@@ -80,7 +82,7 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   SetRanges(kBodyRadius, 100.0f, 500.0f, 1000.0f);
   loaded = 1;
   hpBar.Create(FighterHpBar::kWidth, FighterHpBar::kHeight);
-  hpBar.Place(ModelNode());
+  PlaceHpBar(ModelNode());
   UpdateHpBar();
   ResetAi();
   if (fightClass == kArmed) {
@@ -158,7 +160,7 @@ int CFEnemy::Tick(int ticks) {
   SetRanges(20.0f, 35.0f, 100.0f, 500.0f);
   if (aiEnabled && state) state->Update(*this, ticks);
   if (styleFlags.Contains(kStyleWeaponLost) && fightClass == kArmed) DropWeapon(*this);
-  hpBar.Place(ModelNode());
+  PlaceHpBar(ModelNode());
   return 1;
 }
 
@@ -185,6 +187,13 @@ int CFEnemy::PlayStand() {
   const auto stand = actions.find(kStandAction);
   if (creature && stand != actions.end()) creature->SetAction(ToCreatureAction(stand->second, 2, nullptr));
   return 0;
+}
+
+void CFEnemy::PlaceHpBar(QxNodeHandle facing) {
+  float low[3], high[3];
+  if (!BodyBox(low, high)) return;
+  const float above[3] = {(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, high[2] + kHpBarLift};
+  hpBar.Place(above, facing);
 }
 
 void CFEnemy::UpdateHpBar() {

@@ -1,5 +1,6 @@
 #include "game/battle/fighter_hp_bar.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/render/qx_render.h"
@@ -60,14 +61,22 @@ void FighterHpBar::SetShown(int flag) {
   QxNodeSetVisible(node_, shown_);
 }
 
-void FighterHpBar::Place(QxNodeHandle node) {
-  if (!node_ || !node) return;
-  float position[3], forward[3], centre[3];
-  QxNodeGetWorldFrame(node, position, forward, nullptr);
-  QxNodeGetWorldBox(node, centre, nullptr, nullptr);
-  position[2] = centre[2];
-  const float against[3] = {-forward[0], -forward[1], -forward[2]};
-  QxNodeMatrixFromPlacement(node_, position, against, nullptr);
+void FighterHpBar::Place(const float* centre, QxNodeHandle facing) {
+  if (!node_ || !facing) return;
+  float forward[3];
+  QxNodeGetWorldFrame(facing, nullptr, forward, nullptr);
+  // Upright: only the facing's turn about the vertical counts.
+  const float length = std::hypot(forward[0], forward[1]);
+  if (length < 1e-6f) return;
+  const float against[3] = {-forward[0] / length, -forward[1] / length, 0.0f};
+  static constexpr float kHpBarUp[3] = {0.0f, 0.0f, 1.0f};
+  QxNodeMatrixFromPlacement(node_, centre, against, kHpBarUp);
+  // The quad runs from its origin along its own x axis and up: its middle goes on the centre.
+  float matrix[12];
+  QxNodeGetMatrix(node_, matrix, 0);
+  float origin[3];
+  for (int i = 0; i < 3; ++i) origin[i] = centre[i] - matrix[i] * width_ * 0.5f - matrix[6 + i] * height_ * 0.5f;
+  QxNodeMatrixFromPlacement(node_, origin, against, kHpBarUp);
 }
 
 float FighterHpBar::RightEdge() const {

@@ -1,5 +1,6 @@
 // A fighter's hit-point bar: a flat red quad whose right edge follows the shown percentage,
-// placed above a node and facing against its forward vector.
+// centred on a point above the fighter and facing against a node's forward vector (the
+// fighter's own, or the camera's so that it faces the player).
 #pragma once
 
 #include "engine/scene/qx_scene.h"
@@ -23,8 +24,8 @@ class FighterHpBar {
   void SetPercent(int percent);
   // Changes the visibility only when the flag changes.
   void SetShown(int flag);
-  // At the node's position raised to the middle of its box, facing against its forward vector.
-  void Place(QxNodeHandle node);
+  // Centred on `centre`, upright, facing against the node's forward vector.
+  void Place(const float* centre, QxNodeHandle facing);
 
   QxNodeHandle Node() const { return node_; }
   int Percent() const { return percent_; }

@@ -21,6 +21,10 @@ constexpr float kFighterBoxOpacity = 0.1f;
 constexpr float kFighterFacingDot = 0.24f;
 constexpr double kFighterDegreesPerRadian = 57.29582574928754;
 
+// The engine's world-box order of a box's corners: which end of each axis each takes (1 the high
+// one).
+constexpr int kFighterCornerEnds[8][3] = {{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1},
+                                          {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}};
 // The twelve outward triangles of a box whose corners come in the engine's world-box order.
 constexpr std::int32_t kFighterBoxTriangles[12][3] = {{0, 1, 2}, {0, 2, 3}, {4, 7, 6}, {4, 6, 5}, {0, 3, 7}, {0, 7, 4},
                                                       {1, 5, 6}, {1, 6, 2}, {0, 4, 5}, {0, 5, 1}, {3, 2, 6}, {3, 6, 7}};
@@ -250,13 +254,25 @@ int CFightingMan::InAttackRange(const CFightingMan& other) const {
   return (direction[0] * dx + direction[1] * dy + direction[2] * dz) / distance > kFighterFacingDot ? 1 : 0;
 }
 
+bool CFightingMan::BodyBox(float* low, float* high) const {
+  bool found = false;
+  for (const QxNodeHandle part : PartMeshes()) {
+    float partCorners[24];
+    QxNodeGetWorldBox(part, nullptr, partCorners, nullptr);
+    for (int corner = 0; corner < 8; ++corner)
+      for (int axis = 0; axis < 3; ++axis) {
+        const float value = partCorners[corner * 3 + axis];
+        low[axis] = found ? std::min(low[axis], value) : value;
+        high[axis] = found ? std::max(high[axis], value) : value;
+      }
+    found = true;
+  }
+  return found;
+}
+
 void CFightingMan::PointAhead(float* out, float* outForward, float distance) const {
   for (int i = 0; i < 3; ++i) out[i] = position[i] + distance * facing[i];
-  if (const QxNodeHandle node = ModelNode()) {
-    float centre[3];
-    QxNodeGetWorldBox(node, centre, nullptr, nullptr);
-    out[2] = centre[2];
-  }
+  if (float low[3], high[3]; BodyBox(low, high)) out[2] = (low[2] + high[2]) / 2.0f;
   if (outForward)
     for (int i = 0; i < 3; ++i) outForward[i] = -facing[i];
 }
@@ -370,12 +386,12 @@ void CFightingMan::RefreshBoxMesh() {
   int count = 0, stride = 0;
   float* vertices = QxMeshGetVertices(boxMesh, &count, nullptr, &stride);
   if (!vertices || count < 8) return;
-  float corners[24];
-  float origin[3];
-  QxNodeGetWorldBox(node, nullptr, corners, nullptr);
+  float low[3], high[3], origin[3];
+  if (!BodyBox(low, high)) return;
   QxNodeGetWorldFrame(node, origin, nullptr, nullptr);
   for (int corner = 0; corner < 8; ++corner)
-    for (int axis = 0; axis < 3; ++axis) vertices[corner * stride + axis] = corners[corner * 3 + axis] - origin[axis];
+    for (int axis = 0; axis < 3; ++axis)
+      vertices[corner * stride + axis] = (kFighterCornerEnds[corner][axis] ? high[axis] : low[axis]) - origin[axis];
   QxMeshUpdateBounds(boxMesh);
 }
 

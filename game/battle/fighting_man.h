@@ -139,7 +139,10 @@ class CFightingMan {
   void DirectionOfAction(float* out) const;
   // Within both radii, and the action's direction points at the other (dot above 0.24).
   int InAttackRange(const CFightingMan& other) const;
-  // position + distance x forward at the box's middle height; outForward = -forward.
+  // The world box of the creature's body, its lowest and highest corner: its part meshes' boxes
+  // together (its own node is only a marker at its feet); false without parts.
+  bool BodyBox(float* low, float* high) const;
+  // position + distance x forward at the body box's middle height; outForward = -forward.
   void PointAhead(float* out, float* outForward, float distance) const;
   void SetRanges(float bodyRadius, float r1, float r2, float r3);
   // The action record's key frame, -1 without the action or outside its list.

@@ -203,7 +203,7 @@ void CMasterState::ShowAimMarkers(CBattleSys* battle) {
     if (!enemy) continue;
     const bool shown = aiming && enemy == picked && !(enemy->statusFlags & (CFightingMan::kOutOfFight | kMoveAimHidden));
     enemy->hpBar.SetShown(shown ? 1 : 0);
-    if (shown) enemy->hpBar.Place(camera);
+    if (shown) enemy->PlaceHpBar(camera);
   }
 }
 

@@ -124,7 +124,7 @@ void CMRykState::ApplyFacingRule(CBattleSys* battle) {
     const bool faced = eligible && std::fabs(hero->AngleTo(*enemy)) <= kSecondFacingCone;
     if (faced) {
       enemy->hpBar.SetShown(1);
-      enemy->hpBar.Place(camera);
+      enemy->PlaceHpBar(camera);
     }
     Highlight(*enemy, faced && hero->DistanceTo(*enemy) < hero->radius + 35.0f);
   }

@@ -301,6 +301,9 @@ class CGameMain {
   int sceneNumber = 0;              // the current scene, 1-based in the scene table; 0 before the first
   std::uint16_t firstEvent = 0;     // the current scene's first event number
   GivenItem givenItem;
+  // The item chosen for the battle when its own item window opened: that window has no
+  // hand-over, so the battle goes on counting this item once it closes.
+  GivenItem battleItemKept;
   NpcActor* talkingNpc = nullptr;
   int talkingNpcObject = 0;         // the scene object whose events the NPC starts
   Placement talkingNpcPlacement;

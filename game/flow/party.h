@@ -200,15 +200,16 @@ void ClearBoundingVolumes(CGameMain& game);
 void FadeLeaderByCamera(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
-// chosen in the item window.
-// Suspends the battle, makes the party's body the leader and opens the item window.
+// chosen in the item window; the battle's own item window, which chooses none, leaves it so.
+// Keeps the selected item, suspends the battle, makes the party's body the leader and opens
+// the item window.
 void OpenBattleItemWindow(CGameMain& game);
 // Adds to the party's items (any free slot).
 void AddBattleItem(CGameMain& game, int type, int id, int count);
 // How many of the selected item the party holds; 0 with none selected.
 int SelectedBattleItemCount(const CGameMain& game);
 // The selected item's id; -1 with none selected.
-int SelectedBattleItemId();
+int SelectedBattleItemId(const CGameMain& game);
 // Uses up `count` of the selected item; the pool's slots are numbered again once it is gone.
 void UseSelectedBattleItem(CGameMain& game, int count);
 

@@ -101,6 +101,7 @@
 #include "platform/wave_file.h"
 #include "sound_slots.h"
 #include "temp_folder.h"
+#include "tools/demo/demo_battle_moves.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/formats/battle_files_writer.h"
@@ -378,16 +379,16 @@ TEST_F(DemoData, TheHouseStopsTheLeaderWhereTheStreetCarriesHim) {
 
 TEST_F(DemoData, TheCreaturesLoadWithTheirActionsMovesAndHitEffect) {
   ASSERT_TRUE(session.started);
-  // Idle, walk and fight; the heroes' battle models add the song.
+  // Idle, walk and fight; the battle models add their moves (the heroes the song first).
   struct DemoCreatureActions {
     std::string name, directory;
     int actions;
   };
   const std::vector<DemoCreatureActions> creatures = {
       {std::string(demo::kDemoNpcModel) + ".MCB", "creature", 3},
-      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle", 3},
-      {"m001.mcb", "creature\\battle", demo::kDemoSongAction + 1},
-      {"m004.mcb", "creature\\battle", demo::kDemoSongAction + 1}};
+      {std::string(demo::kDemoEnemyModel) + ".MCB", "creature\\battle", demo::kSlimeMotionCount},
+      {"m001.mcb", "creature\\battle", demo::kHeroMotionCount},
+      {"m004.mcb", "creature\\battle", demo::kHeroMotionCount}};
   for (const auto& [name, directory, actions] : creatures) {
     game::CGCBMixCreature creature(name.c_str(), 1, directory.c_str());
     ASSERT_NE(creature.BaseNode(), 0) << name;
@@ -945,6 +946,8 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
   EXPECT_EQ(script.items.size(), 4u);
   EXPECT_EQ(script.expressions.size(), 2u);
+  // Each slime's first place, and the fierce and the forest slimes neither stunned nor frightened.
+  EXPECT_EQ(script.limits.size(), 6u);
   game::BattleThrowData throws;
   ASSERT_EQ(game::ReadThrowDataFile(".\\creature\\battle\\scriptdata.txt", throws), 1);
   EXPECT_EQ(throws.points.size(), 2u);
@@ -955,17 +958,43 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoEnemyId), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoFierceEnemyId), nullptr);
   ASSERT_NE(game::FindActionSet(actions, demo::kDemoForestEnemyId), nullptr);
-  // Both heroes' aimed shots and the song special land on a key frame within the frames they play.
-  for (const int hero : {1, 2})
-    for (const int shot : {201, 202, 203, 204, 451}) {
-      const auto& heroActions = game::FindActionSet(actions, hero)->actions;
-      const auto found = std::find_if(heroActions.begin(), heroActions.end(),
-                                      [shot](const game::BattleActionWords& words) { return words[0] == shot; });
-      ASSERT_NE(found, heroActions.end()) << hero << " " << shot;
-      EXPECT_EQ((*found)[game::CFightingMan::kWordKeyFrameCount], 1) << hero << " " << shot;
+  // Every move the heroes' keys, command buttons and reactions start and every move the
+  // enemies' behaviours use is in the fighters' sets; the blows land on a key frame within the
+  // frames they play.
+  const auto ids = [](std::initializer_list<std::pair<int, int>> spans) {
+    std::vector<int> out;
+    for (const auto& [first, last] : spans)
+      for (int id = first; id <= last; ++id) out.push_back(id);
+    return out;
+  };
+  const std::vector<int> heroMoves = ids({{11, 11}, {101, 109}, {113, 120}, {210, 210}, {300, 305}, {320, 320},
+                                          {400, 400}, {601, 601}, {900, 900}});
+  struct DemoMoveSet {
+    int key;
+    std::vector<int> moves, blows;
+  };
+  std::vector<DemoMoveSet> sets = {{1, heroMoves, ids({{201, 204}, {451, 453}})},
+                                   {2, heroMoves, ids({{221, 223}, {451, 453}})}};
+  sets[0].moves.insert(sets[0].moves.end(), {410, 421, 422});
+  for (const int enemy : {demo::kDemoEnemyId, demo::kDemoFierceEnemyId, demo::kDemoForestEnemyId})
+    sets.push_back({enemy,
+                    ids({{11, 12}, {97, 97}, {101, 110}, {115, 116}, {121, 124}, {171, 171}, {173, 173}, {175, 175},
+                         {177, 177}, {187, 187}, {511, 516}, {521, 526}}),
+                    ids({{131, 133}})});
+  for (const DemoMoveSet& set : sets) {
+    const auto& owned = game::FindActionSet(actions, set.key)->actions;
+    const auto find = [&owned](int id) {
+      return std::find_if(owned.begin(), owned.end(), [id](const game::BattleActionWords& words) { return words[0] == id; });
+    };
+    for (const int move : set.moves) EXPECT_NE(find(move), owned.end()) << set.key << " " << move;
+    for (const int blow : set.blows) {
+      const auto found = find(blow);
+      ASSERT_NE(found, owned.end()) << set.key << " " << blow;
+      EXPECT_EQ((*found)[game::CFightingMan::kWordKeyFrameCount], 1) << set.key << " " << blow;
       EXPECT_GE((*found)[game::CFightingMan::kWordFirstKeyFrame], (*found)[game::CFightingMan::kWordStartFrame]);
       EXPECT_LE((*found)[game::CFightingMan::kWordFirstKeyFrame], (*found)[game::CFightingMan::kWordEndFrame]);
     }
+  }
   vkt::CCameraController controllers;
   ASSERT_EQ(controllers.LoadController(".\\creature\\battle\\camcon.cc"), 1);
   EXPECT_NE(controllers.SelectController(101), 0);
@@ -1090,6 +1119,8 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   ASSERT_TRUE(session.started);
   formats::BattleScriptFile script;
   script.items = {{0xFFFF, 0x40001, 0, 0}, {0x10000, 0x40001, 0, 0}};
+  // The slime comes out where the demo's script puts it, behind the hero's left.
+  script.limits = {{0, demo::kDemoEnemyId, 0x20005, 150 << 16 | 40}};
   script.expressions = {{0, 1, "0"}, {0, 2, "1"}};
   std::ofstream(folder.path / "creature/battle/sbe.sc") << formats::battleScriptText(script);
   const game::CSoulResReader reader(0);

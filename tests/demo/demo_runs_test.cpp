@@ -95,6 +95,22 @@ bool DemoMarkerYellow(const std::uint8_t* rgb) {
   return r > 100 && g > 90 && b < 60 && r > 2 * b;
 }
 
+// The battle display's gauges: the hero's life bar (the top one) and the item box, in the
+// upper left corner.
+constexpr int kDemoLifeBarLeft = 544, kDemoLifeBarTop = 11, kDemoLifeBarRight = 624, kDemoLifeBarBottom = 16;
+constexpr int kDemoItemBoxRight = 46, kDemoItemBoxBottom = 45;
+
+// A gauge bar's red.
+bool DemoGaugeRed(const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] < 110 && rgb[2] < 90; }
+
+// The length of the life bar in a frame: the columns that show its red.
+int DemoLifeBarLength(const platform::Image& frame) {
+  int length = 0;
+  for (int x = kDemoLifeBarLeft; x < kDemoLifeBarRight; ++x)
+    length += DemoInkPixels(frame, nullptr, x, kDemoLifeBarTop, x + 1, kDemoLifeBarBottom, DemoGaugeRed) > 0 ? 1 : 0;
+  return length;
+}
+
 // The demo's pointer picture as the game's image reader takes it; nullopt when it is missing or
 // refused.
 std::optional<QxDib> DemoPointerPicture(const std::filesystem::path& file) {
@@ -343,31 +359,70 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
       << "the shadow over the ground round the elder";
 }
 
-// Run 3: the cut-scene's question answered "no" starts the fierce slime's battle, which is lost
-// when its time runs out; the game is over, and after the game-over picture the title opens.
-TEST_F(DemoRun, ALostBattleEndsTheGameAndTheTitleOpens) {
-  constexpr long kGameOverFrame = 1822, kTitleFrame = 1892;
-  ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, {kGameOverFrame, kTitleFrame}, {}}), 0);
+// Run 3: the cut-scene's question answered "no" starts the fierce slime's battle. Its opening
+// plays through, each camera shot clear of the hero and the slime: the shot of the hero, the
+// shot of the slime (the one that means to roll the horizon) and the view over the field. With
+// the view turned to the slime and raised over his shoulder, the hero lunges at it and later
+// grabs at it, as the command menu's buttons bid him, and it shakes both off; its blows shorten
+// the bar of his life while he recoils; he runs. When his life is gone he falls, the battle is
+// lost, the game is over and, after the game-over picture, the title opens.
+TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
+  constexpr long kHeroShotFrame = 1100, kSlimeShotFrame = 1190, kOverviewFrame = 1227, kLungeFrame = 1334,
+                 kBeforeBlowFrame = 1360, kStruckFrame = 1372, kGrabFrame = 1414, kRunFrame = 1492,
+                 kFallenFrame = 1740, kGameOverFrame = 2298, kTitleFrame = 2370;
+  ASSERT_EQ(Run({"battle_lost.txt",
+                 kTitleFrame + 5,
+                 {kHeroShotFrame, kSlimeShotFrame, kOverviewFrame, kLungeFrame, kBeforeBlowFrame, kStruckFrame,
+                  kGrabFrame, kRunFrame, kFallenFrame, kGameOverFrame, kTitleFrame},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kHeroShotFrame, "demo_opening_hero_shot.png"));
+  EXPECT_TRUE(FrameMatches(kSlimeShotFrame, "demo_opening_slime_shot.png"));
+  EXPECT_TRUE(FrameMatches(kOverviewFrame, "demo_opening_overview.png"));
+  EXPECT_TRUE(FrameMatches(kLungeFrame, "demo_lunge.png"));
+  EXPECT_TRUE(FrameMatches(kStruckFrame, "demo_fierce_slime_strikes.png"));
+  EXPECT_TRUE(FrameMatches(kGrabFrame, "demo_grab.png"));
+  EXPECT_TRUE(FrameMatches(kRunFrame, "demo_run.png"));
+  EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
+  // The blow's share of the life bar is too small for the references' allowance: the bar is
+  // measured before and after it. 40 of the hero's 140 take 23 of its 80 pixels.
+  EXPECT_EQ(DemoLifeBarLength(Frame(kBeforeBlowFrame)), 80);
+  EXPECT_NEAR(DemoLifeBarLength(Frame(kStruckFrame)), 57, 2);
 }
 
 // Run 4: the herbs handed over in the village, the leader walks through the village's exit into
 // the forest and stands by its brook; on over the brook the forest slime comes out. In the
-// battle the first hero's song special marks it; the song's camera looks over his shoulder at the
-// slime, then swings round to his side while the blow brings the slime down; the battle is won
-// and its result shows.
+// battle the item box shows the herbs' count, and shows it again once the command menu's item
+// window has opened and closed. With the view turned to the slime and raised over his shoulder
+// the first hero strikes the ground; then his song special marks the slime, the song's camera
+// swings round to his side and the blow brings the slime down; the battle is won and its result
+// shows.
 TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
-  constexpr long kForestFrame = 672, kSongFrame = 1166, kSongBlowFrame = 1211, kResultFrame = 1420;
+  constexpr long kForestFrame = 672, kItemBoxFrame = 992, kItemBoxBackFrame = 1062, kGroundStrikeFrame = 1114,
+                 kSongFrame = 1216, kSongBlowFrame = 1246, kResultFrame = 1335;
   ASSERT_EQ(Run({"forest_song_battle.txt",
-                 kResultFrame + 5,
-                 {kForestFrame, kSongFrame, kSongBlowFrame, kResultFrame},
+                 kResultFrame + 10,
+                 {kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4, kItemBoxBackFrame - 1,
+                  kItemBoxBackFrame, kItemBoxBackFrame + 2, kGroundStrikeFrame, kSongFrame, kSongBlowFrame,
+                  kResultFrame - 6, kResultFrame, kResultFrame + 6},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kForestFrame, "demo_forest.png"));
+  EXPECT_TRUE(FrameMatches(kItemBoxFrame, "demo_item_box.png"));
+  EXPECT_TRUE(FramesMatch(kItemBoxFrame - 3, kItemBoxFrame + 4));
+  EXPECT_TRUE(FrameMatches(kItemBoxBackFrame, "demo_item_box_back.png"));
+  EXPECT_TRUE(FramesMatch(kItemBoxBackFrame - 1, kItemBoxBackFrame + 2));
+  EXPECT_TRUE(FrameMatches(kGroundStrikeFrame, "demo_ground_strike.png"));
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
+  EXPECT_TRUE(FramesMatch(kResultFrame - 6, kResultFrame + 6));
+  // The herbs' icon and their count "03" are too small for the references' allowance: the item
+  // box is compared pixel by pixel, before the item window and after it.
+  for (const long frame : {kItemBoxFrame, kItemBoxBackFrame})
+    EXPECT_TRUE(RegionMatchesReference(frame, "demo_item_box.png", 0, 0, kDemoItemBoxRight, kDemoItemBoxBottom));
 }
 
 // Run 5: the developer console. In the village, with Shift held, a typed line shows nothing
@@ -475,16 +530,19 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
 
 // Run 9: the second hero. The hero choice with the second hero picked; the new game's opening
 // cut-scene in the forest; there the second hero stands in its own figure, then walks until the
-// forest slime comes out. In the battle the hero, on its battle model with the sword in its right
-// hand, walks up beside the slime and strikes it down; the result of the won battle shows.
+// forest slime comes out. In the battle the view turns to the slime and rises over the hero's
+// shoulder; the slime comes up and strikes, shortening the bar of his life while he recoils, the
+// sword in his right hand. His strike brings it down: the camera comes down before it to look
+// at it, the ground in view, and, as he springs aside, it is seen falling over. The result of the
+// won battle shows.
 TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
-  constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBesideSlimeFrame = 935,
-                 kResultFrame = 1330;
+  constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBeforeBlowFrame = 850,
+                 kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1275;
   ASSERT_EQ(Run({"second_hero_forest_battle.txt",
-                 kResultFrame + 35,
+                 kResultFrame + 20,
                  {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
-                  kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kBesideSlimeFrame - 10,
-                  kBesideSlimeFrame, kBesideSlimeFrame + 10, kResultFrame - 30, kResultFrame, kResultFrame + 30},
+                  kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kBeforeBlowFrame,
+                  kStruckFrame, kStrikeFrame, kFallFrame, kResultFrame - 13, kResultFrame, kResultFrame + 15},
                  {"H"}}),
             0);
   EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_second_hero_choice.png"));
@@ -493,17 +551,25 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   EXPECT_TRUE(FramesMatch(kOpeningFrame - 30, kOpeningFrame + 28));
   EXPECT_TRUE(FrameMatches(kForestFrame, "demo_second_hero_forest.png"));
   EXPECT_TRUE(FramesMatch(kForestFrame - 13, kForestFrame + 13));
-  EXPECT_TRUE(FrameMatches(kBesideSlimeFrame, "demo_second_hero_beside_slime.png"));
-  // The slime walks on the spot: its limbs are all that moves.
-  EXPECT_TRUE(FramesMatch(kBesideSlimeFrame - 10, kBesideSlimeFrame + 10));
+  EXPECT_TRUE(FrameMatches(kStruckFrame, "demo_second_hero_struck.png"));
+  EXPECT_TRUE(FrameMatches(kStrikeFrame, "demo_second_hero_strike.png"));
+  EXPECT_TRUE(FrameMatches(kFallFrame, "demo_slime_falls.png"));
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_second_hero_result.png"));
-  EXPECT_TRUE(FramesMatch(kResultFrame - 30, kResultFrame + 30));
+  EXPECT_TRUE(FramesMatch(kResultFrame - 13, kResultFrame + 15));
+  // The blow's share of the life bar is too small for the references' allowance: the bar is
+  // measured before and after it. 14 of his 120 take 9 of its 80 pixels.
+  EXPECT_EQ(DemoLifeBarLength(Frame(kBeforeBlowFrame)), 80);
+  EXPECT_NEAR(DemoLifeBarLength(Frame(kStruckFrame)), 71, 2);
   // The sword is too small for the references' allowance to miss: the blade's blue-grey is looked
-  // for at the hero's right hand, beside the slime.
+  // for at the hero's right hand, raised as he recoils.
   const auto blade = [](const std::uint8_t* rgb) {
     return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
   };
-  EXPECT_GE(DemoInkPixels(Frame(kBesideSlimeFrame), nullptr, 315, 335, 375, 370, blade), 150) << "no sword in hand";
+  EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 325, 85, 365, 245, blade), 150) << "no sword in hand";
+  // The camera that comes down before the falling slime stays above the ground: the frame's
+  // bottom rows show its green beside the hero, not the black under it.
+  const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
+  EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
   // The result window shows its second cell, the second hero's, which the demo marks with one
   // light dot in its top left corner (the first hero's cell has none).
   const auto dot = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] > 140 && rgb[2] > 120; };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_battle_moves.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
@@ -29,86 +30,240 @@ std::string HitVertices() {
 // The script of every story battle (script key 0): won when every enemy is down or the hero
 // has held out against the slime for a while; lost when the hero's life is gone or the fierce
 // slime is still up when its time runs out. The forest slime has no time of its own: its battle
-// is won only when it is down. A fight tick counts only while the hero has the
-// control (not in the opening, the aiming, the blows or the result), so 20 of them are the first
-// two-thirds of a second after the opening; a lost fight then shows its defeat view (20
-// seconds) before the game is over. The slime's held-out win stays for a player whose first hero
-// cannot shoot: his shots need an item handed over through the main window before the fight.
+// is won only when it is down. A fight tick counts only while the hero has the control (not in
+// the opening, the aiming, the blows or the result), so the slime's 20 are the first
+// two-thirds of a second after the opening, and the fierce slime's time is half a minute of
+// fighting, which its blows take from the hero's life sooner; a lost fight then shows its defeat
+// view (20 seconds) before the game is over. The slime's held-out win stays for a player whose
+// first hero cannot shoot: his shots need an item handed over through the main window before
+// the fight.
+//
+// Each slime comes out at its own place, behind the hero's left, as the opening's camera shots
+// are laid out: the shot of the hero comes in from before his left, the slime's from beyond it
+// away from the hero, and the view over the field from his right, so that neither flies through
+// a body. The fierce slime and the forest slime can be neither stunned nor frightened: the
+// fierce one fights on until the hero or its time is out, the forest one until it is down.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
   constexpr int kAtMost = 0x10002, kAtLeast = 0x10004;
-  constexpr int kFightTime = 20;
+  constexpr int kHeldOutTime = 20, kFierceTime = 900;
+  constexpr int kFirstPoint = 0x20005, kStunned = 0x20001;
+  constexpr int kSlimePlace = 150 << 16 | 40;  // x, y of the first enemy's place
   formats::BattleScriptFile file;
   file.items = {{kEveryEnemy, kDown, 0, 0},
                 {kHero, kLife, kAtMost, 0},
-                {kDemoEnemyId, kFightTicks, kAtLeast, kFightTime},
-                {kDemoFierceEnemyId, kFightTicks, kAtLeast, kFightTime}};
+                {kDemoEnemyId, kFightTicks, kAtLeast, kHeldOutTime},
+                {kDemoFierceEnemyId, kFightTicks, kAtLeast, kFierceTime}};
   file.limits = {{1, 2, 6, 30}};
+  for (const int enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId})
+    file.limits.push_back({0, enemyId, kFirstPoint, kSlimePlace});
+  for (const int enemyId : {kDemoFierceEnemyId, kDemoForestEnemyId}) file.limits.push_back({0, enemyId, kStunned, 0});
   file.expressions = {{0, 1, "0||2"}, {0, 2, "1||3"}};
   return formats::battleScriptText(file);
 }
 
 std::string ThrowData() { return formats::throwDataText({{1, {{-200, 300, 0}, {200, 300, 0}}, {}}}); }
 
-// An action: its id, whether it plays (1) or is a still pose (0), its start kind, the creature
-// action it plays and that action's frames (the demo creatures stand in frames 0-9, walk in
-// 10-29 and fight in 30-39), and the key frame at which a blow lands (none for 0).
-std::array<std::int32_t, 24> BattleActionWords(std::int32_t id, std::int32_t plays, std::int32_t modelAction,
-                                               std::int32_t first, std::int32_t last, std::int32_t keyFrame = 0) {
+// How an action plays (its second word): a still pose held (0), once and cut short where its
+// travel ends when it runs into another fighter (1: a walk stops there), or once to its end (2:
+// a blow, a fall).
+constexpr std::int32_t kDemoStill = 0, kDemoStoppable = 1, kDemoPlaysOut = 2;
+
+// An action: its id, the model action it plays and that action's frames, how it plays, its
+// direction (2 backward, 4 left, 8 right: which way it pushes), whether the model's root
+// movement carries the fighter along, and the key frame at which a blow lands (none for 0). A
+// walk is chained (start kind 1) when asked for again while it plays (a key held): it starts
+// over where its cycle ends; any other action starts at once (start kind 2).
+struct DemoBattleMove {
+  std::int32_t id;
+  std::int32_t modelAction;
+  DemoMotionFrames frames;
+  std::int32_t plays = kDemoStoppable;
+  std::int32_t direction = 0;
+  bool carried = false;
+  std::int32_t keyFrame = 0;
+};
+
+std::array<std::int32_t, 24> BattleActionWords(const DemoBattleMove& move) {
   std::array<std::int32_t, 24> words{};
-  words[0] = id;
-  words[1] = plays;
-  words[3] = 2;
-  words[4] = modelAction;
-  words[5] = first;
-  words[6] = last;
-  words[7] = first;
-  words[8] = last;
-  if (keyFrame) {
-    words[13] = keyFrame;
+  words[0] = move.id;
+  words[1] = move.plays;
+  words[2] = move.direction;
+  words[3] = move.carried && move.plays == kDemoStoppable ? 1 : 2;
+  words[4] = move.modelAction;
+  words[5] = move.frames.first;
+  words[6] = move.frames.last;
+  words[7] = move.frames.first;
+  words[8] = move.frames.last;
+  if (move.carried) words[9] = move.modelAction;
+  if (move.keyFrame) {
+    words[13] = move.keyFrame;
     words[21] = 1;
   }
   return words;
 }
 
-// The second hero's step forward: the walking frames, the figure carried by its own root
-// movement so that its feet keep to the ground. Asked for again while it plays (the key held), it
-// is chained (start kind 1) and starts over where the cycle ends.
-std::array<std::int32_t, 24> SecondHeroStep(std::int32_t walkAction) {
-  std::array<std::int32_t, 24> words = BattleActionWords(101, 1, walkAction, 10, 29);
-  words[3] = 1;
-  words[9] = 1;  // the root movement
-  return words;
+constexpr std::int32_t kDemoBackward = 2, kDemoLeft = 4, kDemoRight = 8;
+
+// A hero's walk on his model's motion, carried by its root movement.
+DemoBattleMove HeroWalk(std::int32_t id, DemoHeroMotion motion, std::int32_t direction = 0) {
+  return {id, motion, DemoHeroMotionFrames(motion), kDemoStoppable, direction, true, 0};
 }
 
-// The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids). The heroes
-// stand still between moves (11: a still pose, so that a move that has played ends the hero's
-// acting), shoot at an aimed target (201-204) and sing (451, the first hero's song special on one
-// or two marked enemies, on the song action, which plays the fight frames); forward (101, which
-// may follow the stand) is the first hero's attack and the second hero's step. The second hero
-// strikes (221) too. Every blow lands on the fight action's middle frame. The enemies walk (11)
-// and recoil on the fight action when hit (511-516).
+// A hero's action on his model's motion, played to its end.
+DemoBattleMove HeroMove(std::int32_t id, DemoHeroMotion motion, std::int32_t direction = 0, bool carried = false) {
+  return {id, motion, DemoHeroMotionFrames(motion), kDemoPlaysOut, direction, carried, 0};
+}
+
+// A hero's blow on his model's motion, landing on the frame `at` of it (counted from its first).
+DemoBattleMove HeroBlow(std::int32_t id, DemoHeroMotion motion, int at) {
+  DemoBattleMove move = HeroMove(id, motion);
+  move.keyFrame = move.frames.first + at;
+  return move;
+}
+
+// The heroes (keys 1 and 2). They stand still between moves (11: a still pose, so that a move
+// that has played ends the hero's acting); the direction keys walk them (101-109, forward,
+// diagonally forward and back; 113-118 to the sides and dodging), carried by their models' root
+// movement; turning the view steps them on the spot (119, 120). They shoot at an aimed target
+// (201-204), leave a stance (210), recoil from a hit (300-305), ward it off (320), strike the
+// ground (400), lunge (410), grab (421), miss (422), sing (451-453, the first hero's song
+// special), fall (601) and cheer (900). The second hero strikes (221-223), springing aside after
+// the blow, and his specials are blows too (451-453). Every blow lands in the middle of its
+// swing.
+std::vector<std::array<std::int32_t, 24>> HeroActions(std::int32_t hero) {
+  constexpr int kFightBlow = 5, kOverheadBlow = 6, kLungeBlow = 7, kStrikeBlow = 2;
+  const DemoMotionFrames rest = DemoHeroMotionFrames(kHeroIdle);
+  std::vector<DemoBattleMove> moves = {
+      {11, kHeroIdle, {rest.first, rest.first}, kDemoStill},
+      HeroWalk(101, kHeroWalk),
+      HeroWalk(102, kHeroWalkForwardLeft),
+      HeroWalk(103, kHeroWalkForwardRight),
+      HeroWalk(104, kHeroShortStep),
+      HeroWalk(105, kHeroWalkForwardLeft),
+      HeroWalk(106, kHeroWalkForwardRight),
+      HeroWalk(107, kHeroWalkBack, kDemoBackward),
+      HeroWalk(108, kHeroWalkBackLeft, kDemoBackward),
+      HeroWalk(109, kHeroWalkBackRight, kDemoBackward),
+      HeroWalk(113, kHeroDodgeLeft, kDemoLeft),
+      HeroWalk(114, kHeroDodgeRight, kDemoRight),
+      HeroWalk(115, kHeroStepLeft, kDemoLeft),
+      HeroWalk(116, kHeroStepRight, kDemoRight),
+      HeroWalk(117, kHeroStepLeft, kDemoLeft),
+      HeroWalk(118, kHeroStepRight, kDemoRight),
+      HeroMove(119, kHeroMarch),
+      HeroMove(120, kHeroMarch),
+      HeroBlow(201, kHeroFight, kFightBlow),
+      HeroBlow(202, kHeroFight, kFightBlow),
+      HeroBlow(203, kHeroFight, kFightBlow),
+      HeroBlow(204, kHeroFight, kFightBlow),
+      HeroMove(210, kHeroIdle),
+      HeroMove(320, kHeroGuard),
+      HeroMove(400, kHeroGroundStrike),
+      HeroMove(410, kHeroLunge, 0, true),
+      HeroMove(421, kHeroGrab, 0, true),
+      HeroMove(422, kHeroMiss, 0, true),
+      HeroMove(601, kHeroFall),
+      HeroMove(900, kHeroVictory),
+  };
+  for (std::int32_t side = 0; side < 6; ++side) moves.push_back(HeroMove(300 + side, kHeroHurt, kDemoBackward, true));
+  if (hero == 1) {
+    for (std::int32_t song : {451, 452, 453}) moves.push_back(HeroBlow(song, kHeroSong, kFightBlow));
+  } else {
+    for (const auto& [strike, motion] : {std::pair{221, kHeroStrikeRight}, std::pair{222, kHeroStrikeLeft},
+                                         std::pair{223, kHeroStrikeRight}}) {
+      DemoBattleMove blow = HeroBlow(strike, motion, kStrikeBlow);
+      blow.carried = true;
+      moves.push_back(blow);
+    }
+    moves.push_back(HeroBlow(451, kHeroFight, kFightBlow));
+    moves.push_back(HeroBlow(452, kHeroOverhead, kOverheadBlow));
+    moves.push_back(HeroBlow(453, kHeroLunge, kLungeBlow));
+  }
+  std::vector<std::array<std::int32_t, 24>> actions;
+  for (const DemoBattleMove& move : moves) actions.push_back(BattleActionWords(move));
+  return actions;
+}
+
+// A slime's walk, stopped where it runs into another fighter.
+DemoBattleMove SlimeMove(std::int32_t id, DemoSlimeMotion motion, std::int32_t direction = 0) {
+  return {id, motion, DemoSlimeMotionFrames(motion), kDemoStoppable, direction, true, 0};
+}
+
+// A slime's action that plays to its end wherever it stands.
+DemoBattleMove SlimeAct(std::int32_t id, DemoSlimeMotion motion) {
+  return {id, motion, DemoSlimeMotionFrames(motion), kDemoPlaysOut, 0, false, 0};
+}
+
+// The slimes (keyed by their ids), bare-handed fighters. They stand still (11, 12) until they
+// move: creeping up, rushing and creeping round the hero from afar (97, 101-106), backing off
+// and flinching away close by (107-110), stepping aside (115, 116); they guard (121-124), bash
+// (131-133, the blow landing in the middle of the lunge), sway stunned (171, 173, 175) and shake
+// off a lunge or a grab (177, 187). A hit knocks them onto their backs (511-516), which is also
+// the fall of their death, and they get up again (521-526).
+std::vector<std::array<std::int32_t, 24>> SlimeActions() {
+  const DemoMotionFrames rest = DemoSlimeMotionFrames(kSlimeIdle);
+  DemoBattleMove bash = SlimeAct(131, kSlimeFight);
+  bash.keyFrame = (bash.frames.first + bash.frames.last + 1) / 2;
+  std::vector<DemoBattleMove> moves = {
+      {11, kSlimeIdle, {rest.first, rest.first}, kDemoStill},
+      {12, kSlimeIdle, {rest.first, rest.first}, kDemoStill},
+      SlimeMove(97, kSlimeRush),
+      SlimeMove(101, kSlimeRush),
+      SlimeMove(102, kSlimeCreepLeft),
+      SlimeMove(103, kSlimeCreepRight),
+      SlimeMove(104, kSlimeCreep),
+      SlimeMove(105, kSlimeCreepLeft),
+      SlimeMove(106, kSlimeCreepRight),
+      SlimeMove(107, kSlimeBack, kDemoBackward),
+      SlimeMove(108, kSlimeBackLeft, kDemoBackward),
+      SlimeMove(109, kSlimeBackRight, kDemoBackward),
+      SlimeMove(110, kSlimeFlinch, kDemoBackward),
+      SlimeMove(115, kSlimeStepLeft, kDemoLeft),
+      SlimeMove(116, kSlimeStepRight, kDemoRight),
+      bash,
+  };
+  for (std::int32_t guard : {121, 122, 123, 124}) moves.push_back(SlimeAct(guard, kSlimeGuard));
+  for (std::int32_t attack : {132, 133}) {
+    DemoBattleMove again = bash;
+    again.id = attack;
+    moves.push_back(again);
+  }
+  for (std::int32_t pose : {171, 173, 175}) {
+    DemoBattleMove stunned = SlimeAct(pose, kSlimeStunned);
+    stunned.plays = kDemoStill;
+    moves.push_back(stunned);
+  }
+  for (std::int32_t resisted : {177, 187}) moves.push_back(SlimeAct(resisted, kSlimeShake));
+  // Knocked onto its back (511, 512), onto its left (513, 515) or onto its right (514, 516) by the
+  // blow, as the hit's side picks; up again from there.
+  constexpr DemoSlimeMotion kFalls[6] = {kSlimeFall,     kSlimeFall,      kSlimeFallLeft,
+                                         kSlimeFallRight, kSlimeFallLeft, kSlimeFallRight};
+  constexpr DemoSlimeMotion kRises[6] = {kSlimeRise,     kSlimeRise,      kSlimeRiseLeft,
+                                         kSlimeRiseRight, kSlimeRiseLeft, kSlimeRiseRight};
+  for (std::int32_t side = 0; side < 6; ++side) {
+    moves.push_back(SlimeAct(511 + side, kFalls[side]));
+    moves.push_back(SlimeAct(521 + side, kRises[side]));
+  }
+  std::vector<std::array<std::int32_t, 24>> actions;
+  for (const DemoBattleMove& move : moves) actions.push_back(BattleActionWords(move));
+  return actions;
+}
+
+// The action sets of the two heroes (keys 1 and 2) and of the enemies (their ids).
 std::vector<std::uint8_t> ActionTable() {
-  constexpr std::int32_t kStand = 0, kWalk = 1, kFight = 2, kBlowFrame = 35;
   std::vector<formats::BattleActionTableSet> sets;
   for (std::int32_t hero : {1, 2}) {
     formats::BattleActionTableSet set;
     set.key = hero;
-    set.actions = {BattleActionWords(11, 0, kStand, 0, 0),
-                   hero == 1 ? BattleActionWords(101, 1, kFight, 30, 39) : SecondHeroStep(kWalk)};
-    for (std::int32_t blow : {201, 202, 203, 204})
-      set.actions.push_back(BattleActionWords(blow, 1, kFight, 30, 39, kBlowFrame));
-    set.actions.push_back(BattleActionWords(451, 1, kDemoSongAction, 30, 39, kBlowFrame));
-    if (hero == 2) set.actions.push_back(BattleActionWords(221, 1, kFight, 30, 39, kBlowFrame));
-    set.transitions = {{11, 101, 0, 0, 0, 0}};
+    set.actions = HeroActions(hero);
     sets.push_back(set);
   }
   for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId}) {
     formats::BattleActionTableSet enemy;
     enemy.key = enemyId;
-    enemy.actions = {BattleActionWords(11, 1, kWalk, 10, 29)};
-    for (std::int32_t recoil = 511; recoil <= 516; ++recoil) enemy.actions.push_back(BattleActionWords(recoil, 1, kFight, 30, 39));
+    enemy.actions = SlimeActions();
     sets.push_back(enemy);
   }
   return formats::actionTableFile(sets);

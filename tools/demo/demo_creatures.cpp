@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tools/demo/demo_battle_moves.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_files.h"
 #include "tools/demo/demo_pictures.h"
@@ -48,6 +51,12 @@ using CreatureTurn = std::array<float, 9>;  // 3x3 by rows; a point is a row vec
 CreatureTurn Tipped(float angle) {
   const float c = std::cos(angle), s = std::sin(angle);
   return {1, 0, 0, 0, c, s, 0, -s, c};
+}
+
+// A turn about the y axis by which what lies above the pivot tips to the figure's left (+x).
+CreatureTurn Rolled(float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {c, 0, -s, 0, 1, 0, s, 0, c};
 }
 
 CreaturePoint TurnedPoint(const CreaturePoint& p, const CreatureTurn& turn) {
@@ -124,6 +133,9 @@ struct CreaturePose {
   CreaturePoint hipShift{};  // the hip moved, the legs with it
   float leftLeg = 0, rightLeg = 0, leftArm = 0, rightArm = 0;
   float headLift = 0;        // the head raised on its neck
+  float fall = 0;            // the whole figure tipped over about a line on the ground beside it
+  float fallPivot = 0;       // how far from the figure's middle that line lies
+  float fallSide = 0;        // where it falls: 0 on its back, 1 to its left, -1 to its right
 };
 
 // The pose of frame f. Idle breathes: the body rises and sinks a unit over the legs, the head
@@ -162,15 +174,39 @@ CreaturePose CreaturePoseAt(int f, float s, bool squat) {
   return pose;
 }
 
+// A move of the battle figures beyond the three every creature has: its frames, the pose of
+// each (i counts the move's frames from 0) and where each carries the figure's root, from
+// where the move starts.
+struct CreatureMotion {
+  int frames;
+  CreaturePose (*pose)(int i, int frames, float s, bool squat);
+  CreaturePoint (*root)(int i, int frames, float s);
+};
+
+// The frame carried by a turn of the whole figure (both 3x4, a point a row vector).
+McbMatrix CarriedBy(const McbMatrix& frame, const McbMatrix& whole) {
+  const CreatureTurn turn = TurnOf(frame), wholeTurn = TurnOf(whole);
+  McbMatrix out{};
+  for (std::size_t row = 0; row < 3; ++row) {
+    const CreaturePoint axis = TurnedPoint({turn[row * 3], turn[row * 3 + 1], turn[row * 3 + 2]}, wholeTurn);
+    std::copy(axis.begin(), axis.end(), out.begin() + static_cast<std::ptrdiff_t>(row * 3));
+  }
+  const CreaturePoint at = Placed({frame[9], frame[10], frame[11]}, whole);
+  std::copy(at.begin(), at.end(), out.begin() + 9);
+  return out;
+}
+
 // A figure of a body, a head (its one morph part), two arms and two legs (named as the battle
 // finds the limbs' hit points); idle breathes, walk swings the legs and moves the root forward,
-// fight lunges. Each limb's mesh hangs from its own origin, its joint, and its frame turns it
-// there and puts the joint where the body carries it: the arms at the shoulders, the legs at
-// the hips, where the limbs' hit points (their parts' positions) therefore lie too. `scale`
-// sizes the figure, `squat` makes it a broad blob (the enemy) with its arms on its sides, whose
-// body still reaches the height at which the battle's cross-hair aims (about 50 units): only
-// what lies under the cross-hair can be aimed at.
-formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat) {
+// fight lunges, and the moves given follow those three. Each limb's mesh hangs from its own
+// origin, its joint, and its frame turns it there and puts the joint where the body carries it:
+// the arms at the shoulders, the legs at the hips, where the limbs' hit points (their parts'
+// positions) therefore lie too. A falling pose turns every part together about a line on the
+// ground behind the figure. `scale` sizes the figure, `squat` makes it a broad blob (the enemy)
+// with its arms on its sides, whose body still reaches the height at which the battle's
+// cross-hair aims (about 50 units): only what lies under the cross-hair can be aimed at.
+formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat,
+                                 std::span<const CreatureMotion> moves = {}) {
   formats::McbModel model;
   model.name = name;
   model.frames = kCreatureFrames;
@@ -179,6 +215,13 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
                     kCreatureIdleFrames + kCreatureWalkFrames - 1},
                    {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1, 0,
                     kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
+  // Each move's frame by frame: the move and its own frame number.
+  std::vector<std::pair<const CreatureMotion*, int>> moveFrames;
+  for (const CreatureMotion& move : moves) {
+    model.actions.push_back({model.frames, model.frames + move.frames - 1, 0, model.frames, model.frames + move.frames - 1});
+    for (int i = 0; i < move.frames; ++i) moveFrames.emplace_back(&move, i);
+    model.frames += move.frames;
+  }
   const float s = scale;
   const CreatureJoints joints = squat ? CreatureJoints{{0, 0, 28 * s}, 6 * s, {21 * s, 0, 44 * s}}
                                       : CreatureJoints{{0, 0, 28 * s}, 6 * s, {16 * s, 0, 62 * s}};
@@ -193,16 +236,36 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
   const CreaturePoint& leftShoulder = joints.leftShoulder;
   const CreaturePoint rightShoulder{-leftShoulder[0], leftShoulder[1], leftShoulder[2]};
   std::vector<float> headLifts;
-  for (int f = 0; f < kCreatureFrames; ++f) {
-    const CreaturePose pose = CreaturePoseAt(f, s, squat);
+  for (int f = 0; f < model.frames; ++f) {
+    const bool moving = f >= kCreatureFrames;
+    const auto& [move, i] = moving ? moveFrames[static_cast<std::size_t>(f - kCreatureFrames)]
+                                   : std::pair<const CreatureMotion*, int>{nullptr, 0};
+    const CreaturePose pose = moving ? move->pose(i, move->frames, s, squat) : CreaturePoseAt(f, s, squat);
     const CreaturePoint hip = Plus(joints.hip, pose.hipShift);
-    const McbMatrix bodyFrame = AboutJoint(Tipped(pose.lean), joints.hip, Plus(hip, {0, 0, pose.bob}));
+    McbMatrix bodyFrame = AboutJoint(Tipped(pose.lean), joints.hip, Plus(hip, {0, 0, pose.bob}));
+    McbMatrix leftArmFrame = AboutJoint(Tipped(pose.leftArm + pose.lean), origin, Placed(leftShoulder, bodyFrame));
+    McbMatrix rightArmFrame = AboutJoint(Tipped(pose.rightArm + pose.lean), origin, Placed(rightShoulder, bodyFrame));
+    McbMatrix leftLegFrame = AboutJoint(Tipped(pose.leftLeg), origin, Plus(hip, {joints.hipSide, 0, 0}));
+    McbMatrix rightLegFrame = AboutJoint(Tipped(pose.rightLeg), origin, Plus(hip, {-joints.hipSide, 0, 0}));
+    if (pose.fall != 0.0f) {
+      const bool sideways = pose.fallSide != 0.0f;
+      const CreaturePoint pivot = sideways ? CreaturePoint{pose.fallSide * pose.fallPivot, 0, 0}
+                                           : CreaturePoint{0, pose.fallPivot, 0};
+      const McbMatrix whole =
+          AboutJoint(sideways ? Rolled(pose.fallSide * pose.fall) : Tipped(-pose.fall), pivot, pivot);
+      for (McbMatrix* frame : {&bodyFrame, &leftArmFrame, &rightArmFrame, &leftLegFrame, &rightLegFrame})
+        *frame = CarriedBy(*frame, whole);
+    }
     body.frames.push_back(bodyFrame);
     headLifts.push_back(pose.headLift);
-    leftArm.frames.push_back(AboutJoint(Tipped(pose.leftArm + pose.lean), origin, Placed(leftShoulder, bodyFrame)));
-    rightArm.frames.push_back(AboutJoint(Tipped(pose.rightArm + pose.lean), origin, Placed(rightShoulder, bodyFrame)));
-    leftLeg.frames.push_back(AboutJoint(Tipped(pose.leftLeg), origin, Plus(hip, {joints.hipSide, 0, 0})));
-    rightLeg.frames.push_back(AboutJoint(Tipped(pose.rightLeg), origin, Plus(hip, {-joints.hipSide, 0, 0})));
+    leftArm.frames.push_back(leftArmFrame);
+    rightArm.frames.push_back(rightArmFrame);
+    leftLeg.frames.push_back(leftLegFrame);
+    rightLeg.frames.push_back(rightLegFrame);
+    if (moving) {
+      model.rootMovement.push_back(move->root(i, move->frames, s));
+      continue;
+    }
     const bool walking = f >= kCreatureIdleFrames && f < kCreatureIdleFrames + kCreatureWalkFrames;
     model.rootMovement.push_back(
         {0.0f, walking ? -3.0f * s * static_cast<float>(f - kCreatureIdleFrames) : 0.0f, 0.0f});
@@ -224,11 +287,309 @@ formats::McbModel WalkerFigure(formats::McbModel model) {
   return model;
 }
 
-// The heroes' battle bodies: the song plays the fight frames as an action of its own, so that
-// the effect set the battle names after the played action is the song's alone.
-formats::McbModel BattleFigure(formats::McbModel model) {
-  const formats::McbAction fight = model.actions[2];
-  model.actions.resize(kDemoSongAction + 1, fight);
+// ---- The battle figures' moves ----
+
+float MoveEase(float t) { return t * t * (3 - 2 * t); }
+// 0 before a, 1 after b, straight between.
+float MoveRamp(float t, float a, float b) { return std::clamp((t - a) / (b - a), 0.0f, 1.0f); }
+float MoveTime(int i, int frames) { return frames > 1 ? static_cast<float>(i) / static_cast<float>(frames - 1) : 0.0f; }
+// Up and back down again over the move: 0 at both ends, 1 in the middle.
+float MoveArc(int i, int frames) { return std::sin(MoveTime(i, frames) * std::numbers::pi_v<float>); }
+
+// Legs and arms swinging as in the walk, one stride cycle over the move.
+CreaturePose StridePose(int i, int frames, float s, bool squat) {
+  const float swing = (squat ? 0.35f : 0.5f) *
+                      std::sin(static_cast<float>(i) / static_cast<float>(frames) * 2 * std::numbers::pi_v<float>);
+  CreaturePose pose;
+  pose.leftLeg = swing;
+  pose.rightLeg = -swing;
+  pose.leftArm = -0.6f * swing;
+  pose.rightArm = 0.6f * swing;
+  if (!squat) pose.hipShift[2] = -28 * s * (1 - std::cos(swing));
+  return pose;
+}
+
+// A slime creeps: its stride with the body squashing down and up twice a cycle.
+CreaturePose CreepPose(int i, int frames, float s, bool squat) {
+  CreaturePose pose = StridePose(i, frames, s, squat);
+  pose.bob = -1.5f * s * std::abs(std::sin(MoveTime(i, frames) * 2 * std::numbers::pi_v<float>));
+  return pose;
+}
+
+// The root carried steadily along (x to the figure's left, y behind it) by the given speeds in
+// units a frame at scale 1.
+template <int kLeft, int kBack>
+CreaturePoint SteadyRoot(int i, int, float s) {
+  return {0.1f * kLeft * s * static_cast<float>(i), 0.1f * kBack * s * static_cast<float>(i), 0.0f};
+}
+
+CreaturePoint StillRoot(int, int, float) { return {}; }
+
+// A lunge: the hip goes forward over the planted back leg, which the front leg's step keeps on
+// the ground, the body leans and the right arm thrusts; `reach` is how far the hip goes.
+CreaturePose LungePose(float k, float reach, float s, bool squat) {
+  const float legLength = 28 * s;
+  const float lunge = reach * s * k;
+  const float spread = std::asin(lunge / legLength);
+  CreaturePose pose;
+  pose.hipShift = {0, -lunge, squat ? 0.0f : -legLength * (1 - std::cos(spread))};
+  pose.leftLeg = spread;
+  pose.rightLeg = -spread;
+  pose.lean = (squat ? 0.15f : 0.35f) * k;
+  pose.leftArm = 0.4f * k;
+  pose.rightArm = -1.6f * k;
+  return pose;
+}
+
+// A hit takes the figure back a step: its body jerks back and its arms fly forward.
+CreaturePose HurtPose(int i, int frames, float, bool) {
+  const float t = MoveTime(i, frames);
+  const float k = t < 0.25f ? t / 0.25f : (1 - t) / 0.75f;
+  CreaturePose pose;
+  pose.lean = -0.4f * k;
+  pose.leftArm = pose.rightArm = -0.9f * k;
+  return pose;
+}
+CreaturePoint HurtRoot(int i, int frames, float s) { return {0, 12 * s * MoveEase(MoveTime(i, frames)), 0}; }
+
+// A guard: the body crouches behind both arms raised forward.
+CreaturePose GuardPose(int i, int frames, float s, bool) {
+  const float k = MoveArc(i, frames);
+  CreaturePose pose;
+  pose.bob = -2 * s * k;
+  pose.lean = -0.1f * k;
+  pose.leftArm = pose.rightArm = -1.5f * k;
+  return pose;
+}
+
+// Half of the body's depth (a fall onto the back) or of its width (onto a side): where it
+// rests when it lies.
+float FallPivot(float side, float s, bool squat) { return (side != 0.0f ? (squat ? 18 : 12) : (squat ? 18 : 7)) * s; }
+
+// A fall knocked over, quicker as it goes, the arms thrown up; it ends lying. `kSide`: 0 onto
+// its back, 1 onto its left side, -1 onto its right.
+template <int kSide>
+CreaturePose FallPose(int i, int frames, float s, bool squat) {
+  const float t = MoveTime(i, frames);
+  CreaturePose pose;
+  pose.fall = std::numbers::pi_v<float> / 2 * t * t;
+  pose.fallSide = kSide;
+  pose.fallPivot = FallPivot(pose.fallSide, s, squat);
+  pose.leftArm = pose.rightArm = -1.2f * t;
+  return pose;
+}
+
+// Getting up: the fall played back, slowing as the figure stands.
+template <int kSide>
+CreaturePose RisePose(int i, int frames, float s, bool squat) {
+  const float t = 1 - MoveEase(MoveTime(i, frames));
+  CreaturePose pose;
+  pose.fall = std::numbers::pi_v<float> / 2 * t;
+  pose.fallSide = kSide;
+  pose.fallPivot = FallPivot(pose.fallSide, s, squat);
+  pose.leftArm = pose.rightArm = -1.2f * t;
+  return pose;
+}
+
+// A dodge: a crouching dash to one side.
+CreaturePose DodgePose(int i, int frames, float s, bool) {
+  const float k = MoveArc(i, frames);
+  CreaturePose pose;
+  pose.hipShift[2] = -6 * s * k;
+  pose.lean = 0.2f * k;
+  pose.leftArm = pose.rightArm = -0.5f * k;
+  return pose;
+}
+template <int kSide>
+CreaturePoint DodgeRoot(int i, int frames, float s) {
+  return {static_cast<float>(kSide) * 55 * s * MoveEase(MoveTime(i, frames)), 0, 0};
+}
+
+// The ground strike: both arms rise over the head, then the figure crouches and slams them down
+// before it, and stands again.
+CreaturePose GroundStrikePose(int i, int frames, float s, bool) {
+  const float t = MoveTime(i, frames);
+  const float raise = MoveEase(MoveRamp(t, 0.0f, 0.45f)), slam = MoveEase(MoveRamp(t, 0.45f, 0.6f)),
+              recover = MoveEase(MoveRamp(t, 0.7f, 1.0f));
+  CreaturePose pose;
+  pose.leftArm = pose.rightArm = (-2.8f * raise + 2.6f * slam) * (1 - recover);
+  pose.lean = (-0.15f * raise + 0.65f * slam) * (1 - recover);
+  pose.hipShift[2] = -8 * s * slam * (1 - recover);
+  pose.leftLeg = 0.3f * slam * (1 - recover);
+  pose.rightLeg = -0.3f * slam * (1 - recover);
+  return pose;
+}
+
+// The lunge stance's thrust: far forward and back again, the figure carried 40 units on.
+CreaturePose LongLungePose(int i, int frames, float s, bool squat) {
+  const float t = MoveTime(i, frames);
+  return LungePose(t < 0.5f ? MoveEase(t / 0.5f) : 1 - MoveEase((t - 0.5f) / 0.5f), 14, s, squat);
+}
+CreaturePoint LongLungeRoot(int i, int frames, float s) {
+  return {0, -40 * s * MoveEase(MoveRamp(MoveTime(i, frames), 0.0f, 0.5f)), 0};
+}
+
+// The grab: both arms reach out with a step forward, then pull back with the step back.
+CreaturePose GrabPose(int i, int frames, float, bool) {
+  const float t = MoveTime(i, frames);
+  const float reach = MoveEase(MoveRamp(t, 0.0f, 0.4f)), pull = MoveEase(MoveRamp(t, 0.5f, 0.9f));
+  CreaturePose pose;
+  pose.leftArm = pose.rightArm = -1.5f * reach + 1.2f * pull;
+  pose.lean = 0.3f * reach - 0.45f * pull;
+  return pose;
+}
+CreaturePoint GrabRoot(int i, int frames, float s) {
+  const float t = MoveTime(i, frames);
+  return {0, -18 * s * MoveEase(MoveRamp(t, 0.0f, 0.4f)) + 18 * s * MoveEase(MoveRamp(t, 0.5f, 0.9f)), 0};
+}
+
+// A thrust that finds nothing: the figure stumbles forward after it, arms flailing.
+CreaturePose MissPose(int i, int frames, float s, bool squat) {
+  const float k = MoveArc(i, frames);
+  CreaturePose pose = LungePose(k, 8, s, squat);
+  pose.lean = 0.45f * k;
+  pose.leftArm = -1.0f * k;
+  pose.rightArm = -1.8f * k;
+  return pose;
+}
+CreaturePoint MissRoot(int i, int frames, float s) { return {0, -25 * s * MoveEase(MoveRamp(MoveTime(i, frames), 0.0f, 0.5f)), 0}; }
+
+// The victory: both arms raised high, the figure drawn up; it stays so.
+CreaturePose VictoryPose(int i, int frames, float s, bool) {
+  const float k = MoveEase(MoveTime(i, frames));
+  CreaturePose pose;
+  pose.leftArm = pose.rightArm = -2.9f * k;
+  pose.bob = 2 * s * k;
+  pose.headLift = 1.5f * s * k;
+  return pose;
+}
+
+// An overhead blow: the right arm rises behind the head and swings down before the figure as
+// it leans into the blow.
+CreaturePose OverheadPose(int i, int frames, float, bool) {
+  const float t = MoveTime(i, frames);
+  const float raise = MoveEase(MoveRamp(t, 0.0f, 0.45f)), swing = MoveEase(MoveRamp(t, 0.45f, 0.6f)),
+              recover = MoveEase(MoveRamp(t, 0.6f, 1.0f));
+  CreaturePose pose;
+  pose.rightArm = (-2.9f * raise + 2.3f * swing) * (1 - recover);
+  pose.leftArm = 0.3f * raise * (1 - recover);
+  pose.lean = 0.3f * swing * (1 - recover);
+  return pose;
+}
+
+// The second hero's strikes: a blow, then a spring aside out of the way of what it struck.
+// `kOverhead` picks the overhead blow (else the thrust of the fight); `kSide` 1 to his left, -1
+// to his right.
+constexpr float kStrikeBlowShare = 0.25f;  // of the strike's frames
+constexpr float kStrikeSpringEnd = 0.6f;
+template <bool kOverhead, int kSide>
+CreaturePose StrikeAsidePose(int i, int frames, float s, bool squat) {
+  const int blowFrames = static_cast<int>(static_cast<float>(frames) * kStrikeBlowShare);
+  if (i < blowFrames)
+    return kOverhead ? OverheadPose(i, blowFrames, s, squat) : LungePose(MoveArc(i, blowFrames), 10, s, squat);
+  return StridePose(i - blowFrames, frames - blowFrames, s, squat);
+}
+template <int kSide>
+CreaturePoint StrikeAsideRoot(int i, int frames, float s) {
+  const float t = MoveRamp(MoveTime(i, frames), kStrikeBlowShare, kStrikeSpringEnd);
+  return {kSide * 40 * s * MoveEase(t), 0, 0};
+}
+
+// The slime flinches back from the hero it has struck.
+CreaturePose FlinchPose(int i, int frames, float, bool) {
+  CreaturePose pose;
+  pose.lean = -0.3f * MoveArc(i, frames);
+  return pose;
+}
+
+// Stunned: leant back, arms hanging behind, swaying a little.
+CreaturePose StunnedPose(int i, int frames, float s, bool) {
+  CreaturePose pose;
+  pose.lean = -0.25f + 0.05f * std::sin(MoveTime(i, frames) * 2 * std::numbers::pi_v<float>);
+  pose.leftArm = pose.rightArm = 0.6f;
+  pose.headLift = 2 * s;
+  return pose;
+}
+
+// Shaking off a lunge or a grab: the body rocks forward and back twice.
+CreaturePose ShakePose(int i, int frames, float, bool) {
+  CreaturePose pose;
+  pose.lean = 0.15f * std::sin(MoveTime(i, frames) * 4 * std::numbers::pi_v<float>);
+  return pose;
+}
+
+static_assert(kDemoSongAction == kHeroSong);
+
+// The heroes' battle moves after the song, in the order of the heroes' motions.
+constexpr std::array<CreatureMotion, kHeroMotionCount - kHeroWalkBack> kHeroBattleMoves = {{
+      {20, StridePose, SteadyRoot<0, 20>},     // walk back
+      {16, StridePose, SteadyRoot<25, 0>},     // step left
+      {16, StridePose, SteadyRoot<-25, 0>},    // step right
+      {20, StridePose, SteadyRoot<18, -22>},   // forward left
+      {20, StridePose, SteadyRoot<-18, -22>},  // forward right
+      {20, StridePose, SteadyRoot<18, 16>},    // back left
+      {20, StridePose, SteadyRoot<-18, 16>},   // back right
+      {12, DodgePose, DodgeRoot<1>},
+      {12, DodgePose, DodgeRoot<-1>},
+      {20, StridePose, StillRoot},             // marching on the spot
+      {10, StridePose, SteadyRoot<0, -16>},    // a short step forward
+      {12, HurtPose, HurtRoot},
+      {10, GuardPose, StillRoot},
+      {16, FallPose<0>, StillRoot},
+      {24, GroundStrikePose, StillRoot},
+      {16, LongLungePose, LongLungeRoot},
+      {16, GrabPose, GrabRoot},
+      {16, MissPose, MissRoot},
+      {20, VictoryPose, StillRoot},
+      {12, OverheadPose, StillRoot},
+      {18, StrikeAsidePose<false, -1>, StrikeAsideRoot<-1>},
+      {18, StrikeAsidePose<true, 1>, StrikeAsideRoot<1>},
+}};
+
+// The slime's moves after its fight, in the order of the slime's motions.
+constexpr std::array<CreatureMotion, kSlimeMotionCount - kSlimeFall> kSlimeBattleMoves = {{
+      {12, FallPose<0>, StillRoot},
+      {12, FallPose<1>, StillRoot},
+      {12, FallPose<-1>, StillRoot},
+      {16, RisePose<0>, StillRoot},
+      {16, RisePose<1>, StillRoot},
+      {16, RisePose<-1>, StillRoot},
+      {20, CreepPose, SteadyRoot<0, -18>},
+      {14, StridePose, SteadyRoot<0, -40>},    // a rush
+      {20, CreepPose, SteadyRoot<12, -14>},
+      {20, CreepPose, SteadyRoot<-12, -14>},
+      {20, CreepPose, SteadyRoot<0, 14>},      // back
+      {20, CreepPose, SteadyRoot<12, 12>},
+      {20, CreepPose, SteadyRoot<-12, 12>},
+      {10, FlinchPose, SteadyRoot<0, 25>},
+      {16, CreepPose, SteadyRoot<20, 0>},      // step left
+      {16, CreepPose, SteadyRoot<-20, 0>},     // step right
+      {10, GuardPose, StillRoot},
+      {12, StunnedPose, StillRoot},
+      {10, ShakePose, StillRoot},
+}};
+
+// The frames of motion `index` of a figure holding the three common actions, then `inserted`
+// actions on the fight's frames, then the moves.
+DemoMotionFrames MotionFramesOf(int index, int inserted, std::span<const CreatureMotion> moves) {
+  if (index < 3 + inserted) {
+    const int motion = index < 3 ? index : 2;
+    static constexpr DemoMotionFrames kCommon[3] = {{0, kCreatureIdleFrames - 1},
+                                                    {kCreatureIdleFrames, kCreatureIdleFrames + kCreatureWalkFrames - 1},
+                                                    {kCreatureIdleFrames + kCreatureWalkFrames, kCreatureFrames - 1}};
+    return kCommon[motion];
+  }
+  int first = kCreatureFrames;
+  for (int move = 0; move < index - 3 - inserted; ++move) first += moves[static_cast<std::size_t>(move)].frames;
+  return {first, first + moves[static_cast<std::size_t>(index - 3 - inserted)].frames - 1};
+}
+
+// The heroes' battle bodies: their moves, and the song playing the fight frames as an action of
+// its own, so that the effect set the battle names after the played action is the song's alone.
+formats::McbModel BattleFigure(const std::string& name, const std::string& skin, float scale) {
+  formats::McbModel model = CreatureFigure(name, skin, scale, false, kHeroBattleMoves);
+  const formats::McbAction fight = model.actions[kHeroFight];
+  model.actions.insert(model.actions.begin() + kDemoSongAction, fight);
   return model;
 }
 
@@ -298,12 +659,29 @@ std::vector<std::uint8_t> BurstEffect(const CreatureBurst& burst) {
 }
 
 // The hit: a flash of warm light and a burst of sparks over six frames.
+static_assert(kSlimeFall == 3, "kDemoHitEffect is named after the slime's first fall");
 constexpr CreatureBurst kCreatureHitBurst{6, 1.0f, 0.9f, 0.6f, 40.0f, 90.0f, 4, 6, 2.0f, 3.0f};
 // The first hero's song special (his move 451's effect set): a golden glow and sparks rising
 // round him while he sings.
 constexpr CreatureBurst kCreatureSongBurst{30, 1.0f, 0.85f, 0.4f, 60.0f, 120.0f, 6, 12, 3.0f, 4.0f};
 // A target marked for the song: a pale blue shimmer on it.
 constexpr CreatureBurst kCreatureMarkBurst{12, 0.6f, 0.8f, 1.0f, 20.0f, 50.0f, 2, 8, 1.0f, 2.0f};
+// The first hero's moves: the flash of his shot's blow, the dust thrown up by his ground strike,
+// the cold glint of his lunge, the grip of his grab and the puff of a thrust that misses.
+constexpr CreatureBurst kCreatureShotBurst{8, 1.0f, 1.0f, 0.9f, 50.0f, 110.0f, 4, 6, 1.5f, 3.0f};
+constexpr CreatureBurst kCreatureGroundBurst{20, 0.9f, 0.7f, 0.4f, 60.0f, 140.0f, 8, 14, 3.5f, 6.0f};
+constexpr CreatureBurst kCreatureLungeBurst{12, 0.5f, 0.7f, 1.0f, 40.0f, 100.0f, 4, 8, 1.0f, 3.0f};
+constexpr CreatureBurst kCreatureGrabBurst{12, 1.0f, 0.8f, 0.3f, 30.0f, 80.0f, 3, 8, 1.0f, 2.0f};
+constexpr CreatureBurst kCreatureMissBurst{8, 0.6f, 0.6f, 0.6f, 20.0f, 40.0f, 2, 6, 0.5f, 2.0f};
+// A stunned enemy: a pale violet glow on it while it stays.
+constexpr CreatureBurst kCreatureStunBurst{30, 0.7f, 0.6f, 1.0f, 20.0f, 60.0f, 2, 12, 0.5f, 2.0f};
+
+// The set the battle starts for the first hero's move on his model's motion.
+std::string FirstHeroMoveEffect(DemoHeroMotion motion) {
+  char name[16];
+  std::snprintf(name, sizeof name, "m001e%03d", static_cast<int>(motion));
+  return name;
+}
 
 std::vector<std::uint8_t> SparkTexture() {
   return DemoTexture(16, 16, [](int x, int y) {
@@ -327,6 +705,10 @@ std::vector<std::uint8_t> BlobShadowTexture() {
 
 }  // namespace
 
+DemoMotionFrames DemoHeroMotionFrames(DemoHeroMotion motion) { return MotionFramesOf(motion, 1, kHeroBattleMoves); }
+
+DemoMotionFrames DemoSlimeMotionFrames(DemoSlimeMotion motion) { return MotionFramesOf(motion, 0, kSlimeBattleMoves); }
+
 void AddCreatureFiles(DemoFiles& files) {
   // The party loads the walk model of its leader kind, "Walk%02d.MCB". The first hero leads as
   // kind 1 or 2, and kinds 6 and 9 keep him as a hidden body of Walk01 or Walk02: both are his
@@ -340,15 +722,25 @@ void AddCreatureFiles(DemoFiles& files) {
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   // In battle the heroes are the models of their souls' variants, "m001" and "m004".
-  files["creature/battle/m001.mcb"] = formats::mcbBinary(BattleFigure(first));
-  files["creature/battle/m004.mcb"] = formats::mcbBinary(BattleFigure(second));
+  files["creature/battle/m001.mcb"] = formats::mcbBinary(BattleFigure("Walk01", "hero1", 1.0f));
+  files["creature/battle/m004.mcb"] = formats::mcbBinary(BattleFigure("Walk03", "hero2", 0.9f));
   files["creature/battle/m001.fn"] = HeroMoves();
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
-      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true));
-  files[std::string("Data/Efficacy/") + kDemoHitEffect + ".efc"] = BurstEffect(kCreatureHitBurst);
+      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true, kSlimeBattleMoves));
+  // The hit's burst on each of the slime's falls (the first is kDemoHitEffect).
+  for (const DemoSlimeMotion fall : {kSlimeFall, kSlimeFallLeft, kSlimeFallRight}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%se%03d", kDemoEnemyModel, static_cast<int>(fall));
+    files[std::string("Data/Efficacy/") + name + ".efc"] = BurstEffect(kCreatureHitBurst);
+  }
   files[std::string("Data/Efficacy/") + kDemoSongEffect + ".efc"] = BurstEffect(kCreatureSongBurst);
   files["Data/Efficacy/BatCh00.efc"] = BurstEffect(kCreatureMarkBurst);
+  files["Data/Efficacy/m001s110.efc"] = BurstEffect(kCreatureGroundBurst);  // the ground strike's own set
+  files["Data/Efficacy/stop.efc"] = BurstEffect(kCreatureStunBurst);
+  for (const auto& [motion, burst] : {std::pair{kHeroFight, kCreatureShotBurst}, std::pair{kHeroLunge, kCreatureLungeBurst},
+                                      std::pair{kHeroGrab, kCreatureGrabBurst}, std::pair{kHeroMiss, kCreatureMissBurst}})
+    files["Data/Efficacy/" + FirstHeroMoveEffect(motion) + ".efc"] = BurstEffect(burst);
   files["texture/hero1.bmp"] = CreatureSkin({60, 80, 160}, {220, 200, 120}, 11);
   files["texture/hero2.bmp"] = CreatureSkin({170, 60, 80}, {240, 230, 210}, 12);
   files["texture/elder.bmp"] = CreatureSkin({120, 110, 90}, {230, 230, 230}, 13);

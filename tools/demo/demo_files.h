@@ -34,10 +34,10 @@ inline constexpr const char* kDemoEnemyModel = "Slime";     // creature/battle/S
 inline constexpr const char* kDemoCutscene = "meet";        // scripts/meet.spb
 inline constexpr const char* kDemoDialogFile = "meet.dlg";  // resource/meet.dlg
 // The battle starts the effect set "<model>e<action>" (three digits) named by a fighter's model
-// and the creature action it plays: the slime's when it recoils from a hit on its fight action
-// (2), the first hero's when he sings on the battle models' song action.
+// and the creature action it plays: the slime's when a hit knocks it down on its fall (3), the
+// first hero's when he sings on the battle models' song action.
 inline constexpr int kDemoSongAction = 3;                   // the heroes' battle models only
-inline constexpr const char* kDemoHitEffect = "Slimee002";  // Data/Efficacy/Slimee002.efc
+inline constexpr const char* kDemoHitEffect = "Slimee003";  // Data/Efficacy/Slimee003.efc
 inline constexpr const char* kDemoSongEffect = "m001e003";  // Data/Efficacy/m001e003.efc
 inline constexpr const char* kDemoVoice = "voice01.wav";    // waves/voice01.wav, the elder's greeting
 inline constexpr int kDemoEnemyId = 40;

@@ -14,7 +14,7 @@ namespace demo {
 
 namespace {
 
-constexpr int kIconSide = 46;
+constexpr int kIconSide = kDemoItemIconSide;
 constexpr int kIconStoredWidth = 48;  // package pictures are stored a multiple of 4 wide
 constexpr DemoRgb kIconClear{255, 0, 255};
 constexpr DemoRgb kIconOutline{24, 16, 10};
@@ -98,20 +98,31 @@ bool HerbInk(int px, int py, DemoRgb& colour) {
   return false;
 }
 
+// An icon's pixel: its ink, the outline beside it, or clear (false).
+bool IconPixel(const IconInk& ink, int x, int y, DemoRgb& colour) {
+  if (x < 0 || x >= kIconSide || y < 0 || y >= kIconSide) return false;
+  if (ink(x, y, colour)) return true;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (x + dx >= 0 && x + dx < kIconSide && y + dy >= 0 && y + dy < kIconSide && ink(x + dx, y + dy, colour)) {
+        colour = kIconOutline;
+        return true;
+      }
+  return false;
+}
+
 std::vector<std::uint8_t> IconPicture(const IconInk& ink) {
   return DemoBitmap(kIconStoredWidth, kIconSide, [&ink](int x, int y) {
     DemoRgb colour;
-    if (x >= kIconSide) return kIconClear;
-    if (ink(x, y, colour)) return colour;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (x + dx >= 0 && x + dx < kIconSide && y + dy >= 0 && y + dy < kIconSide && ink(x + dx, y + dy, colour))
-          return kIconOutline;
-    return kIconClear;
+    return IconPixel(ink, x, y, colour) ? colour : kIconClear;
   });
 }
 
 }  // namespace
+
+bool MedicineIconPixel(int id, int x, int y, DemoRgb& colour) {
+  return id == kDemoHerbId && IconPixel(HerbInk, x, y, colour);
+}
 
 void AddItemPictures(std::vector<formats::QxoMember>& package) {
   package.push_back({std::string(kDemoSwordPicture) + ".bmp", IconPicture(SwordInk)});

@@ -80,15 +80,17 @@ std::vector<std::uint8_t> RiZiriFile() {
   content.heroes[0].records = {song};
   formats::ResEnemyRecord slime;
   slime.head = {kDemoEnemyModel, kDemoEnemyId, 0};  // the battle loads the model of this name
-  slime.attributes = DemoAttributes(30, 6, 2);
+  // A slime's blow takes about a tenth of a hero's life; the fierce slime's, over a quarter.
+  slime.attributes = DemoAttributes(30, 14, 2);
   slime.values = {20, 15, 0, 0};  // money, experience
   slime.drops = {{1, 1, 8}};      // a medicine herb
   formats::ResEnemyRecord fierceSlime = slime;
   fierceSlime.head = {kDemoEnemyModel, kDemoFierceEnemyId, 0};
+  fierceSlime.attributes = DemoAttributes(30, 40, 2);
   // The forest's slime is small: one song hit brings it down.
   formats::ResEnemyRecord forestSlime = slime;
   forestSlime.head = {kDemoEnemyModel, kDemoForestEnemyId, 0};
-  forestSlime.attributes = DemoAttributes(5, 6, 2);
+  forestSlime.attributes = DemoAttributes(5, 14, 2);
   content.enemies = {slime, fierceSlime, forestSlime};
   content.shops = {{1, 0, {{1, 10, 8}}}};
   return formats::writeRiZiri(content);

@@ -27,6 +27,7 @@ enum class ScreenPictureKind {
   Bar,      // a gauge bar: a flat colour
   Circle,   // a ring on black (the colour key of the circles)
   Control,  // a state of a battle display button: normal, disabled, hovered, pressed, checked
+  Items,    // the battle's item box: a panel cell for each medicine's id, with its icon
 };
 
 struct ScreenPicture {
@@ -189,6 +190,18 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
       };
       break;
+    case ScreenPictureKind::Items:
+      // The icon shrunk to 32 x 32 in the cell's upper left, the count written over its corner.
+      colours = [w, h, columns](int px, int py) {
+        constexpr int kInset = 3, kSide = 32;
+        const int x = px % w, y = py % h, id = py / h * columns + px / w;
+        const int iconX = (x - kInset) * kDemoItemIconSide / kSide, iconY = (y - kInset) * kDemoItemIconSide / kSide;
+        DemoRgb icon;
+        if (x >= kInset && y >= kInset && MedicineIconPixel(id, iconX, iconY, icon)) return icon;
+        if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
+        return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
+      };
+      break;
     case ScreenPictureKind::Page:
       colours = [w, h](int x, int y) {
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{150, 110, 60};
@@ -284,8 +297,8 @@ const ScreenPicture kPackageScreens[] = {
 };
 
 // The battle display's pictures: its panels (the result window one frame for each hero, the
-// mode icon five kinds over two rows, the item strip ten frames), its gauges, and its
-// buttons, whose states are pictures of their own.
+// mode icon five kinds over two rows, the item box ten frames, one for each medicine's id), its
+// gauges, and its buttons, whose states are pictures of their own.
 const ScreenPicture kBattleScreens[] = {
     {"bif0700", 44, 38, ScreenPictureKind::Panel},
     {"bif50100", 124, 51, ScreenPictureKind::Panel},
@@ -294,7 +307,7 @@ const ScreenPicture kBattleScreens[] = {
     {"bif50400", 80, 5, ScreenPictureKind::Bar},
     {"bifvgx", 240, 290, ScreenPictureKind::Panel, 2, 1},
     {"levelup0", 232, 250, ScreenPictureKind::Panel},
-    {"bift", 42, 38, ScreenPictureKind::Panel, 10, 1},
+    {"bift", 42, 38, ScreenPictureKind::Items, 10, 1},
     {"bicon", 48, 44, ScreenPictureKind::Panel, 5, 2},
 };
 

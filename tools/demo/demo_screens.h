@@ -25,6 +25,12 @@ inline constexpr const char* kDemoSwordPicture = "item0101";
 inline constexpr const char* kDemoClothPicture = "item0201";
 inline constexpr const char* kDemoHerbPicture = "item0801";
 void AddItemPictures(std::vector<formats::QxoMember>& package);
+// The icon of the medicine (the items of type 8, which the battle's item box shows by their
+// id) with the given id at (x, y) of its 46 x 46 picture, ink or outline; false where the icon
+// is clear or no medicine has the id. The demo's one medicine is the herbs.
+inline constexpr int kDemoItemIconSide = 46;
+inline constexpr int kDemoHerbId = 1;
+bool MedicineIconPixel(int id, int x, int y, DemoRgb& colour);
 
 // Adds the battle display's pictures, the dialogue box's textures, the field's pointer and the
 // backdrop of the hero's figure on the role page.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "game/components/mcb_sample.h"
 #include "game/battle/fighter_hp_bar.h"
 #include "game/effects/player_hero.h"
 
@@ -278,6 +279,47 @@ TEST_F(FighterTest, InAttackRangeNeedsAnActionContactAndTheActionsDirection) {
   fighter.DirectionOfAction(direction);
   EXPECT_NEAR(direction[0], -1.0f, 1e-6f);
   EXPECT_NEAR(direction[1], 0.0f, 1e-6f);
+}
+
+// A figure's own node is a marker at its feet; its body is its parts. Here a part at 10 and
+// one at 70 above them: the body box spans both, and the point ahead of the fighter (where the
+// camera looks at a dying enemy from) lies at its middle height, whatever the marker's box.
+TEST_F(FighterTest, TheBodyBoxSpansThePartsAndThePointAheadLiesAtItsMiddleHeight) {
+  MakeBattle();
+  formats::McbModel tall = mcb_sample::walker();
+  tall.frames = 1;
+  tall.actions = {{0, 0, 0, 0, 0}};
+  tall.rootMovement = {{0, 0, 0}};
+  tall.morph.clear();
+  formats::McbRigidPart low, high;
+  low.name = "low";
+  high.name = "high";
+  for (formats::McbRigidPart* part : {&low, &high}) {
+    part->materials = {mcb_sample::material("skin")};
+    mcb_sample::square(part->vertices, part->faces, 1);
+  }
+  low.frames = {mcb_sample::moved(0, 0, 10)};
+  high.frames = {mcb_sample::moved(0, 0, 70)};
+  tall.rigid = {low, high};
+  write("creature/battle/tall.mcb", formats::mcbBinary(tall));
+  TestFighter fighter;
+  fighter.Load(battle.get(), 0);
+  fighter.soul = &game::g_gameDataBase.heroSouls[0];
+  ASSERT_EQ(fighter.CreateModel("tall.mcb"), 1);
+  static constexpr float kPlace[3] = {30.0f, 40.0f, 0.0f};
+  static constexpr float kFacing[3] = {1.0f, 0.0f, 0.0f};
+  QxNodeMatrixFromPlacement(fighter.ModelNode(), kPlace, kFacing, nullptr);
+  ASSERT_EQ(fighter.Tick(0), 1);
+  float low3[3], high3[3];
+  ASSERT_TRUE(fighter.BodyBox(low3, high3));
+  EXPECT_NEAR(low3[2], 10.0f, 1e-3f);
+  EXPECT_NEAR(high3[2], 70.0f, 1e-3f);
+  float ahead[3], back[3];
+  fighter.PointAhead(ahead, back, 80.0f);
+  EXPECT_NEAR(ahead[0], 110.0f, 1e-3f);
+  EXPECT_NEAR(ahead[1], 40.0f, 1e-3f);
+  EXPECT_NEAR(ahead[2], 40.0f, 1e-3f);
+  EXPECT_NEAR(back[0], -1.0f, 1e-4f);
 }
 
 TEST_F(FighterTest, TheHpBarMovesItsRightEdgeAndIgnoresPercentagesOutside) {

@@ -93,6 +93,14 @@ TEST_F(HeroMoveControl, TheAimedShotStepsAsideAimsAtACircleAndHitsOnTheKeyFrame)
   Frame();
   ASSERT_TRUE(CMasterState::IsHighlighted(enemy));
   EXPECT_TRUE(enemy.hpBar.Shown());  // under the screen centre
+  // It floats over the enemy's body, centred, turned to the camera.
+  float bar[3], barFacing[3], eye[3], low[3], high[3];
+  QxNodeGetWorldFrame(enemy.hpBar.Node(), bar, barFacing, nullptr);
+  QxNodeGetWorldFrame(Camera().engineCamera, eye, nullptr, nullptr);
+  ASSERT_TRUE(enemy.BodyBox(low, high));
+  EXPECT_GT(bar[2], high[2]);
+  EXPECT_LT(std::hypot(bar[0] - (low[0] + high[0]) / 2, bar[1] - (low[1] + high[1]) / 2), game::FighterHpBar::kWidth);
+  EXPECT_GT((eye[0] - bar[0]) * barFacing[0] + (eye[1] - bar[1]) * barFacing[1], 0.0f);
   Click(320, 240);
   EXPECT_EQ(battle->stateCode, CMasterState::kAimStep);
   EXPECT_EQ(CMVunState::Instance()->marked, std::vector<game::CFEnemy*>{&enemy});

@@ -1,13 +1,17 @@
 // An item the player hands over through the main menu in the field is the item the next
-// battle's first hero shoots with: played with real keys and mouse on a written new game.
+// battle's first hero shoots with, and his item box shows it: played with real keys and mouse
+// on a written new game.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/qx_core.h"
 #include "game/battle/battle_agency.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/hero_move_control.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/game_mode.h"
@@ -55,6 +59,18 @@ class BattleItemHandoverTest : public flow_test::WalkerBattleFieldTest {
   static std::pair<int, int> CentreOf(const game::CAmObject& object) {
     const game::AmRect rect = object.GetScreenRect();
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  }
+  // The battle's frames until its opening has played and the hero has the control.
+  void UntilTheHeroFights() {
+    game::CBattleSys& battle = *game->battleSystem;
+    for (int frame = 0; frame < 400 && battle.stateCode != game::CMasterState::kNormal; ++frame) battle.UpdateFrame(1);
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal);
+  }
+  // The first hero's item box: shown or not, and the count it shows.
+  static std::pair<bool, std::string> ItemBox(game::CBattleSys& battle) {
+    game::vkt::CSpriteWnd& box = battle.display.ItemWindow();
+    const auto* count = box.TextAreas().empty() ? nullptr : box.TextAreas().front()->FindLine(0x80001);
+    return {box.Has(game::vkt::CSpriteWnd::kVisible), count ? count->text : "<no count>"};
   }
   // From the field, the leader walked up to nothing: the battle that follows and what its
   // first hero holds.
@@ -116,6 +132,43 @@ TEST_F(BattleItemHandoverTest, ADropOffTheCellsThenAClickOnTheFourthButtonHandsT
   EXPECT_EQ(game::GameUIIsIdle(), 1);
   EXPECT_TRUE(game->givenItem.held);
   FightAndExpectTheHandedItem();
+}
+
+// The first hero's item box takes the place of his mode icon while it is hidden: it shows the
+// item handed over, its picture and its count, as soon as he has the control, and again once
+// the battle's own item window, which hands nothing over, has closed.
+TEST_F(BattleItemHandoverTest, TheItemBoxShowsTheHandedItemAndItsCountAndComesBackAfterTheItemWindow) {
+  game->OpenMainMenu();
+  HandoverFrame();
+  game::MainWndResult& result = game::g_gameUIController->mainResult;
+  result.type = game::MainWndResult::kItemChosen;
+  result.itemType = kHandedType;
+  result.itemId = kHandedId;
+  game::GameUICloseScreen();
+  HandoverFrame();
+  FightAndExpectTheHandedItem();
+  UntilTheHeroFights();
+  game::CBattleSys& battle = *game->battleSystem;
+  EXPECT_EQ(ItemBox(battle), std::make_pair(true, std::string("05")));
+
+  game::BattleAgency::Instance()->OpenItemWindow();
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  EXPECT_FALSE(ItemBox(battle).first) << "the item window hides the box";
+  EXPECT_NE(game::g_gameUIController->mainResult.type, game::MainWndResult::kItemChosen);
+  game::GameUICloseScreen();
+  HandoverFrame();
+  EXPECT_EQ(ItemBox(battle), std::make_pair(true, std::string("05")));
+  EXPECT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), kHandedId);
+}
+
+// Without an item handed over the box stays hidden, icon or none.
+TEST_F(BattleItemHandoverTest, WithoutAHandedItemTheItemBoxStaysHidden) {
+  game->StartBattle(1, 1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  ModeSteps(5);
+  UntilTheHeroFights();
+  EXPECT_FALSE(ItemBox(*game->battleSystem).first);
+  EXPECT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), -1);
 }
 
 }  // namespace

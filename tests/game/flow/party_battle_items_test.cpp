@@ -35,14 +35,14 @@ TEST_F(BattleItemsTest, TheItemChosenInTheWindowIsCountedAndUsedUpAndGiftsJoinTh
   game::CGameMain& main = *game;
   // Nothing chosen: no count, no id, nothing used.
   EXPECT_EQ(game::SelectedBattleItemCount(main), 0);
-  EXPECT_EQ(game::SelectedBattleItemId(), -1);
+  EXPECT_EQ(game::SelectedBattleItemId(main), -1);
   game::UseSelectedBattleItem(main, 1);
 
   game::AddBattleItem(main, 7, 21, 3);
   game::AddBattleItem(main, 7, 22, 1);
   ASSERT_EQ(main.itemPool->GetItemCount(7, 21), 3);
   ChooseInItemWindow(7, 21);
-  EXPECT_EQ(game::SelectedBattleItemId(), 21);
+  EXPECT_EQ(game::SelectedBattleItemId(main), 21);
   EXPECT_EQ(game::SelectedBattleItemCount(main), 3);
   game::UseSelectedBattleItem(main, 2);
   EXPECT_EQ(game::SelectedBattleItemCount(main), 1);
