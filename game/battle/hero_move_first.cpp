@@ -447,11 +447,13 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
   const float targetDistance = hero->DistanceTo(*target);
   std::array<CUIManager::CirclePoint, 6> screen{};
   int mask = 0;
+  bool secondPointOnScreen = false;  // the large circle's place
   for (int i = 0; i < 6; ++i) {
     const float* point = &points[static_cast<std::size_t>(3 * i)];
     float projected[3] = {};
     const int inside = QxViewportProject(0, point, projected, 2, 0);
     if (!inside) continue;
+    if (i == 1) secondPointOnScreen = true;
     screen[static_cast<std::size_t>(i)] = {static_cast<int>(projected[0]), static_cast<int>(projected[1])};
     std::array<float, 3> toPoint = {point[0] - heroAt[0], point[1] - heroAt[1], point[2] - heroAt[2]};
     const float pointLength = firstDistance(toPoint, {});
@@ -480,6 +482,8 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
     battle->display.PlaceCircles(screen, mask);
     battle->display.ShowCircles(1, mask);
   } else {
+    // A body point behind the camera or off the screen has no place there: no large circle.
+    if (!secondPointOnScreen) return;
     std::array<CUIManager::CirclePoint, 6> large{};
     large[0] = screen[1];
     battle->display.PlaceCircles(large, 0);
