@@ -181,17 +181,21 @@ TEST_F(HeroMoveControl, ATargetHiddenBehindANearerEnemyShowsNoCirclesAndARightCl
 }
 
 // Beyond the middle range the shot aims with the large circle, centred 8 pixels under the
-// target's second hit point on the screen; with that point behind the camera or off the screen's
-// side no circle shows (a right click still cancels the shot), none in the screen's corner.
-TEST_F(HeroMoveControl, TheLargeCircleShowsUnderTheSecondHitPointOnlyWhileItIsOnTheScreen) {
+// target's body centre on the screen. With that point under the view (the target's middle
+// below the aim's sight) the circle marks its head instead; with no body point on the screen
+// (behind the camera, off the screen's side) no circle shows and a right click cancels the
+// shot: never a circle in the screen's corner.
+TEST_F(HeroMoveControl, TheLargeCircleMarksABodyPointOnTheScreenOrShowsNot) {
   auto& target = ControlWithEnemy(-10.0f, -500.0f, 50.0f);
+  constexpr int kNone = -1, kHead = 0, kBody = 1;
   const struct {
     const char* what;
     std::array<float, 3> movedTo;  // where the target goes while the hero steps aside
-    bool shown;
-  } table[] = {{"in view", {-10, -500, 50}, true},
-               {"behind the camera", {-10, 500, 50}, false},
-               {"off the screen's side", {900, -500, 50}, false}};
+    int marked;                    // the hit point the circle marks
+  } table[] = {{"in view", {-10, -500, 50}, kBody},
+               {"its body under the view", {-10, -500, -100}, kHead},
+               {"behind the camera", {-10, 500, 50}, kNone},
+               {"off the screen's side", {900, -500, 50}, kNone}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.what);
     const float start[3] = {-10.0f, -500.0f, 50.0f}, facing[3] = {10.0f, 500.0f, 0.0f};
@@ -208,14 +212,14 @@ TEST_F(HeroMoveControl, TheLargeCircleShowsUnderTheSecondHitPointOnlyWhileItIsOn
     ASSERT_EQ(battle->stateCode, CMasterState::kAimChoose);
     EXPECT_EQ(Hero().fightClass, 2);
     game::vkt::CSpButton& large = battle->display.TargetCircle(6);
-    EXPECT_EQ(large.Has(game::vkt::CSpriteWnd::kVisible), row.shown);
-    if (row.shown) {
+    EXPECT_EQ(large.Has(game::vkt::CSpriteWnd::kVisible), row.marked != kNone);
+    if (row.marked != kNone) {
       std::array<float, game::CGrenholt::kHitPointFloats> points{};
       target.creature->GetHitPoints(points.data(), 0xFFFF);
-      float second[3] = {};
-      ASSERT_TRUE(QxViewportProject(0, &points[3], second, 2, 0));
-      EXPECT_EQ(large.X(), static_cast<int>(second[0]) - 24);
-      EXPECT_EQ(large.Y(), static_cast<int>(second[1]) + 8 - 24);
+      float at[3] = {};
+      ASSERT_TRUE(QxViewportProject(0, &points[static_cast<std::size_t>(3 * row.marked)], at, 2, 0));
+      EXPECT_EQ(large.X(), static_cast<int>(at[0]) - 24);
+      EXPECT_EQ(large.Y(), static_cast<int>(at[1]) + (row.marked == kBody ? 8 : 0) - 24);
     }
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(battle->display.TargetCircle(i).Has(game::vkt::CSpriteWnd::kVisible)) << i;
     Input("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
