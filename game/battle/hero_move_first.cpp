@@ -26,6 +26,9 @@ namespace game {
 namespace {
 
 constexpr int kFirstOutOrMarked = 0x12;
+// The target's hit points the aimed shot's large circle may mark, in turn: the body's centre,
+// the head's, the arms and the shins.
+constexpr std::array<int, 6> kLargeCirclePlaces = {1, 0, 2, 3, 4, 5};
 constexpr int kFirstMoveShotA = 201;
 constexpr int kFirstMoveShotB = 204;
 constexpr int kFirstMoveShotLeft = 202;
@@ -446,12 +449,13 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
   const std::array<float, 3> heroAt = firstNodePosition(hero->ModelNode());
   const float targetDistance = hero->DistanceTo(*target);
   std::array<CUIManager::CirclePoint, 6> screen{};
-  int mask = 0;
+  int mask = 0, onScreen = 0;
   for (int i = 0; i < 6; ++i) {
     const float* point = &points[static_cast<std::size_t>(3 * i)];
     float projected[3] = {};
     const int inside = QxViewportProject(0, point, projected, 2, 0);
     if (!inside) continue;
+    onScreen |= 1 << i;
     screen[static_cast<std::size_t>(i)] = {static_cast<int>(projected[0]), static_cast<int>(projected[1])};
     std::array<float, 3> toPoint = {point[0] - heroAt[0], point[1] - heroAt[1], point[2] - heroAt[2]};
     const float pointLength = firstDistance(toPoint, {});
@@ -480,8 +484,13 @@ void CMVunState::ShowShotCircles(CBattleSys* battle) {
     battle->display.PlaceCircles(screen, mask);
     battle->display.ShowCircles(1, mask);
   } else {
+    // The large circle, the shot's only button, marks the body's centre; with that point off
+    // the screen (under the aim's view when the target stands close) it marks the first other
+    // body point on the screen, and shows not at all when none is there.
+    const auto place = std::ranges::find_if(kLargeCirclePlaces, [onScreen](int i) { return (onScreen >> i & 1) != 0; });
+    if (place == kLargeCirclePlaces.end()) return;
     std::array<CUIManager::CirclePoint, 6> large{};
-    large[0] = screen[1];
+    large[0] = screen[static_cast<std::size_t>(*place)];
     battle->display.PlaceCircles(large, 0);
     battle->display.ShowCircles(1, 0);
   }

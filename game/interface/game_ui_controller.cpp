@@ -14,6 +14,7 @@
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/main_window.h"
+#include "game/interface/role_page.h"
 #include "game/interface/start_menu.h"
 #include "game/interface/trade_window.h"
 
@@ -220,6 +221,10 @@ int CGameUIController::CommandForClosedScreen() {
 
 int CGameUIController::Update(int frames) {
   AmUpdateWindows(frames);
+  // The hero's figure is drawn once the frame's messages have been delivered: a click that
+  // closed the window or released the figure in this frame leaves nothing of it on the screen.
+  if (auto* window = dynamic_cast<CVunMainWnd*>(mainResult.window))
+    if (CRolePage* role = window->RolePage()) role->RenderFigure();
   if (AmGetTopWindow()) return kUIScreenOpen;
   QxPackageOpenImage(nullptr);
   const int command = CommandForClosedScreen();

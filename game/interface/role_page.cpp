@@ -291,7 +291,6 @@ void CRolePage::Update(int frames) {
     }
   }
   if (hero_->IsActionDone()) idleCountdown_ = platform::rand() * kIdleRange / 32767 + kIdleRest;
-  RenderFigure();
 }
 
 void CRolePage::Show(int flag) {

@@ -68,7 +68,8 @@ class CRolePage : public CAmPage {
   int HeroNumber() const { return heroNumber_; }
   QxHandle FigureCamera() const { return camera_; }
   QxHandle FigureView() const { return view_; }
-  // Draws the hero's figure through the engine's render pass (the depth cleared, the screen kept).
+  // Draws the hero's figure through the engine's render pass (the depth cleared, the screen kept)
+  // while the page shows; the interface controller calls it once the frame's messages are in.
   void RenderFigure();
   // The first recipe holding both items in different entries.
   std::optional<Recipe> FindRecipe(const CGHItem& a, const CGHItem& b);

@@ -400,13 +400,13 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
 // swings round to his side and the blow brings the slime down; the battle is won and its result
 // shows.
 TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
-  constexpr long kForestFrame = 672, kItemBoxFrame = 992, kItemBoxBackFrame = 1062, kGroundStrikeFrame = 1114,
-                 kSongFrame = 1216, kSongBlowFrame = 1246, kResultFrame = 1335;
+  constexpr long kForestFrame = 672, kItemBoxFrame = 992, kItemWindowClosedFrame = 1060, kItemBoxBackFrame = 1062,
+                 kGroundStrikeFrame = 1114, kSongFrame = 1216, kSongBlowFrame = 1246, kResultFrame = 1335;
   ASSERT_EQ(Run({"forest_song_battle.txt",
                  kResultFrame + 10,
-                 {kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4, kItemBoxBackFrame - 1,
-                  kItemBoxBackFrame, kItemBoxBackFrame + 2, kGroundStrikeFrame, kSongFrame, kSongBlowFrame,
-                  kResultFrame - 6, kResultFrame, kResultFrame + 6},
+                 {kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4, kItemWindowClosedFrame,
+                  kItemBoxBackFrame - 1, kItemBoxBackFrame, kItemBoxBackFrame + 2, kGroundStrikeFrame, kSongFrame,
+                  kSongBlowFrame, kResultFrame - 6, kResultFrame, kResultFrame + 6},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kForestFrame, "demo_forest.png"));
@@ -414,6 +414,8 @@ TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   EXPECT_TRUE(FramesMatch(kItemBoxFrame - 3, kItemBoxFrame + 4));
   EXPECT_TRUE(FrameMatches(kItemBoxBackFrame, "demo_item_box_back.png"));
   EXPECT_TRUE(FramesMatch(kItemBoxBackFrame - 1, kItemBoxBackFrame + 2));
+  // The frame whose click closes the window shows the battle alone, no trace of the window's figure.
+  EXPECT_TRUE(FramesMatch(kItemWindowClosedFrame, kItemBoxBackFrame));
   EXPECT_TRUE(FrameMatches(kGroundStrikeFrame, "demo_ground_strike.png"));
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));

@@ -180,6 +180,55 @@ TEST_F(HeroMoveControl, ATargetHiddenBehindANearerEnemyShowsNoCirclesAndARightCl
   EXPECT_TRUE(blocker.received.empty());
 }
 
+// Beyond the middle range the shot aims with the large circle, centred 8 pixels under the
+// target's body centre on the screen. With that point under the view (the target's middle
+// below the aim's sight) the circle marks its head instead; with no body point on the screen
+// (behind the camera, off the screen's side) no circle shows and a right click cancels the
+// shot: never a circle in the screen's corner.
+TEST_F(HeroMoveControl, TheLargeCircleMarksABodyPointOnTheScreenOrShowsNot) {
+  auto& target = ControlWithEnemy(-10.0f, -500.0f, 50.0f);
+  constexpr int kNone = -1, kHead = 0, kBody = 1;
+  const struct {
+    const char* what;
+    std::array<float, 3> movedTo;  // where the target goes while the hero steps aside
+    int marked;                    // the hit point the circle marks
+  } table[] = {{"in view", {-10, -500, 50}, kBody},
+               {"its body under the view", {-10, -500, -100}, kHead},
+               {"behind the camera", {-10, 500, 50}, kNone},
+               {"off the screen's side", {900, -500, 50}, kNone}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.what);
+    const float start[3] = {-10.0f, -500.0f, 50.0f}, facing[3] = {10.0f, 500.0f, 0.0f};
+    QxNodeMatrixFromPlacement(target.ModelNode(), start, facing, nullptr);
+    target.Tick(0);
+    Frame();
+    ASSERT_TRUE(CMasterState::IsHighlighted(target));
+    Click(320, 240);
+    ASSERT_EQ(battle->stateCode, CMasterState::kAimStep);
+    QxNodeMatrixFromPlacement(target.ModelNode(), row.movedTo.data(), facing, nullptr);
+    target.Tick(0);
+    RunTrack();
+    Frame();
+    ASSERT_EQ(battle->stateCode, CMasterState::kAimChoose);
+    EXPECT_EQ(Hero().fightClass, 2);
+    game::vkt::CSpButton& large = battle->display.TargetCircle(6);
+    EXPECT_EQ(large.Has(game::vkt::CSpriteWnd::kVisible), row.marked != kNone);
+    if (row.marked != kNone) {
+      std::array<float, game::CGrenholt::kHitPointFloats> points{};
+      target.creature->GetHitPoints(points.data(), 0xFFFF);
+      float at[3] = {};
+      ASSERT_TRUE(QxViewportProject(0, &points[static_cast<std::size_t>(3 * row.marked)], at, 2, 0));
+      EXPECT_EQ(large.X(), static_cast<int>(at[0]) - 24);
+      EXPECT_EQ(large.Y(), static_cast<int>(at[1]) + (row.marked == kBody ? 8 : 0) - 24);
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(battle->display.TargetCircle(i).Has(game::vkt::CSpriteWnd::kVisible)) << i;
+    Input("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
+    EXPECT_EQ(battle->stateCode, CMasterState::kAimCancel);
+    ASSERT_TRUE(RunUntil(CMasterState::kNormal, 100));
+    EXPECT_FALSE(large.Has(game::vkt::CSpriteWnd::kVisible));
+  }
+}
+
 TEST_F(HeroMoveControl, AShotAfterASideDashMaySlowTheBattleAndLeaveAnAfterImage) {
   // With srand(1) and the draws before it, the 1-in-6 draw of this shot comes up.
   auto& enemy = ControlWithEnemy(-10.0f, -300.0f, 50.0f);

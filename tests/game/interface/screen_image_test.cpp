@@ -7,6 +7,9 @@
 #include "game/components/mix_creature.h"
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
+#include "back_surface.h"
+#include "game/data/item_pool.h"
+#include "game/interface/am_list_view.h"
 #include "reference_image.h"
 #include "screen_fixture.h"
 #include "tools/formats/mcb_writer.h"
@@ -79,6 +82,17 @@ class ScreenImageTest : private SoftwareFigures, public screen_test::ControllerS
     add("item1_1", 48, 46, [](int x, int y) { return x == y || x + 1 == y ? Rgb{220, 220, 230} : Rgb{40, 40, 40}; });
     folder.write("image/ui.qxo", formats::qxoPackage(members));
   }
+  // The pixels of the figure's window on the back surface that are not `fill`.
+  static int FigureWindowPixelsOtherThan(std::uint16_t fill) {
+    int bits = 0, pitch = 0, count = 0;
+    const auto* pixels = static_cast<const std::uint8_t*>(QxWorldLockSurface(&bits, &pitch));
+    if (!pixels || bits != 16) return -1;
+    for (int y = 66; y < 285; ++y)
+      for (int x = 292; x < 434; ++x)
+        count += (pixels[y * pitch + 2 * x] | pixels[y * pitch + 2 * x + 1] << 8) != fill ? 1 : 0;
+    QxWorldUnlockSurface();
+    return count;
+  }
   platform::Image Present(bool clear) {
     QxSpriteDrawAll(0, clear ? 1 : 0);
     EXPECT_EQ(QxWorldPresent(), 0);
@@ -109,6 +123,52 @@ TEST_F(ScreenImageTest, TheRolePageWithTheHerosFigureAndTheOtherTabsMatchesItsRe
   QxViewportRender(page->FigureView(), 1, 1);
   EXPECT_TRUE(testing_support::MatchesReference(Present(false), "role_page.png", 8, 40));
   game::GameUICloseScreen();
+}
+
+// The figure is drawn once the frame's clicks have been delivered: in the frame in which the
+// fourth button closes the window (the battle's item window) or a hand-over takes the figure
+// away, nothing of it is drawn over what lies under the window.
+TEST_F(ScreenImageTest, TheFrameThatTakesTheFigureAwayDrawsNothingOfIt) {
+  folder.write("creature/walker.MCB", formats::mcbBinary(FigureModel(), {}));
+  game::CGCBMixCreature hero("walker.MCB", 1, "creature");
+  ASSERT_NE(hero.BaseNode(), 0);
+  game::GameUISetContext(&hero);
+  constexpr std::uint16_t kUnder = 0x1234;
+  const auto paintUnder = [] { testing_support::PaintBackSurface([](int, int) { return kUnder; }); };
+  const struct {
+    const char* what;
+    int mode;
+    bool handOver;
+    int command;
+  } ways[] = {{"the fourth button closes the battle's item window", 4, false, game::kUIResumePlay},
+              {"a hand-over starts", 0, true, game::kUIScreenOpen}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    auto* window = dynamic_cast<game::CVunMainWnd*>(game::GameUIOpenMainWnd(way.mode));
+    ASSERT_NE(window, nullptr);
+    Step();
+    paintUnder();
+    Step();
+    EXPECT_GT(FigureWindowPixelsOtherThan(kUnder), 1000) << "no figure while the window shows";
+    if (way.handOver) {
+      game::CRolePage* page = window->RolePage();
+      const int slot = gameMain->itemPool->GetItemSlot(8, 1);
+      const game::AmRect cell = page->ItemList()->Cells()[static_cast<std::size_t>(slot)]->GetScreenRect();
+      press((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+      moveTo((cell.left + cell.right) / 2 + 1, (cell.top + cell.bottom) / 2 + 1);
+      Step();
+      ASSERT_NE(page->DraggedItem(), nullptr);
+      window->SelectPage(game::CVunMainWnd::kFourthButton);
+    } else {
+      ClickOn(window->Tab(game::CVunMainWnd::kFourthButton));
+    }
+    paintUnder();
+    EXPECT_EQ(Step(), way.command);
+    EXPECT_EQ(FigureWindowPixelsOtherThan(kUnder), 0);
+    game::GameUICloseScreen();
+    release(0, 0);
+    Step();
+  }
 }
 
 }  // namespace
