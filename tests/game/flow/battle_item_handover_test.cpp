@@ -60,6 +60,18 @@ class BattleItemHandoverTest : public flow_test::WalkerBattleFieldTest {
     const game::AmRect rect = object.GetScreenRect();
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   }
+  // The main window opened over the field closes with the item handed over.
+  void HandTheItemOverThroughTheWindow() {
+    game->OpenMainMenu();
+    ASSERT_EQ(game->mode, game::kModeScreen);
+    HandoverFrame();
+    game::MainWndResult& result = game::g_gameUIController->mainResult;
+    result.type = game::MainWndResult::kItemChosen;
+    result.itemType = kHandedType;
+    result.itemId = kHandedId;
+    game::GameUICloseScreen();
+    HandoverFrame();
+  }
   // The battle's frames until its opening has played and the hero has the control.
   void UntilTheHeroFights() {
     game::CBattleSys& battle = *game->battleSystem;
@@ -89,15 +101,7 @@ class BattleItemHandoverTest : public flow_test::WalkerBattleFieldTest {
 
 // The window's hand-over result, once the window closed with it, reaches the next battle.
 TEST_F(BattleItemHandoverTest, AHandOverResultReachesTheNextBattle) {
-  game->OpenMainMenu();
-  ASSERT_EQ(game->mode, game::kModeScreen);
-  HandoverFrame();
-  game::MainWndResult& result = game::g_gameUIController->mainResult;
-  result.type = game::MainWndResult::kItemChosen;
-  result.itemType = kHandedType;
-  result.itemId = kHandedId;
-  game::GameUICloseScreen();
-  HandoverFrame();
+  ASSERT_NO_FATAL_FAILURE(HandTheItemOverThroughTheWindow());
   EXPECT_TRUE(game->givenItem.held);
   FightAndExpectTheHandedItem();
 }
@@ -138,14 +142,7 @@ TEST_F(BattleItemHandoverTest, ADropOffTheCellsThenAClickOnTheFourthButtonHandsT
 // item handed over, its picture and its count, as soon as he has the control, and again once
 // the battle's own item window, which hands nothing over, has closed.
 TEST_F(BattleItemHandoverTest, TheItemBoxShowsTheHandedItemAndItsCountAndComesBackAfterTheItemWindow) {
-  game->OpenMainMenu();
-  HandoverFrame();
-  game::MainWndResult& result = game::g_gameUIController->mainResult;
-  result.type = game::MainWndResult::kItemChosen;
-  result.itemType = kHandedType;
-  result.itemId = kHandedId;
-  game::GameUICloseScreen();
-  HandoverFrame();
+  ASSERT_NO_FATAL_FAILURE(HandTheItemOverThroughTheWindow());
   FightAndExpectTheHandedItem();
   UntilTheHeroFights();
   game::CBattleSys& battle = *game->battleSystem;
