@@ -9,6 +9,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
+#include "game/components/engine_helpers.h"
 #include "game/components/vector_math.h"
 #include "game/data/man_soul.h"
 #include "game/effects/player_hero.h"
@@ -254,21 +255,7 @@ int CFightingMan::InAttackRange(const CFightingMan& other) const {
   return (direction[0] * dx + direction[1] * dy + direction[2] * dz) / distance > kFighterFacingDot ? 1 : 0;
 }
 
-bool CFightingMan::BodyBox(float* low, float* high) const {
-  bool found = false;
-  for (const QxNodeHandle part : PartMeshes()) {
-    float partCorners[24];
-    QxNodeGetWorldBox(part, nullptr, partCorners, nullptr);
-    for (int corner = 0; corner < 8; ++corner)
-      for (int axis = 0; axis < 3; ++axis) {
-        const float value = partCorners[corner * 3 + axis];
-        low[axis] = found ? std::min(low[axis], value) : value;
-        high[axis] = found ? std::max(high[axis], value) : value;
-      }
-    found = true;
-  }
-  return found;
-}
+bool CFightingMan::BodyBox(float* low, float* high) const { return NodesWorldBox(PartMeshes(), low, high); }
 
 void CFightingMan::PointAhead(float* out, float* outForward, float distance) const {
   for (int i = 0; i < 3; ++i) out[i] = position[i] + distance * facing[i];

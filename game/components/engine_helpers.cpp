@@ -1,5 +1,6 @@
 #include "game/components/engine_helpers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,22 @@ int g_localeFontLanguage = kTraditionalChineseLanguageId;
 }  // namespace
 
 QxNodeHandle GetCurrentViewportCameraNode() { return QxViewportGetCurrentCamera(); }
+
+bool NodesWorldBox(const std::vector<QxNodeHandle>& nodes, float* low, float* high) {
+  bool found = false;
+  for (const QxNodeHandle node : nodes) {
+    float corners[24];
+    QxNodeGetWorldBox(node, nullptr, corners, nullptr);
+    for (int corner = 0; corner < 8; ++corner)
+      for (int axis = 0; axis < 3; ++axis) {
+        const float value = corners[corner * 3 + axis];
+        low[axis] = found ? std::min(low[axis], value) : value;
+        high[axis] = found ? std::max(high[axis], value) : value;
+      }
+    found = true;
+  }
+  return found;
+}
 
 void SetLocaleFontLanguage(int languageId) { g_localeFontLanguage = languageId; }
 

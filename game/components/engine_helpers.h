@@ -19,6 +19,10 @@ namespace game {
 // The camera node of the engine world's current viewport; 0 without world or viewport.
 QxNodeHandle GetCurrentViewportCameraNode();
 
+// The world box that holds every node's world box: its lowest and highest corner; false (the
+// corners untouched) without nodes.
+bool NodesWorldBox(const std::vector<QxNodeHandle>& nodes, float* low, float* high);
+
 // A mesh of (columns - 1) x (rows - 1) cells over width x depth in the x-y plane, centred on
 // the origin and facing +z, two triangles per cell with six vertices of their own, texture
 // coordinates 0..1 across the grid. Its material (ambient 0.4, diffuse 0.2, specular 0.1,

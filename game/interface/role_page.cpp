@@ -7,6 +7,7 @@
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/byte_cursor.h"
+#include "game/components/engine_helpers.h"
 #include "game/components/mix_creature.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
@@ -57,13 +58,8 @@ float RoleFigureHeight(CGCBMixCreature& hero) {
   QxNodeGetWorldFrame(hero.BaseNode(), base, nullptr, nullptr);
   std::vector<QxNodeHandle> parts;
   hero.CollectPartNodes(parts, 1);
-  float top = base[2];
-  for (QxNodeHandle part : parts) {
-    float corners[24];
-    QxNodeGetWorldBox(part, nullptr, corners, nullptr);
-    for (int c = 0; c < 8; ++c) top = std::max(top, corners[c * 3 + 2]);
-  }
-  return top - base[2];
+  float low[3], high[3];
+  return NodesWorldBox(parts, low, high) ? std::max(high[2], base[2]) - base[2] : 0.0f;
 }
 
 }  // namespace
