@@ -1,0 +1,305 @@
+// The fixture of the scripted runs of the program itself (the demo_runs*_test.cpp files): a fresh
+// copy of the demo, the program started in it headless on the manual clock, driven by an input
+// script from tests/demo/runs/, ended by its tick limit; its captured frames compared with the
+// project's own renderings (tests/fixtures/images/demo_*.png) and the files it leaves read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/qx_assets.h"
+#include "engine/assets/qx_images.h"
+#include "game/components/byte_cursor.h"
+#include "game/flow/field_interactions.h"
+#include "game/flow/save_file_format.h"
+#include "game/interface/gm_board.h"
+#include "game/talk/talk_player_base.h"
+#include "platform/png_reader.h"
+#include "platform/presentation.h"
+#include "program_run.h"
+#include "reference_image.h"
+#include "temp_folder.h"
+#include "tools/demo/demo_files.h"
+
+namespace demo_testing {
+
+// A save slot the run left, read as the game reads it: its sections in table order.
+struct DemoSavedSlot {
+  std::vector<std::uint8_t> file;
+  std::vector<game::SaveFileSection> sections;
+
+  explicit DemoSavedSlot(std::vector<std::uint8_t> bytes) : file(std::move(bytes)) {
+    if (auto visited = game::VisitSaveSections(file, game::kSlotSectionCount)) sections = std::move(*visited);
+  }
+
+  std::span<const std::uint8_t> Section(int type) const {
+    for (const game::SaveFileSection& section : sections)
+      if (section.entry.type == type) return section.bytes;
+    return {};
+  }
+
+  // A 16-bit field of the summary; -1 without one.
+  int SummaryField(std::size_t offset) const {
+    const std::span<const std::uint8_t> summary = Section(game::kSaveSummarySection);
+    if (summary.size() != game::kSaveSummaryLength) return -1;
+    game::ByteCursor cursor(summary);
+    cursor.Skip(offset);
+    return cursor.I16();
+  }
+
+  // The value a talk variable takes when a talk player reads the slot's "Talk Data"; -1 when
+  // the section is refused or lacks the variable.
+  int TalkVariable(const std::string& name) const {
+    const std::span<const std::uint8_t> section = Section(game::kSaveTalkData);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::tmpfile(), &std::fclose);
+    if (!stream || section.empty() || std::fwrite(section.data(), 1, section.size(), stream.get()) != section.size())
+      return -1;
+    std::rewind(stream.get());
+    game::CBaseTalkPlayer player;
+    if (player.LoadVariables(stream.get()) <= 0) return -1;
+    game::CVarExpr* variable = player.FindVariable(name);
+    return variable ? variable->Evaluate() : -1;
+  }
+};
+
+// The pixels of a rectangle (right and bottom excluded) of `frame` that have `ink`, leaving out
+// those that had it in `before` too, when given: what was drawn over a picture; -1 when a frame
+// is missing or the two differ in size.
+inline int DemoInkPixels(const platform::Image& frame, const platform::Image* before, int left, int top, int right,
+                  int bottom, bool (*ink)(const std::uint8_t* rgb)) {
+  if (frame.rgb.empty() || (before && (before->width != frame.width || before->height != frame.height)))
+    return -1;
+  int count = 0;
+  for (int y = top; y < bottom && y < frame.height; ++y)
+    for (int x = left; x < right && x < frame.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3;
+      count += ink(&frame.rgb[at]) && !(before && ink(&before->rgb[at])) ? 1 : 0;
+    }
+  return count;
+}
+
+// An exit marker's yellow.
+inline bool DemoMarkerYellow(const std::uint8_t* rgb) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  return r > 100 && g > 90 && b < 60 && r > 2 * b;
+}
+
+// The battle display's gauges: the hero's life bar (the top one) and the item box, in the
+// upper left corner.
+constexpr int kDemoLifeBarLeft = 544, kDemoLifeBarTop = 11, kDemoLifeBarRight = 624, kDemoLifeBarBottom = 16;
+constexpr int kDemoItemBoxRight = 46, kDemoItemBoxBottom = 45;
+
+// A gauge bar's red.
+inline bool DemoGaugeRed(const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] < 110 && rgb[2] < 90; }
+
+// The length of the life bar in a frame: the columns that show its red.
+inline int DemoLifeBarLength(const platform::Image& frame) {
+  int length = 0;
+  for (int x = kDemoLifeBarLeft; x < kDemoLifeBarRight; ++x)
+    length += DemoInkPixels(frame, nullptr, x, kDemoLifeBarTop, x + 1, kDemoLifeBarBottom, DemoGaugeRed) > 0 ? 1 : 0;
+  return length;
+}
+
+// The demo's pointer picture as the game's image reader takes it; nullopt when it is missing or
+// refused.
+inline std::optional<QxDib> DemoPointerPicture(const std::filesystem::path& file) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), &std::fclose);
+  const std::optional<QxFileSpan> span = stream ? QxFileSpan::rest(stream.get()) : std::nullopt;
+  return span ? QxImageReadBmp(*span) : std::nullopt;
+}
+
+// The pointer's shapes that a frame shows at the view's centre: each whose cell, laid with its
+// hot spot on the centre, is in the frame at some step of its animation, every pixel of the
+// picture but its colour key (pure blue) within the 16-bit display's rounding.
+inline std::vector<int> DemoPointerShapesShown(const platform::Image& frame, const QxDib& picture) {
+  constexpr int kCell = game::CGMMouse::kCellSize, kRounding = 8, kCentreX = 320, kCentreY = 240;
+  if (frame.rgb.empty() || picture.bitsPerPixel != 24 || std::abs(picture.height) < game::CGMMouse::kShapeCount * kCell)
+    return {};
+  const auto near = [](int a, int b) { return std::abs(a - b) <= kRounding; };
+  const auto stepShown = [&](int shape, int step, int left, int top) {
+    for (int y = 0; y < kCell; ++y) {
+      const std::uint8_t* row = picture.rowFromTop(shape * kCell + y);
+      for (int x = 0; x < kCell; ++x) {
+        const std::uint8_t* bgr = row + 3 * (step * kCell + x);
+        if (bgr[0] == 255 && bgr[1] == 0 && bgr[2] == 0) continue;
+        const int frameX = left + x, frameY = top + y;
+        if (frameX < 0 || frameX >= frame.width || frameY < 0 || frameY >= frame.height) return false;
+        const std::uint8_t* rgb = &frame.rgb[(static_cast<std::size_t>(frameY) * static_cast<std::size_t>(frame.width) +
+                                              static_cast<std::size_t>(frameX)) * 3];
+        if (!near(rgb[0], bgr[2]) || !near(rgb[1], bgr[1]) || !near(rgb[2], bgr[0])) return false;
+      }
+    }
+    return true;
+  };
+  std::vector<int> shown;
+  for (int shape = 0; shape < game::CGMMouse::kShapeCount; ++shape) {
+    const auto [hotX, hotY] = game::CGMMouse::HotSpot(shape);
+    for (int step = 0; (step + 1) * kCell <= picture.width; ++step)
+      if (stepShown(shape, step, kCentreX - hotX, kCentreY - hotY)) {
+        shown.push_back(shape);
+        break;
+      }
+  }
+  return shown;
+}
+
+// Frames of the run of the talk, the battle, the save and the load; where the run allows, each
+// lies in a stretch of frames that all show the same picture, so a frame more or less does not
+// matter.
+// field: the party set down at the village entrance after the battle (right after the new
+// game's stage load the leader already walks); board: there, the message board showing the song
+// the leader has just learned.
+struct DemoRunOneFrames {
+  long title, field, choice, thanks, meet, battle, board, saved, loaded;
+};
+// What one run is given.
+struct DemoRunSetup {
+  std::string script;                     // a file of tests/demo/runs/
+  long ticks = 0;                         // CALVADRINE_TICK_LIMIT
+  std::vector<long> frames;               // the frames captured
+  std::vector<std::string> arguments;     // the program's arguments
+};
+
+class DemoRun : public ::testing::Test {
+ protected:
+  DemoRun() {
+    static const demo::DemoFiles files = demo::BuildDemoFiles();
+    written_ = demo::WriteDemoFolder(files, DemoFolder());
+  }
+
+  std::filesystem::path DemoFolder() const { return folder_.path / "demo"; }
+  std::filesystem::path CaptureFolder() const { return folder_.path / "capture"; }
+
+  // Starts the program in the demo folder and waits for it: its exit status, or -1 when it
+  // could not be started or did not exit by itself.
+  int Run(const DemoRunSetup& setup) {
+    if (!written_) return -1;
+    std::string frames;
+    for (const long frame : setup.frames) frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    std::map<std::string, std::string> variables = {
+        {"CALVADRINE_HEADLESS", "1"},
+        {"CALVADRINE_MANUAL_CLOCK", "1"},
+        {"CALVADRINE_TICK_LIMIT", std::to_string(setup.ticks)},
+        {"CALVADRINE_INPUT_SCRIPT", std::string(CALVADRINE_DEMO_RUNS) + "/" + setup.script},
+        {"CALVADRINE_CAPTURE_DIR", CaptureFolder().string()},
+        {"CALVADRINE_CAPTURE_FRAMES", frames},
+        // Only one copy of the program runs per user and lock folder: each run has its own.
+        {"XDG_RUNTIME_DIR", folder_.path.string()}};
+    std::vector<std::string> arguments = {CALVADRINE_PROGRAM};
+    arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
+    return demo_testing::RunProgram(std::move(arguments), DemoFolder(), variables);
+  }
+
+  // A captured frame; an empty image when it was not captured.
+  platform::Image Frame(long number) const {
+    const std::string name = "frame_" + std::string(6 - std::to_string(number).size(), '0') + std::to_string(number) + ".png";
+    platform::Image image;
+    platform::readPng((CaptureFolder() / name).string(), image);
+    return image;
+  }
+
+  ::testing::AssertionResult FrameMatches(long number, const std::string& reference) const {
+    const platform::Image image = Frame(number);
+    if (image.rgb.empty()) return ::testing::AssertionFailure() << "frame " << number << " was not captured";
+    return testing_support::MatchesReference(image, reference, kDemoRunTolerance, kDemoRunAllowedPixels);
+  }
+
+  // Two captured frames show the same picture, within the references' tolerance.
+  ::testing::AssertionResult FramesMatch(long first, long second) const {
+    const platform::Image a = Frame(first), b = Frame(second);
+    if (a.rgb.empty() || b.rgb.empty())
+      return ::testing::AssertionFailure() << "frame " << (a.rgb.empty() ? first : second) << " was not captured";
+    const int differing = testing_support::CountDifferingPixels(a, b, kDemoRunTolerance);
+    if (differing >= 0 && differing <= kDemoRunAllowedPixels) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frames " << first << " and " << second << ": " << differing
+                                         << " pixels differ";
+  }
+
+  // A rectangle (right and bottom excluded) of a captured frame shows what the reference shows
+  // there, every pixel within the tolerance: for what is too small for a frame's allowance.
+  ::testing::AssertionResult RegionMatchesReference(long number, const std::string& reference, int left, int top,
+                                                    int right, int bottom) const {
+    const platform::Image image = Frame(number);
+    platform::Image expected;
+    if (image.rgb.empty() || !platform::readPng(std::string(CALVADRINE_FIXTURES) + "/images/" + reference, expected) ||
+        expected.width != image.width || expected.height != image.height)
+      return ::testing::AssertionFailure() << "frame " << number << " or " << reference << " missing";
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+          if (std::abs(image.rgb[at + channel] - expected.rgb[at + channel]) > kDemoRunTolerance) {
+            ++differing;
+            break;
+          }
+      }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels of frame " << number << " differ from " << reference
+                                         << " in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+  }
+
+  // The bytes of a file the run left in the demo folder (a relative path of '/' parts).
+  std::vector<std::uint8_t> FileBytes(const std::string& relative) const {
+    std::ifstream in(DemoFolder() / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Run 1 (and, with its own references, run 2 on the software path): after the title and the
+  // opening cut-scene the leader walks up to the elder, whose talk offers a choice; "yes" sets the
+  // talk's variable, so the elder thanks the hero (a line shown only then); the talk's end starts
+  // the cut-scene "meet", whose question answered "yes" starts the slime's battle, which the hero
+  // wins; the party is back at the village entrance, where the message board shows the song the
+  // leader learned for it. The game is saved into the first record, the title opened from the
+  // main window and the record loaded from the title.
+  void CheckTalkBattleSaveLoadRun(const DemoRunOneFrames& at, const std::string& referencePrefix) const {
+    EXPECT_TRUE(FrameMatches(at.title, "demo_title.png"));
+    EXPECT_TRUE(FrameMatches(at.field, referencePrefix + "field.png"));
+    EXPECT_TRUE(FrameMatches(at.choice, referencePrefix + "talk_choice.png"));
+    EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
+    EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
+    EXPECT_TRUE(FrameMatches(at.battle, referencePrefix + "battle_start.png"));
+    EXPECT_TRUE(FrameMatches(at.board, referencePrefix + "learned_board.png"));
+    EXPECT_TRUE(FrameMatches(at.loaded, referencePrefix + "field_loaded.png"));
+    // The load puts back what the save kept: the same picture of the field.
+    EXPECT_TRUE(FramesMatch(at.saved, at.loaded));
+
+    // The first record holds the demo's first stage (scene-table entry 1) with the first hero
+    // leading, and the talk's variable as the answer set it.
+    const DemoSavedSlot slot(FileBytes("save/GhSave00.sav"));
+    ASSERT_FALSE(slot.sections.empty()) << "no readable first record";
+    EXPECT_EQ(slot.SummaryField(game::SaveSummaryField::kSceneIndex), 1);
+    EXPECT_EQ(slot.SummaryField(game::SaveSummaryField::kLeaderId), 1);
+    EXPECT_EQ(slot.TalkVariable("helped"), 1);
+  }
+
+  // Pixels of a rectangle (right and bottom excluded) that have `ink` in the second frame and
+  // did not have it in the first: what was drawn over the same picture; -1 when a frame is
+  // missing.
+  int InkAdded(long first, long second, int left, int top, int right, int bottom,
+               bool (*ink)(const std::uint8_t* rgb)) const {
+    const platform::Image before = Frame(first);
+    if (before.rgb.empty()) return -1;
+    return DemoInkPixels(Frame(second), &before, left, top, right, bottom, ink);
+  }
+
+  static constexpr int kDemoRunTolerance = 24, kDemoRunAllowedPixels = 640 * 480 / 50;
+
+ private:
+  testing_support::TempFolder folder_;
+  bool written_ = false;
+};
+
+}  // namespace demo_testing
