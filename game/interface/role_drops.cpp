@@ -61,8 +61,7 @@ int CRolePage::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* sen
             if (itemPool_) itemPool_->ReplaceItem(kRoleSealType, kRoleSealId, kRoleSealType, kRoleBrokenSealId);
             auto* replacement = new CGHItem(*broken, icon->Count(), -1);
             AmDelete(icon);
-            record.source->Put(replacement);
-            ShowCell(record.source);
+            PutIcon(record.source, replacement);
             return 1;
           }
         }
@@ -71,7 +70,7 @@ int CRolePage::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* sen
       return 0;
     case AMM_DROPOBJ_CHECK:
       if (p1) {
-        OnDrop(*reinterpret_cast<const AmDragRecord*>(p1));
+        OnDrop(AmDragRecord(*reinterpret_cast<const AmDragRecord*>(p1)));  // deleting an icon clears the agency's
         PlaySound(kDropSound);
       } else {
         OnDragCancelled();
@@ -117,6 +116,8 @@ void CRolePage::OnDrop(const AmDragRecord& record) {
       done = DropOnFigure(record);
   }
   if (!done) PutBack(record);
+  // Whatever the drop did, the cell the icon was dragged from no longer shows it away.
+  ShowCell(record.source);
   list_->EnsureFree();
 }
 
@@ -152,10 +153,8 @@ bool CRolePage::DropOnList(const AmDragRecord& record) {
   }
   target->SetEquipped(1);
   ShowCell(record.target);
-  auto* worn = new CGHItem(target->Record(), 1, -1);
-  worn->SetEquipped(1);
   AmDelete(dragged);
-  record.source->Put(worn);
+  PutIcon(record.source, WornCopy(*target));
   return true;
 }
 
@@ -174,9 +173,7 @@ bool CRolePage::DropOnPlace(const AmDragRecord& record, int kind) {
   }
   if (itemPool_) itemPool_->EquipOnLeader(kind, icon->ItemId());
   icon->SetEquipped(1);
-  auto* worn = new CGHItem(icon->Record(), 1, -1);
-  worn->SetEquipped(1);
-  place->Put(worn);
+  PutIcon(place, WornCopy(*icon));
   PutBack(record);
   return true;
 }
@@ -252,7 +249,7 @@ void CRolePage::CombineOrSwap(CGHItem* dragged, const AmDragRecord& record) {
     }
     CAmContainer* placed = nullptr;
     if (emptied && !emptied->Content()) {
-      emptied->Put(product);
+      PutIcon(emptied, product);
       placed = emptied;
       emptied = nullptr;
     } else {

@@ -156,6 +156,23 @@ void CRolePage::FillItems() {
   list_->EnsureFree();
 }
 
+void CRolePage::PutIcon(CAmContainer* cell, CGHItem* icon) {
+  cell->Put(icon);
+  // The list shows what lies in its view (and builds those pictures); a place shows its icon
+  // whole, and nothing else would build its picture.
+  if (cell->SlotValue() == kItemList)
+    list_->EnsureFree();
+  else
+    icon->Show(1);
+  ShowCell(cell);
+}
+
+CGHItem* CRolePage::WornCopy(const CGHItem& item) {
+  auto* worn = new CGHItem(item.Record(), 1, -1);
+  worn->SetEquipped(1);
+  return worn;
+}
+
 void CRolePage::FillEquipment() {
   if (!leader_ || !database_) return;
   for (int kind = kWeaponPlace; kind <= kAccessoryPlace; ++kind) {
@@ -164,8 +181,7 @@ void CRolePage::FillEquipment() {
     if (!def) continue;
     auto* icon = new CGHItem(*def, 1, -1);
     icon->SetEquipped(1);
-    places_[static_cast<std::size_t>(kind)]->Put(icon);
-    icon->Show(1);  // its picture: no list shows the places' icons
+    PutIcon(places_[static_cast<std::size_t>(kind)], icon);
   }
 }
 
@@ -207,11 +223,23 @@ void CRolePage::SetUpFigure() {
   QxNodeRotate(light_, 4, 60.0f, 1);
   view_ = QxViewportCreate(0, 0, 640, 480);
   QxViewportSetCamera(view_, camera_);
-  hero_->Show(1);
+  ShowFigure(0);
+}
+
+void CRolePage::ShowFigure(int flag) {
+  hero_->Show(flag);
+  QxNodeSetVisible(backdrop_, flag);
+  QxNodeSetVisible(light_, flag);
 }
 
 void CRolePage::RenderFigure() {
-  if (view_ && IsVisible()) QxViewportRender(view_, 0, 1);
+  if (!view_ || !IsVisible()) return;
+  // The figure, its backdrop and its light are in the world only while its own view draws:
+  // the view of the field or the battle under the window, drawn before the frame's clicks are
+  // in, never shows them nor is lit by that light, whatever the window does in the frame.
+  ShowFigure(1);
+  QxViewportRender(view_, 0, 1);
+  ShowFigure(0);
 }
 
 void CRolePage::ReleaseFigure() {
@@ -287,12 +315,6 @@ void CRolePage::Update(int frames) {
     }
   }
   if (hero_->IsActionDone()) idleCountdown_ = platform::rand() * kIdleRange / 32767 + kIdleRest;
-}
-
-void CRolePage::Show(int flag) {
-  CAmPage::Show(flag);
-  if (hero_ && camera_) hero_->Show(flag);
-  if (backdrop_) QxNodeSetVisible(backdrop_, flag);
 }
 
 bool CRolePage::CanEquipWeapon(int id) const { return heroNumber_ == 1 ? id >= 1 && id <= 5 : id >= 6 && id <= 8; }

@@ -50,7 +50,6 @@ class CRolePage : public CAmPage {
 
   void OnFirstOpen() override;
   void Update(int frames) override;
-  void Show(int flag) override;
   // Drag checks and drops are answered here and then passed on to the window.
   int OnMessage(int id, std::intptr_t p1, std::intptr_t p2, CAmObject* sender) override;
   // Destroys the figure's camera and backdrop and hides the hero.
@@ -70,6 +69,7 @@ class CRolePage : public CAmPage {
   QxHandle FigureView() const { return view_; }
   // Draws the hero's figure through the engine's render pass (the depth cleared, the screen kept)
   // while the page shows; the interface controller calls it once the frame's messages are in.
+  // The figure is shown for this pass only.
   void RenderFigure();
   // The first recipe holding both items in different entries.
   std::optional<Recipe> FindRecipe(const CGHItem& a, const CGHItem& b);
@@ -79,11 +79,17 @@ class CRolePage : public CAmPage {
   void FillItems();
   void FillEquipment();
   void SetUpFigure();
+  void ShowFigure(int flag);
   void OnDragStart(const AmDragRecord& record);
   void OnDrop(const AmDragRecord& record);
   void OnDragCancelled();
   void PutBack(const AmDragRecord& record);
   void ShowCell(CAmContainer* cell);
+  // Every icon that comes to a place or a cell comes through here: put in and shown with its
+  // picture at once, the cell's row following.
+  void PutIcon(CAmContainer* cell, CGHItem* icon);
+  // The icon an equipment place shows for a worn item.
+  static CGHItem* WornCopy(const CGHItem& item);
   bool DropOnList(const AmDragRecord& record);
   bool DropOnPlace(const AmDragRecord& record, int kind);
   bool DropOnFigure(const AmDragRecord& record);

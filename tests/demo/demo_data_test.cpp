@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "demo_run_fixture.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/qx_images.h"
 #include "engine/assets/texture.h"
@@ -1595,19 +1596,17 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
   const Shown cases[] = {
       {"if_mb0100", "新遊戲", 20, 0, 0, 180, 33, 2}, {"if_mb0200", "繼續", 20, 0, 0, 180, 33, 2},
       {"if_mb0300", "設定", 20, 0, 0, 180, 33, 2},   {"if_mb0400", "離開", 20, 0, 0, 180, 33, 2},
-      {"ifsr001", "青年", 20, 0, 0, 132, 163, 2},     {"ifsr002", "少女", 20, 0, 0, 112, 163, 2},
+      {"ifsr001", demo::kDemoFirstHeroName, 20, 0, 0, 132, 163, 2},
+      {"ifsr002", demo::kDemoSecondHeroName, 20, 0, 0, 112, 163, 2},
       {"ifsr003", "確定", 16, 0, 0, 52, 29, 2},       {"ifsr004", "取消", 16, 0, 0, 52, 29, 2},
       {"ifbtn01", "確定", 12, 0, 0, 38, 19, 2},       {"ifbtn00", "取消", 12, 0, 0, 38, 19, 2},
       {"if05b300", "儲存", 14, 0, 0, 86, 21, 2},      {"if05b100", "刪除", 14, 0, 0, 86, 21, 2},
       {"if05b200", "讀取", 14, 0, 0, 86, 21, 2},      {"ifib1000", "關閉", 14, 0, 0, 96, 21, 2},
-      {"ifib0600", "角", 14, 0, 0, 16, 20, 2},        {"ifib0700", "事", 14, 0, 0, 16, 20, 2},
-      {"ifib0800", "系", 14, 0, 0, 16, 20, 2},        {"ifib0900", "離", 14, 0, 0, 16, 20, 2},
       {"if6b0300", "儲存進度", 14, 0, 0, 96, 21, 2},  {"ifib03001", "確定", 14, 0, 0, 96, 21, 2},
-      // Pictures that show a word in one place: a page's own tab where its button vanishes,
-      // the questions above the confirmations' buttons, the hero choice's heading, the system
-      // page's words for its levels and switches, the second hero's badge.
-      {"ifi0100", "角", 14, 510, 11, 16, 20, 1},      {"ifi0200", "事", 14, 510, 33, 16, 20, 1},
-      {"ifi0600", "系", 14, 510, 55, 16, 20, 1},      {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
+      // Pictures that show a word in one place: the questions above the confirmations' buttons,
+      // the hero choice's heading, the system page's words for its levels and switches, the
+      // second hero's badge.
+      {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
       {"ifi0600", "透視", 14, 400, 76, 76, 22, 1},    {"ifi0600", "關", 16, 536, 36, 32, 21, 1},
       {"ifnfee", "受僱同行", 14, 0, 0, 128, 20, 1},
       {"ifi5500", "刪除這個進度嗎？", 14, 0, 0, 188, 44, 1}, {"ifsr000", "選擇主角", 16, 0, 0, 300, 26, 1},
@@ -1629,6 +1628,40 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
   ASSERT_TRUE(newGame);
   EXPECT_FALSE(DemoPictureShowsWords(*newGame, demo::DrawDemoWords(demo::Big5("離開"), 20), 0, 0, 180, 33));
   QxPackageOpenImage(nullptr);
+}
+
+// The battle display's pictures and the game-over picture, loose in "image", say what they are:
+// each command button its glyph in each of its states, the result window each hero's name and
+// the words of its values, the game-over picture its words.
+TEST_F(DemoData, TheBattlesPicturesAndTheGameOverPictureShowTheirWords) {
+  ASSERT_TRUE(session.started);
+  struct Shown {
+    std::string file;  // in "image", without ".bmp"
+    const char* words;
+    int size;
+    int x, y, width, height;
+  };
+  std::vector<Shown> cases = {
+      {"bifvgx", demo::kDemoFirstHeroName, 20, 0, 0, 240, 60},
+      {"bifvgx", demo::kDemoSecondHeroName, 20, 240, 0, 240, 60},
+      {"bifvgx", "等級", 16, 0, 55, 140, 28},
+      {"bifvgx", "經驗", 16, 0, 83, 140, 28},
+      {"bifvgx", "升級", 16, 0, 111, 140, 28},
+      {"bifvgx", "金錢", 16, 240, 139, 140, 28},
+      {"bifvgx", "戰利品", 16, 0, 170, 200, 30},
+      {"end", "遊戲結束", 32, 0, 0, 300, 160},
+  };
+  constexpr const char* kButtons[][2] = {{"bif03", "歌"}, {"bif04", "物"}, {"bif05", "震"},
+                                         {"bif06", "刺"}, {"bif01", "抓"}, {"bif02", "奔"}};
+  for (const auto& [button, glyph] : kButtons)
+    for (const char* state : {"00", "01", "02", "03"}) cases.push_back({std::string(button) + state, glyph, 20, 0, 0, 40, 39});
+  for (const Shown& shown : cases) {
+    const std::optional<QxDib> picture = DemoBmpPicture(folder.path / "image" / (shown.file + ".bmp"));
+    ASSERT_TRUE(picture && picture->bitsPerPixel == 24) << shown.file;
+    EXPECT_TRUE(DemoPictureShowsWords(*picture, demo::DrawDemoWords(demo::Big5(shown.words), shown.size), shown.x,
+                                      shown.y, shown.width, shown.height))
+        << shown.file << " lacks " << shown.words;
+  }
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ inline int DemoLifeBarLength(const platform::Image& frame) {
   return length;
 }
 
-// The demo's pointer picture as the game's image reader takes it; nullopt when it is missing or
+// A picture file of the demo as the game's image reader takes it; nullopt when it is missing or
 // refused.
-inline std::optional<QxDib> DemoPointerPicture(const std::filesystem::path& file) {
+inline std::optional<QxDib> DemoBmpPicture(const std::filesystem::path& file) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), &std::fclose);
   const std::optional<QxFileSpan> span = stream ? QxFileSpan::rest(stream.get()) : std::nullopt;
   return span ? QxImageReadBmp(*span) : std::nullopt;
@@ -236,19 +236,22 @@ class DemoRun : public ::testing::Test {
     if (image.rgb.empty() || !platform::readPng(std::string(CALVADRINE_FIXTURES) + "/images/" + reference, expected) ||
         expected.width != image.width || expected.height != image.height)
       return ::testing::AssertionFailure() << "frame " << number << " or " << reference << " missing";
-    int differing = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
-        for (std::size_t channel = 0; channel < 3; ++channel)
-          if (std::abs(image.rgb[at + channel] - expected.rgb[at + channel]) > kDemoRunTolerance) {
-            ++differing;
-            break;
-          }
-      }
+    const int differing = DifferingPixelsIn(image, expected, left, top, right, bottom);
     if (differing == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differing << " pixels of frame " << number << " differ from " << reference
                                          << " in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+  }
+
+  // A rectangle of two captured frames shows the same, every pixel within the tolerance.
+  ::testing::AssertionResult RegionsMatch(long first, long second, int left, int top, int right, int bottom) const {
+    const platform::Image a = Frame(first), b = Frame(second);
+    if (a.rgb.empty() || b.rgb.empty() || a.width != b.width || a.height != b.height)
+      return ::testing::AssertionFailure() << "frame " << (a.rgb.empty() ? first : second) << " was not captured";
+    const int differing = DifferingPixelsIn(a, b, left, top, right, bottom);
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels of frames " << first << " and " << second
+                                         << " differ in (" << left << ", " << top << ") - (" << right << ", " << bottom
+                                         << ")";
   }
 
   // The bytes of a file the run left in the demo folder (a relative path of '/' parts).
@@ -298,6 +301,22 @@ class DemoRun : public ::testing::Test {
   static constexpr int kDemoRunTolerance = 24, kDemoRunAllowedPixels = 640 * 480 / 50;
 
  private:
+  // The pixels of a rectangle of two pictures of one size that differ beyond the tolerance.
+  static int DifferingPixelsIn(const platform::Image& a, const platform::Image& b, int left, int top, int right,
+                               int bottom) {
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 3;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+          if (std::abs(a.rgb[at + channel] - b.rgb[at + channel]) > kDemoRunTolerance) {
+            ++differing;
+            break;
+          }
+      }
+    return differing;
+  }
+
   testing_support::TempFolder folder_;
   bool written_ = false;
 };

@@ -102,30 +102,49 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   EXPECT_NEAR(DemoLifeBarLength(Frame(kStruckFrame)), 57, 2);
 }
 
-// Run 4: the herbs handed over in the village, the leader walks through the village's exit into
-// the forest and stands by its brook; on over the brook the forest slime comes out. In the
-// battle the item box shows the herbs' count, and shows it again once the command menu's item
-// window has opened and closed. With the view turned to the slime and raised over his shoulder
+// Run 4: the herbs handed over in the village (the first frame of the hand-over, where the window
+// has gone, shows the herbs' icon on black and nothing of the hero's figure), the leader walks
+// through the village's exit into the forest and stands by its brook; on over the brook the forest slime comes out. In the
+// battle the item box shows the herbs' count, and shows it again once the command menu (its
+// buttons each with its glyph) and its item window have opened and closed. With the view turned to the slime and raised over his shoulder
 // the first hero strikes the ground; then his song special marks the slime, the song's camera
 // swings round to his side and the blow brings the slime down; the battle is won and its result
 // shows.
 TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
-  constexpr long kForestFrame = 672, kItemBoxFrame = 992, kItemWindowClosedFrame = 1060, kItemBoxBackFrame = 1062,
-                 kGroundStrikeFrame = 1114, kSongFrame = 1216, kSongBlowFrame = 1246, kResultFrame = 1335;
+  constexpr long kHandOverFrame = 428, kForestFrame = 672, kItemBoxFrame = 992, kCommandMenuFrame = 1000,
+                 kItemWindowClosedFrame = 1060,
+                 kItemBoxBackFrame = 1062, kGroundStrikeFrame = 1114, kSongFrame = 1216, kSongBlowFrame = 1246,
+                 kResultFrame = 1335;
   ASSERT_EQ(Run({"forest_song_battle.txt",
                  kResultFrame + 10,
-                 {kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4, kItemWindowClosedFrame,
-                  kItemBoxBackFrame - 1, kItemBoxBackFrame, kItemBoxBackFrame + 2, kGroundStrikeFrame, kSongFrame,
-                  kSongBlowFrame, kResultFrame - 6, kResultFrame, kResultFrame + 6},
+                 {kHandOverFrame, kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4,
+                  kCommandMenuFrame - 2, kCommandMenuFrame, kCommandMenuFrame + 4, kItemWindowClosedFrame, kItemBoxBackFrame - 1, kItemBoxBackFrame, kItemBoxBackFrame + 2,
+                  kGroundStrikeFrame, kSongFrame, kSongBlowFrame, kResultFrame - 6, kResultFrame, kResultFrame + 6},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kForestFrame, "demo_forest.png"));
   EXPECT_TRUE(FrameMatches(kItemBoxFrame, "demo_item_box.png"));
   EXPECT_TRUE(FramesMatch(kItemBoxFrame - 3, kItemBoxFrame + 4));
+  // The command menu: each of its six buttons shows the glyph of what it bids.
+  EXPECT_TRUE(FrameMatches(kCommandMenuFrame, "demo_command_buttons.png"));
+  EXPECT_TRUE(FramesMatch(kCommandMenuFrame - 2, kCommandMenuFrame + 4));
+  const auto glyphInk = [](const std::uint8_t* rgb) { return rgb[0] > 230 && rgb[1] > 220 && rgb[2] > 180; };
+  constexpr int kCommandButtons[6][4] = {{8, 368, 44, 39},  {10, 413, 44, 39}, {49, 432, 44, 39},
+                                         {90, 412, 44, 43}, {89, 369, 44, 42}, {52, 349, 40, 43}};
+  for (const auto& [x, y, width, height] : kCommandButtons)
+    EXPECT_GE(DemoInkPixels(Frame(kCommandMenuFrame), nullptr, x + 4, y + 4, x + width - 4, y + height - 4, glyphInk), 20)
+        << "no glyph on the button at (" << x << ", " << y << ")";
   EXPECT_TRUE(FrameMatches(kItemBoxBackFrame, "demo_item_box_back.png"));
   EXPECT_TRUE(FramesMatch(kItemBoxBackFrame - 1, kItemBoxBackFrame + 2));
-  // The frame whose click closes the window shows the battle alone, no trace of the window's figure.
+  // The frame whose click closes the window shows the battle alone, no trace of the window's figure,
+  // and the hero as lit in the frames after it, not brighter under the figure's light.
   EXPECT_TRUE(FramesMatch(kItemWindowClosedFrame, kItemBoxBackFrame));
+  EXPECT_TRUE(RegionsMatch(kItemWindowClosedFrame, kItemBoxBackFrame - 1, 150, 60, 400, 480)) << "the hero";
+  // The hand-over's first frame: the herbs' icon over black, where the field's view would have
+  // drawn a small copy of the figure in its backdrop.
+  const auto lit = [](const std::uint8_t* rgb) { return rgb[0] > 20 || rgb[1] > 20 || rgb[2] > 20; };
+  EXPECT_EQ(DemoInkPixels(Frame(kHandOverFrame), nullptr, 100, 0, 500, 480, lit), 0) << "the figure left in the field";
+  EXPECT_GT(DemoInkPixels(Frame(kHandOverFrame), nullptr, 28, 52, 77, 101, lit), 200) << "no herbs' icon";
   EXPECT_TRUE(FrameMatches(kGroundStrikeFrame, "demo_ground_strike.png"));
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
@@ -207,7 +226,7 @@ TEST_F(DemoRun, ThePointersShapesTheWindowsHintsAKeysNameAndTheSavedRecordsRowsS
 
   // The pointer is small beside the references' allowance: its cell at the view's centre is
   // compared with the demo's picture of each shape.
-  const std::optional<QxDib> pointer = DemoPointerPicture(DemoFolder() / "image" / "GhCursor01.bmp");
+  const std::optional<QxDib> pointer = DemoBmpPicture(DemoFolder() / "image" / "GhCursor01.bmp");
   ASSERT_TRUE(pointer.has_value());
   EXPECT_EQ(DemoPointerShapesShown(Frame(kElderFrame), *pointer), std::vector<int>{game::FieldInteractions::kPickNpc});
   EXPECT_EQ(DemoPointerShapesShown(Frame(kExitFrame), *pointer),
@@ -282,10 +301,10 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   // bottom rows show its green beside the hero, not the black under it.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
   EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
-  // The result window shows its second cell, the second hero's, which the demo marks with one
-  // light dot in its top left corner (the first hero's cell has none).
-  const auto dot = [](const std::uint8_t* rgb) { return rgb[0] > 150 && rgb[1] > 140 && rgb[2] > 120; };
-  EXPECT_GE(DemoInkPixels(Frame(kResultFrame), nullptr, 203, 88, 215, 100, dot), 12) << "not the second hero's result";
+  // The result window shows its second cell, the second hero's, under her name: small beside the
+  // allowance, it is compared where it is drawn.
+  EXPECT_TRUE(RegionMatchesReference(kResultFrame, "demo_second_hero_result.png", 200, 103, 440, 131))
+      << "not the second hero's result";
 }
 
 // The console's change of leader (console_leader_change_elder_talk.txt): in the village the
@@ -350,18 +369,18 @@ TEST_F(DemoRun, TheMainWindowsTabsIconsAndFigureShowAndItsTabsSwitchAndLeaveWork
   const auto blue = [](const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 30; };
   const platform::Image role = Frame(kRoleFrame), events = Frame(kEventFrame), switchOff = Frame(kSwitchOffFrame),
                         left = Frame(kLeftFrame);
-  constexpr int kTabLeft = 510, kTabRight = 526, kTabTop = 11, kTabPitch = 22, kTabHeight = 20;
+  constexpr int kTabLeft = 510, kTabRight = 522, kTabTop = 11, kTabPitch = 22, kTabHeight = 20;
   const auto tabInk = [&](const platform::Image& frame, int tab, bool (*ink)(const std::uint8_t*)) {
     const int top = kTabTop + tab * kTabPitch;
     return DemoInkPixels(frame, nullptr, kTabLeft, top, kTabRight, top + kTabHeight, ink);
   };
-  EXPECT_GE(tabInk(role, 0, litFace), 80) << "the role page shows no tab of its own";
+  EXPECT_GE(tabInk(role, 0, litFace), 40) << "the role page shows no tab of its own";
   for (int tab : {1, 2, 3})
-    EXPECT_GE(tabInk(role, tab, tabFace), 80) << "no tab button " << tab << " over the role page";
-  EXPECT_GE(tabInk(events, 1, litFace), 80) << "the event notes' page shows no tab of its own";
-  EXPECT_GE(tabInk(events, 0, tabFace), 80) << "no role tab over the event notes";
-  EXPECT_GE(tabInk(switchOff, 2, litFace), 80) << "the system page shows no tab of its own";
-  EXPECT_GE(tabInk(switchOff, 3, tabFace), 80) << "no Leave button over the system page";
+    EXPECT_GE(tabInk(role, tab, tabFace), 40) << "no tab button " << tab << " over the role page";
+  EXPECT_GE(tabInk(events, 1, litFace), 40) << "the event notes' page shows no tab of its own";
+  EXPECT_GE(tabInk(events, 0, tabFace), 40) << "no role tab over the event notes";
+  EXPECT_GE(tabInk(switchOff, 2, litFace), 40) << "the system page shows no tab of its own";
+  EXPECT_GE(tabInk(switchOff, 3, tabFace), 40) << "no Leave button over the system page";
   for (int tab = 0; tab < 4; ++tab) EXPECT_EQ(tabInk(left, tab, tabFace), 0) << "tab " << tab << " left over the field";
   // The list's first three cells: the herbs, the sword, the cloth; the weapon's and the armour's
   // places: the sword and the cloth.

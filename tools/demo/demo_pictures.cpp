@@ -112,8 +112,6 @@ constexpr DemoRgb kDemoWordInk{250, 240, 200};
 constexpr DemoRgb kDemoWordShadow{20, 14, 8};
 constexpr DemoRgb kDemoDarkWordInk{48, 30, 14};
 constexpr DemoRgb kDemoDarkWordShadow{252, 246, 226};
-constexpr DemoRgb kDemoPlateEdge{230, 210, 150};
-constexpr DemoRgb kDemoPlateFill{160, 100, 40};
 
 }  // namespace
 
@@ -131,13 +129,8 @@ DemoColours WithDemoLabels(DemoColours colourAt, const std::vector<DemoLabel>& l
       const DemoLabel& box = entry.label;
       if (x < box.x || row < box.y || x >= box.x + box.width || row >= box.y + box.height) continue;
       const int wx = x - entry.left, wy = row - entry.top;
-      const bool dark = box.darkInk && !box.plate;
-      if (entry.words.InkAt(wx, wy)) return dark ? kDemoDarkWordInk : kDemoWordInk;
-      if (entry.words.InkAt(wx - 1, wy - 1)) return dark ? kDemoDarkWordShadow : kDemoWordShadow;
-      if (box.plate)
-        return x == box.x || row == box.y || x == box.x + box.width - 1 || row == box.y + box.height - 1
-                   ? kDemoPlateEdge
-                   : kDemoPlateFill;
+      if (entry.words.InkAt(wx, wy)) return box.darkInk ? kDemoDarkWordInk : kDemoWordInk;
+      if (entry.words.InkAt(wx - 1, wy - 1)) return box.darkInk ? kDemoDarkWordShadow : kDemoWordShadow;
     }
     return colourAt(x, y);
   };

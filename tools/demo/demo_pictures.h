@@ -45,14 +45,12 @@ struct DemoWords {
 DemoWords DrawDemoWords(std::string_view big5, int size);
 
 // Words to draw into a picture: the text in a box, centred in it or set at its left edge and
-// centred upright, optionally on a lit plate that fills the box (a tab shown chosen). Words on a
-// light picture are dark; those on a plate are always light.
+// centred upright. Words on a light picture are dark.
 struct DemoLabel {
   std::string big5;
   int size = 14;
   int x = 0, y = 0, width = 0, height = 0;
   bool centred = true;
-  bool plate = false;
   bool darkInk = false;
 };
 

@@ -67,11 +67,12 @@ std::vector<std::uint8_t> RiZiriFile() {
                    DemoItem(8, 1, "藥草", "恢復少許體力", 10, kDemoHerbPicture)};
   // Heal 40 life on the user, once.
   content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
-  // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items.
-  content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}}}};
+  // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items. Each holds
+  // the sword and the cloth its hero's record has her wear.
+  content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}, {2, 1, 1}}}};
   // A hero's blow takes a tenth of his attack from the enemy's life: the slime falls to three.
   // The first hero's energy is enough for his song special (it asks for more than 150).
-  content.heroes = {DemoHero(1, 1, "青年", 120, 100, 200), DemoHero(2, 3, "少女", 100, 90, 40)};
+  content.heroes = {DemoHero(1, 1, kDemoFirstHeroName, 120, 100, 200), DemoHero(2, 3, kDemoSecondHeroName, 100, 90, 40)};
   // The first hero's own record, which the elder teaches him once the slime is beaten.
   formats::ResItemRecord song;
   song.name = Big5(kDemoLearnedRecordName);
@@ -213,7 +214,7 @@ struct DemoPlayerName {
   int text;
   const char* name;
 };
-const DemoPlayerName kDemoPlayerNames[] = {{127, "青嵐"}, {128, "紫鈴"}, {129, "無名"}};
+const DemoPlayerName kDemoPlayerNames[] = {{127, kDemoFirstHeroName}, {128, kDemoSecondHeroName}, {129, "無名"}};
 constexpr int kDemoTextCount = 130;  // texts 0 to 129
 
 // The numbered texts: the interface's face (0 and 1), the title's buttons (2 to 4), the message

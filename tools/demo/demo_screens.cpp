@@ -6,6 +6,8 @@
 #include "tools/demo/demo_screens.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,10 +22,12 @@ namespace {
 
 enum class ScreenPictureKind {
   Panel,    // a window, page or dialogue: a framed gradient, in each cell of a grid of frames
-  Page,     // a light framed panel for the interface's black text, its words dark
+  Page,     // a light framed panel for the interface's black text, its words dark, in each cell
+  Cells,    // the item list's cell, a frame for each state of its rows: plain, dragged away, worn
   Plate,    // a light framed panel for dark words (the main window's band of hints)
   Board,    // the field's message board: a dark panel framed but on its right, which runs off the screen
   Button,   // two states of the given size, one above the other (normal, lit)
+  Tab,      // a button of the main window's tabs, with the symbol of the tab numbered `mark`
   Bar,      // a gauge bar: a flat colour
   Circle,   // a ring on black (the colour key of the circles)
   Control,  // a state of a battle display button: normal, disabled, hovered, pressed, checked
@@ -35,7 +39,7 @@ struct ScreenPicture {
   int width, height;
   ScreenPictureKind kind;
   int columns = 1, rows = 1;  // a panel's frames, each width x height
-  int mark = 0;               // a panel cell's or a control's number of dots, to tell them apart
+  int mark = 0;               // a panel cell's number of dots, to tell them apart; a tab's number
 };
 
 // The states of a battle display button, each a picture of its own named after the button
@@ -50,9 +54,14 @@ int StoredWidth(int width) { return (width + 3) / 4 * 4; }
 // column between the system page's switches, left of the role page's figures. Each page shows
 // its own tab in its place (where the tab's button vanishes while the page is open) and leaves
 // the rest of the column to the other tabs' buttons, drawn over it.
-constexpr int kTabX = 510, kTabY = 11, kTabPitch = 22, kTabWidth = 16, kTabHeight = 20, kTabCount = 4;
+// They are narrow enough to leave a gap before the role page's values, which start at x 527 level
+// with the third and fourth tabs: too narrow for a glyph, each shows a symbol of its page, and
+// the band names the tab under the mouse.
+constexpr int kTabX = 510, kTabY = 11, kTabPitch = 22, kTabWidth = 12, kTabHeight = 20, kTabCount = 4;
+constexpr int kRoleValuesX = 527, kTabGap = 4;
 static_assert(kTabWidth == (kTabWidth + 3) / 4 * 4, "the tabs take their pictures' width, stored a multiple of 4");
 static_assert(kTabY + (kTabCount - 1) * kTabPitch + kTabHeight < 100, "the tabs end above the system page's level bar");
+static_assert(kTabX + kTabWidth + kTabGap <= kRoleValuesX, "the tabs end clear of the role page's values");
 
 // The role page's window onto the hero's turning figure, the place of the figure's container:
 // clear (the interface's colour key) in the page's picture, with a frame round it.
@@ -68,6 +77,61 @@ bool InFigureWindow(int x, int y, int border) {
 bool ScreenClearAt(std::string_view picture, int x, int y) { return picture == "ifi0100" && InFigureWindow(x, y, 0); }
 constexpr DemoRgb kScreenClear{255, 0, 255};
 
+// A button's edge and face, normal and lit.
+constexpr DemoRgb kButtonEdge{230, 210, 150}, kButtonFace{70, 50, 35}, kButtonLit{160, 100, 40};
+constexpr DemoRgb kSymbolInk{250, 240, 200}, kSymbolShadow{20, 14, 8};
+
+// The tabs' symbols, in a tab's 12 x 20 state: the hero's figure (the role page), a sheet of
+// notes (the event notes), a cog (the system page) and an arrow leaving a door (the fourth tab,
+// which leaves the window).
+bool TabSymbolAt(int tab, int x, int y) {
+  switch (tab) {
+    case 0: {
+      const bool head = x >= 4 && x <= 7 && y >= 2 && y <= 6 && !((x == 4 || x == 7) && (y == 2 || y == 6));
+      const bool body = x >= 4 && x <= 7 && y >= 8 && y <= 13;
+      const bool arms = (x == 2 || x == 3 || x == 8 || x == 9) && y >= 8 && y <= 11;
+      const bool legs = (x == 4 || x == 7) && y >= 14 && y <= 17;
+      return head || body || arms || legs;
+    }
+    case 1: {
+      const bool edge = ((x == 2 || x == 9) && y >= 2 && y <= 17) || ((y == 2 || y == 17) && x >= 2 && x <= 9);
+      const bool lines = (y == 5 || y == 8 || y == 11 || y == 14) && x >= 4 && x <= 7;
+      return edge || lines;
+    }
+    case 2: {
+      const int dx = 2 * x - 11, dy = 2 * y - 19, d = dx * dx + dy * dy;  // from the cog's centre, in half pixels
+      const bool ring = d >= 16 && d <= 52;
+      const bool tooth = d > 52 && d <= 90 &&
+                         (std::abs(dx) <= 1 || std::abs(dy) <= 1 || std::abs(std::abs(dx) - std::abs(dy)) <= 2);
+      return ring || tooth;
+    }
+    default: {
+      const bool door = ((x == 1 || x == 4) && y >= 3 && y <= 17) || (y == 3 && x >= 1 && x <= 4);
+      const bool arrow = ((y == 10 || y == 11) && x >= 3 && x <= 9) || (x == 8 && y >= 8 && y <= 13) ||
+                         (x == 7 && y >= 7 && y <= 14);
+      return door || arrow;
+    }
+  }
+}
+
+// A pixel of a tab's state: its symbol in light ink with a dark shadow below and right, on the
+// face within the button's edge.
+DemoRgb TabStateColour(int tab, int x, int y, DemoRgb face) {
+  if (TabSymbolAt(tab, x, y)) return kSymbolInk;
+  if (TabSymbolAt(tab, x - 1, y - 1)) return kSymbolShadow;
+  if (x < 1 || y < 1 || x >= kTabWidth - 1 || y >= kTabHeight - 1) return kButtonEdge;
+  return face;
+}
+
+// The tab a page shows lit in its tab button's place, where the button vanishes while the page
+// is open; -1 for other pictures.
+int PageOwnTab(std::string_view picture) {
+  if (picture == "ifi0100") return 0;
+  if (picture == "ifi0200") return 1;
+  if (picture == "ifi0600") return 2;
+  return -1;
+}
+
 // A row of `count` light dots near the top left of a cell, or none.
 bool ScreenMarkAt(int x, int y, int count) {
   return count > 0 && y >= 6 && y < 10 && x >= 6 && x < 6 + 8 * count && (x - 6) % 8 < 4;
@@ -82,7 +146,6 @@ struct ScreenWords {
   int size;
   int x = 0, y = 0, width = 0, height = 0;
   bool centred = true;
-  bool plate = false;  // the chosen tab that a page shows in its tab button's place
 };
 
 const ScreenWords kScreenWords[] = {
@@ -93,8 +156,8 @@ const ScreenWords kScreenWords[] = {
     {"if_mb0400", "離開", 20},
     // The hero choice: its heading, the two heroes, and its OK and CANCEL.
     {"ifsr000", "選擇主角", 16, 0, 3, 300, 22},
-    {"ifsr001", "青年", 20, 0, 123, 132, 36},
-    {"ifsr002", "少女", 20, 0, 123, 112, 36},
+    {"ifsr001", kDemoFirstHeroName, 20, 0, 123, 132, 36},
+    {"ifsr002", kDemoSecondHeroName, 20, 0, 123, 112, 36},
     {"ifsr003", "確定", 16},
     {"ifsr004", "取消", 16},
     // The confirmations (quit, load, delete), the save-name input, the item notice and the
@@ -118,15 +181,6 @@ const ScreenWords kScreenWords[] = {
     {"if05b100", "刪除", 14},
     {"if05b200", "讀取", 14},
     {"ifib1000", "關閉", 14},
-    // The main window's tabs (a glyph each, the first of the title the band shows for it), and
-    // each page's own tab where its button vanishes.
-    {"ifib0600", "角", 14},
-    {"ifib0700", "事", 14},
-    {"ifib0800", "系", 14},
-    {"ifib0900", "離", 14},
-    {"ifi0100", "角", 14, kTabX, kTabY, kTabWidth, kTabHeight, true, true},
-    {"ifi0200", "事", 14, kTabX, kTabY + kTabPitch, kTabWidth, kTabHeight, true, true},
-    {"ifi0600", "系", 14, kTabX, kTabY + 2 * kTabPitch, kTabWidth, kTabHeight, true, true},
     // The role page: the items, the leader's figures, the equipment places and the sort button;
     // the names of the figures stand left of the tabs' column.
     {"ifi0100", "物品", 16, 28, 28, 200, 22},
@@ -174,11 +228,36 @@ const ScreenWords kScreenWords[] = {
     {"ifib03001", "確定", 14},
     {"ifib03002", "取消", 14},
     {"ifib03003", "離開", 14},
+    // The battle's command buttons, a glyph each for what it bids: the song, the items, the
+    // ground strike, the lunge, the grab and the run.
+    {"bif03", "歌", 20},
+    {"bif04", "物", 20},
+    {"bif05", "震", 20},
+    {"bif06", "刺", 20},
+    {"bif01", "抓", 20},
+    {"bif02", "奔", 20},
+    // The battle's result, one frame for each hero: her name, and the words of the values and
+    // the items won, left of where the battle writes them (each line 16 high).
+    {"bifvgx", kDemoFirstHeroName, 20, 0, 18, 240, 28},
+    {"bifvgx", kDemoSecondHeroName, 20, 240, 18, 240, 28},
+    {"bifvgx", "等級", 16, 40, 61, 90, 16, false},
+    {"bifvgx", "經驗", 16, 40, 89, 90, 16, false},
+    {"bifvgx", "升級", 16, 40, 117, 90, 16, false},
+    {"bifvgx", "金錢", 16, 40, 145, 90, 16, false},
+    {"bifvgx", "戰利品", 16, 33, 176, 170, 18, false},
+    {"bifvgx", "等級", 16, 280, 61, 90, 16, false},
+    {"bifvgx", "經驗", 16, 280, 89, 90, 16, false},
+    {"bifvgx", "升級", 16, 280, 117, 90, 16, false},
+    {"bifvgx", "金錢", 16, 280, 145, 90, 16, false},
+    {"bifvgx", "戰利品", 16, 273, 176, 170, 18, false},
+    // The picture over a lost game.
+    {"end", "遊戲結束", 32},
 };
 
 std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int state = kControlNormal) {
   const int width = StoredWidth(picture.width * picture.columns);
-  const int height = (picture.kind == ScreenPictureKind::Button ? 2 : picture.rows) * picture.height;
+  const bool button = picture.kind == ScreenPictureKind::Button || picture.kind == ScreenPictureKind::Tab;
+  const int height = (button ? 2 : picture.rows) * picture.height;
   const int w = picture.width, h = picture.height, columns = picture.columns, mark = picture.mark;
   DemoColours colours;
   switch (picture.kind) {
@@ -203,11 +282,31 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       };
       break;
     case ScreenPictureKind::Page:
-      colours = [w, h](int x, int y) {
+      colours = [w, h](int px, int py) {
+        const int x = px % w, y = py % h;
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{150, 110, 60};
         const int shade = (x + y) * 24 / (w + h);
         return DemoRgb{static_cast<std::uint8_t>(232 - shade), static_cast<std::uint8_t>(220 - shade),
                        static_cast<std::uint8_t>(188 - shade)};
+      };
+      break;
+    case ScreenPictureKind::Cells:
+      // Row 0 a dark cell in a light frame; row 1, the cell an item is dragged out of, darker
+      // in a broken frame; row 2, the cell of an item the leader wears, lit in a gold frame.
+      colours = [w, h](int px, int py) {
+        const int x = px % w, y = py % h, row = py / h;
+        const bool frame = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+        switch (row) {
+          case 1:
+            if (frame) return (x + y) / 4 % 2 ? DemoRgb{200, 170, 110} : DemoRgb{24, 20, 16};
+            return DemoRgb{24, 20, 16};
+          case 2:
+            if (frame) return DemoRgb{250, 200, 60};
+            return DemoRgb{static_cast<std::uint8_t>(120 + y * 40 / h), static_cast<std::uint8_t>(78 + y * 24 / h), 30};
+          default:
+            if (frame) return DemoRgb{200, 170, 110};
+            return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
+        }
       };
       break;
     case ScreenPictureKind::Board:
@@ -226,9 +325,12 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       colours = [w, h](int x, int y) {
         const bool lit = y >= h;
         const int row = y % h;
-        if (x < 1 || row < 1 || x >= w - 1 || row >= h - 1) return DemoRgb{230, 210, 150};
-        return lit ? DemoRgb{160, 100, 40} : DemoRgb{70, 50, 35};
+        if (x < 1 || row < 1 || x >= w - 1 || row >= h - 1) return kButtonEdge;
+        return lit ? kButtonLit : kButtonFace;
       };
+      break;
+    case ScreenPictureKind::Tab:
+      colours = [h, mark](int x, int y) { return TabStateColour(mark, x, y % h, y >= h ? kButtonLit : kButtonFace); };
       break;
     case ScreenPictureKind::Bar:
       colours = [](int, int y) { return DemoRgb{static_cast<std::uint8_t>(200 - 20 * y), 60, 40}; };
@@ -244,9 +346,8 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       };
       break;
     case ScreenPictureKind::Control:
-      colours = [w, h, mark, state](int x, int y) {
+      colours = [w, h, state](int x, int y) {
         const bool disabled = state == kControlDisabled;
-        if (ScreenMarkAt(x, y, mark)) return disabled ? DemoRgb{140, 140, 140} : DemoRgb{250, 240, 200};
         if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return disabled ? DemoRgb{120, 120, 120} : DemoRgb{230, 210, 150};
         switch (state) {
           case kControlDisabled: return DemoRgb{50, 50, 50};
@@ -257,11 +358,21 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       };
       break;
   }
-  const bool button = picture.kind == ScreenPictureKind::Button;
   DemoColours withWords = WithScreenWords(picture.name, w, h, button, std::move(colours));
+  if (picture.kind == ScreenPictureKind::Control && state == kControlDisabled)
+    // A disabled button's words grey out with it.
+    withWords = [lit = std::move(withWords)](int x, int y) {
+      const DemoRgb c = lit(x, y);
+      const auto grey = static_cast<std::uint8_t>((c.r + c.g + c.b) / 6 + 40);
+      return DemoRgb{grey, grey, grey};
+    };
   const std::string_view name = picture.name;
   return DemoBitmap(width, height, [name, withWords = std::move(withWords)](int x, int y) {
     if (ScreenClearAt(name, x, y)) return kScreenClear;
+    if (const int tab = PageOwnTab(name); tab >= 0) {
+      const int tabX = x - kTabX, tabY = y - kTabY - tab * kTabPitch;
+      if (tabX >= 0 && tabY >= 0 && tabX < kTabWidth && tabY < kTabHeight) return TabStateColour(tab, tabX, tabY, kButtonLit);
+    }
     // A frame round the figure's window, but below it, where the equipment's words stand.
     if (name == "ifi0100" && InFigureWindow(x, y, kFigureFrame) && y < kFigureWindowY + kFigureWindowHeight)
       return DemoRgb{150, 110, 60};
@@ -280,14 +391,14 @@ const ScreenPicture kPackageScreens[] = {
     {"ifi6100", 240, 144, ScreenPictureKind::Page},  {"if5200", 140, 84, ScreenPictureKind::Page},
     {"ifsr000", 300, 238, ScreenPictureKind::Panel},  {"ifsr001", 132, 163, ScreenPictureKind::Button},
     {"ifsr002", 112, 163, ScreenPictureKind::Button}, {"ifnfee", 128, 20, ScreenPictureKind::Plate},
-    {"ifib05001", 196, 49, ScreenPictureKind::Panel}, {"ifbtn00", 38, 19, ScreenPictureKind::Button},
+    {"ifib05001", 49, 49, ScreenPictureKind::Cells, 1, 3}, {"ifbtn00", 38, 19, ScreenPictureKind::Button},
     {"ifbtn01", 38, 19, ScreenPictureKind::Button},   {"ifbtn02", 39, 19, ScreenPictureKind::Button},
     {"ifbtn03", 39, 19, ScreenPictureKind::Button},   {"ifsr003", 52, 29, ScreenPictureKind::Button},
     {"ifsr004", 52, 29, ScreenPictureKind::Button},   {"ifib0400", 20, 32, ScreenPictureKind::Button},
-    {"ifib0600", kTabWidth, kTabHeight, ScreenPictureKind::Button},
-    {"ifib0700", kTabWidth, kTabHeight, ScreenPictureKind::Button},
-    {"ifib0800", kTabWidth, kTabHeight, ScreenPictureKind::Button},
-    {"ifib0900", kTabWidth, kTabHeight, ScreenPictureKind::Button},
+    {"ifib0600", kTabWidth, kTabHeight, ScreenPictureKind::Tab, 1, 1, 0},
+    {"ifib0700", kTabWidth, kTabHeight, ScreenPictureKind::Tab, 1, 1, 1},
+    {"ifib0800", kTabWidth, kTabHeight, ScreenPictureKind::Tab, 1, 1, 2},
+    {"ifib0900", kTabWidth, kTabHeight, ScreenPictureKind::Tab, 1, 1, 3},
     {"ifib1000", 96, 21, ScreenPictureKind::Button},  {"ifib03001", 96, 21, ScreenPictureKind::Button},
     {"ifib03002", 96, 21, ScreenPictureKind::Button}, {"ifib03003", 96, 21, ScreenPictureKind::Button},
     {"if05b100", 86, 21, ScreenPictureKind::Button},  {"if05b200", 86, 21, ScreenPictureKind::Button},
@@ -305,7 +416,7 @@ const ScreenPicture kBattleScreens[] = {
     {"bif50200", 80, 5, ScreenPictureKind::Bar},
     {"bif50300", 80, 5, ScreenPictureKind::Bar},
     {"bif50400", 80, 5, ScreenPictureKind::Bar},
-    {"bifvgx", 240, 290, ScreenPictureKind::Panel, 2, 1},
+    {"bifvgx", 240, 290, ScreenPictureKind::Page, 2, 1},
     {"levelup0", 232, 250, ScreenPictureKind::Panel},
     {"bift", 42, 38, ScreenPictureKind::Items, 10, 1},
     {"bicon", 48, 44, ScreenPictureKind::Panel, 5, 2},
@@ -318,14 +429,14 @@ struct ScreenControl {
 };
 
 // The command buttons (song special, item window, ground strike, lunge, grab, run), each
-// marked with its own number of dots, and the target circles, small and large.
+// with its glyph, and the target circles, small and large.
 const ScreenControl kBattleControls[] = {
-    {{"bif03", 44, 39, ScreenPictureKind::Control, 1, 1, 1}, 0xF},
-    {{"bif04", 44, 39, ScreenPictureKind::Control, 1, 1, 2}, 0xF},
-    {{"bif05", 44, 39, ScreenPictureKind::Control, 1, 1, 3}, 0xF},
-    {{"bif06", 44, 43, ScreenPictureKind::Control, 1, 1, 4}, 0xF},
-    {{"bif01", 44, 42, ScreenPictureKind::Control, 1, 1, 5}, 0xF},
-    {{"bif02", 40, 43, ScreenPictureKind::Control, 1, 1, 6}, 0xF},
+    {{"bif03", 44, 39, ScreenPictureKind::Control}, 0xF},
+    {{"bif04", 44, 39, ScreenPictureKind::Control}, 0xF},
+    {{"bif05", 44, 39, ScreenPictureKind::Control}, 0xF},
+    {{"bif06", 44, 43, ScreenPictureKind::Control}, 0xF},
+    {{"bif01", 44, 42, ScreenPictureKind::Control}, 0xF},
+    {{"bif02", 40, 43, ScreenPictureKind::Control}, 0xF},
     {{"circle", 24, 24, ScreenPictureKind::Circle}, 0x5},
     {{"circleb", 48, 48, ScreenPictureKind::Circle}, 0x15},
 };
@@ -375,14 +486,15 @@ std::vector<std::uint8_t> FigureBackdrop() {
 DemoColours WithScreenWords(std::string_view picture, int stateWidth, int stateHeight, bool everyState,
                             DemoColours colourAt) {
   bool lightPicture = false;
-  for (const ScreenPicture& screen : kPackageScreens)
-    if (picture == screen.name)
-      lightPicture = screen.kind == ScreenPictureKind::Page || screen.kind == ScreenPictureKind::Plate;
+  using Screens = std::span<const ScreenPicture>;
+  for (const Screens screens : {Screens(kPackageScreens), Screens(kBattleScreens)})
+    for (const ScreenPicture& screen : screens)
+      if (picture == screen.name)
+        lightPicture = screen.kind == ScreenPictureKind::Page || screen.kind == ScreenPictureKind::Plate;
   std::vector<DemoLabel> labels;
   for (const ScreenWords& words : kScreenWords) {
     if (picture != words.picture) continue;
-    DemoLabel label{Big5(words.text), words.size,  words.x,     words.y,     words.width,
-                    words.height,     words.centred, words.plate, lightPicture};
+    DemoLabel label{Big5(words.text), words.size, words.x, words.y, words.width, words.height, words.centred, lightPicture};
     if (label.width == 0) label.width = stateWidth, label.height = stateHeight;
     labels.push_back(std::move(label));
   }

@@ -190,6 +190,38 @@ TEST_F(MainWindowTest, TheWornItemsShowInTheirPlacesAsTheListsItemsDo) {
   EXPECT_EQ(page->Place(CRolePage::kAccessoryPlace)->Content(), nullptr);
 }
 
+// Every icon that a drop brings to a place or a cell shows with its picture at once, as those the
+// page opened with: a recipe's product in the cell it empties, the item put on by a swap from its
+// place, an item dragged onto its empty place, and the seal broken in the hand; and the cell an
+// icon was dragged out of shows its row again.
+TEST_F(MainWindowTest, EveryIconADropBringsShowsItsPictureAtOnce) {
+  gameMain->itemPool->AddItem(8, 2, 1, -1);
+  gameMain->itemPool->AddItem(2, 4, 1, -1);
+  gameMain->itemPool->AddItem(7, 291, 1, -1);
+  ASSERT_TRUE(gameMain->itemPool->EquipOnLeader(2, 4));
+  gameMain->sceneNumber = 2;  // the scene whose value is 2, where the seal breaks
+  CRolePage* page = Role(Open(2));
+  const auto shown = [](const game::CAmDragObj* object) {
+    const auto* icon = dynamic_cast<const game::CGHItem*>(object);
+    return icon && !icon->IsPicturePending() && QxSpriteIsShown(icon->Sprite());
+  };
+  game::CAmContainer* armour = page->Place(CRolePage::kArmourPlace);
+  game::CAmContainer* weapon = page->Place(CRolePage::kWeaponPlace);
+  const int herb = Slot(8, 2), seal = Slot(7, 291);
+  Drag(ListCell(page, Slot(8, 1)), ListCell(page, herb));
+  ASSERT_EQ(ListItem(page, herb)->ItemId(), 3);
+  EXPECT_TRUE(shown(ListItem(page, herb))) << "the recipe's coat";
+  Drag(armour, ListCell(page, herb));
+  ASSERT_EQ(dynamic_cast<game::CGHItem*>(armour->Content())->ItemId(), 3);
+  EXPECT_TRUE(shown(armour->Content())) << "the coat put on by the swap";
+  EXPECT_EQ(armour->Row(), 0);
+  Drag(ListCell(page, Slot(1, 1)), weapon);
+  EXPECT_TRUE(shown(weapon->Content())) << "the sword on its place";
+  Drag(ListCell(page, seal), ListCell(page, 22));
+  ASSERT_EQ(ListItem(page, seal)->ItemId(), 292);
+  EXPECT_TRUE(shown(ListItem(page, seal))) << "the broken seal";
+}
+
 TEST_F(MainWindowTest, OnlyUsableConsumablesAreUsedOnTheFigure) {
   gameMain->itemPool->AddItem(8, 2, 2, -1);
   CRolePage* page = Role(Open(2));

@@ -123,7 +123,8 @@ class ScreenTest : public interface_test::ToolkitTest {
     data.startSets = {{100, {{8, 1, 4}, {1, 1, 1}}}};
     data.items = {Item(8, 1, 30, "Potion", 1), Item(8, 2, 15, "Herb", 2), Item(1, 1, 200, "Sword"),
                   Item(1, 6, 200, "Staff"), Item(3, 5, 50, "Ring"), Item(7, 291, 0, "Seal"),
-                  Item(7, 292, 0, "Broken seal"), Item(7, 89, 0, "Oil"), Item(2, 3, 80, "Coat")};
+                  Item(7, 292, 0, "Broken seal"), Item(7, 89, 0, "Oil"), Item(2, 3, 80, "Coat"),
+                  Item(2, 4, 90, "Cloak")};
     formats::ResHeroRecord hero;
     hero.head.name = "Aldric";
     hero.head.id = 1;

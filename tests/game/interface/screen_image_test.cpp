@@ -120,7 +120,8 @@ TEST_F(ScreenImageTest, TheRolePageWithTheHerosFigureAndTheOtherTabsMatchesItsRe
   game::CRolePage* page = window->RolePage();
   ASSERT_NE(page->FigureView(), 0);
   QxViewportSetBackground(page->FigureView(), 0.2f, 0.2f, 0.3f);
-  QxViewportRender(page->FigureView(), 1, 1);
+  QxViewportRender(page->FigureView(), 1, 1);  // the background alone: the figure shows only in its own pass
+  page->RenderFigure();
   EXPECT_TRUE(testing_support::MatchesReference(Present(false), "role_page.png", 8, 40));
   game::GameUICloseScreen();
 }
