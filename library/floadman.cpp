@@ -31,6 +31,7 @@ int CFileLoadMan::SkipSeparatorNext() { return impl_->SkipSeparatorNext(); }
 int CFileLoadMan::SkipSeparatorPrev() { return impl_->SkipSeparatorPrev(); }
 
 int CFileLoadMan::GetLine(char* buffer, int len, int count) { return impl_->GetLine(buffer, len, count); }
+int CFileLoadMan::ReadLineWords(std::vector<std::string>& words) { return impl_->ReadLineWords(words); }
 const char* CFileLoadMan::GetCurWord() { return impl_->GetCurWord(); }
 const char* CFileLoadMan::SeekWordNext(const char* word, const char* stop) { return impl_->SeekWordNext(word, stop); }
 const char* CFileLoadMan::SeekWordPrev(const char* word, const char* stop) { return impl_->SeekWordPrev(word, stop); }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "library/kro_export.h"
 
@@ -66,6 +67,10 @@ class KRO_API CFileLoadMan {
   // Copies the next `count` lines into buffer (at most `len` bytes) and passes them; the last
   // two bytes copied are dropped (the CR LF of a line end). Returns 1.
   int GetLine(char* buffer, int len, int count);
+  // The words of one line: blanks, line ends and remarks are passed up to the next word, then
+  // the words from it to its line's end or a remark on that line are taken, and that line's end
+  // is passed. Returns the number of words taken; 0 at the file's end.
+  int ReadLineWords(std::vector<std::string>& words);
   // The next word without moving on; at the file's end the previous current word.
   const char* GetCurWord();
   // Searches forward (backward) for the exact word and leaves the read position on its first

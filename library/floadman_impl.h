@@ -37,6 +37,7 @@ class CFileLoadManImpl {
   int SkipLineNext(int count);
   int SkipLinePrev(int count);
   int GetLine(char* buffer, int len, int count);
+  int ReadLineWords(std::vector<std::string>& words);
   const char* GetCurWord();
   const char* SeekWordNext(const char* word, const char* stop);
   const char* SeekWordPrev(const char* word, const char* stop);

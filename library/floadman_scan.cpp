@@ -154,6 +154,34 @@ int CFileLoadManImpl::GetLine(char* buffer, int len, int count) {
   return 1;
 }
 
+// Words are cut as the word skip cuts them, at a separator or a remark symbol; the scan of the
+// line slides the window as it goes, so a line longer than the window is read whole.
+int CFileLoadManImpl::ReadLineWords(std::vector<std::string>& words) {
+  words.clear();
+  for (;;) {
+    if (SkipSeparatorNext() < 0) return 0;
+    SlideForward();
+    if (RemarkAt(pos_) < 0) break;
+    SkipLineNext(1);
+  }
+  for (;;) {
+    SlideForward();
+    while (pos_ < len_ && (byteAt(pos_) == ' ' || byteAt(pos_) == '\t')) ++pos_;
+    if (pos_ >= len_) {
+      if (End()) break;
+      continue;
+    }
+    if (isLineEnd(byteAt(pos_)) || RemarkAt(pos_) >= 0) {
+      SkipLineNext(1);
+      break;
+    }
+    const std::int64_t start = pos_;
+    while (pos_ < len_ && !isSeparator(byteAt(pos_)) && RemarkAt(pos_) < 0) ++pos_;
+    words.emplace_back(window() + start, static_cast<std::size_t>(pos_ - start));
+  }
+  return static_cast<int>(words.size());
+}
+
 // Looks at the next word and comes back; true when there was one before the file's end.
 bool CFileLoadManImpl::PeekWord() {
   PushPtr();

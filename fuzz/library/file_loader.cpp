@@ -1,9 +1,10 @@
 // A text file read through the loader as the battle's readers do: words forward and back
-// (as words, numbers and cut character arrays), lines, word searches with saved positions,
-// and begin/end blocks stepped with Flip. The first two bytes choose the window and margin
+// (as words, numbers and cut character arrays), lines and the words of lines, word searches
+// with saved positions, and begin/end blocks stepped with Flip. The first two bytes choose the window and margin
 // sizes, so that small windows slide often; the rest is the file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "library/debugcheck.h"
 #include "library/floadman.h"
@@ -41,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   loader.Reset();
   char line[24];
   for (steps = 0; !loader.End(); guard(steps, limit)) loader.GetLine(line, static_cast<int>(sizeof line), 1);
+  loader.Reset();
+  std::vector<std::string> words;
+  for (steps = 0; loader.ReadLineWords(words) > 0; guard(steps, limit))
+    if (words.empty()) __builtin_trap();
   loader.SkipLinePrev(3);
   loader.SkipSeparatorPrev();
   loader.PushPtr();

@@ -131,6 +131,21 @@ TEST_F(Loader, GetLineDropsTwoBytes) {
   }
 }
 
+// A line's words end at its line end or at a remark, a word cut by one included; lines that
+// hold no word are passed, and the file's end stands in for the last line's end.
+TEST_F(Loader, LineWordsEndAtTheLineEndOrARemark) {
+  open("# head\n\n  1 2\t3\r\nfour#five six\n \t\nseven // eight\r\n\r\n9 10");
+  const std::vector<std::vector<std::string>> lines = {{"1", "2", "3"}, {"four"}, {"seven"}, {"9", "10"}};
+  std::vector<std::string> words;
+  for (const auto& line : lines) {
+    EXPECT_EQ(loader.ReadLineWords(words), static_cast<int>(line.size()));
+    EXPECT_EQ(words, line);
+  }
+  EXPECT_EQ(loader.ReadLineWords(words), 0);
+  EXPECT_TRUE(words.empty());
+  EXPECT_EQ(loader.End(), 1);
+}
+
 TEST_F(Loader, CurrentWordPeeksAndKeepsThePreviousOneAtTheEnd) {
   open("one two # tail\n");
   EXPECT_STREQ(loader.GetCurWord(), "one");

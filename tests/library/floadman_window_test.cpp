@@ -192,6 +192,39 @@ TEST_F(GeneratedFiles, LinesMatchTheWholeText) {
   });
 }
 
+// The words of each line that holds one, as ReadLineWords gives them for the whole text.
+std::vector<std::vector<std::string>> referenceLineWords(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t next = afterLineEnd(text, i);
+    std::vector<std::string> words;
+    for (std::size_t at = i; at < next && !isLineEnd(text[at]) && !remarkAt(text, at);) {
+      if (isSeparator(text[at])) {
+        ++at;
+        continue;
+      }
+      const std::size_t start = at;
+      while (at < next && !isSeparator(text[at]) && !remarkAt(text, at)) ++at;
+      words.push_back(text.substr(start, at - start));
+    }
+    if (!words.empty()) lines.push_back(words);
+    i = next;
+  }
+  return lines;
+}
+
+TEST_F(GeneratedFiles, LineWordsMatchTheWholeText) {
+  forEachFile([](CFileLoadMan& loader, const std::string& text, const WindowShape&) {
+    const auto lines = referenceLineWords(text);
+    ASSERT_GT(lines.size(), 50u);
+    std::vector<std::vector<std::string>> read;
+    std::vector<std::string> words;
+    while (read.size() <= lines.size() && loader.ReadLineWords(words) > 0) read.push_back(words);
+    EXPECT_EQ(read, lines);
+    EXPECT_EQ(loader.End(), 1);
+  });
+}
+
 TEST_F(GeneratedFiles, SearchesFindTheFirstAndTheLastOccurrence) {
   forEachFile([](CFileLoadMan& loader, const std::string& text, const WindowShape&) {
     const auto words = referenceWords(text);
@@ -372,6 +405,12 @@ TEST_F(GeneratedFiles, MalformedFilesEndEveryScan) {
       char line[64];
       for (steps = 0; !loader.End() && steps < 100000; ++steps) loader.GetLine(line, sizeof line, 1);
       EXPECT_LT(steps, 100000);
+      loader.Reset();
+      std::vector<std::string> words;
+      for (steps = 0; loader.ReadLineWords(words) > 0 && steps < 100000; ++steps) {
+      }
+      EXPECT_LT(steps, 100000);
+      EXPECT_EQ(loader.End(), 1);
       EXPECT_EQ(loader.SeekWordNext("absent", nullptr), nullptr);
       EXPECT_EQ(loader.SeekWordPrev("absent", nullptr), nullptr);
     }
