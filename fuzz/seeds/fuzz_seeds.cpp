@@ -300,7 +300,8 @@ Seeds dialogFileSeeds() {
   const std::vector<formats::DialogFileEntry> entries = {
       {"intro", "Keeper:Welcome\n$to the ^inn^.#*:Thanks\xA4\x40#/"},
       {"choice", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
-      {"long", "A:" + std::string(300, 'w') + "#/"}};
+      {"long", "A:" + std::string(300, 'w') + "#/"},
+      {"no-choice", "Keep\xA4:Which room?#A:Small#/"}};
   formats::DialogFileFaults faults;
   faults.offsets = {{1, 5}};
   return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
@@ -416,11 +417,18 @@ std::map<std::string, Seeds> battleSeeds() {
   script.items = {{0xFFFF, 0x40001, 0, 0}, {0x10000, 0x10001, 0x10002, 50}};
   script.limits = {{0, 101, 0x20005, 200 * 65536 + 100}};
   script.expressions = {{0, 1, "0"}, {0, 2, "(1||0)&&1"}};
+  const Bytes table = formats::actionTableFile({hero, enemy});
+  std::string shortLine = formats::battleScriptText(script);
+  shortLine.replace(shortLine.find("1 65536 65537 65538 50"), 22, "1 65536 65537e65538");
   return {
-      {"action_table", {{"two-sets", formats::actionTableFile({hero, enemy})}, {"empty", formats::actionTableFile({})}}},
+      {"action_table",
+       {{"two-sets", table},
+        {"empty", formats::actionTableFile({})},
+        {"cut-in-last-set", Bytes(table.begin(), table.end() - 40)}}},
       {"battle_text_files",
        {{"hit-vertices", textBytes(formats::hitVertexText({{"101", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}))},
         {"script", textBytes(formats::battleScriptText(script))},
+        {"script-short-line", textBytes(shortLine)},
         {"throw-points", textBytes(formats::throwDataText({{4, {{1, 2, 3}, {4, 5, 6}}, {}}}))}}},
   };
 }

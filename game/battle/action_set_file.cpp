@@ -48,21 +48,21 @@ int LoadActionSets(std::string_view path, std::vector<BattleActionSet>& list) {
   ByteCursor in(*bytes);
   in.Skip(8);  // two words the game does not use
   const std::int32_t count = in.Count(kActionSetHeaderBytes);
-  std::vector<BattleActionSet> sets(static_cast<std::size_t>(count));
-  for (auto& set : sets) {
-    if (in.Failed()) break;
+  for (std::int32_t read = 0; read < count && !in.Failed(); ++read) {
+    BattleActionSet set;
     ReadActionSet(in, set);
+    if (!in.Failed()) list.push_back(std::move(set));
   }
   if (in.Failed()) {
-    platform::debugTrace("The action table " + std::string(path) + " is damaged and was not read");
+    platform::debugTrace("The action table " + std::string(path) +
+                         " is damaged: only its sets before the damage were read");
     return 0;
   }
-  list.insert(list.end(), std::make_move_iterator(sets.begin()), std::make_move_iterator(sets.end()));
   return 1;
 }
 
 int LoadActionTable(std::vector<BattleActionSet>& list) {
-  return LoadActionSets(std::string(kBattleCreatureDirectory) + "gbs.acb", list);
+  return LoadActionSets(kActionTablePath, list);
 }
 
 const BattleActionSet* FindActionSet(const std::vector<BattleActionSet>& list, std::int32_t key) {

@@ -15,6 +15,8 @@
 namespace game {
 
 inline constexpr char kBattleCreatureDirectory[] = ".\\creature\\battle\\";
+// The action table, as the error box that tells a battle refused for want of it names it.
+inline constexpr char kActionTablePath[] = "creature\\battle\\gbs.acb";
 
 // Four hit reference points of one enemy model: head front, head behind, body front, body
 // behind, three floats each. The key is the model number written in decimal.
@@ -52,8 +54,10 @@ struct ScriptExpression {
   std::string text;
 };
 
-// Reads the three blocks of a battle-script file, appending in file order. 1, or 0 with the
-// message box "Open file error" when the file does not open.
+// Reads the three blocks of a battle-script file, appending in file order, each record from its
+// own line. 1, or 0 with the message box "Open file error" when the file does not open or is
+// damaged: a record line with fewer fields than its block's or a number field with anything
+// but digits and a sign, or a block still open at the file's end. A damaged file adds nothing.
 int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, std::vector<ScriptLimit>& limits,
                          std::vector<ScriptExpression>& expressions);
 
@@ -82,10 +86,12 @@ struct BattleActionSet {
   std::vector<BattleActionWords> actions;
 };
 
-// Reads the action table at `path`, appending its sets in file order. A file that does not
-// open, or whose counts do not fit its bytes, adds nothing, leaves a developer trace and gives 0.
+// Reads the action table at `path`, appending its sets in file order. 1 when every set was read;
+// 0, with a developer trace, when the file does not open or its counts do not fit its bytes:
+// the sets read whole before the damage are appended, the damaged one and those after it are
+// not (a fighter without its set cannot fight).
 int LoadActionSets(std::string_view path, std::vector<BattleActionSet>& list);
-// The table of the battle creature directory ("gbs.acb").
+// The table of the battle creature directory (kActionTablePath).
 int LoadActionTable(std::vector<BattleActionSet>& list);
 
 // The first set with the key, or null.

@@ -1,12 +1,14 @@
 #include "game/battle/battle_script.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
 #include "game/data/man_soul.h"
 #include "library/evaluator.h"
+#include "platform/debug_trace.h"
 
 namespace game {
 namespace {
@@ -69,6 +71,12 @@ void CBattleScript::SelectScript(int key) {
     if (expression.scriptKey != key) continue;
     (expression.kind == kScriptWinExpression ? winIndex : loseIndex) = static_cast<int>(i);
   }
+  if (winIndex < 0)
+    platform::debugTrace("Battle script key " + std::to_string(key) +
+                         " has no win expression: won when every enemy is down");
+  if (loseIndex < 0)
+    platform::debugTrace("Battle script key " + std::to_string(key) +
+                         " has no lose expression: lost when the hero is down");
   selectedLimits.clear();
   for (std::size_t i = 0; i < data->limits.size(); ++i)
     if (data->limits[i].scriptKey == key) selectedLimits.push_back(static_cast<int>(i));
@@ -103,9 +111,13 @@ int CBattleScript::LookupLimit(int subject, int attribute) const {
   return -1;
 }
 
-int CBattleScript::EvaluateCondition(CBattleSys*, int which) {
+int CBattleScript::EvaluateCondition(CBattleSys* battle, int which) {
   const int index = which == 1 ? winIndex : loseIndex;
-  if (index < 0) return 0;
+  // Without its expression (a script key the file lacks, or a script file missing or refused)
+  // the battle is judged as the plainest script judges it, so that it still ends.
+  if (index < 0)
+    return which == 1 ? TestSubject(battle, kEveryEnemy, kConditionDown, 0, 0)
+                      : TestSubject(battle, kHeroSubject, kConditionDown, 0, 0);
   // The evaluator's procedures reach the battle through the one battle system.
   const std::string text = data->expressions[static_cast<std::size_t>(index)].text;
   return ::vkt::CGBSEvaluator::Instance()->Evaluate(text.c_str()) != 0 ? 1 : 0;

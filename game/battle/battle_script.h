@@ -57,7 +57,8 @@ class CBattleScript {
   int Check(CBattleSys* battle, int ticks);
   // The value of the first selected limit with both subject and attribute; -1 when none.
   int LookupLimit(int subject, int attribute) const;
-  // The win (which 1) or lose (-1) expression's value; a missing expression never holds.
+  // The win (which 1) or lose (-1) expression's value. Without the expression: whether every
+  // enemy present is down (win), or the hero is (lose).
   int EvaluateCondition(CBattleSys* battle, int which);
   // Item n's truth; false for an item outside the list.
   int TestItem(CBattleSys* battle, int n) const;

@@ -1,8 +1,13 @@
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "game/battle/battle_files.h"
 #include "game/data/ascii_text.h"
 #include "library/floadman.h"
+#include "platform/debug_trace.h"
 #include "platform/message_box.h"
 
 namespace game {
@@ -14,6 +19,8 @@ constexpr int kScriptLimitBlock = 200;
 constexpr int kScriptExpressionBlock = 300;
 constexpr int kThrowBlock = 100;
 constexpr char kThrowBlockEnd[] = "end_throw";
+// The box of a script file that cannot be read, missing or damaged.
+constexpr char kScriptFileMessage[] = "Open file error";
 
 // The reader every battle text file is read with: remarks from "//" or ";" to the line end.
 bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
@@ -23,46 +30,90 @@ bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
   return true;
 }
 
+// One record line of a block: `numbers` whole decimal numbers, then, when `text` is given, one
+// word more; words after these are not read (an expression written with blanks is taken up to
+// its first blank). False when the line holds fewer words or a field that is not a number.
+bool ReadScriptRecord(const std::vector<std::string>& words, std::span<std::int32_t> numbers, std::string* text) {
+  if (words.size() < numbers.size() + (text ? 1 : 0)) return false;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::optional<std::int32_t> number = WholeDecimal(words[i]);
+    if (!number) return false;
+    numbers[i] = *number;
+  }
+  if (text) *text = words[numbers.size()];
+  return true;
+}
+
+bool IsScriptRecordBlock(int flip) {
+  return flip == kScriptItemBlock || flip == kScriptLimitBlock || flip == kScriptExpressionBlock;
+}
+
+// The record of a block's line appended to its list; false when the line is damaged.
+bool AppendScriptRecord(int block, const std::vector<std::string>& words, std::vector<ScriptItem>& items,
+                        std::vector<ScriptLimit>& limits, std::vector<ScriptExpression>& expressions) {
+  std::array<std::int32_t, 5> fields{};  // a line number first, written for the reader's eye only
+  switch (block) {
+    case kScriptItemBlock:
+      if (!ReadScriptRecord(words, fields, nullptr)) return false;
+      items.push_back({fields[1], fields[2], fields[3], fields[4]});
+      return true;
+    case kScriptLimitBlock:
+      if (!ReadScriptRecord(words, fields, nullptr)) return false;
+      limits.push_back({fields[1], fields[2], fields[3], fields[4]});
+      return true;
+    default: {
+      ScriptExpression expression;
+      if (!ReadScriptRecord(words, std::span(fields).first(3), &expression.text)) return false;
+      expression.scriptKey = fields[1];
+      expression.kind = fields[2];
+      expressions.push_back(std::move(expression));
+      return true;
+    }
+  }
+}
+
 }  // namespace
 
 int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, std::vector<ScriptLimit>& limits,
                          std::vector<ScriptExpression>& expressions) {
   ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) {
-    platform::messageBox("Open file error");
+    platform::messageBox(kScriptFileMessage);
     return 0;
   }
   loader.AddFileBlockItem(1, "begin-script-item", "end-script-item", kScriptItemBlock);
   loader.AddFileBlockItem(2, "begin-script-limit", "end-script-limit", kScriptLimitBlock);
   loader.AddFileBlockItem(3, "begin-script-exp", "end-script-exp", kScriptExpressionBlock);
-  while (loader.Flip()) {
-    int lineNumber = 0;  // written for the reader's eye only
-    switch (loader.GetFlipValue()) {
-      case kScriptItemBlock: {
-        ScriptItem item;
-        loader >> lineNumber >> item.subject >> item.condition >> item.comparison >> item.value;
-        items.push_back(item);
-        break;
-      }
-      case kScriptLimitBlock: {
-        ScriptLimit limit;
-        loader >> lineNumber >> limit.scriptKey >> limit.subject >> limit.attribute >> limit.value;
-        limits.push_back(limit);
-        break;
-      }
-      case kScriptExpressionBlock: {
-        ScriptExpression expression;
-        loader >> lineNumber >> expression.scriptKey >> expression.kind >> expression.text;
-        expressions.push_back(std::move(expression));
-        break;
-      }
-      default:
-        continue;
-    }
-    // A record is one line: words after its fields (an expression written with blanks, say)
-    // are not taken for further records.
-    loader.SkipLineNext(1);
+  // Read into lists of their own: a damaged file adds nothing.
+  std::vector<ScriptItem> readItems;
+  std::vector<ScriptLimit> readLimits;
+  std::vector<ScriptExpression> readExpressions;
+  std::vector<std::string> words;
+  int openBlock = 0;
+  bool damagedLine = false;
+  for (bool more = true; more && !damagedLine;) {
+    more = loader.Flip() != 0;
+    const int flip = loader.GetFlipValue();
+    if (flip & ::vkt::kFlipBegin)
+      openBlock = flip & ~::vkt::kFlipBegin;
+    else if (flip & ::vkt::kFlipEnd)
+      openBlock = 0;
+    else if (more && IsScriptRecordBlock(flip))
+      damagedLine = loader.ReadLineWords(words) == 0 ||
+                    !AppendScriptRecord(flip, words, readItems, readLimits, readExpressions);
   }
+  if (damagedLine || openBlock != 0) {
+    std::string why = damagedLine ? " has a damaged line:" : " ends inside a block";
+    constexpr std::size_t kTracedWords = 8;
+    for (std::size_t i = 0; damagedLine && i < words.size() && i < kTracedWords; ++i) why += " " + words[i];
+    platform::debugTrace("The battle script " + std::string(path) + why + "; it was not read");
+    platform::messageBox(kScriptFileMessage);
+    return 0;
+  }
+  items.insert(items.end(), readItems.begin(), readItems.end());
+  limits.insert(limits.end(), readLimits.begin(), readLimits.end());
+  expressions.insert(expressions.end(), std::make_move_iterator(readExpressions.begin()),
+                     std::make_move_iterator(readExpressions.end()));
   return 1;
 }
 

@@ -118,6 +118,10 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   if (inBattle || !Society() || !window || !IsValidSceneName(info.sceneName)) return 0;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (!leader) return 0;
+  if (!FightersHaveActionSets(info, *leader)) {
+    ReportUnloadableFile(kActionTablePath);
+    return 0;
+  }
 
   startWords = {info.word0, info.scriptKey, info.words23[0], info.words23[1]};
   enemyIdsCopy = info.enemyIds;
@@ -150,6 +154,17 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   SpawnWave(1);
   EnterControlState(1);
   return 1;
+}
+
+bool CBattleSys::FightersHaveActionSets(const BattleStartInfo& info, const CGDMainManSoul& leader) const {
+  const auto hasSet = [this](const CGDManSoul& soul) {
+    return FindActionSet(*actionSets, CFightingMan::ActionSetKey(soul.id, soul.headValue)) != nullptr;
+  };
+  if (!hasSet(leader)) return false;
+  // An id the database lacks is the enemy's own refusal when it loads.
+  for (const std::int32_t id : info.enemyIds)
+    if (const CGDEnemySoul* enemy = g_gameDataBase.FindEnemySoul(id); enemy && !hasSet(*enemy)) return false;
+  return true;
 }
 
 int CBattleSys::CreateHero(int heroId) {

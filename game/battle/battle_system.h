@@ -22,6 +22,7 @@ namespace game {
 
 class CArenaEdges;
 class CBattleConsole;
+class CGDMainManSoul;
 class CFEnemy;
 class CFMaster;
 class CFightingMan;
@@ -70,7 +71,9 @@ class CBattleSys : public CGCBase {
   ~CBattleSys() override;
 
   // 1 when the battle started; 0 (nothing changed) without society or window, for a bad scene
-  // name, or when the hero cannot stand on the scene's ground.
+  // name, or when the hero cannot stand on the scene's ground. A fighter without its action set
+  // could not move: such a battle is refused, nothing changed, the player told with the game's
+  // error box naming the action table.
   int StartBattle(const BattleStartInfo& info);
   // 0 when no battle runs, else ends it; 1.
   int EndBattle();
@@ -174,6 +177,8 @@ class CBattleSys : public CGCBase {
  private:
   void Setup();
   void ReleaseServices();
+  // Whether the action sets hold a set for the hero and for each enemy of the start record.
+  bool FightersHaveActionSets(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
   // 1 when the hero exists, loaded and standing on the ground.
   int CreateHero(int heroId);
   int CreateEnemy(int slot, int id);  // 1 when loaded and put in the slot; 0 keeps nothing

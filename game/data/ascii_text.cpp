@@ -1,6 +1,7 @@
 #include "game/data/ascii_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace game {
@@ -21,6 +22,16 @@ std::int32_t LeadingDecimal(std::string_view text) {
     if (magnitude < kLimit) magnitude = magnitude * 10 + (text[at] - '0');
   if (negative) return static_cast<std::int32_t>(-std::min(magnitude, kLimit));
   return static_cast<std::int32_t>(std::min(magnitude, kLimit - 1));
+}
+
+std::optional<std::int32_t> WholeDecimal(std::string_view text) {
+  // from_chars takes a minus sign but not a plus sign.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace game {
 // white space, an optional sign, then digits; none gives 0), except that values beyond the
 // 32-bit range saturate instead of overflowing.
 std::int32_t LeadingDecimal(std::string_view text);
+
+// The number a text is when it is a decimal number and nothing else: an optional sign, then
+// digits, within the 32-bit range. Anything else (blanks, trailing letters, no digit) gives none.
+std::optional<std::int32_t> WholeDecimal(std::string_view text);
 
 // True when the texts are equal ignoring the case of ASCII letters.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,104 @@ TEST(BattleScriptFile, AMissingFileShowsTheMessageAndGivesZero) {
   EXPECT_TRUE(data.items.empty() && data.limits.empty() && data.expressions.empty());
 }
 
+// The demo's kind of script: items, limits and both expressions of key 0.
+formats::BattleScriptFile WrittenScript() {
+  formats::BattleScriptFile file;
+  file.items = {{0xFFFF, 0x40001, 0, 0}, {65536, 65537, 65538, 0}, {257, 65539, 65540, 900}};
+  file.limits = {{0, 257, 0x20005, 9830440}, {0, 257, 0x20001, 0}};
+  file.expressions = {{0, 1, "0"}, {0, 2, "1||2"}};
+  return file;
+}
+
+// Loads the script text, the boxes it shows collected; the lists of what was read.
+struct LoadedScript {
+  int result = -1;
+  game::CBattleScriptData data;
+  std::vector<std::string> boxes;
+
+  LoadedScript(testing_support::TempFolder& folder, const std::string& text) {
+    folder.write("creature/battle/sbe.sc", BattleTextBytes(text));
+    platform::setMessageBoxSink(
+        [this](const std::string& caption, const std::string& box) { boxes.push_back(caption + "|" + box); });
+    result = data.Load(".\\creature\\battle\\sbe.sc");
+    platform::setMessageBoxSink(nullptr);
+  }
+  bool Empty() const { return data.items.empty() && data.limits.empty() && data.expressions.empty(); }
+};
+
+// Each record is read from its own line: a line short of a field, or with a field that is not a
+// number, refuses the whole file, whatever the line after it holds, as a missing file is refused.
+TEST(BattleScriptFile, ADamagedLineRefusesTheScriptWhateverTheNextLineHolds) {
+  testing_support::TempFolder folder(true);
+  const std::string text = formats::battleScriptText(WrittenScript());
+  const auto replaced = [&text](const std::string& from, const std::string& to) {
+    std::string damaged = text;
+    damaged.replace(damaged.find(from), from.size(), to);
+    return damaged;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"two blanks of a limit turned into letters", replaced("1 0 257 131073 0", "1 0x257y131073 0")},
+      {"a number with trailing letters", replaced("65539 65540 900", "65539e65540 900")},
+      {"a number after a stray sign", replaced("65536 65537", "65536 0~42")},
+      {"an item one field short", replaced("1 65536 65537 65538 0", "1 65536 65537 65538")},
+      {"a limit of one word", replaced("1 0 257 131073 0", "1")},
+      {"an expression without its text", replaced("1 0 2 1||2", "1 0 2")},
+      {"a number beyond 32 bits", replaced("65536 65537", "4294967296 65537")},
+      {"a line number that is no number", replaced("2 257 65539", "#2 257 65539")},
+  };
+  for (const auto& c : cases) {
+    const LoadedScript script(folder, c.text);
+    EXPECT_EQ(script.result, 0) << c.name;
+    EXPECT_TRUE(script.Empty()) << c.name;
+    EXPECT_EQ(script.boxes, std::vector<std::string>{"Error|Open file error"}) << c.name;
+  }
+  const LoadedScript whole(folder, text);
+  EXPECT_EQ(whole.result, 1);
+  EXPECT_TRUE(whole.boxes.empty());
+  ASSERT_EQ(whole.data.items.size(), 3u);
+  EXPECT_EQ(whole.data.items[2].value, 900);
+  ASSERT_EQ(whole.data.limits.size(), 2u);
+  EXPECT_EQ(whole.data.limits[1].attribute, 0x20001);
+  ASSERT_EQ(whole.data.expressions.size(), 2u);
+  EXPECT_EQ(whole.data.expressions[1].text, "1||2");
+}
+
+// The script cut at each line end: a cut inside a block leaves the block open and refuses the
+// file; a cut between blocks reads the blocks before it, as a script without the later ones.
+TEST(BattleScriptFile, AScriptCutInsideABlockIsRefused) {
+  testing_support::TempFolder folder(true);
+  const std::string text = formats::battleScriptText(WrittenScript());
+  bool inBlock = false;
+  std::size_t records = 0, cuts = 0;
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
+    const std::size_t lineStart = text.rfind('\n', at - 1) == std::string::npos ? 0 : text.rfind('\n', at - 1) + 1;
+    const std::string line = text.substr(lineStart, at - lineStart);
+    if (line.starts_with("begin-"))
+      inBlock = true;
+    else if (line.starts_with("end-"))
+      inBlock = false;
+    else if (inBlock)
+      ++records;
+    const LoadedScript script(folder, text.substr(0, at + 2));
+    SCOPED_TRACE(line);
+    ++cuts;
+    if (inBlock) {
+      EXPECT_EQ(script.result, 0);
+      EXPECT_TRUE(script.Empty());
+      EXPECT_EQ(script.boxes.size(), 1u);
+    } else {
+      EXPECT_EQ(script.result, 1);
+      EXPECT_TRUE(script.boxes.empty());
+      EXPECT_EQ(script.data.items.size() + script.data.limits.size() + script.data.expressions.size(), records);
+    }
+  }
+  EXPECT_EQ(cuts, 15u);
+  EXPECT_EQ(records, 7u);
+}
+
 TEST(ThrowDataFile, LaterBlocksAddPointsAndReplaceCountAndLevel) {
   testing_support::TempFolder folder(true);
   formats::BattleThrowBlock first{3, {{1, 2, 3}, {4, 5, 6}}, {}};
@@ -175,7 +276,9 @@ TEST(ActionTable, SetsAreReadWordByWordAndFoundByKey) {
   EXPECT_EQ(game::FindActionSet(empty, 1), nullptr);
 }
 
-TEST(ActionTable, DamagedTablesAreRefusedWhole) {
+// A table whose counts do not fit its bytes keeps the sets read whole before the damage; the
+// damaged set and those after it are not read.
+TEST(ActionTable, ADamagedTableKeepsTheSetsReadWholeBeforeTheDamage) {
   testing_support::TempFolder folder(true);
   std::vector<std::uint8_t> whole = formats::actionTableFile({ActionSetOf(1, 2, 3), ActionSetOf(2, 1, 1)});
   auto withCounts = [](std::optional<std::int32_t> sets, std::optional<std::int32_t> transitions,
@@ -188,25 +291,58 @@ TEST(ActionTable, DamagedTablesAreRefusedWhole) {
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
+    std::size_t kept;
   } cases[] = {
-      {"a negative set count", withCounts(-1, {}, {})},
-      {"more sets than bytes", withCounts(3, {}, {})},
-      {"a huge set count", withCounts(0x7FFFFFFF, {}, {})},
-      {"a negative transition count", withCounts({}, -2, {})},
-      {"more actions than bytes", withCounts({}, {}, 2)},
-      {"a huge action count", withCounts({}, {}, 0x7FFFFFFF)},
-      {"cut inside the header", {whole.begin(), whole.begin() + 10}},
-      {"cut inside the last action", {whole.begin(), whole.end() - 1}},
+      {"a negative set count", withCounts(-1, {}, {}), 0},
+      {"more sets than bytes", withCounts(3, {}, {}), 2},
+      {"a huge set count", withCounts(0x7FFFFFFF, {}, {}), 0},
+      {"a negative transition count", withCounts({}, -2, {}), 1},
+      {"more actions than bytes", withCounts({}, {}, 2), 1},
+      {"a huge action count", withCounts({}, {}, 0x7FFFFFFF), 1},
+      {"cut inside the header", {whole.begin(), whole.begin() + 10}, 0},
+      {"cut inside the last action", {whole.begin(), whole.end() - 1}, 1},
   };
   for (const auto& c : cases) {
     folder.write("creature/battle/gbs.acb", c.bytes);
     std::vector<BattleActionSet> sets{BattleActionSet{}};
     EXPECT_EQ(game::LoadActionTable(sets), 0) << c.name;
-    EXPECT_EQ(sets.size(), 1u) << c.name;  // nothing added to what the list held
+    ASSERT_EQ(sets.size(), 1 + c.kept) << c.name;  // appended to what the list held
+    for (std::size_t i = 0; i < c.kept; ++i) EXPECT_EQ(sets[1 + i].key, static_cast<std::int32_t>(i + 1)) << c.name;
   }
   std::filesystem::remove(folder.path / "creature/battle/gbs.acb");
   std::vector<BattleActionSet> sets;
   EXPECT_EQ(game::LoadActionTable(sets), 0);
+  EXPECT_TRUE(sets.empty());
+}
+
+// The table cut at each of its record boundaries (the header, a set's counts, a transition, an
+// action): the sets that end at or before the cut are kept whole, the others are not read.
+TEST(ActionTable, ATableCutAtARecordBoundaryKeepsTheSetsBeforeTheCut) {
+  testing_support::TempFolder folder(true);
+  const std::vector<formats::BattleActionTableSet> written = {ActionSetOf(1, 2, 3), ActionSetOf(2, 1, 1),
+                                                              ActionSetOf(7, 0, 2)};
+  const std::vector<std::uint8_t> whole = formats::actionTableFile(written);
+  std::vector<std::size_t> boundaries = {0, 12}, setEnds;
+  for (const auto& set : written) {
+    boundaries.push_back(boundaries.back() + 12);
+    for (std::size_t i = 0; i < set.transitions.size(); ++i) boundaries.push_back(boundaries.back() + 24);
+    for (std::size_t i = 0; i < set.actions.size(); ++i) boundaries.push_back(boundaries.back() + 96);
+    setEnds.push_back(boundaries.back());
+  }
+  ASSERT_EQ(boundaries.back(), whole.size());
+  for (const std::size_t cut : boundaries) {
+    folder.write("creature/battle/gbs.acb",
+                 std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+    std::vector<BattleActionSet> sets;
+    EXPECT_EQ(game::LoadActionTable(sets), cut == whole.size() ? 1 : 0) << cut;
+    const auto kept = static_cast<std::size_t>(
+        std::count_if(setEnds.begin(), setEnds.end(), [cut](std::size_t end) { return end <= cut; }));
+    ASSERT_EQ(sets.size(), kept) << cut;
+    for (std::size_t i = 0; i < kept; ++i) {
+      EXPECT_EQ(sets[i].key, written[i].key) << cut;
+      EXPECT_EQ(sets[i].actions.size(), written[i].actions.size()) << cut;
+    }
+  }
 }
 
 }  // namespace

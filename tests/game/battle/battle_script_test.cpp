@@ -86,15 +86,32 @@ TEST_F(BattleScriptTest, ExpressionsCombineItemsAndBadOperandsAreFalse) {
   }
 }
 
-TEST_F(BattleScriptTest, ASubjectNotPresentAndAMissingExpressionNeverHold) {
+// A subject not present never holds. A key without its lose expression is lost when the hero
+// is down, whatever the items of another key's expression say.
+TEST_F(BattleScriptTest, ASubjectNotPresentNeverHoldsAndAMissingLoseExpressionIsTheHeroDown) {
   formats::BattleScriptFile file;
   file.items = {{999, CBattleScript::kConditionHurt, 0, 0}, {kHero, CBattleScript::kConditionHp, 0x10003, 100}};
   file.expressions = {{0, 1, "0"}, {5, 2, "1"}};  // the lose expression belongs to key 5
   CBattleSys& system = Start(file, 1);
   EXPECT_EQ(Script().winIndex, 0);
   EXPECT_EQ(Script().loseIndex, -1);
+  EXPECT_EQ(Script().TestItem(&system, 1), 1);  // key 5's lose item holds
   EXPECT_EQ(Script().Check(&system, 1), 0);
-  EXPECT_EQ(Script().TestItem(&system, 1), 1);  // the lose item would hold
+  system.Hero()->statusFlags = 0x2;
+  EXPECT_EQ(Script().Check(&system, 1), -1);
+}
+
+// A battle whose script has no expression at all (a script file missing or refused) is won when
+// every enemy is down and lost when the hero is, so that it still ends.
+TEST_F(BattleScriptTest, WithoutExpressionsTheBattleIsJudgedByWhoIsDown) {
+  CBattleSys& system = Start({}, 2);
+  EXPECT_EQ(Script().Check(&system, 1), 0);
+  system.Enemy(0)->statusFlags = 0x2;
+  EXPECT_EQ(Script().Check(&system, 1), 0);
+  system.Hero()->statusFlags = 0x2;
+  EXPECT_EQ(Script().Check(&system, 1), -1);
+  system.Enemy(1)->statusFlags = 0x200;
+  EXPECT_EQ(Script().Check(&system, 1), 1);  // both hold: the win is tested first
 }
 
 TEST_F(BattleScriptTest, TheTickTotalIsComparedFromTheBeginOfTheBattle) {

@@ -3,6 +3,7 @@
 // logic divisor, a hero that cannot stand, the end of a battle and the release of its services.
 #include "game/battle/battle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle_fixture.h"
@@ -198,6 +199,53 @@ TEST_F(BattleSystemTest, AHeroOffTheGroundUndoesTheStart) {
   EXPECT_EQ(society.MemberCount(), members);
   // The same system starts the next battle on a sound scene.
   EXPECT_EQ(system.StartBattle(StartInfo(EnemyIds(2))), 1);
+}
+
+// A fighter without its action set could not move: the battle is refused before anything
+// changes, told with the game's error box naming the action table. Here the table is cut inside
+// the second enemy's set, which is lost; the hero's and the first enemy's stay whole.
+TEST_F(BattleSystemTest, AFighterWithoutItsActionSetRefusesTheBattleAndTellsTheTable) {
+  const auto setOf = [](std::int32_t key) {
+    formats::BattleActionTableSet set;
+    set.key = key;
+    set.actions = {battle_test::ActionWords(11, 2, 1, 10, 20)};
+    return set;
+  };
+  const auto tableBoxes = [this] {
+    return std::count_if(engine.boxes.boxes.begin(), engine.boxes.boxes.end(), [](const auto& box) {
+      return box.caption + ": " + box.text == "Error message: Error to load creature\\battle\\gbs.acb!";
+    });
+  };
+  std::vector<std::uint8_t> cut = formats::actionTableFile(
+      {setOf(battle_test::kHeroId), setOf(battle_test::kFirstEnemyId), setOf(battle_test::kFirstEnemyId + 1)});
+  cut.resize(cut.size() - 40);
+  write("creature/battle/gbs.acb", cut);
+  CBattleSys& system = MakeBattle();
+  const QxNodeHandle fieldCamera = QxBoxCreate(0, nullptr);
+  society.SetCameraNode(fieldCamera);
+  const int members = society.MemberCount();
+  for (int asked = 1; asked <= 2; ++asked) {
+    EXPECT_EQ(system.StartBattle(StartInfo({battle_test::kFirstEnemyId, battle_test::kFirstEnemyId + 1})), 0);
+    EXPECT_EQ(tableBoxes(), asked);
+    EXPECT_EQ(system.inBattle, 0);
+    EXPECT_EQ(system.Hero(), nullptr);
+    EXPECT_EQ(system.Scene(), nullptr);
+    EXPECT_EQ(society.CameraNode(), fieldCamera);
+    EXPECT_EQ(society.MemberCount(), members);
+  }
+  // The fighters whose sets are whole fight.
+  EXPECT_EQ(system.StartBattle(StartInfo({battle_test::kFirstEnemyId})), 1);
+  EXPECT_TRUE(system.Hero()->HasAction(11));
+  EXPECT_TRUE(system.Enemy(0)->HasAction(11));
+  system.EndBattle();
+  battle.reset();
+
+  // Without the hero's set no battle starts.
+  write("creature/battle/gbs.acb", formats::actionTableFile({setOf(battle_test::kFirstEnemyId)}));
+  CBattleSys& heroless = MakeBattle();
+  EXPECT_EQ(heroless.StartBattle(StartInfo({battle_test::kFirstEnemyId})), 0);
+  EXPECT_EQ(tableBoxes(), 3);
+  EXPECT_EQ(heroless.inBattle, 0);
 }
 
 TEST_F(BattleSystemTest, TheSceneAdvancesOnEveryDivisorthLogicCall) {

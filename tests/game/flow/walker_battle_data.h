@@ -1,6 +1,6 @@
 // A battle behind a flow test's stage "a004": the first hero and a walker enemy in RiZiri.res,
-// boss entry 1 the walker, the walker as both fighters' battle model, and an arena under the
-// stage's own name (so the stage's first scene entry doubles as the battle stage).
+// boss entry 1 the walker, the walker as both fighters' battle model with their (empty) action
+// sets, and an arena under the stage's own name (so the stage's first scene entry doubles as the battle stage).
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
 #include "temp_folder.h"
+#include "tools/formats/battle_files_writer.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/scene_writer.h"
@@ -32,6 +33,9 @@ inline void WriteWalkerBattleData(testing_support::TempFolder& folder) {
   const auto model = formats::mcbBinary(mcb_sample::walker());
   folder.write("creature/battle/m001.mcb", model);
   folder.write("creature/battle/walker.mcb", model);
+  // Both fighters' action sets, without moves: these fights are about the game's flow round
+  // them, and a fighter without a set of its own is refused a battle.
+  folder.write("creature/battle/gbs.acb", formats::actionTableFile({{1, {}, {}, {}, {}}, {101, {}, {}, {}, {}}}));
   formats::SbScene arena;
   arena.objects.push_back(world_test::Ground());
   folder.write("BattleScene/a004.sb", formats::sbBinaryScene(arena));
