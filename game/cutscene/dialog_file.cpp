@@ -43,6 +43,7 @@ bool DialogFile::Open(std::string_view path) {
     Close();
     return false;
   }
+  path_ = path;
   ByteCursor cursor(table);
   entries_.resize(static_cast<std::size_t>(count));
   for (DialogFileEntry& entry : entries_) {
@@ -58,6 +59,7 @@ void DialogFile::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
   size_ = 0;
+  path_.clear();
   header_ = {};
   entries_.clear();
 }

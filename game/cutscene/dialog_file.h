@@ -37,6 +37,8 @@ class DialogFile {
   bool Open(std::string_view path);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
+  // The path the file was opened with; empty while none is open.
+  const std::string& Path() const { return path_; }
 
   // The first entry whose name equals the wanted one, letter case and one trailing space of
   // either aside; -1 when none.
@@ -50,6 +52,7 @@ class DialogFile {
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
   long size_ = 0;
   std::array<std::uint8_t, kDialogHeaderBytes> header_{};
   std::vector<DialogFileEntry> entries_;

@@ -58,7 +58,16 @@ int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* t
   kind_ = kind;
   afterColon_ = false;
   const int index = file_.Find(name);
-  if (index < 0 || !LoadEntry(index, substitute)) return 0;
+  if (index < 0) return 0;
+  // A question whose entry cannot be read or offers no choice would wait for a click on a
+  // choice that is not there: it is refused, told with the game's error box naming the file,
+  // and no box is left up.
+  if (!LoadEntry(index, substitute) || chunks_->Speeches().size() < 2) {
+    hovered_ = chosen_ = -1;
+    Hide();
+    ReportUnloadableFile(file_.Path());
+    return 0;
+  }
   entryIndex_ = index;
   colour_ = layout_.defaultColour;
   ended_ = false;

@@ -36,8 +36,10 @@ class CDialogPlayerEx : public CDialogPlayer, public CGMMsgTarget {
   int IsActive() const override;
 
   // Starts the entry as a question with choices; 0 (choice mode not entered) for an unknown
-  // entry or one whose text cannot be read. With a target, the box registers with that menu
-  // agency (once) so that its presses and mouse moves reach OnClick and OnMouseMove.
+  // entry, and 0 with the game's error box naming the file, no box left up and no choice made,
+  // for an entry whose text cannot be read or that offers no choice (fewer than two speeches).
+  // With a target, the box registers with that menu agency (once) so that its presses and
+  // mouse moves reach OnClick and OnMouseMove.
   int StartChoice(std::string_view name, int kind, CMenuAgency* target, const char* substitute = nullptr);
   int StartChoiceDefault(std::string_view name, CMenuAgency* target, const char* substitute = nullptr);
   // The plain box's Start; when it started, registers with the target as StartChoice does.

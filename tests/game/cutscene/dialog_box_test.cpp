@@ -13,6 +13,14 @@
 namespace cutscene_test {
 namespace {
 
+// Whether the box's background or one of its side bars shows.
+bool DialogueBoxShown(const game::CutsceneDialogPlayer& box) {
+  const game::CDialogPlayer& shown = box.Box();
+  bool any = shown.Background() && creature_test::nodeOf(shown.Background())->visible;
+  for (QxHandle bar : shown.Bars()) any = any || (bar && creature_test::nodeOf(bar)->visible);
+  return any;
+}
+
 TEST_F(CutsceneTest, TheGameDialogueBoxIsHeldThenWaitedFor) {
   write("resource/talk.dlg", formats::dialogFile({{"E01", "Keeper:Hello there#/"}}));
   holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
@@ -53,12 +61,7 @@ TEST_F(CutsceneTest, NoDialogueBoxShowsBeforeTheFirstLine) {
   game::ScenePlayer& player = play(scene);
   auto* box = dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
   ASSERT_NE(box, nullptr);
-  auto boxShown = [box] {
-    const game::CDialogPlayer& shown = box->Box();
-    bool any = shown.Background() && creature_test::nodeOf(shown.Background())->visible;
-    for (QxHandle bar : shown.Bars()) any = any || (bar && creature_test::nodeOf(bar)->visible);
-    return any;
-  };
+  auto boxShown = [box] { return DialogueBoxShown(*box); };
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass ? "rewound" : "loaded");
     for (int frame = 0; frame < 3; ++frame) {
@@ -70,6 +73,35 @@ TEST_F(CutsceneTest, NoDialogueBoxShowsBeforeTheFirstLine) {
     player.Rewind();
     EXPECT_FALSE(boxShown());
   }
+}
+
+// A question whose entry offers no choice is refused as it is asked, told with the game's error
+// box: the line before it and the question leave no box up, and the scene plays on to its end
+// without waiting for an answer.
+TEST_F(CutsceneTest, AQuestionThatOffersNoChoiceLeavesNoBoxAndTheSceneDoesNotWait) {
+  write("resource/talk.dlg", formats::dialogFile({{"E01", "Keeper:Hello there#/"}, {"Q01", "Keeper:Which?#/"}}));
+  holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
+  SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 1, {"E01", 0, 5}}, SpKey{150, 2, {"Q01", 1, -1}}});
+  talker.file = "talk.dlg";
+  SpScene scene;
+  scene.finalFrame = 6;
+  scene.actors = {talker};
+  game::ScenePlayer& player = play(scene);
+  auto* box =
+      dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
+  ASSERT_NE(box, nullptr);
+  for (int tick = 0; tick < 2; ++tick) player.Tick();
+  EXPECT_TRUE(DialogueBoxShown(*box)) << "the line";
+  player.Tick();  // frame 2: the question
+  EXPECT_FALSE(DialogueBoxShown(*box));
+  EXPECT_EQ(box->IsBusy(), 0);
+  for (int tick = 0; tick < 10 && player.Frame() < scene.finalFrame; ++tick) player.Tick();
+  EXPECT_EQ(player.Frame(), scene.finalFrame) << "the scene waited";
+  EXPECT_EQ(player.GetResult(), -1);
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load resource\\talk.dlg!");
+  holder->DestroyPlayer();
+  expectNothingLeft();
 }
 
 // A dialogue actor left without a box (no factory, or one that makes none) says so, refuses its

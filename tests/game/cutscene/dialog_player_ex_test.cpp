@@ -14,7 +14,11 @@ class DialogChoiceTest : public dialog_test::DialogBoxTest<CDialogPlayerEx> {
   void SetUp() override {
     Open({{"rooms", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
           {"single", "Keeper:Well?#/"},
-          {"bubble", "K:Go?#A:Yes#B:No#/"}});
+          {"bubble", "K:Go?#A:Yes#B:No#/"},
+          // The speaker's name damaged: its last byte leads a pair whose second byte is the
+          // colon, so the name runs on to "#A:", and the entry holds one speech.
+          {"damaged", "Keep\xA4:Which room?#A:Small#/"},
+          {"unended", "Keeper:Which room?"}});
   }
   void TypeQuestion() {
     for (int i = 0; i < 200 && !box->ChoicesShown(); ++i) box->Step(1);
@@ -92,13 +96,29 @@ TEST_F(DialogChoiceTest, HoverMovesBetweenChoicesAndAClickChoosesTheHoveredOne) 
   EXPECT_EQ(box->TextSprite(), 0);
 }
 
-TEST_F(DialogChoiceTest, AQuestionAloneHasNoChoicesAndEachBoxTypesItsOwnQuestion) {
-  ASSERT_EQ(box->StartChoice("single", kDialogBottom, nullptr), 1);
-  EXPECT_EQ(box->ChoiceCount(), 0);
-  box->OnClick(0, 0);
-  EXPECT_TRUE(box->ChoicesShown());
-  EXPECT_EQ(box->Chosen(), -1);
+// A question that offers no choice would wait for a click on a choice that is not there: it is
+// refused as its entry is read, told with the game's error box naming the file; the box that
+// showed a line before it is gone too, and the choice of an earlier question is forgotten.
+TEST_F(DialogChoiceTest, AQuestionThatOffersNoChoiceIsRefusedAndTold) {
+  ASSERT_EQ(box->StartChoice("bubble", kDialogBottom, nullptr), 1);
+  box->Continue();
+  box->OnMouseMove(100, 450);
+  box->OnClick(100, 450);
+  ASSERT_EQ(box->Chosen(), 1);
+  for (const char* entry : {"single", "damaged", "unended"}) {
+    ASSERT_EQ(box->Start("rooms", kDialogBottom, kDialogWaitForPlayer, 0), 1);
+    EXPECT_EQ(box->StartChoice(entry, kDialogBottom, nullptr), 0) << entry;
+    EXPECT_FALSE(box->ChoiceMode()) << entry;
+    EXPECT_FALSE(box->IsActive()) << entry;
+    EXPECT_EQ(box->Chosen(), -1) << entry;
+  }
+  const std::string told = "Error message: Error to load " + box->File().Path() + "!";
+  EXPECT_NE(box->File().Path().find("dialog.dlg"), std::string::npos);
+  ASSERT_EQ(session.boxes.boxes.size(), 3u);
+  for (const auto& shown : session.boxes.boxes) EXPECT_EQ(shown.caption + ": " + shown.text, told);
+}
 
+TEST_F(DialogChoiceTest, EachBoxTypesItsOwnQuestion) {
   CDialogPlayerEx other(folder.path.string() + "/dialog.dlg");
   ASSERT_EQ(box->StartChoice("rooms", kDialogBottom, nullptr), 1);
   ASSERT_EQ(other.StartChoice("rooms", kDialogBottom, nullptr), 1);
