@@ -15,10 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "demo_fixture.h"
-#include "engine/core/qx_core.h"
+#include "demo_damaged_files_fixture.h"
 #include "game/cutscene/scene_player_holder.h"
-#include "game/data/system_config.h"
 #include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/party.h"
@@ -31,42 +29,9 @@
 
 namespace {
 
-using demo_testing::DemoData;
-
-class DemoUnloadableFiles : public DemoData {
+class DemoUnloadableFiles : public demo_testing::DemoDamagedFiles {
  protected:
-  // The file cut to half its length, as a copy broken off in the middle leaves it.
-  void CutShort(const std::string& relative) {
-    std::vector<std::uint8_t> bytes = Bytes(relative);
-    ASSERT_GT(bytes.size(), 1u) << relative;
-    bytes.resize(bytes.size() / 2);
-    folder.write(relative, bytes);
-  }
-  // The settings file as the game writes it when it ends; its bytes.
-  std::vector<std::uint8_t> WrittenSettings() {
-    { const game::CSystemConfig defaults(nullptr); }  // written as it goes
-    return Bytes("GhSys.cfg");
-  }
-  // The save folder's files by name with their bytes.
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SaveFiles() const {
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-    if (!std::filesystem::exists(folder.path / "save")) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "save")) {
-      const std::string name = entry.path().filename().string();
-      files.emplace_back(name, Bytes("save/" + name));
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
-  // One engine tick as the engine runs it: the mode step (slot 0), then the frame (slot 1);
-  // true when the engine's loop has been asked to end.
-  static bool TickEndsTheLoop(game::CGameMain& gameMain) {
-    game::GameModeStepCallback(1);
-    gameMain.OnFrame(1);
-    return QxEngineIsQuitting() != 0;
-  }
   void ExpectTheWalkModelToEndTheGame(bool load);
-  static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
   // The forest's record of the scene table gives it `area`: the village's exit then leads into
   // another area, through the area transition. (The demo's stages are all of area 0.)
   void PutTheForestInArea(std::int16_t area) {

@@ -1,0 +1,146 @@
+// Damaged battle and dialogue files in a copy of the demo, played through the game object: an
+// action table cut inside the forest slime's set, a battle script with a damaged line, and a
+// question that offers no choice. Each is told; no battle starts that a fighter cannot move in,
+// a battle without its script still ends, no box waits for an answer that cannot come, and the
+// game goes on with the saves and the settings as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demo_damaged_files_fixture.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/fighter_message.h"
+#include "game/battle/hero_fighter.h"
+#include "game/battle/hero_move_control.h"
+#include "game/flow/event_runner.h"
+#include "game/world/scene_manager.h"
+
+namespace {
+
+class DemoDamagedBattleDialog : public demo_testing::DemoDamagedFiles {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.started && written);
+    settings_ = WrittenSettings();
+    ASSERT_FALSE(settings_.empty());
+    saves_ = SaveFiles();
+  }
+  // The game goes on, and once it has gone the saves and the settings are as they were.
+  void ExpectTheGameToGoOnAndLeaveSavesAndSettings(std::unique_ptr<game::CGameMain>& gameMain) {
+    EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+    gameMain.reset();
+    EXPECT_EQ(Bytes("GhSys.cfg"), settings_);
+    EXPECT_EQ(SaveFiles(), saves_);
+  }
+  static void StepWhile(int limit, const std::function<bool()>& going) {
+    for (int step = 0; step < limit && going(); ++step) game::GameModeStepCallback(1);
+  }
+
+ private:
+  std::vector<std::uint8_t> settings_;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> saves_;
+};
+
+// "gbs.acb" cut inside its last set, the forest slime's: the slime's battle in the village, its
+// fighters' sets whole, is fought; the forest's encounter is refused and told each time it comes,
+// the party staying in the forest's field.
+TEST_F(DemoDamagedBattleDialog, AnActionTableCutInsideTheForestSlimesSetRefusesOnlyItsBattle) {
+  std::vector<std::uint8_t> table = Bytes("creature/battle/gbs.acb");
+  ASSERT_GT(table.size(), 40u);
+  table.resize(table.size() - 40);  // inside the last action of the last set
+  folder.write("creature/battle/gbs.acb", table);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+
+  gameMain->StartBattle(1, 1);
+  ASSERT_EQ(gameMain->mode, game::kModeBattle);
+  game::GameModeStepCallback(1);
+  gameMain->Battle()->End();
+  StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeField; });
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+
+  const auto inTheVillage = [&gameMain] { return gameMain->currentScene->sceneIndex == 1; };
+  Key(platform::msg::KeyDown, 'S');
+  StepWhile(300, inTheVillage);
+  Key(platform::msg::KeyUp, 'S');
+  ASSERT_EQ(gameMain->currentScene->sceneIndex, 2) << "the leader never left the village";
+  StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeField; });
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  for (std::size_t met = 1; met <= 2; ++met) {
+    Key(platform::msg::KeyDown, 'W');
+    StepWhile(demo::kDemoForestEncounterSteps * 3, [&] { return BoxTexts().size() < met; });
+    Key(platform::msg::KeyUp, 'W');
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(met, ErrorBox("creature\\battle\\gbs.acb"))) << met;
+    StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeField; });
+    EXPECT_EQ(gameMain->mode, game::kModeField) << met;
+    EXPECT_EQ(gameMain->currentScene->sceneIndex, 2) << met;
+  }
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// "sbe.sc" with two blanks of the fierce slime's time item turned into letters: the script is
+// refused as the game starts, told with its reader's box, and the battles have no win or lose
+// expression: the slime's battle ends, lost, once the hero is down.
+TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillEnd) {
+  std::vector<std::uint8_t> bytes = Bytes("creature/battle/sbe.sc");
+  std::string script(bytes.begin(), bytes.end());
+  const std::string item = std::to_string(demo::kDemoFierceEnemyId) + " 65539 65540 900";
+  const std::size_t at = script.find(item);
+  ASSERT_NE(at, std::string::npos);
+  script.replace(at, item.size(), std::to_string(demo::kDemoFierceEnemyId) + " 65539x65540y900");
+  folder.write("creature/battle/sbe.sc", std::vector<std::uint8_t>(script.begin(), script.end()));
+
+  auto gameMain = StartGame();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Open file error"});
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+
+  gameMain->StartBattle(1, 1);
+  ASSERT_EQ(gameMain->mode, game::kModeBattle);
+  game::CBattleSys& battle = *gameMain->battleSystem;
+  StepWhile(1000, [&battle] { return battle.stateCode != game::CMasterState::kNormal; });
+  ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+  game::FighterMessage blow;
+  blow.type = game::FighterMessage::kHit;
+  blow.Set(game::FighterMessage::kStrength, 100000);
+  blow.Set(game::FighterMessage::kSelector, 2);
+  ASSERT_EQ(battle.Hero()->ReceiveMessage(blow), 1);
+  StepWhile(1500, [&gameMain] { return gameMain->mode == game::kModeBattle; });
+  EXPECT_NE(gameMain->mode, game::kModeBattle) << "the battle never ended";
+  EXPECT_EQ(gameMain->eventRunner->outcome, 13) << "lost";
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// "meet.dlg" cut right after its question, its answers lost: the opening cut-scene's question
+// offers no choice, is told when it is asked, and the cut-scene plays on to its end without
+// waiting for an answer; the field follows and no answer was given.
+TEST_F(DemoDamagedBattleDialog, AQuestionThatOffersNoChoiceIsToldAndTheCutScenePlaysOn) {
+  std::vector<std::uint8_t> dialog = Bytes(std::string("resource/") + demo::kDemoDialogFile);
+  const std::string text(dialog.begin(), dialog.end());
+  const std::size_t answers = text.find("#A:");
+  ASSERT_NE(answers, std::string::npos);
+  dialog.resize(answers + 1);
+  folder.write(std::string("resource/") + demo::kDemoDialogFile, dialog);
+
+  auto gameMain = StartGame();
+  gameMain->NewGame(0);
+  const int outcome = gameMain->eventRunner->outcome;
+  // The player clicks away from where choices would be, as a line waits for him.
+  for (int step = 0; step < 600 && gameMain->mode != game::kModeField; ++step) {
+    if (step % 10 == 0) demo_testing::DemoClick(320, 100);
+    game::GameModeStepCallback(1);
+  }
+  EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox(std::string("resource\\") + demo::kDemoDialogFile)});
+  EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// What the tests on damaged copies of the demo share: a file cut short, the settings file as the
+// game writes it, the save folder's files, an engine tick as the engine runs it, and the error
+// box's text naming a file.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "demo_fixture.h"
+#include "engine/core/qx_core.h"
+#include "game/data/system_config.h"
+
+namespace demo_testing {
+
+class DemoDamagedFiles : public DemoData {
+ protected:
+  // The file cut to half its length, as a copy broken off in the middle leaves it.
+  void CutShort(const std::string& relative) {
+    std::vector<std::uint8_t> bytes = Bytes(relative);
+    ASSERT_GT(bytes.size(), 1u) << relative;
+    bytes.resize(bytes.size() / 2);
+    folder.write(relative, bytes);
+  }
+  // The settings file as the game writes it when it ends; its bytes.
+  std::vector<std::uint8_t> WrittenSettings() {
+    { const game::CSystemConfig defaults(nullptr); }  // written as it goes
+    return Bytes("GhSys.cfg");
+  }
+  // The save folder's files by name with their bytes.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SaveFiles() const {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    if (!std::filesystem::exists(folder.path / "save")) return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "save")) {
+      const std::string name = entry.path().filename().string();
+      files.emplace_back(name, Bytes("save/" + name));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  // One engine tick as the engine runs it: the mode step (slot 0), then the frame (slot 1);
+  // true when the engine's loop has been asked to end.
+  static bool TickEndsTheLoop(game::CGameMain& gameMain) {
+    game::GameModeStepCallback(1);
+    gameMain.OnFrame(1);
+    return QxEngineIsQuitting() != 0;
+  }
+  static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
+};
+
+}  // namespace demo_testing
