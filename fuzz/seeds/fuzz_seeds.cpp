@@ -295,16 +295,20 @@ Seeds talkDataSeeds() {
           {"empty", formats::talkDataSection({})}};
 }
 
-// Dialogue files: speeches with mark-up, Big5 text and a placeholder name, and a damaged table.
+// Dialogue files: speeches with mark-up, Big5 text and a placeholder name, a damaged table, and
+// a question that offers no choice.
 Seeds dialogFileSeeds() {
   const std::vector<formats::DialogFileEntry> entries = {
       {"intro", "Keeper:Welcome\n$to the ^inn^.#*:Thanks\xA4\x40#/"},
       {"choice", "Keeper:Which room?#A:Small#B:Large#C:Loft#D:Cellar#E:Roof#/"},
-      {"long", "A:" + std::string(300, 'w') + "#/"},
-      {"no-choice", "Keep\xA4:Which room?#A:Small#/"}};
+      {"long", "A:" + std::string(300, 'w') + "#/"}};
   formats::DialogFileFaults faults;
   faults.offsets = {{1, 5}};
-  return {{"three", formats::dialogFile(entries)}, {"bad-offset", formats::dialogFile(entries, faults)}};
+  // A question whose speaker's name runs on over its colon: one speech, no choice.
+  const formats::DialogFileEntry noChoice = {"ask", "Keep\xA4:Which room?#A:Small#/"};
+  return {{"three", formats::dialogFile(entries)},
+          {"bad-offset", formats::dialogFile(entries, faults)},
+          {"no-choice", formats::dialogFile({noChoice})}};
 }
 
 // Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and
@@ -402,8 +406,9 @@ std::map<std::string, Seeds> gameScreenSeeds() {
   };
 }
 
-// The battle's files: an action table of two sets, and the three texts (each target input is
-// read as all three, so every text is a seed of that one target).
+// The battle's files: an action table of two sets (whole, and cut inside its last set), and the
+// three texts with a script whose item line is short of a field and has letters in a number
+// (each target input is read as all three, so every text is a seed of that one target).
 std::map<std::string, Seeds> battleSeeds() {
   std::array<std::int32_t, 24> action{};
   action[0] = 11;

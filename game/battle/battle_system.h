@@ -22,11 +22,11 @@ namespace game {
 
 class CArenaEdges;
 class CBattleConsole;
-class CGDMainManSoul;
 class CFEnemy;
 class CFMaster;
 class CFightingMan;
 class CGBSState;
+class CGDMainManSoul;
 class CMenuAgency;
 class CXPTrapManager;
 class CXShot;
