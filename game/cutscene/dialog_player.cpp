@@ -134,7 +134,12 @@ void CDialogPlayer::Continue() {
   } else {
     while (active_ && !waiting_ && !ended_ && TypeNext()) {
     }
+    EndTextRunOut();
   }
+}
+
+void CDialogPlayer::EndTextRunOut() {
+  if (active_ && !waiting_ && !ended_) Close(0);
 }
 
 int CDialogPlayer::TypeNext() {
@@ -243,7 +248,10 @@ int CDialogPlayer::Step(int ticks) {
   }
   for (int i = 0; i < count; ++i) {
     if (IsWaiting()) return 1;
-    if (!TypeNext()) return 0;
+    if (!TypeNext()) {
+      if (ticks >= 0) EndTextRunOut();
+      return 0;
+    }
   }
   return 1;
 }

@@ -71,14 +71,16 @@ class CDialogPlayer : public CGCBase {
   void Show(int visible) override;
 
   // Per-frame typing: after the typing delay, up to `ticks` characters, stopping while the
-  // box waits; 0 when inactive, without a file, or at the end of the text.
+  // box waits; 0 when inactive, without a file, or at the end of the text. A text that runs
+  // out without its "/" (a damaged entry) counts as ended, so that the next click hides it.
   virtual int Step(int ticks);
   // While active, the side bars' texture scrolls once per 60 frames.
   virtual void Animate();
   // When active: clears the text, hides the decoration, and the box becomes inactive.
   virtual void Hide();
   // When active: an ended text hides the box, a waiting one goes to a new page, otherwise
-  // the text is typed until the page waits or the text ends.
+  // the text is typed until the page waits or the text ends (ended too when it runs out
+  // without its "/").
   virtual void Continue();
   virtual int IsActive() const { return active_; }
 
@@ -158,6 +160,9 @@ class CDialogPlayer : public CGCBase {
   QxHandle MakeQuad(float x, float y, float width, float height, const char* texture, float alpha);
   static void DestroyNode(QxHandle& node);
   void ClearText();
+  // An active box whose typing stopped with neither a wait nor an end (its text ran out
+  // without "/") counts as ended and waiting.
+  void EndTextRunOut();
 
   DialogLayout layout_;
   DialogFile file_;

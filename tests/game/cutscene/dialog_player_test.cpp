@@ -145,6 +145,30 @@ TEST_F(DialogPlayerTest, StepWaitsForTheTypingDelayAndAutoContinues) {
   EXPECT_EQ(box->SetModes(kDialogCentre, std::nullopt, std::nullopt), 0);  // refused while active
 }
 
+// A text that runs out without its "/" (a damaged entry) counts as ended: its page stays until
+// the player's click, which hides the box, whether the text ran out as it was typed or as the
+// click typed it on.
+TEST_F(DialogPlayerTest, ATextThatRunsOutWithoutItsEndIsHiddenByTheNextClick) {
+  Open({{"cut", "A:one#B:two"}, {"page", "A:one two three"}});
+  ASSERT_EQ(box->Start("cut", kDialogBottom, kDialogWaitForPlayer, 0), 1);
+  for (int i = 0; i < 20 && !box->Waiting(); ++i) box->Step(1);
+  ASSERT_TRUE(box->Waiting());  // the first speech's "#"
+  box->Continue();
+  for (int i = 0; i < 20 && box->Step(1); ++i) {
+  }
+  EXPECT_TRUE(box->Waiting());
+  EXPECT_TRUE(box->IsActive());
+  box->Continue();
+  EXPECT_FALSE(box->IsActive());
+
+  ASSERT_EQ(box->Start("page", kDialogBottom, kDialogWaitForPlayer, 0), 1);
+  box->Continue();  // types to the end of the text
+  EXPECT_TRUE(box->IsActive());
+  EXPECT_TRUE(box->Waiting());
+  box->Continue();
+  EXPECT_FALSE(box->IsActive());
+}
+
 TEST_F(DialogPlayerTest, TheCentreBoxAndTheInstantFlag) {
   Open({{"intro", "A:one two#B:three#/"}});
   ASSERT_EQ(box->Start("intro", kDialogCentre, 0, 1), 1);
