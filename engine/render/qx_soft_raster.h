@@ -147,6 +147,8 @@ bool QxSoftBeyondTexture(const QxSoftVertex& a, const QxSoftVertex& b, const QxS
 // repeated: the triangle is cut along u = 0, u = 1, v = 0 and v = 1, and each piece beyond the
 // texture takes the coordinate of the edge it lies past, so the border texels stretch outwards
 // (a piece whose border texels are all the colour key is left out: it would draw nothing).
+// Triangles sharing an edge cut it at the same point, so their pieces meet without a crack or
+// an overlap, as the triangles themselves do.
 // Every piece is then clipped and drawn as by QxSoftClipDrawTextured (camera-space vertices,
 // the new ones projected; a vertex behind the eye is cut away by the near plane) or by
 // QxSoftClipDrawOnScreenTextured (screen-space vertices).

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/qx_soft_raster.h"
+#include "engine/render/soft_clamp_cut.h"
 #include "soft_fixture.h"
 
 namespace {
@@ -174,6 +181,174 @@ TEST(SoftClamp, AFloorCrossingTheNearPlaneIsCutThereToo) {
   EXPECT_EQ(TexelOf(clamped.Pixel(130, 282)) % 16, 0);
   EXPECT_EQ(TexelOf(clamped.Pixel(510, 282)) % 16, 15);
   EXPECT_NEAR(TexelOf(clamped.Pixel(320, 282)) % 16, 8, 1);
+}
+
+// ---- Shared edges ----
+// A mesh over a grid of cells whose outline is a screen rectangle: the cells' inner corners
+// moved at random (the cells stay convex), each cell two triangles sharing a diagonal, their
+// texture coordinates given by a case of the table below. The cuts along the texture's edges
+// cross the edges the triangles share.
+struct GridCorner {
+  int sx, sy;
+  float u, v;
+};
+using CornerCoordinates = std::function<std::pair<float, float>(int column, int row, std::mt19937& random)>;
+constexpr int kGridColumns = 7, kGridRows = 5, kGridLeft = 160, kGridTop = 120, kGridCell = 40;
+
+std::vector<std::array<GridCorner, 3>> GridMesh(const CornerCoordinates& coordinates, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> shift(-kGridCell / 5, kGridCell / 5);
+  std::vector<GridCorner> corners;
+  for (int row = 0; row <= kGridRows; ++row)
+    for (int column = 0; column <= kGridColumns; ++column) {
+      // A corner on the outline moves only along it.
+      const bool innerColumn = column > 0 && column < kGridColumns, innerRow = row > 0 && row < kGridRows;
+      const int sx = kGridLeft + column * kGridCell + (innerColumn ? shift(random) : 0);
+      const int sy = kGridTop + row * kGridCell + (innerRow ? shift(random) : 0);
+      const auto [u, v] = coordinates(column, row, random);
+      corners.push_back({sx, sy, u, v});
+    }
+  const auto at = [&corners](int column, int row) { return corners[row * (kGridColumns + 1) + column]; };
+  std::vector<std::array<GridCorner, 3>> triangles;
+  for (int row = 0; row < kGridRows; ++row)
+    for (int column = 0; column < kGridColumns; ++column) {
+      const GridCorner a = at(column, row), b = at(column + 1, row), c = at(column + 1, row + 1),
+                       d = at(column, row + 1);
+      // The diagonals alternate, and the triangles run both ways round.
+      if ((row + column) % 2 == 0) {
+        triangles.push_back({a, b, c});
+        triangles.push_back({a, d, c});
+      } else {
+        triangles.push_back({b, c, d});
+        triangles.push_back({b, a, d});
+      }
+    }
+  return triangles;
+}
+
+using TriangleVisit = std::function<void(const QxSoftVertex&, const QxSoftVertex&, const QxSoftVertex&)>;
+
+// How many times each pixel of the canvas is drawn by the triangles that draw(visit) hands to
+// visit, each drawn alone by drawOne with the depth test off.
+std::vector<std::uint8_t> TimesDrawn(Canvas& canvas, const std::function<void(const TriangleVisit&)>& draw,
+                                     const TriangleVisit& drawOne) {
+  g_qxSoft.depthTest = 0;
+  std::vector<std::uint8_t> times(kWidth * kHeight, 0);
+  draw([&](const QxSoftVertex& p, const QxSoftVertex& q, const QxSoftVertex& r) {
+    drawOne(p, q, r);
+    const int left = std::max(0, std::min({p.sx, q.sx, r.sx}));
+    const int right = std::min(kWidth, std::max({p.sx, q.sx, r.sx}) + 1);
+    const int top = std::max(0, std::min({p.sy, q.sy, r.sy}));
+    const int bottom = std::min(kHeight, std::max({p.sy, q.sy, r.sy}) + 1);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (canvas.Pixel(x, y) != kBackground) {
+          ++times[y * kWidth + x];
+          canvas.Pixel(x, y) = kBackground;
+        }
+  });
+  EXPECT_EQ(canvas.CountDrawn(), 0) << "a triangle drew outside its corners' box";
+  return times;
+}
+
+struct CoordinateCase {
+  const char* what;
+  CornerCoordinates coordinates;
+};
+std::vector<CoordinateCase> CoordinateCases() {
+  // From -1 at the first column or row to 2 at the last.
+  const auto across = [](int i, int n) { return -1.0f + 3.0f * static_cast<float>(i) / static_cast<float>(n); };
+  return {
+      {"u across the texture's edges",
+       [&](int c, int r, std::mt19937&) {
+         return std::pair{across(c, kGridColumns), 0.2f + 0.1f * static_cast<float>(r)};
+       }},
+      {"u across, v across the other way",
+       [&](int c, int r, std::mt19937&) { return std::pair{across(c, kGridColumns), 1.0f - across(r, kGridRows)}; }},
+      {"both across the cells' diagonals",
+       [](int c, int r, std::mt19937&) {
+         const float u = 0.4f * static_cast<float>(c - r) - 0.5f;
+         return std::pair{u, 0.35f * static_cast<float>(r) + 0.2f * static_cast<float>(c) - 0.9f};
+       }},
+      {"u 0 at every corner", [&](int, int r, std::mt19937&) { return std::pair{0.0f, across(r, kGridRows)}; }},
+      {"u 1 at every corner", [&](int, int r, std::mt19937&) { return std::pair{1.0f, across(r, kGridRows)}; }},
+      {"corners on the texture's edges",
+       [](int c, int r, std::mt19937&) {
+         return std::pair{0.5f * static_cast<float>(c) - 1.0f, 0.5f * static_cast<float>(r) - 0.5f};
+       }},
+      {"sloping, with a wobble at every corner",
+       [](int c, int r, std::mt19937& random) {
+         std::uniform_real_distribution<float> wobble(-0.2f, 0.2f);
+         const float u = -1.2f + 0.45f * static_cast<float>(c) - 0.1f * static_cast<float>(r) + wobble(random);
+         return std::pair{u, 2.2f - 0.7f * static_cast<float>(r) + 0.15f * static_cast<float>(c) + wobble(random)};
+       }},
+  };
+}
+
+// Drawn clamped, a mesh covers the pixels its plain draw covers, each exactly once: each of two
+// triangles sharing an edge cuts it where the other does, and a triangle lying on a texture
+// edge is drawn on one side of it only. On screen and in camera space (the grid at z = -10,
+// its inner corners nearer or further).
+TEST(SoftClamp, TrianglesSharingAnEdgeAreCutAlikeAndMeetWithoutCrackOrOverlap) {
+  const QxSoftRect screen{0, 0, kWidth, kHeight};
+  for (const bool cameraSpace : {false, true}) {
+    const auto vertex = [cameraSpace](const GridCorner& corner) {
+      QxSoftVertex r = Vertex(corner.sx, corner.sy, 1000, 255, corner.u, corner.v);
+      if (!cameraSpace) return r;
+      const bool outline = corner.sx == kGridLeft || corner.sx == kGridLeft + kGridColumns * kGridCell ||
+                           corner.sy == kGridTop || corner.sy == kGridTop + kGridRows * kGridCell;
+      r.z = outline ? -10.0f : -10.0f + static_cast<float>((corner.sx * 31 + corner.sy) % 7 - 3);
+      // Projected back onto its own pixel.
+      r.x = (static_cast<float>(corner.sx) - 320.0f) / 32.0f * -r.z / 10.0f;
+      r.y = (240.0f - static_cast<float>(corner.sy)) / 24.0f * -r.z / 10.0f;
+      QxSoftProject(r);
+      return r;
+    };
+    const TriangleVisit drawOne = [cameraSpace, &screen](const QxSoftVertex& p, const QxSoftVertex& q,
+                                                         const QxSoftVertex& r) {
+      if (cameraSpace)
+        QxSoftClipDrawTextured(g_qxSoft.planes, p, q, r);
+      else
+        QxSoftClipDrawOnScreenTextured(screen, p, q, r);
+    };
+    Canvas canvas;
+    for (const CoordinateCase& test : CoordinateCases())
+      for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::vector<std::array<QxSoftVertex, 3>> mesh;
+        for (const auto& t : GridMesh(test.coordinates, seed))
+          mesh.push_back({vertex(t[0]), vertex(t[1]), vertex(t[2])});
+        const std::vector<std::uint8_t> plain = TimesDrawn(canvas, [&mesh](const TriangleVisit& visit) {
+          for (const auto& [a, b, c] : mesh) visit(a, b, c);
+        }, drawOne);
+        // The cut of the clamped draw, each piece handed to the same clipping as above.
+        const std::vector<std::uint8_t> clamped = TimesDrawn(canvas, [&](const TriangleVisit& visit) {
+          for (const auto& [a, b, c] : mesh)
+            if (cameraSpace)
+              qxsoft::CutClamped(a, b, c, qxsoft::Between<true>, visit);
+            else
+              qxsoft::CutClamped(a, b, c, qxsoft::BetweenOnScreen<true>, visit);
+        }, drawOne);
+        const std::string what = std::string(test.what) + (cameraSpace ? ", camera space" : ", on screen") + ", seed " +
+                                 std::to_string(seed);
+        // Within the grid's rectangle and a margin round it (no corner lies further out), the
+        // plain draw covers the rectangle, each pixel once.
+        constexpr int kRight = kGridLeft + kGridColumns * kGridCell, kBottom = kGridTop + kGridRows * kGridCell;
+        int notTheRectangle = 0, missing = 0, twice = 0, beyond = 0;
+        for (int y = kGridTop - 2; y < kBottom + 2; ++y)
+          for (int x = kGridLeft - 2; x < kRight + 2; ++x) {
+            const int once = plain[y * kWidth + x], times = clamped[y * kWidth + x];
+            const bool inside = x >= kGridLeft && x < kRight && y >= kGridTop && y < kBottom;
+            notTheRectangle += once != (inside ? 1 : 0);
+            missing += once == 1 && times == 0;
+            twice += times > 1;
+            beyond += once == 0 && times > 0;
+          }
+        EXPECT_EQ(notTheRectangle, 0) << what;
+        EXPECT_EQ(missing, 0) << what;
+        EXPECT_EQ(twice, 0) << what;
+        EXPECT_EQ(beyond, 0) << what;
+      }
+  }
 }
 
 }  // namespace
