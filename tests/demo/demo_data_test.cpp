@@ -372,7 +372,7 @@ TEST_F(DemoData, TheHouseStopsTheLeaderWhereTheStreetCarriesHim) {
 
     const auto street = walk({0, -600, 0}, {0, 1, 0}, 80);
     EXPECT_NEAR(street.back()[0], 0.0f, 1e-3f);
-    EXPECT_GT(street.back()[1], -270.0f);  // within the elder's reach
+    EXPECT_GT(street.back()[1], -270.0f);  // past where the elder's reach begins
   }
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
@@ -641,6 +641,7 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   stepWhile([&] { return !inField(); }, 300);  // the opening cut-scene
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_LT(leaderY(), -400.0f);  // at the village entrance, the elder further on at y -200
+  const std::array<float, 3> elder = gameMain->currentScene->world->Actor(0).Position();
   Key(platform::msg::KeyDown, 'W');
   stepWhile(inField, 300);
   Key(platform::msg::KeyUp, 'W');
@@ -649,17 +650,27 @@ TEST_F(DemoData, AfterTheEldersTalkTheLeaderWalksThroughHisPlaceAndBack) {
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(gameMain->eventRunner->RunCountOf(0), 1);
 
-  const float start = leaderY();
+  // The leader turned to the elder's place, beside the street; how far he is along that way.
+  float start[3];
+  gameMain->party.GetLeaderPlacement(start, nullptr);
+  const float toward[3] = {elder[0] - start[0], elder[1] - start[1], 0.0f};
+  const float toElder = std::hypot(toward[0], toward[1]);
+  gameMain->party.Place(game::kPartyStand, start, toward, gameMain->currentScene->world->Terrain());
+  const auto along = [&] {
+    float at[3];
+    gameMain->party.GetLeaderPlacement(at, nullptr);
+    return ((at[0] - start[0]) * toward[0] + (at[1] - start[1]) * toward[1]) / toElder;
+  };
   Key(platform::msg::KeyDown, 'W');
-  EXPECT_LT(stepWhile([&] { return inField() && leaderY() < -100.0f; }, 200), 200);
+  EXPECT_LT(stepWhile([&] { return inField() && along() < toElder + 100.0f; }, 200), 200);
   Key(platform::msg::KeyUp, 'W');
   EXPECT_EQ(gameMain->mode, game::kModeField);
-  EXPECT_GE(leaderY(), -100.0f);  // past the elder's place
+  EXPECT_GE(along(), toElder + 100.0f);  // past the elder's place
   Key(platform::msg::KeyDown, 'S');
-  stepWhile([&] { return inField() && leaderY() > start; }, 200);
+  stepWhile([&] { return inField() && along() > 0.0f; }, 200);
   Key(platform::msg::KeyUp, 'S');
   EXPECT_EQ(gameMain->mode, game::kModeField);
-  EXPECT_LE(leaderY(), start);  // back where the talk had left him
+  EXPECT_LE(along(), 0.0f);  // back where the talk had left him
   gameMain.reset();
 }
 

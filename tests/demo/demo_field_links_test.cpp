@@ -130,9 +130,7 @@ TEST_F(DemoData, TheCameraTurnsWithTheMouseInMouseLookOnlyAndStillWhenAimedAtThe
     EXPECT_EQ(turnsWithTheMouse(), mode.turns) << "cursor mode " << mode.kind;
   }
 
-  const float behind[3] = {0.0f, -370.0f, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
-  gameMain->party.Place(game::kPartyStand, behind, north, gameMain->party.Terrain());
-  gameMain->ResetFollowCameraOnLeader();
+  StandBehindTheElder(*gameMain);
   // The view raised (the mouse moved up) until the elder is in its middle.
   DemoInput("0 mouse_move " + std::to_string(camera.MouseReferenceX()) + " " +
             std::to_string(camera.MouseReferenceY() - 36) + "\n");

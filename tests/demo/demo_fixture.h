@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,11 +20,14 @@
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_window_manager.h"
 #include "game/interface/game_dialogs.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/start_menu.h"
+#include "game/world/scene_manager.h"
+#include "game/world/scene_world.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
@@ -96,6 +100,15 @@ inline void WalkUpToTheElder(game::CGameMain& gameMain) {
   for (int step = 0; step < 300 && gameMain.mode == game::kModeField; ++step) game::GameModeStepCallback(1);
   platform::headless::inject(QxAppGetWindow(), platform::msg::KeyUp, 'W', 0);
   QxAppPumpMessages();
+}
+
+// The leader behind the elder, out of his reach, facing him (north), the camera set behind the
+// leader.
+inline void StandBehindTheElder(game::CGameMain& gameMain) {
+  const std::array<float, 3>& elder = gameMain.currentScene->world->Actor(0).Position();
+  const float behind[3] = {elder[0], elder[1] - 170.0f, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
+  gameMain.party.Place(game::kPartyStand, behind, north, gameMain.party.Terrain());
+  gameMain.ResetFollowCameraOnLeader();
 }
 
 // The leader's place along the village's street, from its entrance (south) to the elder (north).

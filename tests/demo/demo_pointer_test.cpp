@@ -118,9 +118,7 @@ TEST_F(DemoData, OverTheElderThePointerShowsTheTalkingShapeAndAClickStartsHisTal
   ASSERT_TRUE(session.started);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  const float behind[3] = {0.0f, -370.0f, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
-  gameMain->party.Place(game::kPartyStand, behind, north, gameMain->party.Terrain());
-  gameMain->ResetFollowCameraOnLeader();
+  StandBehindTheElder(*gameMain);
   DemoInput("0 mouse_move 320 204\n");
   for (int step = 0; step < 5; ++step) game::GameModeStepCallback(1);
   ASSERT_EQ(gameMain->mode, game::kModeField) << "out of the elder's reach";

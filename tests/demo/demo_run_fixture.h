@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +96,18 @@ inline bool DemoMarkerYellow(const std::uint8_t* rgb) {
   const int r = rgb[0], g = rgb[1], b = rgb[2];
   return r > 100 && g > 90 && b < 60 && r > 2 * b;
 }
+
+// The elder's grey figure, lit or in shade: neither the field's green, the heroes' colours nor
+// the sky's black.
+inline bool DemoElderGrey(const std::uint8_t* rgb) {
+  const int high = std::max({rgb[0], rgb[1], rgb[2]}), low = std::min({rgb[0], rgb[1], rgb[2]});
+  return high > 30 && high - low < 30;
+}
+// Where the elder stands in the view of his talk: ahead of the leader, right of his body. Every
+// frame of the talk shows thousands of the figure's pixels there, none when the leader's body
+// hides him.
+constexpr int kDemoElderLeft = 400, kDemoElderTop = 80, kDemoElderRight = 560, kDemoElderBottom = 300;
+constexpr int kDemoElderLeastPixels = 1000;
 
 // The battle display's gauges: the hero's life bar (the top one) and the item box, in the
 // upper left corner.
@@ -272,6 +285,12 @@ class DemoRun : public ::testing::Test {
     EXPECT_TRUE(FrameMatches(at.field, referencePrefix + "field.png"));
     EXPECT_TRUE(FrameMatches(at.choice, referencePrefix + "talk_choice.png"));
     EXPECT_TRUE(FrameMatches(at.thanks, referencePrefix + "talk_thanks.png"));
+    // The elder stays in view through his talk, beside the leader.
+    for (const long frame : {at.choice, at.thanks})
+      EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, kDemoElderLeft, kDemoElderTop, kDemoElderRight, kDemoElderBottom,
+                              DemoElderGrey),
+                kDemoElderLeastPixels)
+          << "the elder at frame " << frame;
     EXPECT_TRUE(FrameMatches(at.meet, referencePrefix + "meet_cutscene.png"));
     EXPECT_TRUE(FrameMatches(at.battle, referencePrefix + "battle_start.png"));
     EXPECT_TRUE(FrameMatches(at.board, referencePrefix + "learned_board.png"));

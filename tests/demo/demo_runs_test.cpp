@@ -196,13 +196,13 @@ TEST_F(DemoRun, TheExitsMarkerShowsNearItAndTheLeaderFadesWithTheCameraClose) {
 }
 
 // Run 7: the game's own pointer, the main window's hints, a key's name and the record window's
-// rows. In the village the leader walks up behind the elder, short of his reach, and the view is
-// raised until the elder is in its middle: the pointer shows the talking shape. Turned round, the
-// leader walks towards the exit until it lies ahead of him within reach: the pointer shows the
-// exit's shape. In the main window the band at the bottom shows the hint of the event notes' tab
-// under the mouse, and on the system page that of its Save button. The forward key is given
-// Space, whose name its label shows. Save offers the new record the default name with its number
-// and lists it, named so, above the new-record row.
+// rows. In the village the leader walks up the street, short of the elder's reach, and the view
+// is turned to the elder, beside the street, and raised until he is in its middle: the pointer
+// shows the talking shape. Turned round, the leader walks towards the exit until it lies ahead
+// of him within reach: the pointer shows the exit's shape. In the main window the band at the
+// bottom shows the hint of the event notes' tab under the mouse, and on the system page that of
+// its Save button. The forward key is given Space, whose name its label shows. Save offers the
+// new record the default name with its number and lists it, named so, above the new-record row.
 TEST_F(DemoRun, ThePointersShapesTheWindowsHintsAKeysNameAndTheSavedRecordsRowsShow) {
   constexpr long kElderFrame = 465, kExitFrame = 657, kWindowFrame = 695, kTabHintFrame = 735,
                  kButtonHintFrame = 825, kKeyNameFrame = 900, kRecordsFrame = 1005, kNameFrame = 1080,
@@ -322,6 +322,10 @@ TEST_F(DemoRun, TheConsolesLeaderChangeIsFollowedAndTheNewLeaderSpeaksUnderHerNa
   EXPECT_TRUE(FrameMatches(kLeaderFrame, "demo_console_leader_change.png"));
   EXPECT_TRUE(FramesMatch(kLeaderFrame - 15, kLeaderFrame + 15));
   EXPECT_TRUE(FrameMatches(kAnswerFrame, "demo_leader_answers_elder.png"));
+  EXPECT_GT(DemoInkPixels(Frame(kAnswerFrame), nullptr, kDemoElderLeft, kDemoElderTop, kDemoElderRight,
+                          kDemoElderBottom, DemoElderGrey),
+            kDemoElderLeastPixels)
+      << "the elder in view";
   EXPECT_TRUE(FramesMatch(kAnswerFrame - 20, kAnswerFrame + 20));
   // The speaker's name is small beside the allowance: it is compared where it is drawn, before
   // the colon (the first hero's name or the placeholder would stand there otherwise).

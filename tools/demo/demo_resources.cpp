@@ -252,10 +252,13 @@ std::vector<std::uint8_t> MsoulFile() {
 
 // The elder asks whether the hero will help; the answer is kept in "helped". A hero who says no
 // answers in his own words: the line names no speaker, so the player speaks it, under the name
-// of the leader.
+// of the leader. The lines stand in a dark, half-transparent box, which keeps them readable
+// over the field.
 std::string TalkScript() {
   return "<define>\n"
          "int helped = 0\n"
+         "opaque = 0.6\n"
+         "bgcolor = 16 24 48\n"
          "</define>\n"
          "<talk aname=\"" +
          std::string(kDemoTalkName) +

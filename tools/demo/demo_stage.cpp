@@ -65,6 +65,11 @@ constexpr float kStageHouseInset = 20.0f;
 constexpr float kStageHouseHeight = 180.0f;
 // Below the lowest the rolling ground comes, so no gap shows under the walls.
 constexpr float kStageHouseBase = -40.0f;
+// The elder stands beside the street, east of it, looking up it: a leader walking up the street
+// comes within his reach (140 units, from behind him) with the elder ahead on his right, where
+// the camera behind the leader sees him past the leader's body. Standing on the street, he
+// would be hidden behind that body for the whole of his talk.
+constexpr float kStageElderX = 70.0f, kStageElderY = -200.0f;
 // The well stands on the walking ground east of the entrance, off the paths of the village's
 // scripted walks and out of the views they show: a leader turned east at the entrance walks
 // straight up to it.
@@ -293,14 +298,14 @@ formats::SbScene VillageStage() {
   scene.portals = {StageExit("a013", kDemoNpcEntryPoint)};
   // The elder looks up the village street, away from the entry point: a leader walking up
   // behind him is within his reach from 140 units on (he turns round to talk).
-  scene.dummies = {{kDemoNpcId, {0, -200, 0}, {0, 1, 0}, std::nullopt},
+  scene.dummies = {{kDemoNpcId, {kStageElderX, kStageElderY, 0}, {0, 1, 0}, std::nullopt},
                    {kDemoWellId, {kStageWellX, kStageWellY, 0}, {0, 1, 0}, StageStillPath(kStageWellX, kStageWellY)}};
   formats::SbTrigger talk;
   talk.name = "talk01";
   talk.kind = 6;  // Talk
   talk.value = 1;
   talk.objectNames = {kDemoNpcId};
-  talk.region = RegionAround(0, -200, 150);
+  talk.region = RegionAround(kStageElderX, kStageElderY, 150);
   scene.triggers = {talk, StagePlateSwitch()};
   scene.lights = {StageSun(1.0f, 0.95f, 0.85f)};
   formats::SbCamera view;
