@@ -1,6 +1,8 @@
 // The full-screen fade of the field scene: a black 640 x 480 cover whose opacity runs from
 // 1 to 0 (direction != 0) or from 0 to 1 (direction 0) over its ticks. A held fade stays when
-// its ticks are spent (a fade out stays covered) until its owner replaces or drops it.
+// its ticks are spent (a fade out stays covered) until its owner replaces or drops it. On the
+// software path, whose translucency is a checkerboard, the cover shows the nearest of no
+// cover, the checkerboard and the whole cover.
 #pragma once
 
 #include "engine/scene/qx_scene.h"

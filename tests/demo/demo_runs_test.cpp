@@ -28,18 +28,40 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
   CheckTalkBattleSaveLoadRun(at, "demo_");
 }
 
-// Run 2 is run 1 on the software path; the hero choice opens first. The cut-scene's line and
-// its question are compared too, each in its bar, the elder standing on the ground with his
-// blob shadow.
+// Run 2 is run 1 on the software path; the hero choice opens first. The field fades in after
+// the opening cut-scene: its black cover, whole for the first quarter of the fade, then a
+// checkerboard (the rasteriser's translucency) for its middle half, then gone. The cut-scene's
+// line and its question are compared too, each in its bar, the elder standing on the ground
+// with his blob shadow.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
-  constexpr long kHeroChoiceFrame = 90, kMeetLineFrame = 896, kMeetQuestionFrame = 996;
-  constexpr DemoRunOneFrames at = {60, 1350, 640, 722, 770, 1213, 1290, 1880, 2440};
+  constexpr long kHeroChoiceFrame = 90, kCoveredFrame = 391, kHalfCoveredFrame = 402, kUncoveredFrame = 415,
+                 kMeetLineFrame = 896, kMeetQuestionFrame = 996;
+  constexpr DemoRunOneFrames at = {60, 1350, 640, 722, 770, 1213, 1290, 1910, 2440};
   ASSERT_EQ(Run({"software_talk_battle_save_load.txt", at.loaded + 5,
-                 {at.title, kHeroChoiceFrame, at.field, at.choice, at.thanks, at.meet, kMeetLineFrame,
-                  kMeetQuestionFrame, at.battle, at.board, at.saved, at.loaded},
+                 {at.title, kHeroChoiceFrame, kCoveredFrame, kHalfCoveredFrame, kUncoveredFrame, at.field, at.choice,
+                  at.thanks, at.meet, kMeetLineFrame, kMeetQuestionFrame, at.battle, at.board, at.saved, at.loaded},
                  {"S"}}),
             0);
   EXPECT_TRUE(FrameMatches(kHeroChoiceFrame, "demo_soft_hero_choice.png"));
+  EXPECT_TRUE(FrameMatches(kHalfCoveredFrame, "demo_soft_field_fade_in.png"));
+  // The cover, pixel by pixel: the whole screen black; then, over the ground left of the leader
+  // (whose drawn rows show no black of their own), every pixel of the checkerboard's cells
+  // black (x + row odd, a drawn row being every second row of the screen) and none of the
+  // others; then none.
+  const auto black = [](const std::uint8_t* rgb) { return rgb[0] < 8 && rgb[1] < 8 && rgb[2] < 8; };
+  constexpr int kGroundRight = 220, kGroundTop = 100;
+  const auto coverCells = [&black](const platform::Image& frame, bool cells) {
+    int count = 0;
+    for (int y = kGroundTop; y < 480; y += 2)
+      for (int x = 0; x < kGroundRight; ++x)
+        if (((x + y / 2) % 2 == 1) == cells) count += DemoInkPixels(frame, nullptr, x, y, x + 1, y + 1, black);
+    return count;
+  };
+  EXPECT_EQ(DemoInkPixels(Frame(kCoveredFrame), nullptr, 0, 0, 640, 480, black), 640 * 480) << "covered";
+  const platform::Image halfCovered = Frame(kHalfCoveredFrame), uncovered = Frame(kUncoveredFrame);
+  EXPECT_EQ(coverCells(halfCovered, true), (480 - kGroundTop) / 2 * kGroundRight / 2) << "the checkerboard's cells";
+  EXPECT_EQ(coverCells(halfCovered, false), 0) << "the others";
+  EXPECT_EQ(coverCells(uncovered, true) + coverCells(uncovered, false), 0) << "uncovered";
   CheckTalkBattleSaveLoadRun(at, "demo_soft_");
   EXPECT_TRUE(FrameMatches(kMeetLineFrame, "demo_soft_meet_line.png"));
   EXPECT_TRUE(FrameMatches(kMeetQuestionFrame, "demo_soft_meet_question.png"));

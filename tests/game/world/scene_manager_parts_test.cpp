@@ -101,6 +101,26 @@ TEST_F(SceneManagerParts, AHeldFadeInStaysCoveredAndAHeldFadeOutStaysClear) {
   EXPECT_EQ(out.Opacity(), 0.0f);
 }
 
+// The software rasteriser draws anything below full opacity as a checkerboard: there a fade's
+// cover is whole for its first quarter, the checkerboard for its middle half and gone for its
+// last quarter; on the 3D device it takes every opacity as it runs.
+TEST_F(SceneManagerParts, OnTheSoftwarePathAFadeShowsTheNearestCoverItsCheckerboardCanDraw) {
+  ASSERT_TRUE(session.started);
+  for (const int hardware : {0, 1}) {
+    game::Hardware3DValue = hardware;
+    game::SceneFade fade(1, game::SceneFade::kTicks, 0);
+    const auto drawn = [&fade] { return QxNodeLookup(fade.Cover())->options.opacity; };
+    for (int tick = 0; tick < game::SceneFade::kTicks; ++tick) {
+      const float opacity = fade.Opacity();
+      const float expected = hardware ? opacity : opacity >= 0.75f ? 1.0f : opacity >= 0.25f ? 0.5f : 0.0f;
+      ASSERT_NEAR(drawn(), expected, 1e-6) << hardware << " at " << opacity;
+      fade.Step();
+    }
+    EXPECT_EQ(drawn(), 0.0f) << hardware;
+  }
+  game::Hardware3DValue = 0;
+}
+
 TEST_F(SceneManagerParts, TheLocateMarkerSinksThenFadesAndStops) {
   ASSERT_TRUE(session.started);
   game::LocateMarker marker;
