@@ -1,9 +1,11 @@
 # Shared by ./play and ./check: installs the Debian packages the build needs when any is
 # missing (one apt-get update first), and configures and builds a build folder.
 
+# fonts-dejavu-core and fonts-arphic-uming hold the faces the tests and the reference frames draw
+# text in (tests/support/fonts.conf); a player's game takes whatever fonts the machine has.
 CALVADRINE_PACKAGES=(
   cmake g++ make ninja-build lld pkg-config ccache
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-arphic-uming libpng-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-arphic-uming libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcairo2-dev libpixman-1-dev
   flex bison libgtest-dev libgmock-dev libbenchmark-dev

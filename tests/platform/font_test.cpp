@@ -51,6 +51,25 @@ TEST(Font, Big5FaceNamesGetTheTraditionalChineseFont) {
   EXPECT_LT(inkCount(*glyph), glyph->boxWidth * glyph->boxHeight / 2);
 }
 
+// The faces the tests draw in, whatever fonts the machine adds (a desktop's configuration answers
+// "Arial" with its own preferred sans-serif and Chinese with its own fallback font).
+TEST(Font, TheTestsDrawInTheProjectsOwnFaces) {
+  const struct {
+    FontRequest request;
+    const char* family;
+  } cases[] = {
+      {{"Arial", 32, 400, FontCharset::Ansi}, "DejaVu Sans"},
+      {{"", 16, 700, FontCharset::Ansi}, "DejaVu Sans"},
+      {{"Arial", 22, 400, FontCharset::Gb2312}, "AR PL UMing CN"},
+      {{kBig5FaceName, 32, 400, FontCharset::Big5}, "AR PL UMing TW"},
+  };
+  for (const auto& [request, family] : cases) {
+    auto font = Font::open(request);
+    ASSERT_TRUE(font) << request.face;
+    EXPECT_EQ(font->family(), family) << request.face;
+  }
+}
+
 TEST(Font, ScalesFollowTheTwoFactors) {
   auto font = Font::open({kBig5FaceName, 32, 400, FontCharset::Big5});
   ASSERT_TRUE(font);
