@@ -16,6 +16,8 @@ namespace {
 std::unique_ptr<CBattleCamera> g_battleCameraInstance;
 
 constexpr float kTrackQuarter = 1.5707963f;  // g of the track table
+// The share of the way to its place out of the enemies' way the orbit's eye glides each tick.
+constexpr float kSightGlide = 0.3f;
 
 // Tracks 4, 5 and 10 start at the camera's own eye, looking along its view axis.
 void StartTrackAtEye(const float* m, float* centre, float* theta, float* phi, float* turn) {
@@ -157,7 +159,7 @@ void CBattleCamera::Activate() { QxViewportSetCamera(0, engineCamera); }
   sphere.theta = ::vkt::kCameraPi;
   sphere.phi = ::vkt::kCameraHalfPi;
   orbit->InitCamera(direction, kOrbitOffset, &sphere);
-  orbit->SetRestrictAngle(1.0f, 0.6f);
+  orbit->SetRestrictAngle(kPitchBelowLevel, kPitchAboveLevel);
   orbit->Lock(1);
   orbit->SetSmoothLevel(1);
   orbit->ClearMouseBumper();
@@ -169,6 +171,7 @@ void CBattleCamera::Activate() { QxViewportSetCamera(0, engineCamera); }
 int CBattleCamera::Update(CBattleSys* battle, int frame) {
   int result = 0;
   float camera12[12], camera16[16];
+  if (mode != kOrbit) LeaveView();
   if (mode == kOrbit) {
     result = UpdateOrbit(battle, frame);
   } else if (mode == kTrack) {
@@ -193,16 +196,18 @@ int CBattleCamera::Update(CBattleSys* battle, int frame) {
 
 int CBattleCamera::UpdateOrbit(CBattleSys* battle, int frame) {
   const QxNodeHandle heroNode = battle && battle->Hero() ? battle->Hero()->ModelNode() : 0;
-  if (heroNode) {
-    float hero12[12], hero16[16], camera12[12], camera16[16];
+  if (heroNode && !followed_) {
+    if (!viewKept_) QxNodeGetMatrix(engineCamera, viewPlacement_.data(), 0);
+    viewKept_ = true;
+    float hero12[12], hero16[16], camera16[16];
     QxNodeGetMatrix(heroNode, hero12, 2);
     ::vkt::M12ToM16(hero12, hero16);
     if (orbit->Update(frame, hero16, camera16)) {
       ::vkt::M16ToM12(hero16, hero12);
-      ::vkt::M16ToM12(camera16, camera12);
+      ::vkt::M16ToM12(camera16, viewPlacement_.data());
       QxNodeSetMatrix(heroNode, hero12, 0);
-      QxNodeSetMatrix(engineCamera, camera12, 0);
     }
+    ShowHeroFromView(*battle, frame);
   }
   int x = 0, y = 0;
   QxMouseGetPosition(&x, &y);
@@ -212,21 +217,61 @@ int CBattleCamera::UpdateOrbit(CBattleSys* battle, int frame) {
   return 0;
 }
 
+void CBattleCamera::ShowHeroFromView(const CBattleSys& battle, int ticks) {
+  QxNodeSetMatrix(engineCamera, viewPlacement_.data(), 0);
+  SightSubject hero;
+  if (!SightSubjectOf(*battle.Hero(), hero)) return;
+  float eye[3], forward[3];
+  QxNodeGetWorldFrame(engineCamera, eye, forward, nullptr);
+  // The eye turns about the point of its view's axis nearest the hero.
+  const std::array<float, 3>& middle = hero.points.front();
+  const float along = std::max((middle[0] - eye[0]) * forward[0] + (middle[1] - eye[1]) * forward[1] +
+                                   (middle[2] - eye[2]) * forward[2],
+                               1.0f);
+  const float pivot[3] = {eye[0] + forward[0] * along, eye[1] + forward[1] * along, eye[2] + forward[2] * along};
+  const SightShift wanted = ChooseSightShift(eye, pivot, hero, BodiesInTheFight(battle, battle.Hero(), false));
+  // The eye glides to its place and back, over a few ticks.
+  for (int tick = 0; tick < std::max(ticks, 1); ++tick) {
+    sightShift_.turn += (wanted.turn - sightShift_.turn) * kSightGlide;
+    sightShift_.raise += (wanted.raise - sightShift_.raise) * kSightGlide;
+    sightShift_.scale += (wanted.scale - sightShift_.scale) * kSightGlide;
+  }
+  const bool shifted = std::abs(sightShift_.turn) > 1e-4f || std::abs(sightShift_.raise) > 1e-4f ||
+                       std::abs(sightShift_.scale - 1.0f) > 1e-4f;
+  if (!shifted) {
+    sightShift_ = SightShift{};
+    return;
+  }
+  ApplySightShift(eye, pivot, sightShift_);
+  PlaceLooking(eye, pivot);
+}
+
 int CBattleCamera::IsPlaying() const {
   if (mode == kTrack) return track->IsPlaying();
   if (mode == kController) return controller->IsPlaying();
   return 0;
 }
 
-void CBattleCamera::LookAt(const float* eye, const float* target) {
+void CBattleCamera::LeaveView() {
+  viewKept_ = false;
+  sightShift_ = SightShift{};
+}
+
+void CBattleCamera::PlaceLooking(const float* eye, const float* target) {
   static constexpr float kWorldUp[3] = {0.0f, 0.0f, 1.0f};
   const float direction[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
   QxNodeMatrixFromPlacement(engineCamera, eye, direction, kWorldUp);
+}
+
+void CBattleCamera::LookAt(const float* eye, const float* target) {
+  PlaceLooking(eye, target);
   std::copy(target, target + 3, lookPoint_.begin());
+  LeaveView();
 }
 
 void CBattleCamera::Follow(QxNodeHandle node, float lag, float height) {
   followed_ = node;
+  LeaveView();
   followLag_ = std::max(lag, 1.0f);
   followHeight_ = height;
 }

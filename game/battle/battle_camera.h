@@ -1,6 +1,8 @@
 // The battle's own engine camera and the three ways of driving it: the mouse-driven orbit
 // around the hero (which also turns the hero), scripted tracks around a sphere, and key-framed
-// controller paths. It also looks at a dying enemy and can ride along with the hero.
+// controller paths. It also looks at a dying enemy and can ride along with the hero. The orbit's
+// view keeps the hero in sight: while an enemy's body stands between its eye and the hero, the
+// eye is raised over it (or drawn in) for as long as it stands there.
 #pragma once
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
+#include "game/battle/battle_sight.h"
 #include "library/latcamera.h"
 
 namespace game {
@@ -26,6 +29,10 @@ class CBattleCamera {
   static constexpr int kCentreX = 320;
   static constexpr int kCentreY = 240;
   static constexpr int kControllerShot = 101;
+  // How far the orbit's pitch may go from its level start: below it (the eye raised, looking
+  // down) and above it.
+  static constexpr float kPitchBelowLevel = 1.0f;
+  static constexpr float kPitchAboveLevel = 0.6f;
   static constexpr const char* kControllerFile = ".\\Creature\\battle\\camcon.cc";
 
   // Created on first use (the engine camera with it); the destructor destroys the engine camera.
@@ -44,8 +51,10 @@ class CBattleCamera {
   void Activate();
   // Orbit around the hero with the facing direction; the pointer goes to the screen centre.
   ::vkt::CLCTCamera& InitOrbit(const float* direction);
-  // One frame by mode. Orbit: the camera and hero matrices from the orbit camera, then the
-  // pointer check (its y inside the box, else 0 and the pointer put back). Frame -1 forces.
+  // One frame by mode. Orbit: the camera and hero matrices from the orbit camera, the eye moved
+  // out of the enemies' way to the hero, then the pointer check (its y inside the box, else 0
+  // and the pointer put back); while the death camera follows a creature it keeps the view and
+  // the orbit waits. Frame -1 forces.
   int Update(CBattleSys* battle, int frame);
   // Non-zero while a track or a controller plays.
   int IsPlaying() const;
@@ -54,7 +63,8 @@ class CBattleCamera {
   // Places the camera at eye looking at target.
   void LookAt(const float* eye, const float* target);
   // Follows the node: each tick the look-at point moves 1/lag of the way toward the node's
-  // position raised by height, and the camera turns to it from where it stands.
+  // position raised by height, and the camera turns to it from where it stands. Until
+  // ResetFollow the orbit leaves the view to it.
   void Follow(QxNodeHandle node, float lag, float height);
   // One death-camera step for the ticks; nothing while no node is followed.
   void DeathStep(int ticks);
@@ -81,6 +91,12 @@ class CBattleCamera {
  private:
   CBattleCamera();
   int UpdateOrbit(CBattleSys* battle, int frame);
+  // The engine camera at eye, looking at target, upright.
+  void PlaceLooking(const float* eye, const float* target);
+  // The view's placement on the engine camera, its eye shifted so that no enemy hides the hero.
+  void ShowHeroFromView(const CBattleSys& battle, int ticks);
+  // The orbit's view left to a track, the controller or the death camera.
+  void LeaveView();
   void ApplyAttachment();
 
   QxNodeHandle followed_ = 0;
@@ -89,6 +105,12 @@ class CBattleCamera {
   std::array<float, 3> lookPoint_{};
   QxNodeHandle attached_ = 0;
   std::array<float, 16> relative_{};
+  // The orbit mode's view before its eye is moved out of the enemies' way: the orbit's last
+  // placement, or the one a track, the controller or the death camera left, which it keeps
+  // until the orbit places the camera (kept: taken since the camera last left the orbit).
+  std::array<float, 12> viewPlacement_{};
+  bool viewKept_ = false;
+  SightShift sightShift_;  // the shift of the view's eye shown
 };
 
 }  // namespace game

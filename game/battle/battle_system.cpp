@@ -203,6 +203,8 @@ void CBattleSys::TearDown() {
   if (console) console->Close();
   hero.reset();
   ClearEnemies(nullptr);
+  // A battle ended while its last enemy dies leaves no creature for the death camera.
+  CBattleCamera::Instance()->ResetFollow();
   ClearTraps();
   shots.clear();
   display.Hide();

@@ -6,6 +6,7 @@
 
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_camera.h"
+#include "game/battle/battle_sight.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/battle_waves.h"
 #include "game/battle/enemy_behaviour_tables.h"
@@ -26,6 +27,12 @@ namespace {
 constexpr float kBehaviourPi = 3.14159265358979f;
 constexpr float kBlockerDot = 0.24f;
 constexpr float kSideStepSpeed = 5.0f;
+// The death camera: how far ahead of the dying enemy it stands, and how it follows the
+// creature (the share of the way its look point moves a tick, and the height over the
+// creature's place it moves to).
+constexpr float kDeathCameraAhead = 80.0f;
+constexpr float kDeathFollowLag = 16.0f;
+constexpr float kDeathFollowHeight = 12.0f;
 
 float BehaviourDistance(const float* a, const float* b) {
   const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
@@ -718,11 +725,21 @@ void LastEnemyDeathSequence(CFEnemy& enemy) {
   if (enemy.Creature()) enemy.Creature()->ClearActionFlags(1);
   float eye[3] = {};
   float backward[3] = {};
-  enemy.PointAhead(eye, backward, 80.0f);
-  float middle[3] = {enemy.position[0], enemy.position[1], eye[2]};
+  enemy.PointAhead(eye, backward, kDeathCameraAhead);
+  const float middle[3] = {enemy.position[0], enemy.position[1], eye[2]};
+  // The enemy faces its killer, who stands nearer than 80: from the point ahead the hero's
+  // back would fill the view. The eye goes up over him (or back, aside or in) until the enemy
+  // shows.
+  SightSubject dying;
+  if (enemy.battle && SightSubjectOf(enemy, dying)) {
+    // The middle it looks at first, and the point low on the creature it turns down to.
+    dying.points.front() = {middle[0], middle[1], middle[2]};
+    dying.points.push_back({middle[0], middle[1], enemy.position[2] + kDeathFollowHeight});
+    ApplySightShift(eye, middle, ChooseSightShift(eye, middle, dying, BodiesInTheFight(*enemy.battle, &enemy, true)));
+  }
   CBattleCamera* camera = CBattleCamera::Instance();
   camera->LookAt(eye, middle);
-  camera->Follow(enemy.ModelNode(), 16.0f, 12.0f);
+  camera->Follow(enemy.ModelNode(), kDeathFollowLag, kDeathFollowHeight);
   enemy.deathCamera = 1;
   if (enemy.battle && enemy.battle->music) {
     enemy.battle->music->Stop();

@@ -1,5 +1,6 @@
 #include "game/battle/enemy_fighter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -191,7 +192,11 @@ int CFEnemy::PlayStand() {
 
 void CFEnemy::PlaceHpBar(QxNodeHandle facing) {
   float low[3], high[3];
-  if (!BodyBox(low, high)) return;
+  if (!BodyBox(low, high)) {
+    // A model without body parts: above the point the model stands on.
+    QxNodeGetWorldFrame(ModelNode(), low, nullptr, nullptr);
+    std::copy(low, low + 3, high);
+  }
   const float above[3] = {(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, high[2] + kHpBarLift};
   hpBar.Place(above, facing);
 }

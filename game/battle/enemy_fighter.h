@@ -53,8 +53,9 @@ class CFEnemy : public CFightingMan {
   // Targets the hero, clears the queue (action 11 waits in it), chooses the fighting class by
   // the attacks owned and reads the model's fighting style.
   void ResetAi();
-  // The HP bar above the body, facing against the node's forward vector (the enemy's own, or
-  // the camera's while the player aims at it).
+  // The HP bar centred above the body (above the model's place when it has no body parts),
+  // facing against the node's forward vector (the enemy's own, or the camera's while the
+  // player aims at it).
   void PlaceHpBar(QxNodeHandle facing);
   // Called by the overlay that binds to this enemy.
   void SetOverlay(AiOverlay* shownBy) { overlay = shownBy; }

@@ -217,6 +217,10 @@ void CMasterState::CommonStep(CBattleSys* battle, int ticks, bool aimMarkersByPi
   }
   ReadKeys(battle, ticks);
   TickFighters(battle, ticks);
+  if (rightButtonWaits_ && !HeroHeldUp(battle)) {
+    rightButtonWaits_ = false;
+    OnRightButton(battle, 0, 0);
+  }
   for (int tick = 0; tick < ticks; ++tick) g_gameDataBase.party.TickMembersStatus();
   MarkTargets(battle);
   if (aimMarkersByPick) ShowAimMarkers(battle);
@@ -229,7 +233,8 @@ int CMasterState::OnMessage(CBattleSys* battle, int type, int a, int b) {
       OnLeftButton(battle, a, b);
       break;
     case kEventRightButton:
-      OnRightButton(battle, a, b);
+      if (HeroHeldUp(battle)) rightButtonWaits_ = true;
+      else OnRightButton(battle, a, b);
       break;
     case kEventMouseMove:
       OnMouseMove(battle, a & 0xFFFF, static_cast<int>(static_cast<unsigned>(a) >> 16));
@@ -241,6 +246,10 @@ int CMasterState::OnMessage(CBattleSys* battle, int type, int a, int b) {
       break;
   }
   return 1;
+}
+
+bool CMasterState::HeroHeldUp(const CBattleSys* battle) {
+  return battle->hero && (!battle->hero->timers.empty() || battle->stateCode == kHeld);
 }
 
 int CMasterState::OnKey(CBattleSys* battle, int a, int b) {
@@ -255,7 +264,7 @@ int CMasterState::OnMouseMove(CBattleSys* battle, int x, int y) {
   battle->cursor.SetPosition(x, y);
   CBattleCamera* camera = CBattleCamera::Instance();
   if (!camera->orbit) return 1;
-  if (battle->stateCode > 200 && battle->stateCode < 270) camera->orbit->GetMouseMessage(x, y, 1);
+  if (battle->stateCode > 200 && battle->stateCode < 270 && !rightButtonWaits_) camera->orbit->GetMouseMessage(x, y, 1);
   camera->orbit->GetMouseMessage(x, y, 0);
   return 1;
 }
@@ -318,6 +327,7 @@ void CMasterState::StepGroundStrike(CBattleSys* battle) {
 void CMasterState::Enter(CBattleSys* battle) {
   CFMaster* hero = battle->hero.get();
   marked.clear();
+  rightButtonWaits_ = false;
   battle->display.ShowGauges(1);
   battle->SetCursorMode(CBattleSys::kCursorLockedCentre);
   CBattleCamera* camera = CBattleCamera::Instance();

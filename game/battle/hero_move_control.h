@@ -64,6 +64,9 @@ class CMasterState : public CGBSState {
   static constexpr int kCommandSong = 131277;
   static constexpr int kButtonWord = 0xFFFF;
 
+  // A right click while the hero is held up (his timers run after a blow or a blow of his own,
+  // or he finishes a blow taken in a stance) waits until he is free again: the step that frees
+  // him gives it to OnRightButton, and until then the mouse does not turn the view.
   int OnMessage(CBattleSys* battle, int type, int a, int b) override;
   // After the hero took a hit: 1 hurt, 2 defended, -1 knocked down.
   virtual int OnHurt(CBattleSys* battle, int kind) = 0;
@@ -123,9 +126,13 @@ class CMasterState : public CGBSState {
   static bool songFlag_;
 
  private:
+  static bool HeroHeldUp(const CBattleSys* battle);
+
   void PushApart(CBattleSys* battle);
   void TickFighters(CBattleSys* battle, int ticks);
   void ShowAimMarkers(CBattleSys* battle);
+
+  bool rightButtonWaits_ = false;
 };
 
 // The first hero's state.
@@ -134,6 +141,9 @@ class CMVunState : public CMasterState {
   static CMVunState* Instance();
 
   int Step(CBattleSys* battle, int ticks) override;
+  // A right click while the hero is held up (his timers run after a blow or a blow of his own,
+  // or he finishes a blow taken in a stance) waits until he is free again: the step that frees
+  // him gives it to OnRightButton, and until then the mouse does not turn the view.
   int OnMessage(CBattleSys* battle, int type, int a, int b) override;
   int OnHurt(CBattleSys* battle, int kind) override;
   int MarkTargets(CBattleSys* battle) override;

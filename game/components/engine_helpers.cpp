@@ -20,13 +20,14 @@ bool NodesWorldBox(const std::vector<QxNodeHandle>& nodes, float* low, float* hi
   for (const QxNodeHandle node : nodes) {
     float corners[24];
     QxNodeGetWorldBox(node, nullptr, corners, nullptr);
-    for (int corner = 0; corner < 8; ++corner)
+    for (int corner = 0; corner < 8; ++corner) {
       for (int axis = 0; axis < 3; ++axis) {
         const float value = corners[corner * 3 + axis];
         low[axis] = found ? std::min(low[axis], value) : value;
         high[axis] = found ? std::max(high[axis], value) : value;
       }
-    found = true;
+      found = true;
+    }
   }
   return found;
 }
