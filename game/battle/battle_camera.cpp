@@ -18,6 +18,7 @@ std::unique_ptr<CBattleCamera> g_battleCameraInstance;
 constexpr float kTrackQuarter = 1.5707963f;  // g of the track table
 // The share of the way to its place out of the enemies' way the orbit's eye glides each tick.
 constexpr float kSightGlide = 0.3f;
+constexpr float kSightArrived = 1e-3f;
 
 // Tracks 4, 5 and 10 start at the camera's own eye, looking along its view axis.
 void StartTrackAtEye(const float* m, float* centre, float* theta, float* phi, float* turn) {
@@ -231,17 +232,14 @@ void CBattleCamera::ShowHeroFromView(const CBattleSys& battle, int ticks) {
   const float pivot[3] = {eye[0] + forward[0] * along, eye[1] + forward[1] * along, eye[2] + forward[2] * along};
   const SightShift wanted = ChooseSightShift(eye, pivot, hero, BodiesInTheFight(battle, battle.Hero(), false));
   // The eye glides to its place and back, over a few ticks.
-  for (int tick = 0; tick < std::max(ticks, 1); ++tick) {
-    sightShift_.turn += (wanted.turn - sightShift_.turn) * kSightGlide;
-    sightShift_.raise += (wanted.raise - sightShift_.raise) * kSightGlide;
-    sightShift_.scale += (wanted.scale - sightShift_.scale) * kSightGlide;
-  }
-  const bool shifted = std::abs(sightShift_.turn) > 1e-4f || std::abs(sightShift_.raise) > 1e-4f ||
-                       std::abs(sightShift_.scale - 1.0f) > 1e-4f;
-  if (!shifted) {
-    sightShift_ = SightShift{};
-    return;
-  }
+  const auto glide = [ticks](float& shown, float goal) {
+    for (int tick = 0; tick < std::max(ticks, 1); ++tick) shown += (goal - shown) * kSightGlide;
+    if (std::abs(goal - shown) < kSightArrived) shown = goal;
+  };
+  glide(sightShift_.turn, wanted.turn);
+  glide(sightShift_.raise, wanted.raise);
+  glide(sightShift_.scale, wanted.scale);
+  if (sightShift_.turn == 0.0f && sightShift_.raise == 0.0f && sightShift_.scale == 1.0f) return;
   ApplySightShift(eye, pivot, sightShift_);
   PlaceLooking(eye, pivot);
 }

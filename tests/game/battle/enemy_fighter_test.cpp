@@ -1,5 +1,6 @@
 // The enemy fighter on the real engine: loading with level scaling, hit vertices, fighting
-// class, style flags and weapon; effects of performed actions; messages and attack power.
+// class, style flags and weapon; the HP bar over the body; effects of performed actions;
+// messages and attack power.
 #include "game/battle/enemy_fighter.h"
 
 #include "engine/scene/node.h"
@@ -228,6 +229,54 @@ TEST_F(EnemyTest, MessagesItSendsAndHpChangesCappedByTheMaximum) {
 // An enemy that cannot be loaded (no soul, a model name refused, a model file missing) is
 // skipped with its list entry: the wave holds only whole enemies, felling them wins, and the
 // result pays for none of the skipped.
+// The middle of an enemy's HP bar (its four corners' mean) in the world.
+std::array<float, 3> HpBarMiddle(const CFEnemy& enemy) {
+  int count = 0, stride = 0;
+  const float* vertices = QxMeshGetVertices(enemy.hpBar.Node(), &count, nullptr, &stride);
+  float m[12];
+  QxNodeGetMatrix(enemy.hpBar.Node(), m, 2);
+  std::array<float, 3> middle{};
+  for (int i = 0; i < count && vertices; ++i) {
+    const float* v = vertices + static_cast<std::ptrdiff_t>(i) * stride;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+      middle[axis] += (v[0] * m[axis] + v[1] * m[3 + axis] + v[2] * m[6 + axis] + m[9 + axis]) / static_cast<float>(count);
+  }
+  return middle;
+}
+
+// Every tick the bar floats centred over the enemy's body, wherever the enemy stands; an enemy
+// whose model has no body parts has its bar over the place it stands on.
+TEST_F(EnemyTest, TheHpBarFloatsCentredOverTheBodyOrOverTheModelWithoutOne) {
+  const float at[3] = {40.0f, -70.0f, 0.0f};
+  const float toward[3] = {1.0f, 1.0f, 0.0f};
+  Start(1);
+  CFEnemy& enemy = Enemy();
+  QxNodeMatrixFromPlacement(enemy.ModelNode(), at, toward, nullptr);
+  enemy.Tick(1);
+  float low[3], high[3];
+  ASSERT_TRUE(enemy.BodyBox(low, high));
+  std::array<float, 3> middle = HpBarMiddle(enemy);
+  EXPECT_NEAR(middle[0], (low[0] + high[0]) / 2.0f, 1e-3f);
+  EXPECT_NEAR(middle[1], (low[1] + high[1]) / 2.0f, 1e-3f);
+  EXPECT_GT(middle[2], high[2]);
+  EXPECT_LT(middle[2], high[2] + 2.0f * game::FighterHpBar::kWidth);
+
+  formats::McbModel bare = mcb_sample::walker();
+  bare.rigid.clear();
+  bare.morph.clear();
+  write("creature/battle/walker.mcb", formats::mcbBinary(bare));
+  Start(1);
+  CFEnemy& partless = Enemy();
+  ASSERT_TRUE(partless.PartMeshes().empty());
+  QxNodeMatrixFromPlacement(partless.ModelNode(), at, toward, nullptr);
+  partless.Tick(1);
+  middle = HpBarMiddle(partless);
+  EXPECT_NEAR(middle[0], at[0], 1e-3f);
+  EXPECT_NEAR(middle[1], at[1], 1e-3f);
+  EXPECT_GT(middle[2], at[2]);
+  EXPECT_LT(middle[2], at[2] + 2.0f * game::FighterHpBar::kWidth);
+}
+
 TEST_F(EnemyTest, AnEnemyThatCannotBeLoadedIsSkippedAndTheBattleCanStillBeWon) {
   const auto rename = [](int index, const std::string& name) {
     auto& field = game::g_gameDataBase.enemySouls[static_cast<std::size_t>(index)].name;

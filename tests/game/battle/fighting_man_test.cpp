@@ -3,7 +3,9 @@
 // the box mesh, the geometry queries and the HP bar; and the fighter message.
 #include "game/battle/fighting_man.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "battle_fixture.h"
 #include "game/components/mcb_sample.h"
@@ -320,6 +322,64 @@ TEST_F(FighterTest, TheBodyBoxSpansThePartsAndThePointAheadLiesAtItsMiddleHeight
   EXPECT_NEAR(ahead[1], 40.0f, 1e-3f);
   EXPECT_NEAR(ahead[2], 40.0f, 1e-3f);
   EXPECT_NEAR(back[0], -1.0f, 1e-4f);
+}
+
+// The four corners of an HP bar's quad in the world.
+std::vector<std::array<float, 3>> HpBarCorners(const game::FighterHpBar& bar) {
+  int count = 0, stride = 0;
+  const float* vertices = QxMeshGetVertices(bar.Node(), &count, nullptr, &stride);
+  float m[12];
+  QxNodeGetMatrix(bar.Node(), m, 2);
+  std::vector<std::array<float, 3>> corners;
+  for (int i = 0; i < count && vertices; ++i) {
+    const float* v = vertices + static_cast<std::ptrdiff_t>(i) * stride;
+    std::array<float, 3> world{};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+      world[axis] = v[0] * m[axis] + v[1] * m[3 + axis] + v[2] * m[6 + axis] + m[9 + axis];
+    corners.push_back(world);
+  }
+  return corners;
+}
+
+// Placed on a point, the full bar is centred on it, upright, across the facing node's forward
+// direction and turned against it, whichever way the node faces; a shorter bar keeps its left end.
+TEST_F(FighterTest, TheHpBarIsCentredOnItsPointUprightAndTurnedAgainstTheFacing) {
+  game::FighterHpBar bar;
+  ASSERT_EQ(bar.Create(game::FighterHpBar::kWidth, game::FighterHpBar::kHeight), 1);
+  const QxNodeHandle facing = QxBoxCreate(0, nullptr);
+  static constexpr float kCentre[3] = {30.0f, -40.0f, 57.0f};
+  const std::array<float, 3> forwards[] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0.6f, -0.8f, 0}, {0.6f, 0.0f, -0.8f}};
+  for (const auto& forward : forwards) {
+    const float somewhere[3] = {5.0f, 5.0f, 5.0f};
+    QxNodeMatrixFromPlacement(facing, somewhere, forward.data(), nullptr);
+    float front[3];
+    QxNodeGetWorldFrame(facing, nullptr, front, nullptr);
+    const float level = std::hypot(front[0], front[1]);
+    bar.SetPercent(100);
+    bar.Place(kCentre, facing);
+    const auto corners = HpBarCorners(bar);
+    ASSERT_EQ(corners.size(), 4u);
+    std::array<float, 3> middle{};
+    for (const auto& corner : corners)
+      for (std::size_t axis = 0; axis < 3; ++axis) middle[axis] += corner[axis] / 4.0f;
+    for (std::size_t axis = 0; axis < 3; ++axis) EXPECT_NEAR(middle[axis], kCentre[axis], 1e-3f) << axis;
+    // Corners 0 and 1 run along the bottom, 1 and 2 up the right edge.
+    const float along[3] = {corners[1][0] - corners[0][0], corners[1][1] - corners[0][1], corners[1][2] - corners[0][2]};
+    EXPECT_NEAR(std::hypot(along[0], along[1], along[2]), game::FighterHpBar::kWidth, 1e-3f);
+    EXPECT_NEAR(along[2], 0.0f, 1e-4f) << "level";
+    EXPECT_NEAR(along[0] * front[0] + along[1] * front[1], 0.0f, 1e-3f) << "across the facing";
+    EXPECT_NEAR(corners[2][2] - corners[1][2], game::FighterHpBar::kHeight, 1e-4f) << "upright";
+    float barForward[3];
+    QxNodeGetWorldFrame(bar.Node(), nullptr, barForward, nullptr);
+    EXPECT_NEAR((barForward[0] * front[0] + barForward[1] * front[1]) / level, -1.0f, 1e-3f) << "turned against it";
+    // A quarter of the bar: its left end where the full bar's is.
+    bar.SetPercent(25);
+    const auto quarter = HpBarCorners(bar);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(quarter[0][axis], corners[0][axis], 1e-3f);
+      EXPECT_NEAR(quarter[1][axis], corners[0][axis] + along[axis] / 4.0f, 1e-3f);
+    }
+  }
 }
 
 TEST_F(FighterTest, TheHpBarMovesItsRightEdgeAndIgnoresPercentagesOutside) {

@@ -1,8 +1,12 @@
 // The hero control states in a running battle: the key-sequence table with its near and far
-// halves, the command menu and the first hero's specials (aimed shot, run, song) with their
-// slow motion and after-images, the ground strike, and the second hero's strikes; attacks
-// reach fighters that record the messages they receive.
+// halves, the command menu (and a right click that waits for the hero to recover), the view's
+// pitch under the mouse, the first hero's specials (aimed shot, run, song) with their slow
+// motion and after-images, the ground strike, and the second hero's strikes; attacks reach
+// fighters that record the messages they receive.
 #include "game/battle/hero_move_control.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "game/battle/after_image.h"
 #include "hero_fixture.h"
@@ -349,6 +353,73 @@ TEST_F(HeroMoveControl, ARightClickOpensAndClosesTheCommandMenu) {
   EXPECT_EQ(Hero().mode, CFMaster::kModeLunge);
   EXPECT_FALSE(battle->display.CommandButton(3).Has(game::vkt::CSpriteWnd::kVisible));
   EXPECT_TRUE(battle->display.IconWindow().Has(game::vkt::CSpriteWnd::kVisible));
+}
+
+// While the hero recovers from a blow a right click waits: the command menu opens as he is free
+// again, and the mouse moved meanwhile (toward the menu's buttons) turns neither the view nor
+// the hero. Without a click waiting the same move turns them.
+TEST_F(HeroMoveControl, ARightClickWhileTheHeroRecoversOpensTheMenuOnceHeIsFree) {
+  ControlWithEnemy(0.0f, -600.0f);
+  Frame();
+  game::FighterMessage blow;
+  blow.type = game::FighterMessage::kHit;
+  blow.Set(game::FighterMessage::kStrength, 10);
+  blow.Set(game::FighterMessage::kSelector, 2);  // never defended
+  ASSERT_EQ(Hero().ReceiveMessage(blow), 1);
+  ASSERT_FALSE(Hero().timers.empty());
+  const float theta = Camera().orbit->GetLCTAngleTheta(), phi = Camera().orbit->GetLCTAnglePhi();
+  Input("0 mouse_down right 320 240\n0 mouse_up right 320 240\n0 mouse_move 111 390\n");
+  int frames = 0;
+  for (; frames < 300 && !Hero().timers.empty(); ++frames) {
+    EXPECT_EQ(battle->stateCode, CMasterState::kNormal);
+    Frame();
+  }
+  ASSERT_TRUE(Hero().timers.empty());
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(battle->stateCode, CMasterState::kMenu) << "the click is taken as the hero is free";
+  EXPECT_EQ(Camera().orbit->GetLCTAngleTheta(), theta);
+  EXPECT_EQ(Camera().orbit->GetLCTAnglePhi(), phi);
+
+  Input("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
+  ASSERT_EQ(battle->stateCode, CMasterState::kNormal);
+  Input("0 mouse_move 320 240\n0 mouse_move 111 390\n");
+  Frame(30);
+  EXPECT_NE(Camera().orbit->GetLCTAngleTheta(), theta);
+  EXPECT_NE(Camera().orbit->GetLCTAnglePhi(), phi);
+}
+
+// However far and often the mouse moves, the orbit's pitch stays within its limits (1.0 below
+// its level start, 0.6 above), and the view the camera shows looks no steeper.
+TEST_F(HeroMoveControl, TheViewsPitchStaysWithinTheCamerasLimitsWhateverTheMouseDoes) {
+  ControlWithEnemy(0.0f, -600.0f);
+  constexpr float kLevel = 1.5707963f, kSlack = 1e-3f;
+  const float lowest = kLevel - game::CBattleCamera::kPitchBelowLevel;
+  const float highest = kLevel + game::CBattleCamera::kPitchAboveLevel;
+  const struct {
+    int x, y, times;
+  } moves[] = {{320, 0, 12},   {320, 479, 12}, {0, 0, 6},      {639, 479, 6}, {319, 239, 40},
+               {320, 241, 40}, {330, 100, 8},  {300, 400, 8},  {320, 0, 1},   {320, 479, 1}};
+  float steepest = 0.0f, highestSeen = 0.0f;
+  for (const auto& move : moves)
+    for (int time = 0; time < move.times; ++time) {
+      Input("0 mouse_move 320 240\n0 mouse_move " + std::to_string(move.x) + " " + std::to_string(move.y) + "\n");
+      for (int frame = 0; frame < 4; ++frame) {
+        Frame();
+        const float phi = Camera().orbit->GetLCTAnglePhi();
+        ASSERT_GE(phi, lowest - kSlack) << move.x << "," << move.y;
+        ASSERT_LE(phi, highest + kSlack) << move.x << "," << move.y;
+        float forward[3];
+        QxNodeGetWorldFrame(Camera().engineCamera, nullptr, forward, nullptr);
+        const float down = std::asin(std::clamp(-forward[2], -1.0f, 1.0f));
+        ASSERT_LE(down, game::CBattleCamera::kPitchBelowLevel + kSlack) << move.x << "," << move.y;
+        ASSERT_GE(down, -game::CBattleCamera::kPitchAboveLevel - kSlack) << move.x << "," << move.y;
+        steepest = std::max(steepest, down);
+        highestSeen = std::min(highestSeen, down);
+      }
+    }
+  // The moves reach both limits.
+  EXPECT_GT(steepest, game::CBattleCamera::kPitchBelowLevel - 0.1f);
+  EXPECT_LT(highestSeen, -0.1f);
 }
 
 class SecondHero : public hero_test::HeroBattleTest {

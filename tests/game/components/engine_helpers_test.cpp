@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -177,6 +178,30 @@ TEST_F(EngineHelpersTest, GroundTrianglesComeFromTheTerrainUnderTheNode) {
   ASSERT_GE(count, 1);
   EXPECT_EQ(triangles.size(), static_cast<std::size_t>(count) * 9);
   EXPECT_EQ(CollectGroundTriangles(QxBoxCreate(0, nullptr), triangles), 0);
+}
+
+// The box round a set of nodes holds every corner of each, the first node's as well.
+TEST_F(EngineHelpersTest, TheBoxRoundNodesHoldsEachNodesWholeBox) {
+  float low[3], high[3];
+  EXPECT_FALSE(NodesWorldBox({}, low, high));
+  const float size[3] = {2.0f, 4.0f, 6.0f};
+  const QxNodeHandle first = QxBoxCreate(0, size);
+  QxNodeTranslate(first, 10.0f, 0.0f, 0.0f, 0);
+  const QxNodeHandle second = QxBoxCreate(0, nullptr);
+  QxNodeTranslate(second, 0.0f, 0.0f, 5.0f, 0);
+  struct Case {
+    std::vector<QxNodeHandle> nodes;
+    std::array<float, 3> low, high;
+  };
+  for (const Case& c : {Case{{first}, {9.0f, -2.0f, -3.0f}, {11.0f, 2.0f, 3.0f}},
+                        Case{{first, second}, {-0.5f, -2.0f, -3.0f}, {11.0f, 2.0f, 5.5f}},
+                        Case{{second, first}, {-0.5f, -2.0f, -3.0f}, {11.0f, 2.0f, 5.5f}}}) {
+    ASSERT_TRUE(NodesWorldBox(c.nodes, low, high));
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(low[axis], c.low[axis], 1e-4f) << c.nodes.size() << " nodes, axis " << axis;
+      EXPECT_NEAR(high[axis], c.high[axis], 1e-4f) << c.nodes.size() << " nodes, axis " << axis;
+    }
+  }
 }
 
 TEST_F(EngineHelpersTest, MessageBoxHasAnEmptyCaption) {
