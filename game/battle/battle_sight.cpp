@@ -108,24 +108,31 @@ SightShift ChooseSightShift(const float* eye, const float* lookPoint, const Sigh
   SightShift chosen;
   if (best == all || place.distance < 1e-4f) return chosen;
   const float topRaise = std::max(kSteepestSight - place.pitch, 0.0f);
+  // Turned aside (or not) and raised (or not) at the eye's distance; at the highest pitch,
+  // drawn back or in.
   std::vector<SightShift> shifts;
-  for (int step = 1; step <= kSightRaiseSteps; ++step)
-    shifts.push_back({0.0f, topRaise * static_cast<float>(step) / kSightRaiseSteps, 1.0f});
-  for (int step = 1; step <= kSightDistanceSteps; ++step)
-    shifts.push_back({0.0f, topRaise, 1.0f + (kSightFarthest - 1.0f) * static_cast<float>(step) / kSightDistanceSteps});
-  for (int step = 1; step <= kSightTurnSteps; ++step)
-    for (const float side : {1.0f, -1.0f})
-      shifts.push_back({side * kSightWidestTurn * static_cast<float>(step) / kSightTurnSteps, 0.0f, 1.0f});
-  for (int step = 1; step <= kSightDistanceSteps; ++step)
-    shifts.push_back({0.0f, topRaise, 1.0f - (1.0f - kSightNearest) * static_cast<float>(step) / kSightDistanceSteps});
+  for (int turnStep = -kSightTurnSteps; turnStep <= kSightTurnSteps; ++turnStep)
+    for (int raiseStep = 0; raiseStep <= kSightRaiseSteps; ++raiseStep)
+      shifts.push_back({kSightWidestTurn * static_cast<float>(turnStep) / kSightTurnSteps,
+                        topRaise * static_cast<float>(raiseStep) / kSightRaiseSteps, 1.0f});
+  for (int step = 1; step <= kSightDistanceSteps; ++step) {
+    const float share = static_cast<float>(step) / kSightDistanceSteps;
+    shifts.push_back({0.0f, topRaise, 1.0f + (kSightFarthest - 1.0f) * share});
+    shifts.push_back({0.0f, topRaise, 1.0f - (1.0f - kSightNearest) * share});
+  }
+  // The least shift of those that show the most; a turn aside counts twice, so that the eye
+  // rather rises over a body than goes round it.
+  const auto cost = [](const SightShift& shift) {
+    return 2.0f * std::abs(shift.turn) + shift.raise + std::abs(shift.scale - 1.0f);
+  };
   for (const SightShift& shift : shifts) {
     float candidate[3];
     placeShifted(candidate, lookPoint, place, shift);
     const int shown = SightPointsShown(candidate, subject, bodies);
-    if (shown <= best) continue;
-    best = shown;
-    chosen = shift;
-    if (best == all) break;
+    if (shown > best || (shown == best && shown > 0 && cost(shift) < cost(chosen))) {
+      best = shown;
+      chosen = shift;
+    }
   }
   return chosen;
 }

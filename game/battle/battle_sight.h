@@ -1,8 +1,7 @@
 // The battle camera's sight lines kept clear of the fighters' bodies. An eye from which a body
 // hides what the camera must show, or that stands in a body or close to one, is shifted on its
 // sphere round the point it looks at: raised (no steeper than the orbit's lowest pitch allows),
-// else drawn back, else turned aside round the point, else drawn in toward it, to the first
-// place that shows the most of what it must show.
+// turned aside, drawn back or in, as little as will show the most of what it must show.
 #pragma once
 
 #include <array>
@@ -50,11 +49,12 @@ struct SightShift {
   float scale = 1.0f;
 };
 
-// The shift of `eye` round `lookPoint` that shows the most of the subject: none when it shows
-// every point; else the first of these that shows more than the eye does where it stands:
-// raised step by step up to kSteepestSight above the level; at the highest pitch, drawn back
-// step by step to twice its distance; turned aside round the point, a step each way in turn,
-// up to a quarter turn; at the highest pitch, drawn in step by step to a quarter of its distance.
+// The shift of `eye` round `lookPoint` that shows the most of the subject: none when the eye
+// shows every point; else, of these, the least that shows the most points: turned aside round
+// the point, a step at a time up to a quarter turn either way, and raised step by step up to
+// kSteepestSight above the level; at the highest pitch, drawn back step by step to twice its
+// distance or drawn in to a quarter of it. The size of a shift is twice its turn, its raise
+// and its change of distance (as a share) added up.
 SightShift ChooseSightShift(const float* eye, const float* lookPoint, const SightSubject& subject,
                             const std::vector<SightBody>& bodies);
 

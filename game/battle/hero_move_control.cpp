@@ -66,6 +66,8 @@ int CMasterState::DrainGauge(CFMaster* hero, float rate) {
 }
 
 CFEnemy* CMasterState::PickedAtCentre(CBattleSys* battle) {
+  // The death camera's view is no aim of the player's.
+  if (CBattleCamera::Instance()->Followed()) return nullptr;
   std::vector<QxNodeHandle> nodes;
   std::vector<CFEnemy*> owners;
   for (int i = 0; i < battle->enemyCount; ++i) {

@@ -89,7 +89,8 @@ class CMasterState : public CGBSState {
   // The command of an action code for the hero now: a single press takes the word's high half
   // when no enemy is near (or in the run), else its low half; a double press the whole word.
   static int CommandOf(CBattleSys* battle, int actionCode);
-  // The enemy whose model is under the screen centre, or null.
+  // The enemy whose model is under the screen centre, or null (always while the death camera
+  // has the view).
   static CFEnemy* PickedAtCentre(CBattleSys* battle);
   // Highlighted enemies are the ones a hero may aim at (the model's fade kind 3).
   static bool IsHighlighted(const CFEnemy& enemy);

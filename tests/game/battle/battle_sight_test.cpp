@@ -150,8 +150,8 @@ TEST_F(BattleSightInTheFight, TheOrbitsEyeGlidesRoundAnEnemyBetweenItAndTheHeroA
 }
 
 // The last enemy faces the hero, who stands nearer than the 80 ahead of it where the death
-// camera would stand: it looks past him at the enemy, and keeps the view, though the hero turns,
-// until the enemy has fallen.
+// camera would stand: it looks past him at the enemy (no target for the player's cross-hair
+// then), and keeps the view, though the hero turns, until the enemy has fallen.
 TEST_F(BattleSightInTheFight, TheDeathCameraLooksPastTheHeroAndKeepsTheViewUntilTheFall) {
   PlaceEnemy(0.0f, -50.0f);
   game::FighterMessage blow;
@@ -168,6 +168,9 @@ TEST_F(BattleSightInTheFight, TheDeathCameraLooksPastTheHeroAndKeepsTheViewUntil
   // The Part's point 80 ahead of the enemy lies behind the hero's back.
   const float ahead[3] = {0.0f, 30.0f, dying.points.front()[2]};
   EXPECT_EQ(game::SightPointsShown(ahead, dying, game::BodiesInTheFight(*battle, &Enemy(), true)), 0);
+
+  // The enemy it looks at stands under the cross-hair, but the view is no aim of the player's.
+  EXPECT_EQ(game::CMasterState::PickedAtCentre(battle.get()), nullptr);
 
   const std::array<float, 3> deathEye = EyeAt();
   Input("0 mouse_move 200 300\n");  // what would turn the orbit, and the hero with it
