@@ -17,7 +17,7 @@ bool DemoSkyBlack(const std::uint8_t* rgb) { return rgb[0] < 20 && rgb[1] < 20 &
 // The forest slime's green.
 bool DemoSlimeGreen(const std::uint8_t* rgb) { return rgb[1] > rgb[0] + 40 && rgb[1] > rgb[2] + 30; }
 
-// Run 13: the forest slime's blow; the right button clicked while the hero recovers, the mouse
+// Run 15: the forest slime's blow; the right button clicked while the hero recovers, the mouse
 // moved on to the command menu's run button: the view stays level and the menu opens once he has
 // recovered. After his run the slime comes up behind him, between the camera and him, and stands
 // at his back: the camera looks over it at him, and he stays in view all the while.
@@ -42,7 +42,7 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 8000) << "frame " << frame;
 }
 
-// Run 14: the first hero, the herbs handed over, shoots the forest slime down. The death camera
+// Run 16: the first hero, the herbs handed over, shoots the forest slime down. The death camera
 // looks at it from beside him, no longer from behind his back: the slime and he in view while
 // it dies in slow motion, and as it tips over. (The camera turns down after the creature step
 // by step: no two frames of the death show the same picture.)
