@@ -1,8 +1,8 @@
 // The battle's own engine camera and the three ways of driving it: the mouse-driven orbit
 // around the hero (which also turns the hero), scripted tracks around a sphere, and key-framed
 // controller paths. It also looks at a dying enemy and can ride along with the hero. The orbit's
-// view keeps the hero in sight: while an enemy's body stands between its eye and the hero, the
-// eye is raised over it (or drawn in) for as long as it stands there.
+// view keeps the hero in sight: while an enemy's body stands between its eye and the hero, or
+// close to the eye, the eye glides round it (battle_sight.h) for as long as it stands there.
 #pragma once
 
 #include <array>
@@ -31,7 +31,7 @@ class CBattleCamera {
   static constexpr int kControllerShot = 101;
   // How far the orbit's pitch may go from its level start: below it (the eye raised, looking
   // down) and above it.
-  static constexpr float kPitchBelowLevel = 1.0f;
+  static constexpr float kPitchBelowLevel = kSteepestSight;
   static constexpr float kPitchAboveLevel = 0.6f;
   static constexpr const char* kControllerFile = ".\\Creature\\battle\\camcon.cc";
 

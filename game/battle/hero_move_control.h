@@ -142,9 +142,6 @@ class CMVunState : public CMasterState {
   static CMVunState* Instance();
 
   int Step(CBattleSys* battle, int ticks) override;
-  // A right click while the hero is held up (his timers run after a blow or a blow of his own,
-  // or he finishes a blow taken in a stance) waits until he is free again: the step that frees
-  // him gives it to OnRightButton, and until then the mouse does not turn the view.
   int OnMessage(CBattleSys* battle, int type, int a, int b) override;
   int OnHurt(CBattleSys* battle, int kind) override;
   int MarkTargets(CBattleSys* battle) override;
