@@ -134,6 +134,12 @@ void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth) {
   platform::Surface::Locked locked;
   if (QxLockWaiting(*g_world->back, locked, kLockTries) != platform::Result::Ok) return;
   SetFrame(*viewport, *camera, locked);
-  for (QxNode* node = g_world->drawList->first; node; node = node->drawNext) DrawNode(*node, pass, *camera);
+  // A node drawn without the depth test neither tests nor writes depth, so any depth-tested
+  // node after it would paint over it, and the sorted list runs nearest first, screen quads
+  // ahead of the scene. Such nodes (a talk box over the scene) are drawn after all the others,
+  // in list order among themselves.
+  for (const bool depthTested : {true, false})
+    for (QxNode* node = g_world->drawList->first; node; node = node->drawNext)
+      if ((node->options.zTest != 0) == depthTested) DrawNode(*node, pass, *camera);
   g_world->back->unlock();
 }

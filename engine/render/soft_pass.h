@@ -16,6 +16,7 @@ struct QxCameraPayload;
 
 // Draws the viewport's scene from its camera (QxViewportRender on the software path): nothing
 // when a surface is lost, the viewport lies off the screen or the back surface cannot be locked.
+// The nodes drawn without the depth test are drawn after all the others, so they show over them.
 void QxSwRenderViewport(QxViewport* viewport, int clearColour, int clearDepth);
 
 // Fills the viewport's rectangle of the back surface with its background, clamped to the screen

@@ -12,9 +12,10 @@
 namespace game {
 namespace {
 
-// Render options the box switches off: lighting and the node's blending by its material.
-constexpr int kTalkBoxLightingOption = 1;
-constexpr int kTalkBoxBlendOption = 19;
+// Render options the box switches off: the depth test and depth writes, so that it shows over
+// the scene whatever stands under it.
+constexpr int kTalkBoxDepthTestOption = 1;
+constexpr int kTalkBoxDepthWriteOption = 19;
 
 }  // namespace
 
@@ -50,8 +51,8 @@ void CTalkPlayer::CreateGraphics() {
   QxMeshSetFlags(0, kQxMeshScreenSpace);
   QxMeshAddPolygon(0, corners, nullptr, texcoords, 4, boxMaterial_, 0);
   boxNode_ = QxNodeCreate(0);
-  QxNodeSetRenderOption(boxNode_, kTalkBoxLightingOption, 0);
-  QxNodeSetRenderOption(boxNode_, kTalkBoxBlendOption, 0);
+  QxNodeSetRenderOption(boxNode_, kTalkBoxDepthTestOption, 0);
+  QxNodeSetRenderOption(boxNode_, kTalkBoxDepthWriteOption, 0);
   QxNodeSetCulling(boxNode_, 0);
   QxNodeSetVisible(boxNode_, 0);
 

@@ -30,9 +30,9 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheDevicePath) {
 
 // Run 2 is run 1 on the software path; the hero choice opens first. The field fades in after
 // the opening cut-scene: its black cover, whole for the first quarter of the fade, then a
-// checkerboard (the rasteriser's translucency) for its middle half, then gone. The cut-scene's
-// line and its question are compared too, each in its bar, the elder standing on the ground
-// with his blob shadow.
+// checkerboard (the rasteriser's translucency) for its middle half, then gone. The talk's
+// translucent box lies over the leader's body. The cut-scene's line and its question are
+// compared too, each in its bar, the elder standing on the ground with his blob shadow.
 TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   constexpr long kHeroChoiceFrame = 90, kCoveredFrame = 391, kHalfCoveredFrame = 402, kUncoveredFrame = 415,
                  kMeetLineFrame = 896, kMeetQuestionFrame = 996;
@@ -49,13 +49,19 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   // black (x + row odd, a drawn row being every second row of the screen) and none of the
   // others; then none.
   const auto black = [](const std::uint8_t* rgb) { return rgb[0] < 8 && rgb[1] < 8 && rgb[2] < 8; };
-  constexpr int kGroundRight = 220, kGroundTop = 100;
-  const auto coverCells = [&black](const platform::Image& frame, bool cells) {
+  // The pixels with `ink` on the drawn rows of a rectangle whose top is a drawn row, either in
+  // the translucency's checkerboard cells (x + drawn row odd) or in the others.
+  const auto stippleInk = [](const platform::Image& frame, bool (*ink)(const std::uint8_t*), int left, int top,
+                             int right, int bottom, bool cells) {
     int count = 0;
-    for (int y = kGroundTop; y < 480; y += 2)
-      for (int x = 0; x < kGroundRight; ++x)
-        if (((x + y / 2) % 2 == 1) == cells) count += DemoInkPixels(frame, nullptr, x, y, x + 1, y + 1, black);
+    for (int y = top; y < bottom; y += 2)
+      for (int x = left; x < right; ++x)
+        if (((x + y / 2) % 2 == 1) == cells) count += DemoInkPixels(frame, nullptr, x, y, x + 1, y + 1, ink);
     return count;
+  };
+  constexpr int kGroundRight = 220, kGroundTop = 100;
+  const auto coverCells = [&](const platform::Image& frame, bool cells) {
+    return stippleInk(frame, black, 0, kGroundTop, kGroundRight, 480, cells);
   };
   EXPECT_EQ(DemoInkPixels(Frame(kCoveredFrame), nullptr, 0, 0, 640, 480, black), 640 * 480) << "covered";
   const platform::Image halfCovered = Frame(kHalfCoveredFrame), uncovered = Frame(kUncoveredFrame);
@@ -63,6 +69,19 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
   EXPECT_EQ(coverCells(halfCovered, false), 0) << "the others";
   EXPECT_EQ(coverCells(uncovered, true) + coverCells(uncovered, false), 0) << "uncovered";
   CheckTalkBattleSaveLoadRun(at, "demo_soft_");
+  // The talk's box, drawn without the depth test, covers the leader's body under it as it
+  // covers the ground: over his chest every pixel of the checkerboard's cells has the box's
+  // dark blue, and none of the others.
+  const auto boxBlue = [](const std::uint8_t* rgb) { return rgb[0] < 32 && rgb[1] < 40 && rgb[2] > 36 && rgb[2] < 64; };
+  constexpr int kChestLeft = 270, kChestTop = 330, kChestRight = 350, kChestBottom = 380;
+  for (const long frame : {at.choice, at.thanks}) {
+    const platform::Image talk = Frame(frame);
+    EXPECT_EQ(stippleInk(talk, boxBlue, kChestLeft, kChestTop, kChestRight, kChestBottom, true),
+              (kChestBottom - kChestTop) / 2 * (kChestRight - kChestLeft) / 2)
+        << "the box over the leader at frame " << frame;
+    EXPECT_EQ(stippleInk(talk, boxBlue, kChestLeft, kChestTop, kChestRight, kChestBottom, false), 0)
+        << "the leader between the box's cells at frame " << frame;
+  }
   EXPECT_TRUE(FrameMatches(kMeetLineFrame, "demo_soft_meet_line.png"));
   EXPECT_TRUE(FrameMatches(kMeetQuestionFrame, "demo_soft_meet_question.png"));
 

@@ -108,6 +108,66 @@ TEST_F(SoftPass, NearerNodesHideFartherOnesWhateverTheListOrder) {
   EXPECT_EQ(Pixel(320, 240), nearPixel);
 }
 
+// A screen-space quad drawn without the depth test (a talk box) shows over the scene, here a
+// 3D quad nearer than the box's own depth, whether the list holds the box before or after it
+// (an opaque node made later stands ahead of those made before it) and whether or not the pass
+// sorts the list (sorted, the box comes first: its key is the largest). Translucent, it covers
+// one pixel in two (the stipple's checkerboard).
+TEST_F(SoftPass, AScreenQuadWithoutDepthTestShowsOverNearerNodes) {
+  struct Case {
+    const char* what;
+    bool boxFirst;
+    int sortFlag;
+    float opacity;
+    int coveredOf240;  // the box's pixels in row 240 between x 200 and 440
+  };
+  const Case cases[] = {
+      {"sorted, box made first", true, 1, 1.0f, 240},
+      {"sorted, box made last", false, 1, 1.0f, 240},
+      {"unsorted, box made first: after the body in the list", true, 0, 1.0f, 240},
+      {"unsorted, box made last: ahead of the body in the list", false, 0, 1.0f, 240},
+      {"translucent, sorted", true, 1, 0.5f, 120},
+  };
+  const float points[16] = {200, 200, 0.9f, 1, 440, 200, 0.9f, 1, 440, 280, 0.9f, 1, 200, 280, 0.9f, 1};
+  const float texcoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const auto makeBox = [&](float opacity) {
+    QxNodeBegin(QX_NODE_MESH);
+    QxMeshSetFlags(0, kQxMeshScreenSpace);
+    QxMeshAddPolygon(0, points, nullptr, texcoords, 4, -1, 0);
+    const QxNodeHandle box = QxNodeCreate(0);
+    QxNodeSetRenderOption(box, 1, 0);
+    QxNodeSetRenderOption(box, 19, 0);
+    QxNodeSetCulling(box, 0);
+    if (opacity < 1.0f) QxNodeSetAlpha(box, opacity);  // which also moves it to the list's end
+    return box;
+  };
+  for (const Case& c : cases) {
+    g_world->currentViewport->sortFlag = c.sortFlag;
+    QxNodeHandle box = c.boxFirst ? makeBox(c.opacity) : 0;
+    const QxNodeHandle body = Quad(0, 0, -1.5f, 1);  // from x 107 to 533, at about a third of the depth range
+    if (!box) box = makeBox(c.opacity);
+    QxNodeSetVisible(body, 0);
+    Render();
+    const std::uint32_t boxColour = Pixel(321, 240);
+    QxNodeSetVisible(body, 1);
+    QxNodeSetVisible(box, 0);
+    Render();
+    const std::uint32_t bodyColour = Pixel(321, 240);
+    ASSERT_NE(boxColour, bodyColour) << c.what;
+    QxNodeSetVisible(box, 1);
+    Render();
+    int covered = 0, uncovered = 0;
+    for (int x = 200; x < 440; ++x) {
+      covered += Pixel(x, 240) == boxColour;
+      uncovered += Pixel(x, 240) == bodyColour;
+    }
+    EXPECT_EQ(covered, c.coveredOf240) << c.what;
+    EXPECT_EQ(uncovered, 240 - c.coveredOf240) << c.what;
+    QxNodeDestroy(box);
+    QxNodeDestroy(body);
+  }
+}
+
 TEST_F(SoftPass, HalfHeightDrawsEverySecondRow) {
   QxDisplaySetSoftwareQuality(1, 0);
   Quad(0, 0, -10, 2);
