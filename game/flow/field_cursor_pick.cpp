@@ -113,8 +113,8 @@ bool RayEntersQuadPrism(const float* origin, const float* direction, const float
 
 void FieldInteractions::CollectPickCandidates(const float* leader) {
   SceneWorld& world = *World();
-  const float objectRange = game_.distanceLimits[0];
-  const float areaRange = game_.distanceLimits[1];
+  const float objectRange = game_->distanceLimits[0];
+  const float areaRange = game_->distanceLimits[1];
   // The objects by their volumes, which the refresh has measured against the object range.
   for (const FieldVolumes::Entry& entry : volumes.Entries()) {
     if (!entry.near) continue;
@@ -162,7 +162,7 @@ int FieldInteractions::PickAlongRay(const float* eye, const float* towards) {
       picked = index;
     }
   };
-  if (game_.mode == kPickLookMode) {
+  if (game_->mode == kPickLookMode) {
     if (lookTarget >= 0 && lookTarget < world->ActorCount()) {
       const auto group = lists.bodyGroups.find(NpcKindOf(world->Actor(lookTarget), NpcTable()).id);
       if (group != lists.bodyGroups.end())
@@ -170,7 +170,7 @@ int FieldInteractions::PickAlongRay(const float* eye, const float* towards) {
     }
   } else {
     for (const PickCandidate& area : candidates.clickAreas) tryArea(area.index);
-    const TerrainBoundary* boundary = game_.terrainBoundary.get();
+    const TerrainBoundary* boundary = game_->terrainBoundary.get();
     const auto tryVolumes = [&](const std::vector<PickCandidate>& objects, int volumeKind) {
       for (const PickCandidate& object : objects) {
         float t = 0.0f;
@@ -204,7 +204,7 @@ int FieldInteractions::PickAlongRay(const float* eye, const float* towards) {
     tryBoxes(candidates.otherBoxes, kPickOtherBox);
     tryBoxes(candidates.flips, kPickFlip);
     std::vector<PickCandidate> near;
-    for (const NearObjectList::Entry& entry : game_.nearObjects.Entries()) near.push_back({entry.index, entry.object});
+    for (const NearObjectList::Entry& entry : game_->nearObjects.Entries()) near.push_back({entry.index, entry.object});
     tryBoxes(near, kPickNearObject);
   }
   ShowPickedKind(kind);
@@ -213,7 +213,7 @@ int FieldInteractions::PickAlongRay(const float* eye, const float* towards) {
 }
 
 int FieldInteractions::CursorPick(int x, int y) {
-  FollowCamera* camera = game_.currentScene ? game_.currentScene->followCamera.get() : nullptr;
+  FollowCamera* camera = game_->currentScene ? game_->currentScene->followCamera.get() : nullptr;
   if (!camera) return cursorKind;
   float eye[3], through[3];
   camera->GetEyeAndDirection(eye, nullptr);
@@ -225,12 +225,12 @@ int FieldInteractions::CursorPick(int x, int y) {
 void FieldInteractions::ShowPickedKind(int kind) {
   const bool changed = kind != cursorKind;
   cursorKind = kind;
-  if (!changed || game_.party.busy) return;
+  if (!changed || game_->party.busy) return;
   TheForceMouse().Play(kPickPulseMagnitude, kPickPulseDuration, kPickPulsePeriod);
   // In the field the cursor shows over the centred aim only where there is something to pick,
   // and the mouse goes on turning the view; look mode points with the cursor itself.
-  if (game_.mode == kPickFieldMode) game_.ShowAimKind(kind);
-  else game_.SetCursorMode(1, kind);
+  if (game_->mode == kPickFieldMode) game_->ShowAimKind(kind);
+  else game_->SetCursorMode(1, kind);
 }
 
 }  // namespace game

@@ -97,14 +97,14 @@ bool RollEncounter(EncounterTable& table, int& steps, int factor) {
   return true;
 }
 
-FieldInteractions::FieldInteractions(CGameMain& game) : game_(game) {}
+FieldInteractions::FieldInteractions(CGameMain& game) : game_(&game) {}
 
 SceneWorld* FieldInteractions::World() const {
-  return game_.currentScene && game_.currentScene->world ? game_.currentScene->world.get() : nullptr;
+  return game_->currentScene && game_->currentScene->world ? game_->currentScene->world.get() : nullptr;
 }
 
 std::span<const std::uint8_t> FieldInteractions::NpcTable() const {
-  return game_.msoulResource ? game_.msoulResource->Table(kSceneNpcTableType).bytes : std::span<const std::uint8_t>();
+  return game_->msoulResource ? game_->msoulResource->Table(kSceneNpcTableType).bytes : std::span<const std::uint8_t>();
 }
 
 void FieldInteractions::Rescan() {
@@ -115,14 +115,22 @@ void FieldInteractions::Rescan() {
   if (stageHasEncounterAreas) encountersOn = false;
 }
 
+void FieldInteractions::EnterStage() {
+  Rescan();
+  currentArea = -1;
+  enteredAreas.clear();
+}
+
+void FieldInteractions::Reset() { *this = FieldInteractions(*game_); }
+
 int FieldInteractions::ProximityScan() {
   // NPCs walk, and switches and events turn them on and off between scans.
-  RefreshBoundingVolumes(game_);
+  RefreshBoundingVolumes(*game_);
   SceneWorld* world = World();
   candidates.Clear();
   if (busy || !world) return 0;
   float leader[3];
-  game_.party.GetLeaderPlacement(leader, nullptr);
+  game_->party.GetLeaderPlacement(leader, nullptr);
   for (int index : lists.npcs) {
     const NpcActor& actor = world->Actor(index);
     if (!IsWorldEntryActive(actor.Flags())) continue;
@@ -150,37 +158,37 @@ void FieldInteractions::StartNpcInteraction(int index, bool withBody) {
   NpcActor& actor = world->Actor(index);
   const NpcKind kind = NpcKindOf(actor, NpcTable());
   if (kind.letter == 'i' || kind.letter == 'j') {
-    game_.mode = kInteractionLookMode;
+    game_->mode = kInteractionLookMode;
     busy = 1;
     lookTarget = index;
-    FollowCamera* camera = game_.currentScene ? game_.currentScene->followCamera.get() : nullptr;
+    FollowCamera* camera = game_->currentScene ? game_->currentScene->followCamera.get() : nullptr;
     if (camera) camera->StartSwing(actor.Node(), kind.letter == 'j' ? 1 : 0);
     UnbindAll();
     return;
   }
-  if (kind.id == kInteractionMoverObject && game_.specials->MoverArrived()) {
-    const int event = game_.GetMoney() < kInteractionMoverFee ? kInteractionMoverUnpaid : kInteractionMoverPaid;
-    game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(event));
-    game_.specials->HaltMover();
+  if (kind.id == kInteractionMoverObject && game_->specials->MoverArrived()) {
+    const int event = game_->GetMoney() < kInteractionMoverFee ? kInteractionMoverUnpaid : kInteractionMoverPaid;
+    game_->TriggerEvent(kSceneEventKind, game_->SceneEventNumber(event));
+    game_->specials->HaltMover();
     return;
   }
-  game_.talkingNpcObject = kind.id;
+  game_->talkingNpcObject = kind.id;
   if (withBody) {
     float leader[3];
-    game_.party.GetLeaderPlacement(leader, nullptr);
-    game_.talkingNpc = &actor;
-    game_.talkingNpcPlacement.position = actor.Position();
-    game_.talkingNpcPlacement.direction = actor.Facing();
-    game_.talkingNpcAction = actor.Action();
+    game_->party.GetLeaderPlacement(leader, nullptr);
+    game_->talkingNpc = &actor;
+    game_->talkingNpcPlacement.position = actor.Position();
+    game_->talkingNpcPlacement.direction = actor.Facing();
+    game_->talkingNpcAction = actor.Action();
     actor.SetHeld();
     actor.FaceToward(leader);
     actor.SetAction(kInteractionTalkAction, 1);
-    game_.party.SetMoveState(kPartyStand);
+    game_->party.SetMoveState(kPartyStand);
   }
-  game_.mode = kInteractionApproachMode;
-  game_.music->PlaySound("TalkToNpc.wav");
+  game_->mode = kInteractionApproachMode;
+  game_->music->PlaySound("TalkToNpc.wav");
   TheForceMouse().Play(50000, 5, 100);
-  game_.SetFieldInput(kInteractionInputOff);
+  game_->SetFieldInput(kInteractionInputOff);
   BindTalkKeys();
 }
 
@@ -191,14 +199,14 @@ void FieldInteractions::Click() {
     case kPickNpc: StartNpcInteraction(pickedIndex, true); break;
     case kPickPerson: StartNpcInteraction(pickedIndex, false); break;
     case kPickClickArea: WorkClickArea(pickedIndex); break;
-    case kPickFlip: game_.music->PlaySound("flip.wav"); break;
+    case kPickFlip: game_->music->PlaySound("flip.wav"); break;
     default: break;
   }
 }
 
 void FieldInteractions::FlipClick() {
   if (cursorKind != kPickFlip) return;
-  game_.music->PlaySound("flip.wav");
+  game_->music->PlaySound("flip.wav");
   OpenBox(pickedIndex);
 }
 
@@ -209,10 +217,10 @@ int FieldInteractions::OpenBox(int part) {
   const SceneAnimation* animation = entry.animation;
   if (!animation || entry.state == kAnimatedPlaying) return 0;
   if (entry.state == kAnimatedRepeatsUsed && animation->repeatKind == kSceneRepeatOnce) return 0;
-  if (animation->keyNumber && !game_.MatchGivenItem(kInteractionKeyItemKind, animation->keyNumber)) return 0;
+  if (animation->keyNumber && !game_->MatchGivenItem(kInteractionKeyItemKind, animation->keyNumber)) return 0;
   const std::string& name = world->Object(entry.objectIndex).name;
   if (name.size() < 2 || name[name.size() - 2] != '1')
-    game_.music->PlaySound(InteractionBoxSound(animation->playMode / 32));
+    game_->music->PlaySound(InteractionBoxSound(animation->playMode / 32));
   const SceneAnimation* contents = world->TriggerSwitch(part);
   ProximityScan();
   if (!contents) return 1;
@@ -237,17 +245,17 @@ void FieldInteractions::WorkClickArea(int trigger) {
   }
   switch (area.kind) {
     case kSceneTriggerSwitch:
-      if (moved) game_.music->PlaySound("stone.wav");
+      if (moved) game_->music->PlaySound("stone.wav");
       break;
     case kSceneTriggerDrop:
-      game_.music->PlaySound("stone.wav");
-      game_.party.Fall();
+      game_->music->PlaySound("stone.wav");
+      game_->party.Fall();
       break;
     case kSceneTriggerAuto:
-      game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(area.value));
+      game_->TriggerEvent(kSceneEventKind, game_->SceneEventNumber(area.value));
       break;
     case kSceneTriggerTalk:
-      game_.StartObjectEvents(area.value);
+      game_->StartObjectEvents(area.value);
       break;
     default:
       break;
@@ -258,18 +266,27 @@ void FieldInteractions::WorkClickArea(int trigger) {
 bool FieldInteractions::TriggerAccepts(int trigger) {
   const SceneTrigger& area = World()->Scene().triggers[static_cast<std::size_t>(trigger)];
   switch (area.kind) {
-    case kSceneTriggerAuto: return game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(area.value)) != 0;
-    case kSceneTriggerTalk: return game_.StartObjectEvents(area.value) != 0;
+    case kSceneTriggerAuto: return game_->TriggerEvent(kSceneEventKind, game_->SceneEventNumber(area.value)) != 0;
+    case kSceneTriggerTalk: return game_->StartObjectEvents(area.value) != 0;
     default: return true;
   }
 }
 
 void FieldInteractions::RunAreaTriggers(const float* leader) {
   const std::vector<SceneTrigger>& triggers = World()->Scene().triggers;
+  const auto holdsLeader = [&](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < triggers.size() &&
+           InteractionPointInRegion(triggers[static_cast<std::size_t>(index)].region, leader);
+  };
+  // An area the leader has left may start again once he comes back into it.
+  std::erase_if(enteredAreas, [&](int index) { return !holdsLeader(index); });
   for (int index : lists.triggerAreas) {
-    if (index == currentArea || !InteractionPointInRegion(triggers[static_cast<std::size_t>(index)].region, leader)) continue;
+    if (index == currentArea || std::find(enteredAreas.begin(), enteredAreas.end(), index) != enteredAreas.end() ||
+        !holdsLeader(index))
+      continue;
     if (TriggerAccepts(index)) {
       currentArea = index;
+      enteredAreas.push_back(index);
       SwitchWalkedInParts(triggers[static_cast<std::size_t>(index)]);
       return;
     }
@@ -298,10 +315,10 @@ void FieldInteractions::DecideEncounterAreas(const float* leader) {
 }
 
 bool FieldInteractions::StartEncounter() {
-  if (game_.mode != 0 || !encountersOn || game_.encountersOffByLeader || (game_.debugWord & 1)) return false;
-  if (!RollEncounter(encounter, stepCount, game_.party.encounterFactor)) return false;
+  if (game_->mode != 0 || !encountersOn || game_->encountersOffByLeader || (game_->debugWord & 1)) return false;
+  if (!RollEncounter(encounter, stepCount, game_->party.encounterFactor)) return false;
   GameUICloseScreen();
-  game_.StartBattle(0, 0);
+  game_->StartBattle(0, 0);
   return true;
 }
 
@@ -311,13 +328,13 @@ void FieldInteractions::OnWalked() {
   ++stepCount;
   if (StartEncounter()) return;
   float leader[3];
-  game_.party.GetLeaderPlacement(leader, nullptr);
-  MScene& scene = *game_.currentScene;
+  game_->party.GetLeaderPlacement(leader, nullptr);
+  MScene& scene = *game_->currentScene;
   std::string exit;
   int entry = 0;
   // An exit to a stage the data lacks is walked through like open ground (the player is told
   // once why it refused).
-  if (scene.FindPortalAt(&exit, &entry, leader) && game_.ChangeStageAtExit(exit + ".SB", entry)) return;
+  if (scene.FindPortalAt(&exit, &entry, leader) && game_->ChangeStageAtExit(exit + ".SB", entry)) return;
   if (scene.portalMarkers) scene.portalMarkers->UpdateNearby(leader);
   RunAreaTriggers(leader);
   if (stageHasEncounterAreas) {
@@ -333,28 +350,28 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
     if (entry.kind <= 9 && i > 0 && platform::rand() <= 16383) continue;
     switch (entry.kind) {
       case kInteractionMoneyKind:
-        if (entry.count > 0) game_.ChangeMoney(1, entry.count * 10);  // with its own sound and notice
+        if (entry.count > 0) game_->ChangeMoney(1, entry.count * 10);  // with its own sound and notice
         break;
       case kInteractionEventKind:
-        game_.TriggerEvent(kSceneEventKind, game_.SceneEventNumber(entry.id + entry.count * kInteractionEventStride));
+        game_->TriggerEvent(kSceneEventKind, game_->SceneEventNumber(entry.id + entry.count * kInteractionEventStride));
         break;
       case kInteractionObjectEventKind:
-        game_.StartObjectEvents(entry.id + entry.count * kInteractionEventStride);
+        game_->StartObjectEvents(entry.id + entry.count * kInteractionEventStride);
         break;
       default:
         if (!g_gameDataBase.FindItemDef(entry.kind, entry.id) || entry.count == 0) break;
         if (entry.count < 0) {
-          game_.itemPool->RemoveItem(entry.kind, entry.id, -entry.count);
+          game_->itemPool->RemoveItem(entry.kind, entry.id, -entry.count);
           break;
         }
-        game_.itemPool->AddItem(entry.kind, entry.id, entry.count, -1);
+        game_->itemPool->AddItem(entry.kind, entry.id, entry.count, -1);
         given.push_back(entry);
         break;
     }
   }
   if (given.empty()) return;
-  game_.music->PlaySound("findbox.wav");
-  for (const GiveEntry& entry : given) game_.ShowItemNotice(entry.kind, entry.id, entry.count);
+  game_->music->PlaySound("findbox.wav");
+  for (const GiveEntry& entry : given) game_->ShowItemNotice(entry.kind, entry.id, entry.count);
 }
 
 bool FieldInteractions::HasSwitch(int n) const {
@@ -372,7 +389,7 @@ void FieldInteractions::ApplySwitch(int n, bool on) {
   for (int i = 0; i < world->ActorCount(); ++i) {
     const NpcActor& actor = world->Actor(i);
     if (!actor.Dummy() || actor.Dummy()->npcNumber != n) continue;
-    if (IsWorldEntryActive(actor.Flags()) != on) game_.eventRunner->ToggleSwitch(n);
+    if (IsWorldEntryActive(actor.Flags()) != on) game_->eventRunner->ToggleSwitch(n);
     break;
   }
   world->EnableNpcActor(n, on);
@@ -383,11 +400,11 @@ void FieldInteractions::SetSceneSwitch(int n, bool on) {
   if (HasSwitch(n)) {
     ApplySwitch(n, on);
     Rescan();
-    RebuildBoundingVolumes(game_);
+    RebuildBoundingVolumes(*game_);
     ProximityScan();
     return;
   }
-  std::vector<std::pair<int, int>>& pending = game_.pendingSwitches;
+  std::vector<std::pair<int, int>>& pending = game_->pendingSwitches;
   const auto same = std::find_if(pending.begin(), pending.end(), [n](const auto& p) { return p.first == n; });
   if (same != pending.end()) same->second = on ? 1 : 0;
   else if (static_cast<int>(pending.size()) < kMaxPendingSwitches) pending.emplace_back(n, on ? 1 : 0);
@@ -395,7 +412,7 @@ void FieldInteractions::SetSceneSwitch(int n, bool on) {
 
 void FieldInteractions::ApplyPendingSwitches() {
   if (!World()) return;
-  std::erase_if(game_.pendingSwitches, [this](const std::pair<int, int>& pending) {
+  std::erase_if(game_->pendingSwitches, [this](const std::pair<int, int>& pending) {
     if (!HasSwitch(pending.first)) return false;
     ApplySwitch(pending.first, pending.second != 0);
     return true;
@@ -410,7 +427,7 @@ void FieldInteractions::CycleAutomap() {
 void FieldInteractions::ReapplyAutomap() { ShowAutomap(automapDisplay); }
 
 void FieldInteractions::ShowAutomap(int display) {
-  CAutomap* automap = game_.currentScene ? game_.currentScene->automap.get() : nullptr;
+  CAutomap* automap = game_->currentScene ? game_->currentScene->automap.get() : nullptr;
   if (!automap) {
     platform::debugTrace("Automap display: no scene automap\n");
     return;
@@ -423,7 +440,7 @@ void FieldInteractions::ShowAutomap(int display) {
   automap->Show(1);
 }
 
-int FieldInteractions::EventRuns(int event) const { return game_.eventRunner->RunCountOf(event); }
+int FieldInteractions::EventRuns(int event) const { return game_->eventRunner->RunCountOf(event); }
 
 int FieldInteractions::FrameCheck(int x, int y) {
   if (ProximityScan()) return 1;

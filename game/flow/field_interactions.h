@@ -117,6 +117,11 @@ class FieldInteractions {
 
   // Sorts the loaded scene's things again (after a load or a switch).
   void Rescan();
+  // A stage is set up: its things sorted, and no area of it entered yet (the indices of the
+  // last stage's areas mean nothing here).
+  void EnterStage();
+  // A new game: nothing of the last game's field left, as the game object had it when built.
+  void Reset();
   // Refreshes the bounding volumes first. An enabled NPC below 60 units from the leader, or
   // below 140 facing the leader within 35 degrees, starts its interaction: 1. Else 0 (also
   // while busy), with the candidates for the cursor pick collected.
@@ -159,6 +164,9 @@ class FieldInteractions {
   int cursorKind = kPickNone;
   int pickedIndex = -1;
   int currentArea = -1;
+  // The trigger areas that started as the leader entered them and that he has not left since:
+  // standing in them, or in an area overlapping them, starts nothing again.
+  std::vector<int> enteredAreas;
   int stepCount = 0;
   int automapDisplay = 2;
   bool encountersOn = true;     // cleared by "$FB" areas and the leader kind
@@ -175,8 +183,8 @@ class FieldInteractions {
   bool TriggerAccepts(int trigger);
   void CollectPickCandidates(const float* leader);
   void ShowPickedKind(int kind);
-  // The first area the leader stands in that is not the current one and whose action accepts
-  // becomes current, and its linked objects move.
+  // The first area the leader stands in that is not the current one, nor one he entered and
+  // has not left, and whose action accepts becomes current, and its linked objects move.
   void RunAreaTriggers(const float* leader);
   // Each object the area links starts playing and stops at its next key.
   void SwitchWalkedInParts(const SceneTrigger& area);
@@ -189,7 +197,7 @@ class FieldInteractions {
   // Tab's automap display on the scene's automap.
   void ShowAutomap(int display);
 
-  CGameMain& game_;
+  CGameMain* game_;  // never null; a pointer so that Reset can take a fresh state whole
 };
 
 }  // namespace game

@@ -123,6 +123,8 @@ void CGameMain::Step(int frames) {
     case kModeLook:
       interactions.FrameCheck(input.cursorX, input.cursorY);
       if (eventRunner->StackCount() != 0) eventRunner->RunStack();
+      // A command of those events may have ended the game, whose mode then stays as it is.
+      if (Ending()) return;
       if (mousePressed) {
         UnbindAll();
         if (FollowCamera* camera = SceneCamera()) camera->ReverseSwing();

@@ -161,7 +161,11 @@ void CGameMain::ApplyDisplaySettings() {
       renderOption(kViewSpecularOption, 1);
     }
   }
-  currentScene->viewRange = settings->StoredLevelB();
+  ApplyViewRange();
+}
+
+void CGameMain::ApplyViewRange() {
+  if (currentScene && settings) currentScene->viewRange = settings->StoredLevelB();
 }
 
 void CGameMain::SetLoading(int on, int status) {

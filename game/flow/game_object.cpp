@@ -161,7 +161,6 @@ bool CGameMain::DataRefused() const { return refused_; }
 void CGameMain::ReplaceBattleControlForTest(std::unique_ptr<BattleControl> control) { battle_ = std::move(control); }
 
 void CGameMain::LendBattleItemCallbacks() {
-  battleItemKept = {};
   BattleAgency& agency = *BattleAgency::Instance();
   agency.openItemWindow = [this] { OpenBattleItemWindow(*this); };
   agency.SetAddItemProc([this](const BattleItemGift& gift) { AddBattleItem(*this, gift.type, gift.id, gift.count); });

@@ -111,6 +111,8 @@ class CGameMain {
   // parent's says).
   void ShowLeaderBody(int on);
   void ApplyDisplaySettings();
+  // The scene culls at the settings' view range (nothing without settings or a scene).
+  void ApplyViewRange();
   void StartBattle(int scripted, int number);
   void EnterGameOver();
   void StartCutScene(const char* name, int eventNumber);
@@ -300,10 +302,7 @@ class CGameMain {
   int battleNumber = 0;             // 0 for a random encounter
   int sceneNumber = 0;              // the current scene, 1-based in the scene table; 0 before the first
   std::uint16_t firstEvent = 0;     // the current scene's first event number
-  GivenItem givenItem;
-  // The item chosen for the battle when its own item window opened: that window has no
-  // hand-over, so the battle goes on counting this item once it closes.
-  GivenItem battleItemKept;
+  GivenItem givenItem;  // also the item the battles count while it is held
   NpcActor* talkingNpc = nullptr;
   int talkingNpcObject = 0;         // the scene object whose events the NPC starts
   Placement talkingNpcPlacement;
@@ -375,6 +374,12 @@ class CGameMain {
   void ResetFollowCameraOnLeader();
   // Start-menu value 1 starts the second hero's game, 0 the first's.
   void NewGame(int hero);
+  // What a game leaves behind that its next stage set-up does not make anew (the pending
+  // switches and stage, the hand-over, the bodies, the field's interactions, the scenes'
+  // specials, the counters and what a menu or a talk kept) back as the game object had it when
+  // built: a new game starts as the first one after start-up. The program's own (the settings,
+  // the super save, the console's switches) stays.
+  void ForgetLastGame();
   void InstallSceneSpecials(int sceneIndex);
   void LeaveSceneSpecials(int sceneIndex);
   // The loading animation's thread started (true) or stopped and freed.

@@ -10,6 +10,7 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/menu_agency.h"
@@ -59,6 +60,7 @@ void CGameMain::RunFrameCommand(int frames) {
       specials->OnPause(0);
       screenOpenedInBattle = 0;
     }
+    NameLeaderBody(*this);
     battle_->Resume();
     ShowLeaderBody(0);
   };
@@ -94,15 +96,15 @@ void CGameMain::RunFrameCommand(int frames) {
       SetLoading(0, 0);
       break;
     case kUIItemChosen:
-      // The battle's item window closes with its item chosen: the battle reads the item from the
-      // window's result and goes on; the field's held item and state are left alone.
+      // The item handed over is held until a talk takes it or a screen closes without one; the
+      // battles count it meanwhile. In a battle the battle goes on, the field left alone.
+      if (const GDItemDef* item = GameUIGetChosenItem()) givenItem = {true, item->Type(), item->Id(), false};
       if (mode == kModeBattle) {
         MenuAgency().ReleaseSoundClones();
         resumeBattleUnderClosedScreen();
         SetMenuInputTarget(menuAgency);
         break;
       }
-      if (const GDItemDef* item = GameUIGetChosenItem()) givenItem = {true, item->Type(), item->Id(), false};
       ResetAfterMenu();
       break;
     default:

@@ -7,9 +7,12 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
+#include "game/flow/scene_behaviours.h"
 #include "game/flow/stages.h"
-#include "game/talk/talk_runner.h"
 #include "game/interface/game_ui_controller.h"
+#include "game/interface/shop_sale_list.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/screen_capture.h"
 #include "game/world/scene_manager.h"
 
 namespace game {
@@ -41,6 +44,7 @@ void CGameMain::NewGame(int hero) {
     TellUnloadableFile(StageScenePath(start.stage));
     return;
   }
+  ForgetLastGame();
   if (music) music->Stop();
   soulResReader.reset();
   soulResReader = std::make_unique<CSoulResReader>(start.startSet);
@@ -61,6 +65,39 @@ void CGameMain::NewGame(int hero) {
   SetFieldVisible(1, 0);
   StartCutScene(start.cutScene, -1);
   QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
+}
+
+void CGameMain::ForgetLastGame() {
+  pendingSwitches.clear();
+  pendingStage.clear();
+  pendingEntry = 0;
+  givenItem = {};
+  shopSales.clear();
+  lastCutSceneEvent = 0;
+  pendingBattleEvent = 0;
+  screenOpenedInBattle = 0;
+  battleNumber = 0;
+  modeCounter = 0;
+  talkingNpc = nullptr;
+  talkingNpcObject = 0;
+  talkingNpcPlacement = {};
+  talkingNpcAction = 0;
+  savedLeaderPlacement = {};
+  savedNpcs.clear();
+  fieldSavedForMenu = false;
+  leaderShownBeforeMenu = false;
+  screenCapture.reset();
+  mousePressed = 0;
+  pendingLeaderKind = -1;
+  cutSceneSkip = 0;
+  leaderOpacity = 1.0f;
+  // The leader's bodies are made anew by the leader's set-up, as at the first game.
+  party.Reset();
+  leaderBody = 0;
+  interactions.Reset();
+  specials = std::make_unique<SceneSpecials>();
+  messageBoard.Show(0);
+  messageBoard.lastMessage.clear();
 }
 
 }  // namespace game

@@ -192,6 +192,9 @@ void RebuildBoundingVolumes(CGameMain& game);
 // terrain boundary gets the enabled obstacles and the party the scene as it stands now. Without
 // a scene world, as ClearBoundingVolumes.
 void RefreshBoundingVolumes(CGameMain& game);
+// The game's leader body names the current leader's body again: the party's, or the separate
+// one of the kinds that have one (after the battle's item window made the party's the leader).
+void NameLeaderBody(CGameMain& game);
 // The scene goes: its object volumes, the pick's candidates, the terrain boundary (its walls and
 // obstacles) and what the party tests against are dropped; the leader's volume stays with him.
 void ClearBoundingVolumes(CGameMain& game);
@@ -200,9 +203,9 @@ void ClearBoundingVolumes(CGameMain& game);
 void FadeLeaderByCamera(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
-// chosen in the item window; the battle's own item window, which chooses none, leaves it so.
-// Keeps the selected item, suspends the battle, makes the party's body the leader and opens
-// the item window.
+// handed over in the last screen while it is held, in every battle until then; the battle's
+// own item window, which hands nothing over, leaves it so.
+// Suspends the battle, makes the party's body the leader and opens the item window.
 void OpenBattleItemWindow(CGameMain& game);
 // Adds to the party's items (any free slot).
 void AddBattleItem(CGameMain& game, int type, int id, int count);

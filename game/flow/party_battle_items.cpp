@@ -1,5 +1,5 @@
-// The party's items as the battle reaches them: the item window, gifts, and the item chosen
-// in the window, counted and used up.
+// The party's items as the battle reaches them: the item window, gifts, and the item handed
+// over, counted and used up.
 #include "game/battle/battle_agency.h"
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
@@ -13,20 +13,18 @@ namespace {
 
 constexpr int kBattleItemWindowMode = 4;
 
-// The battle holds still under the window: it neither steps nor takes input nor recentres the
-// pointer, so the player can choose an item; the window's closing resumes it.
-// The item the battle counts: the one chosen in the item window, or, once the battle's own
-// window has opened without a choice, the one chosen before it.
+// The item the battle counts: the one handed over in the last screen, for as long as it is held
+// (the battle's own item window hands nothing over and leaves it so).
 const GDItemDef* CountedBattleItem(const CGameMain& game) {
-  if (const GDItemDef* item = GameUIGetChosenItem()) return item;
-  const CGameMain::GivenItem& kept = game.battleItemKept;
-  return kept.held ? g_gameDataBase.FindItemDef(kept.type, kept.id) : nullptr;
+  const CGameMain::GivenItem& handed = game.givenItem;
+  return handed.held ? g_gameDataBase.FindItemDef(handed.type, handed.id) : nullptr;
 }
 
 }  // namespace
 
+// The battle holds still under the window: it neither steps nor takes input nor recentres the
+// pointer, so the player can use an item; the window's closing resumes it.
 void OpenBattleItemWindow(CGameMain& game) {
-  if (const GDItemDef* item = CountedBattleItem(game)) game.battleItemKept = {true, item->Type(), item->Id(), false};
   BattleAgency::Instance()->SuspendBattle();
   if (CMPelthorn* body = game.party.Body()) game.leaderBody = body->BaseNode();
   GameUIOpenMainWnd(kBattleItemWindowMode);

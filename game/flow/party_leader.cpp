@@ -39,11 +39,10 @@ enum class LeaderKindOutcome { kApplied, kKindRefused, kWalkingBodyRefused, kSep
 // scene's mover that watches him and the main window's figure.
 void TakeLeaderBodies(CGameMain& game) {
   GiveLeaderToSociety(game);
-  CMPelthorn* leader = game.party.CurrentLeader();
-  game.leaderBody = leader ? leader->BaseNode() : 0;
+  NameLeaderBody(game);
   RebuildBoundingVolumes(game);
   if (game.specials) game.specials->mover.SetPlayerNode(game.party.leaderNode);
-  GameUISetContext(static_cast<CGCBMixCreature*>(leader));
+  GameUISetContext(static_cast<CGCBMixCreature*>(game.party.CurrentLeader()));
 }
 
 // The kind's bodies and rules. The walking body is loaded before the old one goes, so that a
@@ -71,6 +70,11 @@ SceneWorld* PartySceneWorld(const CGameMain& game) {
 }
 
 }  // namespace
+
+void NameLeaderBody(CGameMain& game) {
+  const CMPelthorn* leader = game.party.CurrentLeader();
+  game.leaderBody = leader ? leader->BaseNode() : 0;
+}
 
 void HandSceneToParty(CGameMain& game) {
   std::vector<PartyCollisionObject> objects;

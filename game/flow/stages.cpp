@@ -279,7 +279,7 @@ void CGameMain::ReplaceParty(int entry) {
 void CGameMain::PostLoadSetup() {
   toldExitFile_.clear();
   atTitle_ = false;
-  interactions.Rescan();
+  interactions.EnterStage();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
@@ -296,6 +296,9 @@ void CGameMain::ResetFollowCameraOnLeader() {
   // The leader kind's camera distance sets how far back the camera stands.
   camera.PlaceAtTarget(kStageCameraDistanceScale * camera.leaderDistance);
   camera.SetElevation(kStageCameraElevation);
+  // A scene prepares itself at the default range: the stage's first culling already keeps what
+  // the settings let the player see, however the stage was reached.
+  ApplyViewRange();
   scene->RefreshView(1);
   camera.Update();
 }

@@ -182,8 +182,12 @@ TEST_F(DemoLeaderKinds, ALineThePlayerSpeaksShowsTheNameOfTheLeadersKind) {
 // Kind 9 leads with a separate body of the first hero's "Walk02.MCB": cut short, it is missed
 // after the walking body has changed. The player is told and the game ends at the next frame;
 // the leader names the bodies he has, the camera follows the one he walks in, and the commands
-// of the event after the change (a flag and a cut-scene) do not run.
-TEST_F(DemoLeaderKinds, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBeforeTheEventsNextCommand) {
+// of the event after the change (a flag and a cut-scene) do not run. The event runs in event
+// mode, or in look mode, where the right button pressed in the same step would otherwise start
+// the way back out of it.
+class DemoLeaderKindCutShort : public DemoLeaderKinds, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoLeaderKindCutShort, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBeforeTheEventsNextCommand) {
   ASSERT_TRUE(session.started && written);
   AddWalkModel(9);
   std::vector<std::uint8_t> separate = Bytes("creature/Walk02.MCB");
@@ -207,7 +211,8 @@ TEST_F(DemoLeaderKinds, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBeforeTheEv
   tables.firstObjectEvent = &gameMain->firstObjectEvent;
   gameMain->eventRunner = std::make_unique<game::EventRunner>(tables, gameMain->storyFlags, gameMain->eventActions.get());
   ASSERT_EQ(gameMain->eventRunner->PushEvent(0), 1);
-  gameMain->mode = game::kModeEvents;
+  gameMain->mode = GetParam();
+  gameMain->mousePressed = 1;
   game::GameModeStepCallback(1);
 
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("creature\\Walk02.MCB")});
@@ -227,5 +232,7 @@ TEST_F(DemoLeaderKinds, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBeforeTheEv
   gameMain.reset();
   EXPECT_EQ(BoxTexts().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(InEventAndLookMode, DemoLeaderKindCutShort, ::testing::Values(game::kModeEvents, game::kModeLook));
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/hero_move_control.h"
+#include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/game_mode.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/game_object.h"
+#include "game/flow/party.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_container.h"
 #include "game/interface/am_list_view.h"
@@ -158,6 +161,26 @@ TEST_F(BattleItemHandoverTest, TheItemBoxShowsTheHandedItemAndItsCountAndComesBa
   EXPECT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), kHandedId);
 }
 
+// The battle's item window hands nothing over and leaves the hand-over held: the rest of that
+// battle counts it, and so does the next battle, whose item box shows it again.
+TEST_F(BattleItemHandoverTest, TheHandOverOutlivesTheItemWindowIntoTheNextBattle) {
+  ASSERT_NO_FATAL_FAILURE(HandTheItemOverThroughTheWindow());
+  game::BattleAgency& agency = *game::BattleAgency::Instance();
+  for (int battle = 1; battle <= 2; ++battle) {
+    SCOPED_TRACE("battle " + std::to_string(battle));
+    FightAndExpectTheHandedItem();
+    UntilTheHeroFights();
+    EXPECT_EQ(ItemBox(*game->battleSystem), std::make_pair(true, std::string("05")));
+    agency.OpenItemWindow();
+    game::GameUICloseScreen();
+    HandoverFrame();
+    EXPECT_EQ(ItemBox(*game->battleSystem), std::make_pair(true, std::string("05")));
+    EXPECT_EQ(agency.GetSelectedItem(), kHandedId);
+    EXPECT_TRUE(game->givenItem.held);
+    game->Battle()->End();
+  }
+}
+
 // Without an item handed over the box stays hidden, icon or none.
 TEST_F(BattleItemHandoverTest, WithoutAHandedItemTheItemBoxStaysHidden) {
   game->StartBattle(1, 1);
@@ -166,6 +189,52 @@ TEST_F(BattleItemHandoverTest, WithoutAHandedItemTheItemBoxStaysHidden) {
   UntilTheHeroFights();
   EXPECT_FALSE(ItemBox(*game->battleSystem).first);
   EXPECT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), -1);
+}
+
+// Leader kind 9 walks the party's body and leads with a separate one: the item window makes
+// the party's body the leader's for the window's figure, and once it closes the separate body is
+// named the leader's again.
+class BattleItemWindowLeaderTest : public flow_test::WalkerBattleFieldTest {
+ protected:
+  void WriteData() override {
+    WalkerBattleFieldTest::WriteData();
+    // The first hero fights in "m002" under any kind but 1.
+    for (const char* model : {"creature/Walk02.MCB", "creature/Walk09.MCB", "creature/battle/m002.mcb"})
+      folder.write(model, formats::mcbBinary(mcb_sample::walker()));
+  }
+};
+
+TEST_F(BattleItemWindowLeaderTest, TheLeadersOwnBodyIsNamedAgainOnceTheItemWindowCloses) {
+  game->eventRunner->RunCommand(game::EventCommand{11, 0, 9});
+  const game::Party& party = game->party;
+  ASSERT_EQ(party.LeaderKind(), 9);
+  ASSERT_NE(party.SeparateBody(), nullptr);
+  ASSERT_NE(party.Body(), nullptr);
+  game->StartBattle(1, 1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  ModeSteps(5);
+  game::BattleAgency::Instance()->OpenItemWindow();
+  EXPECT_EQ(game->leaderBody, party.Body()->BaseNode());
+  game::GameUICloseScreen();
+  game->RunFrameCommand(1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  EXPECT_EQ(game->leaderBody, party.SeparateBody()->BaseNode());
+}
+
+// The window's figure is the leader as he is after a change of kind: his new body, which the
+// figure shows over the battle that hides it.
+TEST_F(BattleItemWindowLeaderTest, TheItemWindowsFigureIsTheLeadersBodyAfterAChangeOfKind) {
+  game->eventRunner->RunCommand(game::EventCommand{11, 0, 2});
+  ASSERT_EQ(game->party.LeaderKind(), 2);
+  game->StartBattle(1, 1);
+  ASSERT_EQ(game->mode, game::kModeBattle);
+  ModeSteps(5);
+  const game::CMPelthorn* leader = game->party.CurrentLeader();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_FALSE(leader->IsVisible()) << "the battle shows the field's leader";
+  game::BattleAgency::Instance()->OpenItemWindow();
+  game->RunFrameCommand(1);
+  EXPECT_TRUE(leader->IsVisible()) << "no figure of the new body";
 }
 
 }  // namespace

@@ -538,6 +538,34 @@ TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceMovingItsObjectsAndLeavesTh
   EXPECT_NEAR(at[1], -60.0f, 0.01f);
 }
 
+// Two areas overlapping where the leader stands each start once as he enters them, not again in
+// turn while he stays; out of both and back into one, that one starts again. A stage set up anew
+// has no area entered: the one he last entered starts again as he walks in it.
+TEST_F(InteractionTest, OverlappingAreasStartOnceWhileTheLeaderStaysAndAgainOnceTheStageIsSetUp) {
+  formats::SbScene scene = GroundScene();
+  scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 10, 8)),
+                    InteractionArea("gong", 5, 3, SquareRegion(0, 14, 8))};
+  StartWith(scene, {});
+  game::Party& party = PlaceLeader(1, 0, 12);
+  const auto walkTo = [&](float y) {
+    const float facing[3] = {0, 1, 0};
+    party.Place(game::kPartyStand, std::array<float, 3>{0, y, 0}.data(), facing, World().Terrain());
+    interactions().OnWalked();
+  };
+  for (int step = 0; step < 4; ++step) walkTo(12);
+  EXPECT_EQ(SceneEventRuns(102), 1);
+  EXPECT_EQ(SceneEventRuns(103), 1);
+  walkTo(40);
+  walkTo(4);
+  EXPECT_EQ(SceneEventRuns(102), 2) << "back into the bell's area";
+  EXPECT_EQ(interactions().currentArea, 0);
+
+  game->PostLoadSetup();
+  walkTo(4);
+  EXPECT_EQ(SceneEventRuns(102), 3) << "after the stage's set-up";
+  EXPECT_EQ(SceneEventRuns(103), 1);
+}
+
 // Walking within 200 units of an exit shows its marker and lists the exit's region among the
 // near objects, which the cursor offers when nothing else is under it; walking away hides and
 // unlists it. Leaving the stage takes the list with the markers it names.

@@ -136,11 +136,8 @@ TEST_F(GameFlowTest, TheBattleReachesThePartysItemsThroughItsAgency) {
   game::BattleAgency& agency = *game::BattleAgency::Instance();
   agency.AddItem({8, 3, 2});
   EXPECT_EQ(game->itemPool->GetItemCount(8, 3), 2);
-  EXPECT_EQ(agency.GetSelectedItem(), -1);  // nothing chosen in the item window yet
-  game::MainWndResult& chosen = game::g_gameUIController->mainResult;
-  chosen.type = game::MainWndResult::kItemChosen;
-  chosen.itemType = 8;
-  chosen.itemId = 3;
+  EXPECT_EQ(agency.GetSelectedItem(), -1);  // nothing handed over yet
+  game->givenItem = {true, 8, 3, false};
   EXPECT_EQ(agency.GetSelectedItem(), 3);
   EXPECT_EQ(agency.GetItemCount(), 2);
   agency.UseItem(1);

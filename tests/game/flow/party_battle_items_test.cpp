@@ -21,19 +21,14 @@ class BattleItemsTest : public flow_test::GameFlowTest {
     item.values[1] = type;
     game::g_gameDataBase.items.push_back(item);
   }
-  static void ChooseInItemWindow(int type, int id) {
-    game::MainWndResult& result = game::g_gameUIController->mainResult;
-    result.type = game::MainWndResult::kItemChosen;
-    result.itemType = type;
-    result.itemId = id;
-  }
+  void HandOver(int type, int id) { game->givenItem = {true, type, id, false}; }
 };
 
-TEST_F(BattleItemsTest, TheItemChosenInTheWindowIsCountedAndUsedUpAndGiftsJoinThePool) {
+TEST_F(BattleItemsTest, TheItemHandedOverIsCountedAndUsedUpAndGiftsJoinThePool) {
   DefineBattleItem(7, 21);
   DefineBattleItem(7, 22);
   game::CGameMain& main = *game;
-  // Nothing chosen: no count, no id, nothing used.
+  // Nothing handed over: no count, no id, nothing used.
   EXPECT_EQ(game::SelectedBattleItemCount(main), 0);
   EXPECT_EQ(game::SelectedBattleItemId(main), -1);
   game::UseSelectedBattleItem(main, 1);
@@ -41,7 +36,7 @@ TEST_F(BattleItemsTest, TheItemChosenInTheWindowIsCountedAndUsedUpAndGiftsJoinTh
   game::AddBattleItem(main, 7, 21, 3);
   game::AddBattleItem(main, 7, 22, 1);
   ASSERT_EQ(main.itemPool->GetItemCount(7, 21), 3);
-  ChooseInItemWindow(7, 21);
+  HandOver(7, 21);
   EXPECT_EQ(game::SelectedBattleItemId(main), 21);
   EXPECT_EQ(game::SelectedBattleItemCount(main), 3);
   game::UseSelectedBattleItem(main, 2);

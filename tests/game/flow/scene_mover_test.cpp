@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../components/mcb_sample.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/scene_behaviours.h"
@@ -70,6 +71,7 @@ class SceneMoverTest : public flow_test::GameFlowTest {
     mover.dummies.push_back({"runner", {kMoverRouteX, kMoverHomeY, 0}, {0, 1, 0}, std::nullopt});
     folder.write("scenes/M014.SB", formats::sbBinaryScene(mover));
     folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
+    folder.write("creature/Walk02.MCB", formats::mcbBinary(mcb_sample::walker()));
     folder.write("creature/walker.mcb", formats::mcbBinary(MoverFigure()));
     formats::SpScene opening;
     opening.finalFrame = 10;
@@ -132,6 +134,18 @@ TEST_F(SceneMoverTest, TheFigureWaitsFiveSecondsOfTheFieldThenComesAfterThePlaye
   EXPECT_GT(nearest, home + 20.0f) << "it came towards the player";
   ASSERT_TRUE(Mover().WasCaught());
   EXPECT_EQ(game->eventRunner->RunCountOf(kMoverSceneFirstEvent + 1049 - 1), 1);
+}
+
+// A change of the leader's kind gives him a new body: the figure watches that one, waiting while
+// his back is turned to it as before.
+TEST_F(SceneMoverTest, AfterAChangeOfKindTheFigureWatchesTheNewBody) {
+  const QxHandle before = game->party.leaderNode;
+  game->eventRunner->RunCommand(game::EventCommand{11, 0, 2});
+  ASSERT_EQ(game->party.LeaderKind(), 2);
+  ASSERT_NE(game->party.leaderNode, before);
+  ASSERT_EQ(game->mode, game::kModeField);
+  Play(1.0f);
+  EXPECT_TRUE(Mover().IsArmed());
 }
 
 // A menu's pause ends with the scene as well: one that closes over another scene (a game loaded

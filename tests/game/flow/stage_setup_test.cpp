@@ -11,6 +11,7 @@
 
 #include "../components/mcb_sample.h"
 #include "engine_session.h"
+#include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
 #include "game/flow/field_input.h"
@@ -164,11 +165,13 @@ TEST_F(StageSetupTest, AStageChangeMovesTheOnePartyToTheEntryPointAndShowsTheBan
   EXPECT_EQ(game->party.leaderNode, node);
   EXPECT_EQ(game->party.Body(), body);
 
-  // Entry 0 only sets the party down where it stands; a new game again keeps one body.
+  // Entry 0 only sets the party down where it stands; a new game again has one body, made
+  // anew as at the first game.
   game->ChangeStage("a004.SB", 0);
   EXPECT_NEAR(LeaderPosition()[0], 150.0f, 1e-3f);
   game->NewGame(0);
-  EXPECT_EQ(game->party.Body(), body);
+  ASSERT_NE(game->party.Body(), nullptr);
+  EXPECT_EQ(game->party.leaderNode, game->party.Body()->BaseNode());
   EXPECT_EQ(game->society->MemberCount(), members);
 }
 
