@@ -32,26 +32,6 @@ constexpr int kRainCommand = 18, kFlareCommand = 20;
 
 game::SceneWorld& DemoWorld(const game::CGameMain& gameMain) { return *gameMain.currentScene->world; }
 
-// The index of the animated object of that name, or -1.
-int DemoAnimatedIndex(const game::SceneWorld& world, const std::string& name) {
-  for (std::size_t i = 0; i < world.Animated().size(); ++i)
-    if (world.Object(world.Animated()[i].objectIndex).name == name) return static_cast<int>(i);
-  return -1;
-}
-
-// The height of a node's own place.
-float DemoNodeHeight(QxHandle node) {
-  float matrix[12];
-  QxNodeGetMatrix(node, matrix, 1);
-  return matrix[11];
-}
-
-float DemoLeaderX(const game::CGameMain& gameMain) {
-  float at[3];
-  gameMain.party.GetLeaderPlacement(at, nullptr);
-  return at[0];
-}
-
 // The settings of the device path, which let the stage's effects show (the software path, the
 // tests' own, draws none).
 void DemoOnTheDevicePath(game::CGameMain& gameMain) {
@@ -77,23 +57,19 @@ TEST_F(DemoData, ThePlateRaisesItsPostOnceTheLeaderStepsOnItAndThePostStopsStand
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   game::SceneWorld& world = DemoWorld(*gameMain);
-  const int postIndex = DemoAnimatedIndex(world, "_post01");
+  const int postIndex = DemoAnimatedIndex(world, kDemoPostName);
   ASSERT_GE(postIndex, 0);
   const game::AnimatedEntry& post = world.Animated()[static_cast<std::size_t>(postIndex)];
   const QxHandle postNode = world.Object(post.objectIndex).node;
   const float sunk = DemoNodeHeight(postNode);
 
-  const float entrance[3] = {0.0f, -600.0f, 0.0f}, west[3] = {-1.0f, 0.0f, 0.0f};
-  gameMain->party.Place(game::kPartyStand, entrance, west, gameMain->party.Terrain());
-  gameMain->ResetFollowCameraOnLeader();
-  constexpr float kPlateEastEdge = -580.0f;
-  HoldKeyWhile('W', [&] { return DemoLeaderX(*gameMain) > kPlateEastEdge + 5.0f; });
+  WalkUpToThePlate(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  ASSERT_GT(DemoLeaderX(*gameMain), kPlateEastEdge);
+  ASSERT_GT(DemoLeaderX(*gameMain), kDemoPlateEastEdge);
   EXPECT_EQ(post.state, game::kAnimatedWaiting) << "before the plate";
   EXPECT_EQ(DemoNodeHeight(postNode), sunk);
 
-  HoldKeyWhile('W', [&] { return DemoLeaderX(*gameMain) > kPlateEastEdge - 20.0f; });
+  StepOntoThePlate(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(post.stopAtKey, 1);
   EXPECT_GT(DemoNodeHeight(postNode), sunk) << "rising";

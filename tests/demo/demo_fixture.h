@@ -16,6 +16,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/world.h"
+#include "engine/scene/qx_scene.h"
 #include "engine_session.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
@@ -141,6 +142,44 @@ inline void WalkUpToTheVillagesExit(game::CGameMain& gameMain) {
 // Walks the leader backwards from the village's exit, still facing it, out of its reach.
 inline void BackAwayFromTheVillagesExit(game::CGameMain& gameMain) {
   HoldKeyWhile('S', [&gameMain] { return LeaderY(gameMain) < -780.0f; });
+}
+
+// The index of the animated object of that name, or -1.
+inline int DemoAnimatedIndex(const game::SceneWorld& world, const std::string& name) {
+  for (std::size_t i = 0; i < world.Animated().size(); ++i)
+    if (world.Object(world.Animated()[i].objectIndex).name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// The height of a node's own place.
+inline float DemoNodeHeight(QxHandle node) {
+  float matrix[12];
+  QxNodeGetMatrix(node, matrix, 1);
+  return matrix[11];
+}
+
+inline float DemoLeaderX(const game::CGameMain& gameMain) {
+  float at[3];
+  gameMain.party.GetLeaderPlacement(at, nullptr);
+  return at[0];
+}
+
+// West of the village's entrance the stone plate lies across the way, its east edge at x -580;
+// its walk-in area raises the post beside the way.
+constexpr float kDemoPlateEastEdge = -580.0f;
+constexpr const char* kDemoPostName = "_post01";
+
+// Turns the leader west at the village entrance and walks him up to the plate, short of it.
+inline void WalkUpToThePlate(game::CGameMain& gameMain) {
+  const float entrance[3] = {0.0f, -600.0f, 0.0f}, west[3] = {-1.0f, 0.0f, 0.0f};
+  gameMain.party.Place(game::kPartyStand, entrance, west, gameMain.party.Terrain());
+  gameMain.ResetFollowCameraOnLeader();
+  HoldKeyWhile('W', [&gameMain] { return DemoLeaderX(gameMain) > kDemoPlateEastEdge + 5.0f; });
+}
+
+// Walks the leader on from there onto the plate.
+inline void StepOntoThePlate(game::CGameMain& gameMain) {
+  HoldKeyWhile('W', [&gameMain] { return DemoLeaderX(gameMain) > kDemoPlateEastEdge - 20.0f; });
 }
 
 // Input to the engine's window as an input script gives it.
