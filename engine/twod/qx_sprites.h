@@ -54,6 +54,9 @@ void QxSpriteGetSize(QxSpriteHandle sprite, int* width, int* height);  // each o
 // Sets the transparent colour of every image and whether drawing uses it.
 void QxSpriteSetColorKey(QxSpriteHandle sprite, int r, int g, int b, int useKey);
 void QxSpriteSetAlpha(QxSpriteHandle sprite, float alpha);  // 0 invisible .. 1 opaque
+// Draws (and hit-tests) the cell stretched by the scales (1: its own size); a scaled drawing is
+// opaque, keyed when the sprite uses its colour key.
+void QxSpriteSetScale(QxSpriteHandle sprite, float xScale, float yScale);
 void QxSpriteShow(QxSpriteHandle sprite, int visible);
 // Selects image, column and row (each may be null), each clamped to its count.
 void QxSpriteSetFrame(QxSpriteHandle sprite, const int* image, const int* column, const int* row);

@@ -97,6 +97,13 @@ void QxSpriteSetAlpha(QxSpriteHandle handle, float alpha) {
   withSprite(handle, [&](QxSpriteDesc& sprite) { sprite.alpha = alpha; });
 }
 
+void QxSpriteSetScale(QxSpriteHandle handle, float xScale, float yScale) {
+  withSprite(handle, [&](QxSpriteDesc& sprite) {
+    sprite.xScale = xScale;
+    sprite.yScale = yScale;
+  });
+}
+
 void QxSpriteShow(QxSpriteHandle handle, int visible) {
   withSprite(handle, [&](QxSpriteDesc& sprite) { sprite.visible = visible; });
 }

@@ -55,6 +55,12 @@ int BattleAgency::GetSelectedItem() const {
   return -1;
 }
 
+std::string BattleAgency::GetSelectedItemPicture() const {
+  if (selectedItemPicture) return selectedItemPicture();
+  ReportMissingItemCallback("selected item picture");
+  return {};
+}
+
 void BattleAgency::UseItem(int count) {
   if (useItem)
     useItem(count);
@@ -63,7 +69,7 @@ void BattleAgency::UseItem(int count) {
 }
 
 bool BattleAgency::ItemCallbacksLent() const {
-  return openItemWindow && addItem && itemCount && selectedItem && useItem;
+  return openItemWindow && addItem && itemCount && selectedItem && selectedItemPicture && useItem;
 }
 
 int BattleAgency::SuspendBattle() { return g_battleSystem ? g_battleSystem->Suspend() : 0; }

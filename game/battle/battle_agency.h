@@ -30,6 +30,9 @@ class BattleAgency {
   int GetItemCount() const;
   void SetSelectedItemProc(std::function<int()> proc) { selectedItem = std::move(proc); }
   int GetSelectedItem() const;
+  // The selected item's own picture (its icon in the interface package); empty with none.
+  void SetSelectedItemPictureProc(std::function<std::string()> proc) { selectedItemPicture = std::move(proc); }
+  std::string GetSelectedItemPicture() const;
   void SetUseItemProc(std::function<void(int)> proc) { useItem = std::move(proc); }
   void UseItem(int count);
   // Whether every item callback has been lent.
@@ -51,6 +54,7 @@ class BattleAgency {
   std::function<void(const BattleItemGift&)> addItem;
   std::function<int()> itemCount;
   std::function<int()> selectedItem;
+  std::function<std::string()> selectedItemPicture;
   std::function<void(int)> useItem;
   int modelFlags = 0;  // 16 when the game's setting is on, else 2: the fighters' creatures' action id
   int musicTrack = 0;  // the disc track the battle plays from its start

@@ -9,6 +9,8 @@
 #include "game/battle/battle_result.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/hero_fighter.h"
+#include "game/interface/game_ui_controller.h"
+#include "game/interface/sprite_images.h"
 
 namespace game {
 namespace {
@@ -45,6 +47,9 @@ constexpr int kResultItemCountLine = 0x80008;
 constexpr int kLevelUpFirstLine = 0x8000B;
 constexpr int kLevelUpAttributeLine = 0x80010;
 constexpr int kItemCountLine = 0x80001;
+// The item's icon, shrunk to a square of this side, lies this far into the item box.
+constexpr int kItemPictureSide = 32;
+constexpr int kItemPictureInset = 3;
 
 vkt::CSpriteText::TEXTDESC displayTextLine(int id, int x, int y, int width, std::uint32_t colour) {
   vkt::CSpriteText::TEXTDESC desc;
@@ -86,7 +91,7 @@ void CAssX::SetIconKind(int kind, int on, int value) {
 
 CUIManager::CUIManager() = default;
 
-CUIManager::~CUIManager() = default;
+CUIManager::~CUIManager() { DestroySprite(itemPicture_); }
 
 int CUIManager::WindowProc(int code, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3) {
   return CSpControl::WindowProc(code, value1, value2, value3);
@@ -216,7 +221,7 @@ void CUIManager::ShowCommands(int heroKind, int on) {
 void CUIManager::ShowIcon(int kind, int on) {
   iconWindow_.Show(1);
   iconWindow_.SetIconKind(kind, on, 0);
-  if (FirstHero()) itemWindow_.Show(0);
+  if (FirstHero()) ShowItemBox(0);
 }
 
 void CUIManager::ShowIconWindow(int on) {
@@ -224,19 +229,46 @@ void CUIManager::ShowIconWindow(int on) {
   if (!FirstHero()) return;
   // The item box takes the icon's place: with the icon gone it shows the selected item and its
   // count, as it does whenever it shows (nothing while no item is selected).
-  if (on) itemWindow_.Show(0);
+  if (on) ShowItemBox(0);
   else ShowItemCount(1);
 }
 
 void CUIManager::ShowItemCount(int on) {
-  const int item = BattleAgency::Instance()->GetSelectedItem();
-  itemWindow_.Show(on && item != -1 ? 1 : 0);
-  if (item == -1) return;
-  const int row = 0;
-  QxSpriteSetFrame(itemWindow_.MainImage(), nullptr, &item, &row);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", std::min(BattleAgency::Instance()->GetItemCount(), 99));
-  itemWindow_.SetTextString(text, kItemCountLine);
+  const BattleAgency& agency = *BattleAgency::Instance();
+  const int item = agency.GetSelectedItem();
+  if (item != -1) {
+    // Items of different kinds share ids: the item's own icon tells them apart.
+    const int column = TakeItemPicture(agency.GetSelectedItemPicture()) ? 0 : item;
+    const int row = 0;
+    QxSpriteSetFrame(itemWindow_.MainImage(), nullptr, &column, &row);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", std::min(agency.GetItemCount(), 99));
+    itemWindow_.SetTextString(text, kItemCountLine);
+  }
+  ShowItemBox(on && item != -1 ? 1 : 0);
+}
+
+void CUIManager::ShowItemBox(int on) {
+  itemWindow_.Show(on);
+  if (itemPicture_) QxSpriteShow(itemPicture_, on);
+}
+
+bool CUIManager::TakeItemPicture(const std::string& picture) {
+  if (picture == itemPictureName_) return itemPicture_ != 0;
+  DestroySprite(itemPicture_);
+  itemPictureName_ = picture;
+  if (picture.empty()) return false;
+  itemPicture_ = GameUICreatePicture(picture.c_str(), itemWindow_.MainImage());
+  if (!itemPicture_) return false;
+  int width = 0, height = 0;
+  QxSpriteGetSize(itemPicture_, &width, &height);
+  QxSpriteSetScale(itemPicture_, static_cast<float>(kItemPictureSide) / static_cast<float>(std::max(width, 1)),
+                   static_cast<float>(kItemPictureSide) / static_cast<float>(std::max(height, 1)));
+  QxSpriteSetPosition(itemPicture_, kItemPictureInset, kItemPictureInset);
+  QxSpriteSetColorKey(itemPicture_, 255, 0, 255, 1);
+  // With the box's own picture, which it lies over, and under the count.
+  QxSpriteSetAnchor(itemPicture_, 0, 0, itemWindow_.GetDrawKey());
+  return true;
 }
 
 void CUIManager::PlaceCircles(const std::array<CirclePoint, 6>& points, int mask) {
@@ -259,7 +291,7 @@ void CUIManager::ShowCircles(int on, int mask) {
 
 void CUIManager::Suspend() {
   ShowGauges(0);
-  itemWindow_.Show(0);
+  ShowItemBox(0);
 }
 
 void CUIManager::Resume() {
@@ -275,7 +307,7 @@ void CUIManager::Hide() {
   iconWindow_.Show(0);
   // A run's timer must not go on into the next battle, where it would end the run.
   iconWindow_.StopTimer();
-  itemWindow_.Show(0);
+  ShowItemBox(0);
 }
 
 void CUIManager::ShowResult(const BattleResult& result) {

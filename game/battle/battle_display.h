@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "engine/core/qx_core.h"
 #include "game/interface/sp_control.h"
 #include "game/interface/sp_frame_procs.h"
 #include "game/interface/sp_progress_bar.h"
@@ -95,8 +97,9 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   // The icon window shown or hidden; for the first hero the item box takes the place of a
   // hidden icon, with the selected item's picture and count (hidden without a selected item).
   void ShowIconWindow(int on);
-  // The item box with the selected item's picture (its column) and count (at most 99); shown
-  // only when `on` and an item is selected.
+  // The item box with the selected item's own picture and its count (at most 99); shown only
+  // when `on` and an item is selected. The picture is the item's icon shrunk into the box's
+  // empty first cell; an item whose icon does not load shows the box's cell of its id.
   void ShowItemCount(int on);
   // With mask bits in the low half, small circle i at point i for each bit i; else the large
   // circle at point 0.
@@ -115,12 +118,19 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   vkt::CSpriteWnd& CommandPanel() { return commandPanel_; }
   CAssX& IconWindow() { return iconWindow_; }
   vkt::CSpriteWnd& ItemWindow() { return itemWindow_; }
+  // The icon the item box shows over its cell, or 0.
+  QxHandle ItemPicture() const { return itemPicture_; }
   int LevelUpPending() const { return levelUpPending_; }
   CBattleSys* Battle() const { return battle_; }
 
  private:
   bool FirstHero() const;
   void BuildResultWindows();
+  // The item box and the icon over it, shown or hidden together.
+  void ShowItemBox(int on);
+  // The icon of that name over the item box, loaded unless it is there already; false when the
+  // name is empty or the picture does not load.
+  bool TakeItemPicture(const std::string& picture);
 
   vkt::CSpriteWnd resultWindow_;
   vkt::CSpriteWnd levelUpWindow_;
@@ -133,6 +143,8 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   vkt::CSpriteWnd commandPanel_;
   CAssX iconWindow_;
   vkt::CSpriteWnd itemWindow_;
+  QxHandle itemPicture_ = 0;
+  std::string itemPictureName_;
   CBattleSys* battle_ = nullptr;
   std::array<vkt::CSpButton, kCircleCount> targetCircles_;
   int levelUpPending_ = 0;

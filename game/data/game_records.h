@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -71,6 +73,8 @@ struct GDItemDef {
   std::int32_t Type() const { return values[1]; }  // 1..8; 1..6 can be equipped
   std::int32_t Price() const { return values[3]; }
   std::int32_t LearningMaximum() const { return values[12]; }  // of an ability
+  // The item's icon, a picture of the interface package named in its record (up to its end).
+  std::string PictureName() const { return std::string(character.data(), strnlen(character.data(), character.size())); }
 };
 using GDAbilityDef = GDItemDef;
 

@@ -166,6 +166,7 @@ void CGameMain::LendBattleItemCallbacks() {
   agency.SetAddItemProc([this](const BattleItemGift& gift) { AddBattleItem(*this, gift.type, gift.id, gift.count); });
   agency.SetItemCountProc([this] { return SelectedBattleItemCount(*this); });
   agency.SetSelectedItemProc([this] { return SelectedBattleItemId(*this); });
+  agency.SetSelectedItemPictureProc([this] { return SelectedBattleItemPicture(*this); });
   agency.SetUseItemProc([this](int count) { UseSelectedBattleItem(*this, count); });
 }
 

@@ -213,6 +213,8 @@ void AddBattleItem(CGameMain& game, int type, int id, int count);
 int SelectedBattleItemCount(const CGameMain& game);
 // The selected item's id; -1 with none selected.
 int SelectedBattleItemId(const CGameMain& game);
+// The selected item's own picture, named in its record; empty with none selected.
+std::string SelectedBattleItemPicture(const CGameMain& game);
 // Uses up `count` of the selected item; the pool's slots are numbered again once it is gone.
 void UseSelectedBattleItem(CGameMain& game, int count);
 

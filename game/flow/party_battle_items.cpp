@@ -1,5 +1,7 @@
 // The party's items as the battle reaches them: the item window, gifts, and the item handed
 // over, counted and used up.
+#include <string>
+
 #include "game/battle/battle_agency.h"
 #include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
@@ -42,6 +44,11 @@ int SelectedBattleItemCount(const CGameMain& game) {
 int SelectedBattleItemId(const CGameMain& game) {
   const GDItemDef* item = CountedBattleItem(game);
   return item ? item->Id() : -1;
+}
+
+std::string SelectedBattleItemPicture(const CGameMain& game) {
+  const GDItemDef* item = CountedBattleItem(game);
+  return item ? item->PictureName() : std::string();
 }
 
 void UseSelectedBattleItem(CGameMain& game, int count) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/twod/qx_sprites.h"
@@ -15,6 +16,7 @@
 #include "game/interface/game_dialogs.h"
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
+#include "game/interface/sprite_images.h"
 #include "game/interface/start_menu.h"
 #include "game/interface/trade_window.h"
 
@@ -332,5 +334,14 @@ void GameUICenterScreenAt(int x, int y) {
 int GameUIGetChosenSlot() { return g_gameUIController ? g_gameUIController->chosenSlot : -1; }
 
 int GameUIGetChosenHero() { return g_gameUIController && g_gameUIController->startResult.hero != 0 ? 1 : 0; }
+
+QxHandle GameUICreatePicture(const char* picture, QxHandle parent) {
+  const std::string open = QxPackageGetImageName();
+  if (open == kUiPackage) return CreatePictureSprite(picture, 0, 0, 0, parent);
+  QxPackageOpenImage(kUiPackage);
+  const QxHandle sprite = CreatePictureSprite(picture, 0, 0, 0, parent);
+  QxPackageOpenImage(open.empty() ? nullptr : open.c_str());
+  return sprite;
+}
 
 }  // namespace game

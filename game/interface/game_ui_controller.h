@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/qx_core.h"
 #include "game/interface/screen_records.h"
 
 namespace game {
@@ -117,6 +118,10 @@ int GameUIShowScreen(int flag);
 void GameUICenterScreenAt(int x, int y);
 int GameUIGetChosenSlot();
 int GameUIGetChosenHero();
+// A picture of the interface package (the screens' pictures, the items' icons) as an image of
+// its own size under the parent sprite, whichever package is open meanwhile; 0 when it does not
+// load.
+QxHandle GameUICreatePicture(const char* picture, QxHandle parent);
 
 // The main window's pages and uses of a mode: the creature and the role page unless the mode is
 // 1 or 3; mode 4 the role argument only; every other mode the event and system pages, the give

@@ -1,7 +1,6 @@
 #include "game/interface/gh_item.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/twod/qx_sprites.h"
 #include "game/data/msoul_resource.h"
@@ -14,10 +13,6 @@ namespace {
 constexpr int kItemLabelX = 34, kItemLabelY = 38;
 constexpr int kItemLabelSize = 16, kItemLabelGlyph = 12;
 constexpr int kUnlimitedText = 80;
-
-std::string ItemPictureName(const GDItemDef& record) {
-  return std::string(record.character.data(), strnlen(record.character.data(), record.character.size()));
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ void CGHItem::Show(int flag) {
     QxSpriteGetPosition(Sprite(), &x, &y);
     const QxHandle parentSprite = Parent() ? Parent()->Sprite() : 0;
     QxSpriteDestroy(Sprite());
-    CreateSprite(ItemPictureName(*record_).c_str(), kIconSize, kIconSize);
+    CreateSprite(record_->PictureName().c_str(), kIconSize, kIconSize);
     QxSpriteSetParent(Sprite(), parentSprite);
     QxSpriteSetPosition(Sprite(), x, y);
     SetDepth(Depth());

@@ -204,7 +204,7 @@ TEST_F(SpriteDrawing, CutsAtTheScreenEdgesMoveTheSourceEdges) {
 
 TEST_F(SpriteDrawing, ScaledDrawingCutsTheSourceByTheRatio) {
   const QxSpriteHandle sprite = columns(20);
-  QxSpriteLookup(sprite)->xScale = 2.0f;
+  QxSpriteSetScale(sprite, 2.0f, 1.0f);
   QxSpriteSetPosition(sprite, -10, 0);
   QxSpriteDrawAll(0, 1);
   // Ten screen pixels cut at the left are five source columns: screen x shows column 5 + x / 2.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "display_fixture.h"
+#include "engine/core/display_format.h"
+#include "engine/core/world.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_result.h"
@@ -155,6 +157,57 @@ TEST_F(BattleDisplay, TheItemCountShowsTwoDigitsUpToNinetyNineAndNothingWithoutA
   display.ShowItemCount(0);
   EXPECT_FALSE(display.ItemWindow().Has(game::vkt::CSpriteWnd::kVisible));
   EXPECT_EQ(FrameOf(display.ItemWindow().MainImage()), std::make_tuple(9, 0));
+}
+
+// Items of different kinds share ids: the box shows the selected item's own icon, shrunk to 32 x
+// 32 over its empty first cell, under the count; the icon comes and goes with the box and
+// changes with the item. An icon that does not load leaves the cell of the item's id.
+TEST_F(BattleDisplay, TheItemBoxShowsTheItemsOwnIconShrunkOverItsFirstCellUnderTheCount) {
+  using interface_test::Rgb;
+  picture("sword", 46, 46, [](int, int) { return Rgb{200, 16, 16}; });
+  picture("cloth", 46, 46, [](int, int) { return Rgb{16, 16, 200}; });
+  std::string icon = "sword";
+  game::BattleAgency& agency = *game::BattleAgency::Instance();
+  agency.SetSelectedItemProc([] { return 1; });
+  agency.SetSelectedItemPictureProc([&] { return icon; });
+  agency.SetItemCountProc([] { return 3; });
+  const auto shown = [](QxHandle sprite) { return sprite && QxSpriteIsShown(sprite) != 0; };
+  const auto drawn = [](int x, int y) {
+    QxSpriteDrawAll(0, 1);
+    return g_world->back->pixelAt(x, y);
+  };
+
+  display.ShowItemCount(1);
+  const QxHandle sword = display.ItemPicture();
+  ASSERT_NE(sword, 0u);
+  EXPECT_TRUE(shown(sword));
+  EXPECT_EQ(FrameOf(display.ItemWindow().MainImage()), std::make_tuple(0, 0));
+  // The box at (2, 5), the icon 3 pixels into it and 32 wide; the count's line at (20, 20).
+  EXPECT_EQ(drawn(2 + 3, 5 + 3), QxColorPackDisplay(200, 16, 16));
+  EXPECT_EQ(drawn(2 + 3 + 31, 5 + 10), QxColorPackDisplay(200, 16, 16));
+  EXPECT_EQ(drawn(2 + 3 + 32, 5 + 10), QxColorPackDisplay(40, 40, 100)) << "the box's first cell";
+  EXPECT_EQ(LineText(display.ItemWindow(), 0x80001), "03");
+
+  display.ShowItemCount(0);
+  EXPECT_FALSE(shown(sword)) << "hidden with the box";
+  display.ShowItemCount(1);
+  EXPECT_TRUE(shown(sword));
+  display.Suspend();
+  EXPECT_FALSE(shown(sword));
+  display.ShowItemCount(1);
+  EXPECT_EQ(display.ItemPicture(), sword) << "loaded once";
+
+  icon = "cloth";
+  display.ShowItemCount(1);
+  EXPECT_NE(display.ItemPicture(), 0u);
+  EXPECT_EQ(drawn(2 + 3, 5 + 3), QxColorPackDisplay(16, 16, 200));
+  display.Hide();
+  EXPECT_FALSE(shown(display.ItemPicture()));
+
+  icon = "missing";
+  display.ShowItemCount(1);
+  EXPECT_EQ(display.ItemPicture(), 0u);
+  EXPECT_EQ(FrameOf(display.ItemWindow().MainImage()), std::make_tuple(1, 0));
 }
 
 TEST_F(BattleDisplay, SmallCirclesFollowTheMaskAndTheLargeOneTakesTheFirstPoint) {
