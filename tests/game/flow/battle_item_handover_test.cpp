@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
+#include "engine/scene/qx_scene.h"
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/hero_move_control.h"
@@ -222,7 +223,7 @@ TEST_F(BattleItemWindowLeaderTest, TheLeadersOwnBodyIsNamedAgainOnceTheItemWindo
 }
 
 // The window's figure is the leader as he is after a change of kind: his new body, which the
-// figure shows over the battle that hides it.
+// window's role page places and scales in its figure's window.
 TEST_F(BattleItemWindowLeaderTest, TheItemWindowsFigureIsTheLeadersBodyAfterAChangeOfKind) {
   game->eventRunner->RunCommand(game::EventCommand{11, 0, 2});
   ASSERT_EQ(game->party.LeaderKind(), 2);
@@ -231,10 +232,15 @@ TEST_F(BattleItemWindowLeaderTest, TheItemWindowsFigureIsTheLeadersBodyAfterACha
   ModeSteps(5);
   const game::CMPelthorn* leader = game->party.CurrentLeader();
   ASSERT_NE(leader, nullptr);
-  ASSERT_FALSE(leader->IsVisible()) << "the battle shows the field's leader";
+  const auto placement = [leader] {
+    std::vector<float> matrix(12);
+    QxNodeGetMatrix(leader->BaseNode(), matrix.data(), 1);
+    return matrix;
+  };
+  const std::vector<float> inTheField = placement();
   game::BattleAgency::Instance()->OpenItemWindow();
   game->RunFrameCommand(1);
-  EXPECT_TRUE(leader->IsVisible()) << "no figure of the new body";
+  EXPECT_NE(placement(), inTheField) << "the figure is not the new body";
 }
 
 }  // namespace
