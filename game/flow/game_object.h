@@ -377,8 +377,8 @@ class CGameMain {
   // What a game leaves behind that its next stage set-up does not make anew (the pending
   // switches and stage, the hand-over, the bodies, the field's interactions, the scenes'
   // specials, the counters and what a menu or a talk kept) back as the game object had it when
-  // built: a new game starts as the first one after start-up. The program's own (the settings,
-  // the super save, the console's switches) stays.
+  // built: a new or loaded game starts as the first one after start-up. The program's own (the
+  // settings, the super save, the console's switches) stays.
   void ForgetLastGame();
   void InstallSceneSpecials(int sceneIndex);
   void LeaveSceneSpecials(int sceneIndex);

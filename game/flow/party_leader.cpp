@@ -151,10 +151,9 @@ int SetupLeader(CGameMain& game) {
     game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
     return 0;
   }
-  // A body kept from before (same kind) may still be hidden by the screen that last showed it,
-  // such as the role page of the main window that opened the title: a new or loaded game starts
-  // with it shown, as a newly made one is.
-  if (CMPelthorn* body = game.party.Body()) body->Show(1);
+  // A new or loaded game starts with the leader's body shown: its node too, which a newly made
+  // creature keeps hidden.
+  game.ShowLeaderBody(1);
   return 1;
 }
 

@@ -205,6 +205,8 @@ int CGameMain::LoadGame(int slot) {
   }
   const ParsedSaveSlot& saved = *checked.saved;
 
+  // The slot is the game from now on: nothing of the game played until now stays behind.
+  ForgetLastGame();
   mode = kModeEvents;
   if (talkRunner) talkRunner->LoadScript(kLoadTalkScript);
   g_gameDataBase.party.values[2] = saved.SummaryInt(SaveSummaryField::kTickCount);

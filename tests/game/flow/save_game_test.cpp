@@ -279,6 +279,20 @@ TEST_F(SaveGameTest, ALoadFromTheTitleThatTheMenuOpenedShowsTheLeadersBody) {
   EXPECT_TRUE(flow_test::LeaderBodyShown(game->party));
 }
 
+// The loaded slot is the game from then on: an item handed over, a menu's kept NPC states and a
+// message shown in the game played before it are gone.
+TEST_F(SaveGameTest, ALoadLeavesNothingOfTheGamePlayedBeforeIt) {
+  ASSERT_TRUE(session.started);
+  ASSERT_EQ(Save(1), 1);
+  game->givenItem = {true, 8, 1, false};
+  game->savedNpcs.resize(3);
+  game->messageBoard.ShowMessage("%s", "before the load");
+  ASSERT_EQ(game->LoadGame(1), 1);
+  EXPECT_FALSE(game->givenItem.held);
+  EXPECT_TRUE(game->savedNpcs.empty());
+  EXPECT_EQ(game->messageBoard.Board(), nullptr);
+}
+
 TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
   ASSERT_TRUE(session.started);
   game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 900;
