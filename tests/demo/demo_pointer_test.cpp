@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "engine/render/qx_render.h"
 #include "engine/twod/qx_sprites.h"
 #include "engine/twod/qx_twod.h"
 #include "game/data/msoul_resource.h"
