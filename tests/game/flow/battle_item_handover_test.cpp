@@ -199,9 +199,11 @@ class BattleItemWindowLeaderTest : public flow_test::WalkerBattleFieldTest {
  protected:
   void WriteData() override {
     WalkerBattleFieldTest::WriteData();
-    // The first hero fights in "m002" under any kind but 1.
+    // The first hero fights in "m002" under any kind but 1, and under kind 2 with action set 3.
     for (const char* model : {"creature/Walk02.MCB", "creature/Walk09.MCB", "creature/battle/m002.mcb"})
       folder.write(model, formats::mcbBinary(mcb_sample::walker()));
+    folder.write("creature/battle/gbs.acb",
+                 formats::actionTableFile({{1, {}, {}, {}, {}}, {3, {}, {}, {}, {}}, {101, {}, {}, {}, {}}}));
   }
 };
 
