@@ -91,6 +91,11 @@ void CGameMain::ForgetLastGame() {
   pendingLeaderKind = -1;
   cutSceneSkip = 0;
   leaderOpacity = 1.0f;
+  // The event runner's own reset (at the stage's entry) keeps these two, which a save restores.
+  if (eventRunner) {
+    eventRunner->moneyConditionMet = 1;
+    eventRunner->cutSceneEvent = 0;
+  }
   // The leader's bodies are made anew by the leader's set-up, as at the first game.
   party.Reset();
   leaderBody = 0;

@@ -57,6 +57,8 @@ struct DemoGameState {
   int lastCutSceneEvent = 0;
   std::size_t storyFlags = 0;
   int eventRuns = 0;
+  int moneyConditionMet = 0;
+  int cutSceneEvent = 0;
   int money = 0;
   std::vector<std::array<int, 3>> partyItems;  // type, id, count
   int postState = 0;
@@ -97,6 +99,8 @@ DemoGameState CaptureGameState(const game::CGameMain& gameMain) {
   state.storyFlags = gameMain.storyFlags.count();
   for (int event = 0; event < gameMain.eventRunner->EventCount(); ++event)
     state.eventRuns += gameMain.eventRunner->RunCountOf(event);
+  state.moneyConditionMet = gameMain.eventRunner->moneyConditionMet;
+  state.cutSceneEvent = gameMain.eventRunner->cutSceneEvent;
   state.money = gameMain.GetMoney();
   for (const auto& category : game::g_gameDataBase.party.categories)
     for (const game::PartyItem& item : category) state.partyItems.push_back({item.type, item.id, item.count});
@@ -137,6 +141,8 @@ void ExpectTheSameGameState(const DemoGameState& fresh, const DemoGameState& aga
   EXPECT_EQ(again.lastCutSceneEvent, fresh.lastCutSceneEvent);
   EXPECT_EQ(again.storyFlags, fresh.storyFlags);
   EXPECT_EQ(again.eventRuns, fresh.eventRuns);
+  EXPECT_EQ(again.moneyConditionMet, fresh.moneyConditionMet);
+  EXPECT_EQ(again.cutSceneEvent, fresh.cutSceneEvent);
   EXPECT_EQ(again.money, fresh.money);
   EXPECT_EQ(again.partyItems, fresh.partyItems);
   EXPECT_EQ(again.postState, fresh.postState);
@@ -222,6 +228,9 @@ TEST_F(DemoData, ANewGameAfterAGamePlayedInTheVillageStartsAsTheFirstNewGameDid)
   gameMain->eventRunner->RunCommand(game::EventCommand{kMoneyCommand, 0, -40});
   ASSERT_NO_FATAL_FAILURE(HandTheHerbsOver(*gameMain));
   ASSERT_NO_FATAL_FAILURE(FightWithTheItemWindow(*gameMain));
+  // As a money condition that failed and a cut-scene's event leave them.
+  gameMain->eventRunner->moneyConditionMet = 0;
+  gameMain->eventRunner->cutSceneEvent = 7;
   const DemoGameState played = CaptureGameState(*gameMain);
   // What the game left is there to be forgotten.
   ASSERT_NE(played.pendingSwitches, fresh.pendingSwitches);
