@@ -232,7 +232,7 @@ int CGameMain::LoadGame(int slot) {
                                           saved.SummaryFloat(SaveSummaryField::kDirection + 8)};
   if (currentScene && currentScene->world) PlaceStageParty(position.data(), direction.data(), currentScene->world->Terrain());
   if (FollowCamera* camera = currentScene ? currentScene->followCamera.get() : nullptr; camera && settings)
-    camera->SetMouseSensitivity(settings->StoredLevelB());
+    camera->SetMouseSensitivity(settings->StoredLevelA());
   modeCounter = 0;
   PostLoadSetup();
 
