@@ -155,7 +155,8 @@ int CFileLoadManImpl::GetLine(char* buffer, int len, int count) {
 }
 
 // Words are cut as the word skip cuts them, at a separator or a remark symbol; the scan of the
-// line slides the window as it goes, so a line longer than the window is read whole.
+// line slides the window as it goes, so a line longer than the window is read whole, and each
+// word shorter than the window's margin whole too.
 int CFileLoadManImpl::ReadLineWords(std::vector<std::string>& words) {
   words.clear();
   for (;;) {
@@ -171,6 +172,9 @@ int CFileLoadManImpl::ReadLineWords(std::vector<std::string>& words) {
       if (End()) break;
       continue;
     }
+    // Blanks may have brought the read position near the window's end: the window slides
+    // before the word, as the word skip's does, so that the word lies whole in it.
+    SlideForward();
     if (isLineEnd(byteAt(pos_)) || RemarkAt(pos_) >= 0) {
       SkipLineNext(1);
       break;

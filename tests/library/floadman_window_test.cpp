@@ -225,6 +225,22 @@ TEST_F(GeneratedFiles, LineWordsMatchTheWholeText) {
   });
 }
 
+// A run of blanks inside a line, of every length up to beyond a window, puts the word after it
+// anywhere against the window's end: the word is still read whole.
+TEST_F(GeneratedFiles, LineWordsAfterBlankRunsOfAnyLengthAreWhole) {
+  for (const WindowShape& shape : kShapes) {
+    std::string text;
+    for (int blanks = 0; blanks <= shape.size + shape.margin; ++blanks)
+      text += "1" + std::string(static_cast<std::size_t>(blanks), ' ') + std::string(static_cast<std::size_t>(shape.maxWord), 'w') + " 2\n";
+    CFileLoadMan loader(shape.size, shape.margin);
+    ASSERT_EQ(loader.Open(files.write("blank_runs.txt", text).c_str()), 1);
+    std::vector<std::vector<std::string>> read;
+    std::vector<std::string> words;
+    while (loader.ReadLineWords(words) > 0) read.push_back(words);
+    EXPECT_EQ(read, referenceLineWords(text)) << "window " << shape.size << "/" << shape.margin;
+  }
+}
+
 TEST_F(GeneratedFiles, SearchesFindTheFirstAndTheLastOccurrence) {
   forEachFile([](CFileLoadMan& loader, const std::string& text, const WindowShape&) {
     const auto words = referenceWords(text);
