@@ -23,6 +23,7 @@
 #include "game/talk/talk_runner.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_manager.h"
+#include "main_window_hand_over.h"
 #include "tools/demo/demo_screens.h"
 
 namespace {
@@ -177,11 +178,7 @@ void HandTheHerbsOver(game::CGameMain& gameMain) {
   gameMain.OpenMainMenu();
   ASSERT_EQ(gameMain.mode, game::kModeScreen);
   gameMain.RunFrameCommand(1);
-  game::MainWndResult& result = game::g_gameUIController->mainResult;
-  result.type = game::MainWndResult::kItemChosen;
-  result.itemType = kHerbType;
-  result.itemId = demo::kDemoHerbId;
-  game::GameUICloseScreen();
+  testing_support::CloseTheMainWindowHandingOver(kHerbType, demo::kDemoHerbId);
   gameMain.RunFrameCommand(1);
   StepBackToTheField(gameMain);
   ASSERT_EQ(gameMain.mode, game::kModeField);

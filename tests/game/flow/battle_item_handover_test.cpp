@@ -26,6 +26,7 @@
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
+#include "main_window_hand_over.h"
 #include "walker_field_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
@@ -69,11 +70,7 @@ class BattleItemHandoverTest : public flow_test::WalkerBattleFieldTest {
     game->OpenMainMenu();
     ASSERT_EQ(game->mode, game::kModeScreen);
     HandoverFrame();
-    game::MainWndResult& result = game::g_gameUIController->mainResult;
-    result.type = game::MainWndResult::kItemChosen;
-    result.itemType = kHandedType;
-    result.itemId = kHandedId;
-    game::GameUICloseScreen();
+    testing_support::CloseTheMainWindowHandingOver(kHandedType, kHandedId);
     HandoverFrame();
   }
   // The battle's frames until its opening has played and the hero has the control.

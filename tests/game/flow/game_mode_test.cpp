@@ -41,6 +41,7 @@
 #include "game/world/world_entry_flags.h"
 #include "game_flow_fixture.h"
 #include "leader_body_shown.h"
+#include "main_window_hand_over.h"
 #include "platform/debug_trace.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
@@ -794,11 +795,7 @@ TEST_F(BattleItemWindowTest, TheWindowHoldsTheFightFreesThePointerAndItsChoiceAr
   EXPECT_EQ(battle.stateCode, game::CMasterState::kMenu);
 
   // The weapon is chosen and the window closes.
-  game::MainWndResult& result = game::g_gameUIController->mainResult;
-  result.type = game::MainWndResult::kItemChosen;
-  result.itemType = kWeaponType;
-  result.itemId = kWeaponId;
-  game::GameUICloseScreen();
+  testing_support::CloseTheMainWindowHandingOver(kWeaponType, kWeaponId);
   game->RunFrameCommand(1);
   EXPECT_EQ(game->mode, game::kModeBattle);
   EXPECT_EQ(agency.GetItemCount(), 5);
