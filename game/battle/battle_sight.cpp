@@ -108,24 +108,12 @@ SightShift ChooseSightShift(const float* eye, const float* lookPoint, const Sigh
   SightShift chosen;
   if (best == all || place.distance < 1e-4f) return chosen;
   const float topRaise = std::max(kSteepestSight - place.pitch, 0.0f);
-  // Turned aside (or not) and raised (or not) at the eye's distance; at the highest pitch,
-  // drawn back or in.
-  std::vector<SightShift> shifts;
-  for (int turnStep = -kSightTurnSteps; turnStep <= kSightTurnSteps; ++turnStep)
-    for (int raiseStep = 0; raiseStep <= kSightRaiseSteps; ++raiseStep)
-      shifts.push_back({kSightWidestTurn * static_cast<float>(turnStep) / kSightTurnSteps,
-                        topRaise * static_cast<float>(raiseStep) / kSightRaiseSteps, 1.0f});
-  for (int step = 1; step <= kSightDistanceSteps; ++step) {
-    const float share = static_cast<float>(step) / kSightDistanceSteps;
-    shifts.push_back({0.0f, topRaise, 1.0f + (kSightFarthest - 1.0f) * share});
-    shifts.push_back({0.0f, topRaise, 1.0f - (1.0f - kSightNearest) * share});
-  }
   // The least shift of those that show the most; a turn aside counts twice, so that the eye
   // rather rises over a body than goes round it.
   const auto cost = [](const SightShift& shift) {
     return 2.0f * std::abs(shift.turn) + shift.raise + std::abs(shift.scale - 1.0f);
   };
-  for (const SightShift& shift : shifts) {
+  const auto consider = [&](const SightShift& shift) {
     float candidate[3];
     placeShifted(candidate, lookPoint, place, shift);
     const int shown = SightPointsShown(candidate, subject, bodies);
@@ -133,6 +121,17 @@ SightShift ChooseSightShift(const float* eye, const float* lookPoint, const Sigh
       best = shown;
       chosen = shift;
     }
+  };
+  // Turned aside (or not) and raised (or not) at the eye's distance; at the highest pitch,
+  // drawn back or in.
+  for (int turnStep = -kSightTurnSteps; turnStep <= kSightTurnSteps; ++turnStep)
+    for (int raiseStep = 0; raiseStep <= kSightRaiseSteps; ++raiseStep)
+      consider({kSightWidestTurn * static_cast<float>(turnStep) / kSightTurnSteps,
+                topRaise * static_cast<float>(raiseStep) / kSightRaiseSteps, 1.0f});
+  for (int step = 1; step <= kSightDistanceSteps; ++step) {
+    const float share = static_cast<float>(step) / kSightDistanceSteps;
+    consider({0.0f, topRaise, 1.0f + (kSightFarthest - 1.0f) * share});
+    consider({0.0f, topRaise, 1.0f - (1.0f - kSightNearest) * share});
   }
   return chosen;
 }
