@@ -248,6 +248,8 @@ void CUIManager::ShowItemCount(int on) {
   ShowItemBox(on && item != -1 ? 1 : 0);
 }
 
+QxHandle CUIManager::ItemPicture() const { return itemPicture_; }
+
 void CUIManager::ShowItemBox(int on) {
   itemWindow_.Show(on);
   if (itemPicture_) QxSpriteShow(itemPicture_, on);

@@ -119,7 +119,7 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   CAssX& IconWindow() { return iconWindow_; }
   vkt::CSpriteWnd& ItemWindow() { return itemWindow_; }
   // The icon the item box shows over its cell, or 0.
-  QxHandle ItemPicture() const { return itemPicture_; }
+  QxHandle ItemPicture() const;
   int LevelUpPending() const { return levelUpPending_; }
   CBattleSys* Battle() const { return battle_; }
 
