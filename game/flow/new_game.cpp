@@ -51,7 +51,12 @@ void CGameMain::NewGame(int hero) {
   heroChoice = start.heroChoice;
   if (scene && scene->automap) scene->automap->Clear();
   if (talkRunner) talkRunner->LoadScript(kNewGameTalkScript);
-  if (!EnterFirstStage(start.stage)) return;
+  // The prologue's stage shows no banner: its name would stand over the opening cut scene, and
+  // a first game, whose stage is built anew, shows none either.
+  showStageBanner = 0;
+  const bool entered = EnterFirstStage(start.stage);
+  showStageBanner = 1;
+  if (!entered) return;
   // The second hero's game carries on what the first hero's ending saved, also when the title
   // kept the first game's scene.
   if (heroChoice == 2) ReadSuperSave();

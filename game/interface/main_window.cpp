@@ -7,6 +7,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/components/mix_creature.h"
 #include "game/data/game_database.h"
+#include "game/data/item_pool.h"
 #include "game/data/msoul_resource.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_container.h"
@@ -48,7 +49,7 @@ CVunMainWnd::CVunMainWnd(const MainWndOptions& options, MainWndResult* result, C
                          const CMsoulResource* resource, const EventRunner* flags, CGDItemPool* itemPool,
                          CAmObject* owner)
     : CAmWnd(nullptr, 640, 480, 0, owner), options_(options), result_(result ? result : &ownResult_),
-      database_(database) {
+      database_(database), itemPool_(itemPool) {
   result_->type = MainWndResult::kClosed;
   result_->value = -1;
   result_->item = nullptr;
@@ -155,6 +156,7 @@ int CVunMainWnd::OnKey(int keyCode, int down) {
 }
 
 void CVunMainWnd::ShowBand(const char* title, const char* value, const char* description) {
+  bandItem_ = {};
   bandTexts_[0]->SetText(title);
   bandTexts_[1]->SetText(value);
   bandTexts_[2]->SetText(description);
@@ -178,6 +180,7 @@ int CVunMainWnd::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* s
           char count[16];
           std::snprintf(count, sizeof count, "%d", item->Count());
           ShowBand(MainBoundedField(def->name).c_str(), count, MainBoundedField(def->description).c_str());
+          bandItem_ = {item, item->ItemType(), item->ItemId(), item->Count()};
         }
       }
       for (std::size_t i = 0; i < tabs_.size(); ++i)
@@ -215,8 +218,25 @@ int CVunMainWnd::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* s
   return 1;
 }
 
+void CVunMainWnd::FollowBandCount() {
+  if (!bandItem_.icon) return;
+  const CRolePage* role = RolePage();
+  const CGHItem* icon = role ? role->HeldIcon(bandItem_.icon) : nullptr;
+  int count = 0;
+  if (icon && icon->ItemType() == bandItem_.type && icon->ItemId() == bandItem_.id)
+    count = icon->Count();
+  else if (itemPool_)
+    count = itemPool_->GetItemCount(bandItem_.type, bandItem_.id);
+  if (count == bandItem_.count) return;
+  bandItem_.count = count;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", count);
+  bandTexts_[1]->SetText(text);
+}
+
 void CVunMainWnd::Update(int) {
   if (!hovered_ && left_) ShowBand(" ", " ", " ");
+  FollowBandCount();
   hovered_ = nullptr;
   left_ = 0;
   if (giveCounter_ > 0) {

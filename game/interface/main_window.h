@@ -54,6 +54,10 @@ class CVunMainWnd : public CAmWnd {
  private:
   void ShowBand(const char* title, const char* value, const char* description);
   void ShowBandTexts(int titleText, int descriptionText);
+  // The band's value follows the count of the item it shows, as drops use or combine it: its
+  // icon's while the role page holds the icon, the party's once the icon is gone (a worn copy
+  // taken off, the last unit used).
+  void FollowBandCount();
   void Finish(int type);
   CGHItem* DraggedItem() const;
   void StartHandOver(CGHItem* item);
@@ -63,12 +67,20 @@ class CVunMainWnd : public CAmWnd {
   MainWndResult* result_;
   MainWndResult ownResult_;  // when the opener gives none
   CGameDataBase* database_;
+  CGDItemPool* itemPool_;
   int current_ = -1;
   std::array<CAmButton*, 4> tabs_{};  // owned
   std::array<CAmPage*, 3> pages_{};   // owned
   CAmObject* band_ = nullptr;
   std::array<CAmText*, 3> bandTexts_{};  // title, value, description
   CAmObject* hovered_ = nullptr;
+  // The item the band shows: its icon (compared, read only while the role page holds it), type,
+  // id and the count shown; no icon while the band shows anything else.
+  struct BandItem {
+    const CGHItem* icon = nullptr;
+    int type = 0, id = 0, count = 0;
+  };
+  BandItem bandItem_;
   int left_ = 0;
   int giveCounter_ = 0;
   int busy_ = 0;

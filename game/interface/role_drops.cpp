@@ -85,6 +85,17 @@ int CRolePage::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* sen
   }
 }
 
+const CGHItem* CRolePage::HeldIcon(const CGHItem* icon) const {
+  if (!icon) return nullptr;
+  if (icon == dragged_) return icon;
+  if (list_)
+    for (const CAmContainer* cell : list_->Cells())
+      if (cell->Content() == icon) return icon;
+  for (const CAmContainer* place : places_)
+    if (place && place->Content() == icon) return icon;
+  return nullptr;
+}
+
 void CRolePage::OnDragStart(const AmDragRecord& record) {
   dragged_ = dynamic_cast<CGHItem*>(record.dragged);
   if (!dragged_) return;

@@ -60,6 +60,10 @@ class CRolePage : public CAmPage {
   void RefreshStats();
 
   CGHItem* DraggedItem() const { return dragged_; }
+  // The icon when it still lies in one of the page's cells or places or is being dragged; null
+  // once the page has deleted it (its last unit used or combined away). Only compared, never
+  // read, until it is found.
+  const CGHItem* HeldIcon(const CGHItem* icon) const;
   CAmListView* ItemList() const { return list_; }
   CAmContainer* Place(int kind) const { return places_[static_cast<std::size_t>(kind)]; }
   CAmButton* SortButton() const { return sortButton_; }

@@ -1126,7 +1126,8 @@ int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society)
 // The first hero against the slime on the demo's battle files, models and souls, with a battle
 // item lent for his shots and a script that is won only when every enemy is down: the player
 // turns the view until the slime is marked under the cross-hair, clicks to aim and clicks the
-// target circle, until the slime is down. The hero's blows land and take a tenth of his attack.
+// target circle, until the slime is down. The hero's blows land and take what his sword weighs
+// with his skill and attack.
 TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   ASSERT_TRUE(session.started);
   formats::BattleScriptFile script;
@@ -1177,12 +1178,13 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   }
   game::BattleAgency::Release();
   game::g_gameDataBase.party.Clear();
-  // A blow takes 10, or 9 where the slime's side is better guarded, until the slime is down.
+  // A blow takes 14 (2000 x 0.0001 x 40 + (103 - 40) / 10), or 13 where the slime's side is
+  // better guarded, until the slime is down.
   ASSERT_GE(lives.size(), 4u) << ::testing::PrintToString(lives);
   EXPECT_EQ(lives.back(), 0);
   for (std::size_t blow = 1; blow + 1 < lives.size(); ++blow) {
-    EXPECT_GE(lives[blow - 1] - lives[blow], 9) << ::testing::PrintToString(lives);
-    EXPECT_LE(lives[blow - 1] - lives[blow], 10) << ::testing::PrintToString(lives);
+    EXPECT_GE(lives[blow - 1] - lives[blow], 13) << ::testing::PrintToString(lives);
+    EXPECT_LE(lives[blow - 1] - lives[blow], 14) << ::testing::PrintToString(lives);
   }
   EXPECT_EQ(shots, static_cast<int>(lives.size()) - 1) << "every shot lands";
   EXPECT_EQ(outcome, 1);
@@ -1615,10 +1617,14 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
       {"if05b200", "讀取", 14, 0, 0, 86, 21, 2},      {"ifib1000", "關閉", 14, 0, 0, 96, 21, 2},
       {"if6b0300", "儲存進度", 14, 0, 0, 96, 21, 2},  {"ifib03001", "確定", 14, 0, 0, 96, 21, 2},
       // Pictures that show a word in one place: the questions above the confirmations' buttons,
-      // the hero choice's heading, the system page's words for its levels and switches, the
-      // second hero's badge.
+      // the hero choice's heading, the system page's words for its levels and switches (each
+      // switch's "on" and "off" on its outer side), the role page's defence of each part of the
+      // body, the second hero's badge.
       {"ifi5100", "確定要離開遊戲嗎？", 14, 0, 0, 188, 44, 1},
-      {"ifi0600", "透視", 14, 400, 76, 76, 22, 1},    {"ifi0600", "關", 16, 536, 36, 32, 21, 1},
+      {"ifi0600", "透視", 14, 400, 76, 56, 22, 1},    {"ifi0600", "開", 14, 452, 76, 24, 22, 1},
+      {"ifi0600", "關", 14, 560, 54, 24, 22, 1},
+      {"ifi0100", "防禦", 14, 444, 256, 52, 26, 1},   {"ifi0100", "身體", 12, 559, 256, 28, 26, 1},
+      {"ifi0100", "左腳", 12, 493, 298, 28, 26, 1},
       {"ifnfee", "受僱同行", 14, 0, 0, 128, 20, 1},
       {"ifi5500", "刪除這個進度嗎？", 14, 0, 0, 188, 44, 1}, {"ifsr000", "選擇主角", 16, 0, 0, 300, 26, 1},
   };
@@ -1643,7 +1649,8 @@ TEST_F(DemoData, TheTitleAndTheScreensShowTheirWordsInEveryState) {
 
 // The battle display's pictures and the game-over picture, loose in "image", say what they are:
 // each command button its glyph in each of its states, the result window each hero's name and
-// the words of its values, the game-over picture its words.
+// the words of its values, the level-up window its heading and the words of its values, the mode
+// icon each mode's word lit and dark, the game-over picture its words.
 TEST_F(DemoData, TheBattlesPicturesAndTheGameOverPictureShowTheirWords) {
   ASSERT_TRUE(session.started);
   struct Shown {
@@ -1660,8 +1667,17 @@ TEST_F(DemoData, TheBattlesPicturesAndTheGameOverPictureShowTheirWords) {
       {"bifvgx", "升級", 16, 0, 111, 140, 28},
       {"bifvgx", "金錢", 16, 240, 139, 140, 28},
       {"bifvgx", "戰利品", 16, 0, 170, 200, 30},
+      {"levelup0", "升級", 20, 0, 0, 232, 40},
+      {"levelup0", "等級", 16, 20, 36, 80, 24},
+      {"levelup0", "攻擊", 16, 20, 116, 80, 24},
+      {"levelup0", "頭部", 16, 46, 162, 44, 24},
+      {"levelup0", "右腳", 16, 124, 202, 44, 24},
       {"end", "遊戲結束", 32, 0, 0, 300, 160},
   };
+  // The mode icon's columns: the song special, the ground strike, the lunge, the grab, the run.
+  constexpr const char* kModes[] = {"聖歌", "震地", "突刺", "擒抓", "奔跑"};
+  for (int column = 0; column < 5; ++column)
+    for (int row = 0; row < 2; ++row) cases.push_back({"bicon", kModes[column], 16, 48 * column, 44 * row, 48, 44});
   constexpr const char* kButtons[][2] = {{"bif03", "歌"}, {"bif04", "物"}, {"bif05", "震"},
                                          {"bif06", "刺"}, {"bif01", "抓"}, {"bif02", "奔"}};
   for (const auto& [button, glyph] : kButtons)

@@ -37,18 +37,34 @@ bool DemoDraggedDark(const std::uint8_t* rgb) { return rgb[0] < 30 && rgb[1] < 2
 // tabs. Dragged from its place onto the list, the cloth is taken off, then the sword: the places
 // are empty and no cell is marked. Dragged from the list, the cloth's cell shows it away; let go
 // on its place, the cloth shows there in the very frame after the drop, its cell marked worn
-// again; the sword likewise. The page then looks as it opened.
+// again; the sword likewise. The page then looks as it opened. Worn, the sword and the cloth show
+// in the page's values (the weapon skill, the attack, the defence of the body and the arms),
+// which go back when they are taken off and come again when they are worn again.
+// The developer console then takes 50 of the leader's life; on the page opened again the herbs
+// under the mouse show their name and count in the band, and dropped on the figure one of them
+// heals 40: the life, the herbs' cell and the band show it.
 TEST_F(DemoRun, TheClothAndTheSwordDraggedOffTheirPlacesAndOnAgainShowAtOnce) {
   constexpr long kWornFrame = 385, kTakenOffFrame = 475, kDraggingFrame = 514, kClothDropFrame = 517,
-                 kSwordDropFrame = 562, kWornAgainFrame = 575;
+                 kSwordDropFrame = 562, kWornAgainFrame = 575, kHurtFrame = 770, kHealedFrame = 810;
   ASSERT_EQ(Run({"role_page_drags.txt",
-                 kWornAgainFrame + 5,
+                 kHealedFrame + 10,
                  {kWornFrame, kTakenOffFrame - 10, kTakenOffFrame, kTakenOffFrame + 10, kDraggingFrame,
-                  kClothDropFrame - 1, kClothDropFrame, kSwordDropFrame - 1, kSwordDropFrame, kWornAgainFrame},
+                  kClothDropFrame - 1, kClothDropFrame, kSwordDropFrame - 1, kSwordDropFrame, kWornAgainFrame,
+                  kHurtFrame - 5, kHurtFrame, kHurtFrame + 5, kHealedFrame - 5, kHealedFrame, kHealedFrame + 5},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kWornFrame, "demo_role_page_worn.png"));
   EXPECT_TRUE(FrameMatches(kTakenOffFrame, "demo_role_page_taken_off.png"));
+  // The values are small beside the frames' allowance: compared pixel by pixel, with the
+  // figures' names beside them, those worn as the worn frame shows them, those taken off as the
+  // frame without them; they differ, and are back once both are worn again.
+  constexpr int kFiguresLeft = 440, kFiguresTop = 190, kFiguresRight = 640, kFiguresBottom = 320;
+  EXPECT_TRUE(RegionMatchesReference(kWornFrame, "demo_role_page_worn.png", kFiguresLeft, kFiguresTop, kFiguresRight,
+                                     kFiguresBottom));
+  EXPECT_TRUE(RegionMatchesReference(kTakenOffFrame, "demo_role_page_taken_off.png", kFiguresLeft, kFiguresTop,
+                                     kFiguresRight, kFiguresBottom));
+  EXPECT_FALSE(RegionsMatch(kWornFrame, kTakenOffFrame, kFiguresLeft, kFiguresTop, kFiguresRight, kFiguresBottom));
+  EXPECT_TRUE(RegionsMatch(kWornFrame, kWornAgainFrame, kFiguresLeft, kFiguresTop, kFiguresRight, kFiguresBottom));
   EXPECT_TRUE(FramesMatch(kTakenOffFrame - 10, kTakenOffFrame + 10));
   EXPECT_TRUE(FrameMatches(kDraggingFrame, "demo_role_page_dragging.png"));
   EXPECT_TRUE(FramesMatch(kWornFrame, kWornAgainFrame));
@@ -90,6 +106,27 @@ TEST_F(DemoRun, TheClothAndTheSwordDraggedOffTheirPlacesAndOnAgainShowAtOnce) {
       << "the tabs touch the values";
   EXPECT_GE(DemoInkPixels(worn, nullptr, 510, 55, kTabsRight, kTabsBottom, drawn), 80) << "no tabs";
   EXPECT_GE(DemoInkPixels(worn, nullptr, kValuesLeft, 63, 560, 102, drawn), 20) << "no level and experience";
+
+  // Hurt, the herbs under the mouse; one herb used: the life, the herbs' count in their cell and
+  // the count in the band, each compared pixel by pixel.
+  EXPECT_TRUE(FrameMatches(kHurtFrame, "demo_role_page_hurt.png"));
+  EXPECT_TRUE(FramesMatch(kHurtFrame - 5, kHurtFrame + 5));
+  EXPECT_TRUE(FrameMatches(kHealedFrame, "demo_role_page_herb_used.png"));
+  EXPECT_TRUE(FramesMatch(kHealedFrame - 5, kHealedFrame + 5));
+  struct Shown {
+    int left, top, right, bottom;
+    const char* what;
+  };
+  for (const Shown& shown : {Shown{527, 135, 607, 153, "the life"}, Shown{28, 52, 77, 101, "the herbs' cell"},
+                             Shown{220, 365, 400, 390, "the band's count"}}) {
+    EXPECT_TRUE(RegionMatchesReference(kHurtFrame, "demo_role_page_hurt.png", shown.left, shown.top, shown.right,
+                                       shown.bottom))
+        << shown.what;
+    EXPECT_TRUE(RegionMatchesReference(kHealedFrame, "demo_role_page_herb_used.png", shown.left, shown.top,
+                                       shown.right, shown.bottom))
+        << shown.what;
+    EXPECT_FALSE(RegionsMatch(kHurtFrame, kHealedFrame, shown.left, shown.top, shown.right, shown.bottom)) << shown.what;
+  }
 }
 
 // The second hero, chosen at the title, opens her role page in the forest: the badge of her fee,

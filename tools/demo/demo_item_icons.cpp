@@ -1,5 +1,5 @@
 // The items' icons, members of the interface package named in the items' records: the long
-// sword, the cloth tunic and the bundle of herbs, each 46 x 46 on the interface's colour key,
+// sword, the second hero's rapier, the cloth tunic and the bundle of herbs, each 46 x 46 on the interface's colour key,
 // with a dark outline so that they read on the item cells.
 #include <cmath>
 #include <cstdint>
@@ -49,6 +49,29 @@ bool SwordInk(int px, int py, DemoRgb& colour) {
   }
   if (std::hypot(x - 7, y - 39) <= 3.2f) {
     colour = {230, 190, 80};
+    return true;
+  }
+  return false;
+}
+
+// The rapier, point up and right: a slender bright blade, a silver cross guard with a ring, a
+// dark grip and a small silver pommel.
+bool RapierInk(int px, int py, DemoRgb& colour) {
+  const float x = static_cast<float>(px), y = static_cast<float>(py);
+  if (IconSegmentDistance(x, y, 16, 30, 41, 5) <= 1.4f) {
+    colour = {236, 240, 248};
+    return true;
+  }
+  if (IconSegmentDistance(x, y, 11, 25, 21, 35) <= 1.6f || std::abs(std::hypot(x - 18, y - 28) - 4.0f) <= 0.9f) {
+    colour = {196, 204, 214};
+    return true;
+  }
+  if (IconSegmentDistance(x, y, 9, 37, 15, 31) <= 2.0f) {
+    colour = {60, 44, 70};
+    return true;
+  }
+  if (std::hypot(x - 7, y - 39) <= 2.6f) {
+    colour = {196, 204, 214};
     return true;
   }
   return false;
@@ -126,6 +149,7 @@ bool MedicineIconPixel(int id, int x, int y, DemoRgb& colour) {
 
 void AddItemPictures(std::vector<formats::QxoMember>& package) {
   package.push_back({std::string(kDemoSwordPicture) + ".bmp", IconPicture(SwordInk)});
+  package.push_back({std::string(kDemoRapierPicture) + ".bmp", IconPicture(RapierInk)});
   package.push_back({std::string(kDemoClothPicture) + ".bmp", IconPicture(ClothInk)});
   package.push_back({std::string(kDemoHerbPicture) + ".bmp", IconPicture(HerbInk)});
 }

@@ -32,6 +32,28 @@ ResItemRecord DemoItem(int type, int id, const char* name, const char* descripti
   return item;
 }
 
+// The other values of an item record the game reads, by their place among its 18. The kind: a
+// weapon's, whose skill is the wearer's attribute 20 + kind for kinds 2 to 5 and 21 for any other
+// (the first hero's blows train attribute 20 + the weapon's id, so his weapons' kinds are their
+// ids); a medicine's use: 1 or 3 is used on the role page's figure, 2 there only while attribute
+// 19 is below 20, any kind in battle. A weapon's base value weighs its skill against its
+// wearer's attack: its blow is skill x 0.0001 x base + (attack - base) / 10. The first hero's
+// weapon also gives what a shot costs of his energy, and each weapon the skill a shot or blow
+// adds. Values 5 and 6, the first hero's near and middle reach, stay 0: the demo's slimes fight
+// from up close, where a near reach would keep him from aiming at them at all.
+constexpr int kDemoItemKind = 2, kDemoWeaponBase = 4, kDemoWeaponShotCost = 7, kDemoWeaponSkillStep = 8;
+
+ResItemRecord DemoWeapon(int id, const char* name, const char* description, int price, const char* picture, int base) {
+  ResItemRecord weapon = DemoItem(1, id, name, description, price, picture);
+  weapon.values[kDemoItemKind] = id;
+  weapon.values[kDemoWeaponBase] = base;
+  weapon.values[kDemoWeaponSkillStep] = 100;
+  return weapon;
+}
+
+// A lasting effect of a worn item on its wearer's attribute, taken back when it is taken off.
+formats::ResEffect DemoWornEffect(int attribute, int value) { return {2, 0, attribute, 0, -1, 0, value, 1, 0, 0}; }
+
 // Attribute ids: 1 level, 2 experience, 5/6 life maximum and value, 7/8 energy maximum and
 // value, 9 attack, 10 defence, 15 evasion, 16 aim, 17/18 spirit value and maximum.
 std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
@@ -41,6 +63,11 @@ std::vector<ResInt3> DemoAttributes(int life, int attack, int defence) {
 
 // The experience a hero needs to leave a level: 100 for each level he has.
 constexpr int kDemoExperiencePerLevel = 100;
+// A hero's skill with her sword at her first level: the role page shows it as 20.
+constexpr int kDemoWeaponSkill = 2000;
+// The items' ids: each hero's sword (the first hero wears weapons 1 to 5, the second 6 to 8),
+// the cloth and the herbs.
+constexpr int kDemoLongSwordId = 1, kDemoRapierId = 6, kDemoClothId = 1;
 
 // `variant` picks the hero's battle model (1 "m001" for the first hero, 3 "m004" for the second).
 // A hero's attributes come from his level table (the stored list gives only his level): each
@@ -48,31 +75,43 @@ constexpr int kDemoExperiencePerLevel = 100;
 // experience (attribute 3) that takes him to the next one; the game fills life, energy and
 // spirit to their maximums. Experience itself is what battles give, never a level's value: a
 // level-up adds each listed attribute's rise, so experience in the lists would carry a hero who
-// just reached a level straight past the next threshold too.
-formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack, int energy) {
+// just reached a level straight past the next threshold too. Her skill with her sword
+// (attribute 21, the kind of both heroes' swords) is set with her first level, and only her
+// blows train it further. She wears `sword` and the cloth.
+formats::ResHeroRecord DemoHero(int id, int variant, const char* name, int life, int attack, int energy, int sword) {
   formats::ResHeroRecord hero;
   hero.head = {Big5(name), id, variant};
   hero.attributes = DemoAttributes(life, attack, 8);
-  hero.equipment = {0, 1, 1, 0, 0, 0};  // the sword and the cloth
+  hero.equipment = {0, sword, kDemoClothId, 0, 0, 0};
   for (int level = 1; level <= 3; ++level)
     hero.levels.push_back({{3, kDemoExperiencePerLevel * level, 0}, {5, life + 20 * level, 0}, {7, energy, 0},
-                           {9, attack + 3 * level, 0}, {18, 100, 0}});
+                           {9, attack + 3 * level, 0}, {18, 100, 0}, {21, kDemoWeaponSkill, 0}});
   return hero;
 }
 
 std::vector<std::uint8_t> RiZiriFile() {
   formats::RiZiriContent content;
-  content.items = {DemoItem(1, 1, "長劍", "一把普通的長劍", 100, kDemoSwordPicture),
-                   DemoItem(2, 1, "布衣", "旅人的布衣", 60, kDemoClothPicture),
-                   DemoItem(8, 1, "藥草", "恢復少許體力", 10, kDemoHerbPicture)};
-  // Heal 40 life on the user, once.
-  content.items[2].effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
+  // The long sword's blow weighs more the more skill its wearer has: with the first hero's first
+  // skill and attack it is 14 (10 without it), enough that three blows still bring a slime down.
+  // The rapier's, with the second hero's, is 12. The cloth guards the body and the arms while it
+  // is worn. The herbs heal 40 life wherever they are used.
+  ResItemRecord longSword = DemoWeapon(kDemoLongSwordId, "長劍", "一把普通的長劍", 100, kDemoSwordPicture, 40);
+  longSword.values[kDemoWeaponShotCost] = 10;
+  ResItemRecord cloth = DemoItem(2, kDemoClothId, "布衣", "旅人的布衣", 60, kDemoClothPicture);
+  cloth.effects = {DemoWornEffect(11, 6), DemoWornEffect(12, 2), DemoWornEffect(13, 2)};
+  ResItemRecord herbs = DemoItem(8, kDemoHerbId, "藥草", "恢復少許體力", 10, kDemoHerbPicture);
+  herbs.values[kDemoItemKind] = 1;
+  herbs.effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
+  content.items = {longSword, cloth, herbs,
+                   DemoWeapon(kDemoRapierId, "細劍", "輕巧的細劍", 120, kDemoRapierPicture, 30)};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items. Each holds
   // the sword and the cloth its hero's record has her wear.
-  content.startSets = {{200, {{8, 1, 3}, {1, 1, 1}, {2, 1, 1}}}, {300, {{8, 1, 5}, {1, 1, 1}, {2, 1, 1}}}};
-  // A hero's blow takes a tenth of his attack from the enemy's life: the slime falls to three.
+  content.startSets = {{200, {{8, kDemoHerbId, 3}, {1, kDemoLongSwordId, 1}, {2, kDemoClothId, 1}}},
+                       {300, {{8, kDemoHerbId, 5}, {1, kDemoRapierId, 1}, {2, kDemoClothId, 1}}}};
+  // A hero's blow takes its weight from the enemy's life: the slime falls to three.
   // The first hero's energy is enough for his song special (it asks for more than 150).
-  content.heroes = {DemoHero(1, 1, kDemoFirstHeroName, 120, 100, 200), DemoHero(2, 3, kDemoSecondHeroName, 100, 90, 40)};
+  content.heroes = {DemoHero(1, 1, kDemoFirstHeroName, 120, 100, 200, kDemoLongSwordId),
+                    DemoHero(2, 3, kDemoSecondHeroName, 100, 90, 40, kDemoRapierId)};
   // The first hero's own record, which the elder teaches him once the slime is beaten.
   formats::ResItemRecord song;
   song.name = Big5(kDemoLearnedRecordName);

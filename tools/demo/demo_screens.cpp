@@ -32,6 +32,7 @@ enum class ScreenPictureKind {
   Circle,   // a ring on black (the colour key of the circles)
   Control,  // a state of a battle display button: normal, disabled, hovered, pressed, checked
   Items,    // the battle's item box: a panel cell for each medicine's id, with its icon
+  Modes,    // the battle's mode icon: a cell for each mode, lit in the upper row, dark in the lower
 };
 
 struct ScreenPicture {
@@ -56,12 +57,45 @@ int StoredWidth(int width) { return (width + 3) / 4 * 4; }
 // the rest of the column to the other tabs' buttons, drawn over it.
 // They are narrow enough to leave a gap before the role page's values, which start at x 527 level
 // with the third and fourth tabs: too narrow for a glyph, each shows a symbol of its page, and
-// the band names the tab under the mouse.
+// the band names the tab under the mouse. Every page joins the column into one dark bar of the
+// tabs' width from its top edge down past the last tab, which sets the tabs apart from what
+// stands beside them: the role page's names and values, the system page's switches, each of
+// which names its "on" or "off" on its outer side, away from the bar.
 constexpr int kTabX = 510, kTabY = 11, kTabPitch = 22, kTabWidth = 12, kTabHeight = 20, kTabCount = 4;
 constexpr int kRoleValuesX = 527, kTabGap = 4;
+constexpr int kTabBarBottom = kTabY + (kTabCount - 1) * kTabPitch + kTabHeight + 2;
+constexpr int kSwitchOnRight = 476 + 16, kSwitchOffLeft = 544;  // the system page's switch columns
 static_assert(kTabWidth == (kTabWidth + 3) / 4 * 4, "the tabs take their pictures' width, stored a multiple of 4");
-static_assert(kTabY + (kTabCount - 1) * kTabPitch + kTabHeight < 100, "the tabs end above the system page's level bar");
+static_assert(kTabBarBottom <= 100, "the tabs' bar ends above the system page's level bar, at y 100");
 static_assert(kTabX + kTabWidth + kTabGap <= kRoleValuesX, "the tabs end clear of the role page's values");
+static_assert(kSwitchOnRight < kTabX && kTabX + kTabWidth < kSwitchOffLeft, "the tabs' bar runs clear between the switches");
+
+// The tabs' bar: its colour at (x, y), false outside it.
+bool TabBarColour(int x, int y, DemoRgb& colour) {
+  if (x < kTabX || x >= kTabX + kTabWidth || y >= kTabBarBottom) return false;
+  colour = x == kTabX || x == kTabX + kTabWidth - 1 || y == kTabBarBottom - 1 ? DemoRgb{150, 110, 60} : DemoRgb{74, 52, 32};
+  return true;
+}
+
+// The system page's switches, each on a plate of its own with its word beside it, on its outer
+// side: "on" left of the switches' first column, "off" right of the second; a plate for each of
+// the two rows of each column.
+constexpr int kSwitchPlateTop[2] = {55, 77}, kSwitchPlateHeight = 20;
+constexpr int kSwitchPlateLeft[2] = {453, 541}, kSwitchPlateWidth = 43;
+static_assert(kSwitchPlateLeft[0] + kSwitchPlateWidth <= kTabX && kTabX + kTabWidth <= kSwitchPlateLeft[1],
+              "the switches' plates stand clear of the tabs' bar");
+
+DemoColours WithSwitchPlates(DemoColours colourAt) {
+  return [colourAt = std::move(colourAt)](int x, int y) {
+    for (const int left : kSwitchPlateLeft)
+      for (const int top : kSwitchPlateTop) {
+        if (x < left || y < top || x >= left + kSwitchPlateWidth || y >= top + kSwitchPlateHeight) continue;
+        const bool edge = x == left || y == top || x == left + kSwitchPlateWidth - 1 || y == top + kSwitchPlateHeight - 1;
+        return edge ? DemoRgb{150, 110, 60} : DemoRgb{210, 192, 156};
+      }
+    return colourAt(x, y);
+  };
+}
 
 // The role page's window onto the hero's turning figure, the place of the figure's container:
 // clear (the interface's colour key) in the page's picture, with a frame round it.
@@ -193,6 +227,15 @@ const ScreenWords kScreenWords[] = {
     {"ifi0100", "武器", 14, 448, 198, 56, 18, false},
     {"ifi0100", "攻擊", 14, 448, 219, 56, 18, false},
     {"ifi0100", "金錢", 14, 448, 323, 52, 18, false},
+    // The defence of each part of the body, in pairs left and right of the second column of
+    // values: head and body, the arms, the legs.
+    {"ifi0100", "防禦", 14, 448, 260, 44, 18, false},
+    {"ifi0100", "頭部", 12, 493, 260, 24, 18},
+    {"ifi0100", "身體", 12, 559, 260, 24, 18},
+    {"ifi0100", "左手", 12, 493, 281, 24, 18},
+    {"ifi0100", "右手", 12, 559, 281, 24, 18},
+    {"ifi0100", "左腳", 12, 493, 302, 24, 18},
+    {"ifi0100", "右腳", 12, 559, 302, 24, 18},
     {"ifi0100", "武器", 12, 288, 285, 46, 12},
     {"ifi0100", "防具", 12, 338, 285, 46, 12},
     {"ifi0100", "飾品", 12, 388, 285, 46, 12},
@@ -202,14 +245,17 @@ const ScreenWords kScreenWords[] = {
     {"ifi0200", "內容", 16, 330, 28, 170, 22},
     // The second hero's badge over her figure: she travels for a fee.
     {"ifnfee", "受僱同行", 14},
-    // The system page: the volumes, the two levels and the two switches (their rows, and the
-    // on and off columns), the movement keys and the buttons.
+    // The system page: the volumes, the two levels and the two switches, each switch's "on"
+    // and "off" named on its outer side (the tabs' strip stands between them), the movement keys
+    // and the buttons.
     {"ifi0600", "音樂", 14, 24, 33, 56, 20, false},
     {"ifi0600", "音效", 14, 24, 68, 56, 20, false},
-    {"ifi0600", "開", 16, 472, 37, 24, 19},
-    {"ifi0600", "關", 16, 540, 37, 24, 19},
-    {"ifi0600", "選項", 14, 404, 56, 68, 18, false},
-    {"ifi0600", "透視", 14, 404, 78, 68, 18, false},
+    {"ifi0600", "選項", 14, 404, 56, 48, 18, false},
+    {"ifi0600", "透視", 14, 404, 78, 48, 18, false},
+    {"ifi0600", "開", 14, 456, 56, 18, 18},
+    {"ifi0600", "關", 14, 562, 56, 18, 18},
+    {"ifi0600", "開", 14, 456, 78, 18, 18},
+    {"ifi0600", "關", 14, 562, 78, 18, 18},
     {"ifi0600", "視野", 14, 390, 100, 52, 18, false},
     {"ifi0600", "滑鼠靈敏", 14, 24, 233, 110, 18, false},
     {"ifi0600", "前進", 14, 66, 145, 140, 16, false},
@@ -250,6 +296,34 @@ const ScreenWords kScreenWords[] = {
     {"bifvgx", "升級", 16, 280, 117, 90, 16, false},
     {"bifvgx", "金錢", 16, 280, 145, 90, 16, false},
     {"bifvgx", "戰利品", 16, 273, 176, 170, 18, false},
+    // The level-up window: its heading, the words of the new level's values left of where the
+    // battle writes them, and the defence of each part of the body, in pairs as on the role page.
+    {"levelup0", "升級", 20, 0, 8, 232, 26},
+    {"levelup0", "等級", 16, 24, 40, 70, 16, false},
+    {"levelup0", "體力", 16, 24, 60, 70, 16, false},
+    {"levelup0", "精力", 16, 24, 80, 70, 16, false},
+    {"levelup0", "精神", 16, 24, 100, 70, 16, false},
+    {"levelup0", "攻擊", 16, 24, 120, 70, 16, false},
+    {"levelup0", "防禦", 16, 24, 144, 184, 18, false},
+    {"levelup0", "頭部", 16, 50, 166, 36, 16},
+    {"levelup0", "身體", 16, 128, 166, 36, 16},
+    {"levelup0", "左手", 16, 50, 186, 36, 16},
+    {"levelup0", "右手", 16, 128, 186, 36, 16},
+    {"levelup0", "左腳", 16, 50, 206, 36, 16},
+    {"levelup0", "右腳", 16, 128, 206, 36, 16},
+    // The mode icon: a cell for each mode the hero is in (the song special, the ground strike,
+    // the lunge, the grab and the run), lit in the upper row, dark in the lower, each naming its
+    // mode with the glyph of its command button.
+    {"bicon", "聖歌", 16, 0, 0, 48, 44},
+    {"bicon", "震地", 16, 48, 0, 48, 44},
+    {"bicon", "突刺", 16, 96, 0, 48, 44},
+    {"bicon", "擒抓", 16, 144, 0, 48, 44},
+    {"bicon", "奔跑", 16, 192, 0, 48, 44},
+    {"bicon", "聖歌", 16, 0, 44, 48, 44},
+    {"bicon", "震地", 16, 48, 44, 48, 44},
+    {"bicon", "突刺", 16, 96, 44, 48, 44},
+    {"bicon", "擒抓", 16, 144, 44, 48, 44},
+    {"bicon", "奔跑", 16, 192, 44, 48, 44},
     // The picture over a lost game.
     {"end", "遊戲結束", 32},
 };
@@ -267,6 +341,13 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
         if (ScreenMarkAt(x, y, mark + cell)) return DemoRgb{240, 230, 200};
         if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) return DemoRgb{200, 170, 110};
         return DemoRgb{static_cast<std::uint8_t>(40 + y * 40 / h), static_cast<std::uint8_t>(34 + x * 20 / w), 28};
+      };
+      break;
+    case ScreenPictureKind::Modes:
+      colours = [w, h](int px, int py) {
+        const int x = px % w, y = py % h;
+        if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return kButtonEdge;
+        return py < h ? kButtonLit : kButtonFace;
       };
       break;
     case ScreenPictureKind::Items:
@@ -358,6 +439,7 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
       };
       break;
   }
+  if (std::string_view(picture.name) == "ifi0600") colours = WithSwitchPlates(std::move(colours));
   DemoColours withWords = WithScreenWords(picture.name, w, h, button, std::move(colours));
   if (picture.kind == ScreenPictureKind::Control && state == kControlDisabled)
     // A disabled button's words grey out with it.
@@ -369,9 +451,11 @@ std::vector<std::uint8_t> DrawScreenPicture(const ScreenPicture& picture, int st
   const std::string_view name = picture.name;
   return DemoBitmap(width, height, [name, withWords = std::move(withWords)](int x, int y) {
     if (ScreenClearAt(name, x, y)) return kScreenClear;
-    if (const int tab = PageOwnTab(name); tab >= 0) {
+    DemoRgb bar;
+    if (const int tab = PageOwnTab(name); tab >= 0 && TabBarColour(x, y, bar)) {
       const int tabX = x - kTabX, tabY = y - kTabY - tab * kTabPitch;
-      if (tabX >= 0 && tabY >= 0 && tabX < kTabWidth && tabY < kTabHeight) return TabStateColour(tab, tabX, tabY, kButtonLit);
+      if (tabY >= 0 && tabY < kTabHeight) return TabStateColour(tab, tabX, tabY, kButtonLit);
+      return bar;
     }
     // A frame round the figure's window, but below it, where the equipment's words stand.
     if (name == "ifi0100" && InFigureWindow(x, y, kFigureFrame) && y < kFigureWindowY + kFigureWindowHeight)
@@ -408,8 +492,9 @@ const ScreenPicture kPackageScreens[] = {
 };
 
 // The battle display's pictures: its panels (the result window one frame for each hero, the
-// mode icon five kinds over two rows, the item box ten frames, one for each medicine's id), its
-// gauges, and its buttons, whose states are pictures of their own.
+// level-up window, light for the battle's text like the result's, the mode icon five kinds over
+// two rows, the item box ten frames, one for each medicine's id), its gauges, and its buttons,
+// whose states are pictures of their own.
 const ScreenPicture kBattleScreens[] = {
     {"bif0700", 44, 38, ScreenPictureKind::Panel},
     {"bif50100", 124, 51, ScreenPictureKind::Panel},
@@ -417,9 +502,9 @@ const ScreenPicture kBattleScreens[] = {
     {"bif50300", 80, 5, ScreenPictureKind::Bar},
     {"bif50400", 80, 5, ScreenPictureKind::Bar},
     {"bifvgx", 240, 290, ScreenPictureKind::Page, 2, 1},
-    {"levelup0", 232, 250, ScreenPictureKind::Panel},
+    {"levelup0", 232, 250, ScreenPictureKind::Page},
     {"bift", 42, 38, ScreenPictureKind::Items, 10, 1},
-    {"bicon", 48, 44, ScreenPictureKind::Panel, 5, 2},
+    {"bicon", 48, 44, ScreenPictureKind::Modes, 5, 2},
 };
 
 // A battle display button and the states its images have (the game's image mask).

@@ -22,6 +22,7 @@ void AddScreenPictures(std::vector<formats::QxoMember>& package);
 
 // The items' icons in the interface package, 46 x 46, named by the items' records.
 inline constexpr const char* kDemoSwordPicture = "item0101";
+inline constexpr const char* kDemoRapierPicture = "item0106";
 inline constexpr const char* kDemoClothPicture = "item0201";
 inline constexpr const char* kDemoHerbPicture = "item0801";
 void AddItemPictures(std::vector<formats::QxoMember>& package);
