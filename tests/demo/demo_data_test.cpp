@@ -1667,7 +1667,7 @@ TEST_F(DemoData, TheBattlesPicturesAndTheGameOverPictureShowTheirWords) {
       {"bifvgx", "升級", 16, 0, 111, 140, 28},
       {"bifvgx", "金錢", 16, 240, 139, 140, 28},
       {"bifvgx", "戰利品", 16, 0, 170, 200, 30},
-      {"levelup0", "升級", 20, 0, 0, 232, 40},
+      {"levelup0", "等級提升", 20, 0, 0, 232, 40},
       {"levelup0", "等級", 16, 20, 36, 80, 24},
       {"levelup0", "攻擊", 16, 20, 116, 80, 24},
       {"levelup0", "頭部", 16, 46, 162, 44, 24},

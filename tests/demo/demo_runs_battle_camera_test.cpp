@@ -45,12 +45,21 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
 // Run 16: the first hero, the herbs handed over, shoots the forest slime down. The death camera
 // looks at it from beside him, no longer from behind his back: the slime and he in view while
 // it dies in slow motion, and as it tips over. (The camera turns down after the creature step
-// by step: no two frames of the death show the same picture.)
+// by step: no two frames of the death show the same picture.) The experience the console set
+// before the battle and the slime's take him to his next level: after the result the level-up
+// window shows his new values under their words (compared pixel by pixel).
 TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
-  constexpr long kKilledFrame = 884, kFallFrame = 932;
-  ASSERT_EQ(Run({"first_hero_shot_kill.txt", kFallFrame + 10, {kKilledFrame, kFallFrame}, {}}), 0);
+  constexpr long kKilledFrame = 923, kFallFrame = 971, kLevelUpFrame = 1260;
+  ASSERT_EQ(Run({"first_hero_shot_kill.txt",
+                 kLevelUpFrame + 15,
+                 {kKilledFrame, kFallFrame, kLevelUpFrame - 10, kLevelUpFrame, kLevelUpFrame + 10},
+                 {}}),
+            0);
   EXPECT_TRUE(FrameMatches(kKilledFrame, "demo_shot_kill.png"));
   EXPECT_TRUE(FrameMatches(kFallFrame, "demo_shot_slime_falls.png"));
+  EXPECT_TRUE(FrameMatches(kLevelUpFrame, "demo_level_up.png"));
+  EXPECT_TRUE(FramesMatch(kLevelUpFrame - 10, kLevelUpFrame + 10));
+  EXPECT_TRUE(RegionMatchesReference(kLevelUpFrame, "demo_level_up.png", 204, 99, 436, 349));
   // The slime fills the middle of the view, and the hero stands beside it, not before it.
   const platform::Image killed = Frame(kKilledFrame);
   EXPECT_GT(DemoInkPixels(killed, nullptr, 160, 120, 480, 360, DemoSlimeGreen), 40000);

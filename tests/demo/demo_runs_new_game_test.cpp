@@ -22,13 +22,17 @@ bool DemoPostStone(const std::uint8_t* rgb) {
 // which raises the post. The developer console takes him to the forest and back to the
 // entrance, which shows what the new game showed there (and the stage's banner). Turned to the
 // west again he walks up to the plate, the post standing beyond it, and on onto it: the plate
-// sinks the post again.
+// sinks the post again. The main window's Quit opens the title, whose New game starts a second
+// game: its opening cut-scene shows what the first game's showed, no stage's banner over it (its
+// corner compared pixel by pixel).
 TEST_F(DemoRun, ANewGameShowsTheHouseAndThePlateWorksAgainAfterTheForestAndBack) {
   constexpr long kNewGameFrame = 405, kBackFrame = 805, kBeforeFrame = 974, kSunkFrame = 1100;
+  constexpr long kFirstOpeningFrame = 110, kSecondOpeningFrame = 1338;
   ASSERT_EQ(Run({"new_game_plate_forest_and_back.txt",
-                 kSunkFrame + 35,
-                 {kNewGameFrame - 10, kNewGameFrame, kNewGameFrame + 10, kBackFrame, kBeforeFrame - 10, kBeforeFrame,
-                  kBeforeFrame + 10, kSunkFrame - 30, kSunkFrame, kSunkFrame + 30},
+                 kSecondOpeningFrame + 15,
+                 {kFirstOpeningFrame, kNewGameFrame - 10, kNewGameFrame, kNewGameFrame + 10, kBackFrame,
+                  kBeforeFrame - 10, kBeforeFrame, kBeforeFrame + 10, kSunkFrame - 30, kSunkFrame, kSunkFrame + 30,
+                  kSecondOpeningFrame, kSecondOpeningFrame + 8},
                  {}}),
             0);
   EXPECT_TRUE(FrameMatches(kNewGameFrame, "demo_new_game_village.png"));
@@ -45,6 +49,11 @@ TEST_F(DemoRun, ANewGameShowsTheHouseAndThePlateWorksAgainAfterTheForestAndBack)
   EXPECT_GT(DemoInkPixels(Frame(kBeforeFrame), nullptr, 380, 0, 600, 268, DemoPostStone), 5000) << "no post standing";
   EXPECT_LT(DemoInkPixels(Frame(kSunkFrame), nullptr, 380, 0, 600, 268, DemoPostStone), 100) << "the post still stands";
   EXPECT_GT(DemoInkPixels(Frame(kSunkFrame), nullptr, 430, 260, 540, 310, DemoPostStone), 1000) << "no sunk post";
+  // Both openings as the title's New game shows one; where a banner stands, the top of the view
+  // round x 600, not a pixel differs.
+  for (const long frame : {kFirstOpeningFrame, kSecondOpeningFrame, kSecondOpeningFrame + 8})
+    EXPECT_TRUE(FrameMatches(frame, "demo_opening_cutscene.png")) << frame;
+  EXPECT_TRUE(RegionsMatch(kFirstOpeningFrame, kSecondOpeningFrame, 400, 0, 640, 48));
 }
 
 // Run 18: the sword handed over through the main window; the developer console starts the

@@ -298,7 +298,7 @@ const ScreenWords kScreenWords[] = {
     {"bifvgx", "戰利品", 16, 273, 176, 170, 18, false},
     // The level-up window: its heading, the words of the new level's values left of where the
     // battle writes them, and the defence of each part of the body, in pairs as on the role page.
-    {"levelup0", "升級", 20, 0, 8, 232, 26},
+    {"levelup0", "等級提升", 20, 0, 8, 232, 26},
     {"levelup0", "等級", 16, 24, 40, 70, 16, false},
     {"levelup0", "體力", 16, 24, 60, 70, 16, false},
     {"levelup0", "精力", 16, 24, 80, 70, 16, false},
