@@ -115,7 +115,7 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
 // shot of the slime (the one that means to roll the horizon) and the view over the field. With
 // the view turned to the slime and raised over his shoulder, the hero lunges at it and later
 // grabs at it, as the command menu's buttons bid him, and it shakes both off; its blows shorten
-// the bar of his life while he recoils; he runs. When his life is gone he falls, the battle is
+// the bar of his life while he recoils; he runs. The mode icon names each of his modes. When his life is gone he falls, the battle is
 // lost, the game is over and, after the game-over picture, the title opens.
 TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   constexpr long kHeroShotFrame = 1100, kSlimeShotFrame = 1190, kOverviewFrame = 1227, kLungeFrame = 1334,
@@ -134,6 +134,10 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   EXPECT_TRUE(FrameMatches(kStruckFrame, "demo_fierce_slime_strikes.png"));
   EXPECT_TRUE(FrameMatches(kGrabFrame, "demo_grab.png"));
   EXPECT_TRUE(FrameMatches(kRunFrame, "demo_run.png"));
+  // The mode icon names the hero's mode, lunge, grab and run: compared pixel by pixel.
+  for (const auto& [frame, reference] : {std::pair{kLungeFrame, "demo_lunge.png"}, std::pair{kGrabFrame, "demo_grab.png"},
+                                         std::pair{kRunFrame, "demo_run.png"}})
+    EXPECT_TRUE(RegionMatchesReference(frame, reference, 5, 7, 53, 51)) << reference;
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
@@ -438,6 +442,9 @@ TEST_F(DemoRun, TheMainWindowsTabsIconsAndFigureShowAndItsTabsSwitchAndLeaveWork
   // Switch B off pressed, its "on" released.
   EXPECT_GE(DemoInkPixels(switchOff, nullptr, 544, 79, 560, 94, litFace), 100) << "switch B not off";
   EXPECT_EQ(DemoInkPixels(switchOff, nullptr, 476, 79, 492, 94, litFace), 0) << "switch B still on";
+  // The tabs' bar between the switches, each switch on its plate with its "on" or "off" on its
+  // outer side, compared pixel by pixel.
+  EXPECT_TRUE(RegionMatchesReference(kSwitchOffFrame, "demo_main_window_switch_off.png", 400, 0, 600, 100));
 }
 
 // The village's stone plate: the leader, turned west, walks up to it and stops short of it,
