@@ -34,20 +34,20 @@ ResItemRecord DemoItem(int type, int id, const char* name, const char* descripti
 
 // The other values of an item record the game reads, by their place among its 18. The kind: a
 // weapon's, whose skill is the wearer's attribute 20 + kind for kinds 2 to 5 and 21 for any other
-// (the first hero's blows train attribute 20 + the weapon's id, so his weapons' kinds are their
+// (the first hero's shots train attribute 20 + the weapon's id, so his weapons' kinds are their
 // ids); a medicine's use: 1 or 3 is used on the role page's figure, 2 there only while attribute
 // 19 is below 20, any kind in battle. A weapon's base value weighs its skill against its
 // wearer's attack: its blow is skill x 0.0001 x base + (attack - base) / 10. The first hero's
-// weapon also gives what a shot costs of his energy, and each weapon the skill a shot or blow
-// adds. Values 5 and 6, the first hero's near and middle reach, stay 0: the demo's slimes fight
-// from up close, where a near reach would keep him from aiming at them at all.
+// weapon also gives what a shot costs of his energy and the skill his shots and song add to his
+// attribute 20 + its id (the second hero's blows train nothing). Values 5 and 6, his near and
+// middle reach, stay 0: the demo's slimes fight from up close, where a near reach would keep him
+// from aiming at them at all.
 constexpr int kDemoItemKind = 2, kDemoWeaponBase = 4, kDemoWeaponShotCost = 7, kDemoWeaponSkillStep = 8;
 
 ResItemRecord DemoWeapon(int id, const char* name, const char* description, int price, const char* picture, int base) {
   ResItemRecord weapon = DemoItem(1, id, name, description, price, picture);
   weapon.values[kDemoItemKind] = id;
   weapon.values[kDemoWeaponBase] = base;
-  weapon.values[kDemoWeaponSkillStep] = 100;
   return weapon;
 }
 
@@ -97,6 +97,7 @@ std::vector<std::uint8_t> RiZiriFile() {
   // is worn. The herbs heal 40 life wherever they are used.
   ResItemRecord longSword = DemoWeapon(kDemoLongSwordId, "長劍", "一把普通的長劍", 100, kDemoSwordPicture, 40);
   longSword.values[kDemoWeaponShotCost] = 10;
+  longSword.values[kDemoWeaponSkillStep] = 100;
   ResItemRecord cloth = DemoItem(2, kDemoClothId, "布衣", "旅人的布衣", 60, kDemoClothPicture);
   cloth.effects = {DemoWornEffect(11, 6), DemoWornEffect(12, 2), DemoWornEffect(13, 2)};
   ResItemRecord herbs = DemoItem(8, kDemoHerbId, "藥草", "恢復少許體力", 10, kDemoHerbPicture);
