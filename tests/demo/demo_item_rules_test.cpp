@@ -25,14 +25,14 @@ using game::CRolePage;
 constexpr int kItemRulesHerbType = 8, kItemRulesWeaponType = 1, kItemRulesArmourType = 2;
 
 // The role page of the main window opened over the field.
-CRolePage* OpenTheRolePage(game::CGameMain& gameMain) {
+CRolePage* ItemRulesRolePage(game::CGameMain& gameMain) {
   gameMain.OpenMainMenu();
   gameMain.OnFrame(1);
   auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
   return window ? window->RolePage() : nullptr;
 }
 
-game::CVunMainWnd* TheMainWindow() {
+game::CVunMainWnd* ItemRulesWindow() {
   return dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
 }
 
@@ -44,7 +44,7 @@ void ItemRulesMouse(const char* event, const game::CAmObject& object, int offset
 }
 
 // The mouse over `from`, pressed, dragged onto `to` and let go there, a frame after each step.
-void DragOnto(game::CGameMain& gameMain, const game::CAmObject& from, const game::CAmObject& to) {
+void ItemRulesDrag(game::CGameMain& gameMain, const game::CAmObject& from, const game::CAmObject& to) {
   ItemRulesMouse("mouse_move", from);
   gameMain.OnFrame(1);
   ItemRulesMouse("mouse_down", from);
@@ -57,13 +57,13 @@ void DragOnto(game::CGameMain& gameMain, const game::CAmObject& from, const game
   gameMain.OnFrame(1);
 }
 
-game::CAmContainer* CellOf(CRolePage& page, int type, int id, const game::CGDItemPool& pool) {
+game::CAmContainer* ItemRulesCell(CRolePage& page, int type, int id, const game::CGDItemPool& pool) {
   const int slot = pool.GetItemSlot(type, id);
   return slot < 0 ? nullptr : page.ItemList()->Cells()[static_cast<std::size_t>(slot)];
 }
 
 // The first cell of the list with nothing in it.
-game::CAmContainer* EmptyCell(CRolePage& page) {
+game::CAmContainer* ItemRulesEmptyCell(CRolePage& page) {
   for (game::CAmContainer* cell : page.ItemList()->Cells())
     if (!cell->Content()) return cell;
   return nullptr;
@@ -77,15 +77,15 @@ TEST_F(DemoData, HerbsOnTheRolePagesFigureHealTheHurtLeaderAndTheBandFollowsThei
   ASSERT_NE(leader, nullptr);
   ASSERT_EQ(leader->GetAttribute(5), 140);
   leader->AddAttributeBonus(6, -50);
-  CRolePage* page = OpenTheRolePage(*gameMain);
+  CRolePage* page = ItemRulesRolePage(*gameMain);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Text(9)->Text(), "90/ 140");
-  game::CAmContainer* herbs = CellOf(*page, kItemRulesHerbType, demo::kDemoHerbId, *gameMain->itemPool);
+  game::CAmContainer* herbs = ItemRulesCell(*page, kItemRulesHerbType, demo::kDemoHerbId, *gameMain->itemPool);
   ASSERT_NE(herbs, nullptr);
   ItemRulesMouse("mouse_move", *herbs);
   gameMain->OnFrame(1);
-  EXPECT_EQ(TheMainWindow()->BandText(0)->Text(), demo::Big5("藥草"));
-  ASSERT_EQ(TheMainWindow()->BandText(1)->Text(), "3");
+  EXPECT_EQ(ItemRulesWindow()->BandText(0)->Text(), demo::Big5("藥草"));
+  ASSERT_EQ(ItemRulesWindow()->BandText(1)->Text(), "3");
 
   // Each herb heals 40, up to the leader's most; the count falls in the pool, the cell and the
   // band, and with the last herb its icon goes and the band says none is left.
@@ -94,13 +94,13 @@ TEST_F(DemoData, HerbsOnTheRolePagesFigureHealTheHurtLeaderAndTheBandFollowsThei
     int left;
   };
   for (const Use& use : {Use{"130/ 140", 2}, Use{"140/ 140", 1}, Use{"140/ 140", 0}}) {
-    DragOnto(*gameMain, *herbs, *page->Place(CRolePage::kFigure));
+    ItemRulesDrag(*gameMain, *herbs, *page->Place(CRolePage::kFigure));
     SCOPED_TRACE(use.left);
     EXPECT_EQ(page->Text(9)->Text(), use.life);
     EXPECT_EQ(gameMain->itemPool->GetItemCount(kItemRulesHerbType, demo::kDemoHerbId), use.left);
     const auto* icon = dynamic_cast<const game::CGHItem*>(herbs->Content());
     EXPECT_EQ(icon ? icon->Count() : 0, use.left);
-    EXPECT_EQ(TheMainWindow()->BandText(1)->Text(), std::to_string(use.left));
+    EXPECT_EQ(ItemRulesWindow()->BandText(1)->Text(), std::to_string(use.left));
   }
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
@@ -110,7 +110,7 @@ TEST_F(DemoData, TheSwordAndTheClothChangeTheRolePagesValuesWhenWornAndPutThemBa
   ASSERT_TRUE(session.started && written);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  CRolePage* page = OpenTheRolePage(*gameMain);
+  CRolePage* page = ItemRulesRolePage(*gameMain);
   ASSERT_NE(page, nullptr);
   // The page's texts by index: the defence of the head and the body, the arms and the legs
   // (3 to 8), the weapon skill (12) and the attack (13); what the sword and the cloth on the
@@ -127,14 +127,14 @@ TEST_F(DemoData, TheSwordAndTheClothChangeTheRolePagesValuesWhenWornAndPutThemBa
   };
   expectValues(true);
   for (int place : {CRolePage::kWeaponPlace, CRolePage::kArmourPlace}) {
-    game::CAmContainer* empty = EmptyCell(*page);
+    game::CAmContainer* empty = ItemRulesEmptyCell(*page);
     ASSERT_NE(empty, nullptr);
-    DragOnto(*gameMain, *page->Place(place), *empty);
+    ItemRulesDrag(*gameMain, *page->Place(place), *empty);
     ASSERT_EQ(page->Place(place)->Content(), nullptr) << "place " << place;
   }
   expectValues(false);
-  DragOnto(*gameMain, *CellOf(*page, kItemRulesWeaponType, 1, *gameMain->itemPool), *page->Place(CRolePage::kWeaponPlace));
-  DragOnto(*gameMain, *CellOf(*page, kItemRulesArmourType, 1, *gameMain->itemPool), *page->Place(CRolePage::kArmourPlace));
+  ItemRulesDrag(*gameMain, *ItemRulesCell(*page, kItemRulesWeaponType, 1, *gameMain->itemPool), *page->Place(CRolePage::kWeaponPlace));
+  ItemRulesDrag(*gameMain, *ItemRulesCell(*page, kItemRulesArmourType, 1, *gameMain->itemPool), *page->Place(CRolePage::kArmourPlace));
   expectValues(true);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
@@ -148,7 +148,7 @@ TEST_F(DemoData, TheSecondHeroWearsHerOwnSwordWhichTheFirstHeroMayNot) {
   gameMain->NewGame(1);
   EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  CRolePage* page = OpenTheRolePage(*gameMain);
+  CRolePage* page = ItemRulesRolePage(*gameMain);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->HeroNumber(), 2);
   const auto* sword = dynamic_cast<const game::CGHItem*>(page->Place(CRolePage::kWeaponPlace)->Content());
