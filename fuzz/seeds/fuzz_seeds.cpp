@@ -308,7 +308,8 @@ Seeds dialogFileSeeds() {
   const formats::DialogFileEntry noChoice = {"ask", "Keep\xA4:Which room?#A:Small#/"};
   return {{"three", formats::dialogFile(entries)},
           {"bad-offset", formats::dialogFile(entries, faults)},
-          {"no-choice", formats::dialogFile({noChoice})}};
+          {"no-choice", formats::dialogFile({noChoice})},
+          {"no-entries", formats::dialogFile({})}};
 }
 
 // Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and

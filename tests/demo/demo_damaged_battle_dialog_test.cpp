@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/battle/fighter_message.h"
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
+#include "game/cutscene/dialog_file.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
@@ -180,28 +182,61 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// "meet.dlg" cut right after its question, its answers lost: the opening cut-scene's question
-// offers no choice, is told when it is asked, and the cut-scene plays on to its end without
-// waiting for an answer; the field follows and no answer was given.
-TEST_F(DemoDamagedBattleDialog, AQuestionThatOffersNoChoiceIsToldAndTheCutScenePlaysOn) {
-  std::vector<std::uint8_t> dialog = Bytes(std::string("resource/") + demo::kDemoDialogFile);
-  const std::string text(dialog.begin(), dialog.end());
-  const std::size_t answers = text.find("#A:");
-  ASSERT_NE(answers, std::string::npos);
-  dialog.resize(answers + 1);
-  folder.write(std::string("resource/") + demo::kDemoDialogFile, dialog);
-
+// "meet.dlg" damaged four ways: cut right after its question (its answers lost), missing, with
+// no entries, and with the question's entry name damaged. The opening cut-scene's question is
+// never asked: the file is told once as the cut-scene meets the damage, the cut-scene plays on
+// to its end without waiting for an answer, the field follows and no answer was given.
+TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutScenePlaysOn) {
+  const std::string path = std::string("resource/") + demo::kDemoDialogFile;
+  const std::vector<std::uint8_t> whole = Bytes(path);
+  const std::string text(whole.begin(), whole.end());
+  struct Case {
+    const char* damage;
+    std::function<std::optional<std::vector<std::uint8_t>>()> bytes;  // nothing: the file is gone
+  };
+  const Case cases[] = {
+      {"answers cut",
+       [&] {
+         const std::size_t answers = text.find("#A:");
+         EXPECT_NE(answers, std::string::npos);
+         return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(answers + 1));
+       }},
+      {"missing", [] { return std::nullopt; }},
+      {"no entries",
+       [&] {
+         std::vector<std::uint8_t> bytes = whole;
+         std::fill_n(bytes.begin() + 12, 4, 0);
+         return bytes;
+       }},
+      {"question's name damaged",
+       [&] {
+         std::vector<std::uint8_t> bytes = whole;
+         const std::size_t name = game::kDialogHeaderBytes + game::kDialogEntryBytes;  // the second entry
+         EXPECT_EQ(std::string(bytes.begin() + name, bytes.begin() + name + 3), "ask");
+         bytes[name] = 0xA4;
+         return bytes;
+       }},
+  };
   auto gameMain = StartGame();
-  gameMain->NewGame(0);
-  const int outcome = gameMain->eventRunner->outcome;
-  // The player clicks away from where choices would be, as a line waits for him.
-  for (int step = 0; step < 600 && gameMain->mode != game::kModeField; ++step) {
-    if (step % 10 == 0) demo_testing::DemoClick(320, 100);
-    game::GameModeStepCallback(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    if (const auto bytes = c.bytes())
+      folder.write(path, *bytes);
+    else
+      std::filesystem::remove(folder.path / path);
+    const std::size_t told = BoxTexts().size();
+    gameMain->NewGame(0);
+    const int outcome = gameMain->eventRunner->outcome;
+    // The player clicks away from where choices would be, as a line waits for him.
+    for (int step = 0; step < 600 && gameMain->mode != game::kModeField; ++step) {
+      if (step % 10 == 0) demo_testing::DemoClick(320, 100);
+      game::GameModeStepCallback(1);
+    }
+    EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
+    EXPECT_EQ(BoxTextsSince(told),
+              std::vector<std::string>{ErrorBox("resource\\" + std::string(demo::kDemoDialogFile))});
+    EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
   }
-  EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox(std::string("resource\\") + demo::kDemoDialogFile)});
-  EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
