@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -529,6 +530,14 @@ Bytes hugeShadowChainScene() {
   return bytes;
 }
 
+// The seed scene with its dummy at a place that is not finite and a point far outside it.
+formats::SbScene misplacedScene() {
+  formats::SbScene scene = seedScene();
+  scene.dummies[0].position = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  scene.points.push_back({2, {0, 1.0e30f, 0}, {0, 1, 0}});
+  return scene;
+}
+
 Seeds sceneSeeds(bool binary, const demo::DemoFiles& demoFiles) {
   formats::SbScene old = seedScene();
   old.textVersion = 1.0f;
@@ -538,6 +547,7 @@ Seeds sceneSeeds(bool binary, const demo::DemoFiles& demoFiles) {
   return {{"scene", formats::sbBinaryScene(seedScene())},
           {"old-version", formats::sbBinaryScene(old)},
           {"demo-battle", demoFiles.at("BattleScene/b001.sb")},
+          {"misplaced", formats::sbBinaryScene(misplacedScene())},
           {"repro-huge-shadow-chain", hugeShadowChainScene()}};
 }
 
