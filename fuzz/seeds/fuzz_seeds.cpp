@@ -332,12 +332,20 @@ Seeds fnMovesSeeds() {
   return {{"two-tables", formats::fnFile(file)}, {"short-steps", formats::fnFile(cut)}};
 }
 
+// A package whose first member the directory places past the file's end.
+Bytes memberPastTheEnd(Bytes package) {
+  const auto size = static_cast<std::uint32_t>(package.size());
+  for (std::size_t i = 0; i < 4; ++i) package[16 + 40 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  return package;
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
   const Bytes bmp8 = formats::bmpImage(picture(8, 2, 8));
   const Bytes lbm = formats::lbmImage(mipLevels(8, 8, 8, 3));
   const Bytes lmp = formats::lmpFile({page(4), page(1)});
+  const Bytes package = formats::qxoPackage({{"stone.lbt", lbi8}, {"a.bmp", bmp8}, {"e.lbm", lbm}});
   return {
       {"bmp_image", {{"bmp8", bmp8}, {"bmp24-top-down", formats::bmpImage(picture(5, 3, 24), {true, false})}}},
       {"lbi_image", {{"lbi8", lbi8}, {"lbt24", lbt24}}},
@@ -346,7 +354,8 @@ std::map<std::string, Seeds> allSeeds() {
       {"image_list", {{"mixed", formats::imageList({bmp8, lbi8, lbm, lbt24})}}},
       {"model_lb3", {{"triangle", lb3Triangle()}}},
       {"model_qx3", {{"cube", textBytes(qx3Cube())}}},
-      {"qxo_package", {{"members", formats::qxoPackage({{"stone.lbt", lbi8}, {"a.bmp", bmp8}, {"e.lbm", lbm}})}}},
+      {"qxo_package",
+       {{"members", package}, {"member-past-end", memberPastTheEnd(package)}}},
       {"talk_script", {{"talk", textBytes(kTalkScript)}}},
       {"condition_evaluator", {{"sum", textBytes("(1 + 2) * 3 > 4 && !0")}}},
       {"file_loader", {{"blocks", prefixed({16, 4}, textBytes(kCamcon))}}},

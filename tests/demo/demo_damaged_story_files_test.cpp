@@ -1,7 +1,8 @@
 // Damaged story files in a copy of the demo, played through the game object: the elder placed
-// where no one can stand in the village's "a004.SB". Each is told with the game's error box
-// naming the file, once for each load of it; what is whole in the file is used, and the game
-// goes on with the saves and the settings as they were.
+// where no one can stand in the village's "a004.SB", a member of the interface package "ui.qxo"
+// that the file lacks, and the battle's result picture cut short. Each is told with the game's
+// error box naming the file, once for each load of it; what is whole in the file is used, and
+// the game goes on with the saves and the settings as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "demo_damaged_files_fixture.h"
+#include "game/interface/main_window.h"
 #include "game/world/world_entry_flags.h"
 
 namespace {
@@ -29,6 +31,26 @@ class DemoDamagedStoryFiles : public demo_testing::DemoDamagedFilesGoingOn {
     std::size_t at = 20 + 16 * sections;
     for (std::size_t section = 0; section < 4; ++section) at += StoryFileWord(scene, 20 + 16 * section + 12);
     return at;
+  }
+  // The directory entry of a package member by name; 0 when there is none.
+  static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {
+    const std::uint32_t count = StoryFileWord(package, 12);
+    for (std::size_t entry = 16; entry < 16 + 44 * std::size_t{count}; entry += 44)
+      if (std::strcmp(reinterpret_cast<const char*>(&package[entry + 4]), member.c_str()) == 0) return entry;
+    return 0;
+  }
+  // The main window opened from the field and closed again.
+  static void OpenAndCloseTheMainWindow(game::CGameMain& gameMain) {
+    gameMain.OpenMainMenu();
+    gameMain.OnFrame(1);  // the manager takes the window on
+    auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+    ASSERT_NE(window, nullptr);
+    window->SelectPage(game::CVunMainWnd::kRolePage);
+    gameMain.OnFrame(1);
+    game::GameUICloseScreen();
+    for (int frame = 0; frame < 3; ++frame) gameMain.OnFrame(1);
+    StepWhile(60, [&gameMain] { return gameMain.mode != game::kModeField; });
+    EXPECT_EQ(gameMain.mode, game::kModeField);
   }
 };
 
@@ -63,6 +85,44 @@ TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldAtE
   demo_testing::WalkUpToTheElder(*gameMain);  // where he stood: nothing stops the leader
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_GT(demo_testing::LeaderY(*gameMain), -200.0f);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// "ui.qxo" whose role-page list cells ("ifib05001.bmp") the directory places past the file's
+// end: the title shows what is whole, untold; the main window, which asks for the cells, tells
+// the package once each time it opens. Cut to half its length, the package is told as the
+// screens meet what was lost, and the game goes on.
+TEST_F(DemoDamagedStoryFiles, AMemberTheInterfacePackageLacksIsToldEachTimeAScreenAsksForIt) {
+  const std::string path = "image/ui.qxo";
+  std::vector<std::uint8_t> package = Bytes(path);
+  const std::size_t cells = PackageEntryAt(package, "ifib05001.bmp");
+  ASSERT_NE(cells, 0u);
+  const std::uint32_t past = static_cast<std::uint32_t>(package.size());
+  std::memcpy(&package[cells + 40], &past, sizeof past);
+  folder.write(path, package);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  for (std::size_t opened = 1; opened <= 2; ++opened) {
+    OpenAndCloseTheMainWindow(*gameMain);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(opened, ErrorBox("image\\ui.qxo"))) << opened;
+  }
+
+  CutShort(path);
+  OpenAndCloseTheMainWindow(*gameMain);
+  const std::vector<std::string> boxes = BoxTextsSince(2);
+  EXPECT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes, std::vector<std::string>(boxes.size(), ErrorBox("image\\ui.qxo")));
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The battle's result picture cut short: it is told as the game builds the battle display, once,
+// and the game goes on into the field.
+TEST_F(DemoDamagedStoryFiles, AResultPictureCutShortIsToldAsTheBattleDisplayIsBuilt) {
+  CutShort("image/bifvgx.bmp");
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("image\\bifvgx.bmp")});
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
