@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/asset_directories.h"
 #include "engine/assets/qx_assets.h"
+#include "engine/core/qx_core.h"
 
 namespace {
 
@@ -19,6 +22,11 @@ struct Slot {
   std::array<unsigned char, kHeaderSize> header{};
   std::vector<QxPackageEntry> entries;
   std::uint64_t fileSize = 0;
+  // The file the package opened from, kept by a slot left closed for a damaged header or
+  // directory. A damaged package (that, or a member placed past the file's end) is told once
+  // for each open, at the first lookup the damage defeats.
+  std::string path;
+  bool damageTold = false;
 };
 std::array<Slot, kQxPackageSlotCount> slots;
 
@@ -88,6 +96,15 @@ bool inFile(const Slot& slot, const QxPackageEntry& entry) {
   return std::uint64_t{entry.offset} + entry.size <= slot.fileSize;
 }
 
+// The player is told with the engine's error box naming the damaged package, once per open.
+void tellDamage(Slot& slot) {
+  if (slot.damageTold) return;
+  slot.damageTold = true;
+  std::string_view shown = slot.path;
+  if (shown.starts_with(".\\")) shown.remove_prefix(2);
+  QxErrorBox("Error to load %s!", std::string(shown).c_str());
+}
+
 bool inExtra(const std::string& base, std::string_view extension) {
   return QxExtraHasFiles() && QxFileExists(QxDirectoryPath(QxDirectory::Extra) + base + std::string(extension));
 }
@@ -105,13 +122,16 @@ void QxPackageOpen(int slotIndex, const char* name, int kind) {
   if (!slot.file) {
     const std::string fallback = fallbackDirectory(kind) + path;
     if (fallback.size() <= kQxPathMax) slot.file = QxFileOpen(fallback);
+    if (slot.file) path = fallback;
   }
   if (!slot.file) return;
   if (!readDirectory(slot)) {
     slot = Slot{};
+    slot.path = path;
     return;
   }
   slot.name = name;
+  slot.path = path;
 }
 
 void QxPackageOpenTexture(const char* name) { QxPackageOpen(kQxPackageTexture, name, kQxPackageTexture); }
@@ -134,6 +154,10 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
   QxNameToLower(lowered);
   const QxPathParts parts = QxPathSplit(lowered);
   extension = parts.extension;
+  if (slotIndex >= 0 && slotIndex < kQxPackageSlotCount) {
+    Slot& refused = slots[static_cast<std::size_t>(slotIndex)];
+    if (!refused.file && !refused.path.empty()) tellDamage(refused);
+  }
   Slot* slot = openSlot(slotIndex);
   if (!slot || name.size() > kLongestName || kind < 0 || kind >= static_cast<int>(kKinds.size())) return -1;
   const KindRule& rule = kKinds[static_cast<std::size_t>(kind)];
@@ -160,8 +184,11 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
   }
   if (index < 0) return -1;
   const QxPackageEntry& entry = slot->entries[static_cast<std::size_t>(index)];
-  if (!inFile(*slot, entry) || std::fseek(slot->file.get(), static_cast<long>(entry.offset), SEEK_SET) != 0)
+  if (!inFile(*slot, entry)) {
+    tellDamage(*slot);
     return -1;
+  }
+  if (std::fseek(slot->file.get(), static_cast<long>(entry.offset), SEEK_SET) != 0) return -1;
   return index;
 }
 

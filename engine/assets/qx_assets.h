@@ -137,7 +137,8 @@ struct QxPackageEntry {
 
 // Opens a package into a slot, closing what the slot held; a null name only closes. A name
 // not ending in ".qxo" (case-blind) gains it; one not found as given is tried in the kind's
-// directory (any kind above 4: the override directory). A failed open leaves the slot closed.
+// directory (any kind above 4: the override directory). A failed open leaves the slot closed; a
+// file there whose header or directory is damaged is told at the slot's next lookup (below).
 void QxPackageOpen(int slot, const char* name, int kind);
 void QxPackageOpenTexture(const char* name);
 void QxPackageOpenImage(const char* name);
@@ -154,7 +155,9 @@ void QxPackageCloseAll();
 // Looks a member up by name for an asset kind. Returns the entry index and positions the
 // slot's file at the member, with the member's extension (lower case, dot included) in
 // `extension`; -1 when the slot is closed, the name is longer than 32 characters, the member
-// is missing or lies outside the file, or the override directory holds the name.
+// is missing or lies outside the file, or the override directory holds the name. A package
+// the lookup finds damaged (refused for its header or directory, or the member lying past the
+// file's end) is told with the engine's error box naming its file, once for each open.
 int QxPackageFind(int slot, std::string_view name, std::string& extension, int kind);
 // Binary search of sorted entries for a name, byte for byte; the index or -1.
 int QxPackageSearch(std::span<const QxPackageEntry> entries, std::string_view name);

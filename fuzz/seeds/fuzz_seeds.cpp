@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -308,7 +309,8 @@ Seeds dialogFileSeeds() {
   const formats::DialogFileEntry noChoice = {"ask", "Keep\xA4:Which room?#A:Small#/"};
   return {{"three", formats::dialogFile(entries)},
           {"bad-offset", formats::dialogFile(entries, faults)},
-          {"no-choice", formats::dialogFile({noChoice})}};
+          {"no-choice", formats::dialogFile({noChoice})},
+          {"no-entries", formats::dialogFile({})}};
 }
 
 // Move files: two tables of moves with hit events and steps (one cut to 68 bytes), and
@@ -330,12 +332,20 @@ Seeds fnMovesSeeds() {
   return {{"two-tables", formats::fnFile(file)}, {"short-steps", formats::fnFile(cut)}};
 }
 
+// A package whose first member the directory places past the file's end.
+Bytes memberPastTheEnd(Bytes package) {
+  const auto size = static_cast<std::uint32_t>(package.size());
+  for (std::size_t i = 0; i < 4; ++i) package[16 + 40 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  return package;
+}
+
 std::map<std::string, Seeds> allSeeds() {
   const Bytes lbi8 = formats::lbiImage(picture(8, 4, 8));
   const Bytes lbt24 = formats::lbtImage(picture(3, 2, 24));
   const Bytes bmp8 = formats::bmpImage(picture(8, 2, 8));
   const Bytes lbm = formats::lbmImage(mipLevels(8, 8, 8, 3));
   const Bytes lmp = formats::lmpFile({page(4), page(1)});
+  const Bytes package = formats::qxoPackage({{"stone.lbt", lbi8}, {"a.bmp", bmp8}, {"e.lbm", lbm}});
   return {
       {"bmp_image", {{"bmp8", bmp8}, {"bmp24-top-down", formats::bmpImage(picture(5, 3, 24), {true, false})}}},
       {"lbi_image", {{"lbi8", lbi8}, {"lbt24", lbt24}}},
@@ -344,8 +354,12 @@ std::map<std::string, Seeds> allSeeds() {
       {"image_list", {{"mixed", formats::imageList({bmp8, lbi8, lbm, lbt24})}}},
       {"model_lb3", {{"triangle", lb3Triangle()}}},
       {"model_qx3", {{"cube", textBytes(qx3Cube())}}},
-      {"qxo_package", {{"members", formats::qxoPackage({{"stone.lbt", lbi8}, {"a.bmp", bmp8}, {"e.lbm", lbm}})}}},
-      {"talk_script", {{"talk", textBytes(kTalkScript)}}},
+      {"qxo_package",
+       {{"members", package}, {"member-past-end", memberPastTheEnd(package)}}},
+      {"talk_script",
+       {{"talk", textBytes(kTalkScript)},
+        {"colour-no-number",
+         textBytes("<define>bgcolor = nan 24 48</define><talk bgcolor=\"1,inf,3\"><li>x</li></talk>")}}},
       {"condition_evaluator", {{"sum", textBytes("(1 + 2) * 3 > 4 && !0")}}},
       {"file_loader", {{"blocks", prefixed({16, 4}, textBytes(kCamcon))}}},
       {"wave_file",
@@ -528,6 +542,14 @@ Bytes hugeShadowChainScene() {
   return bytes;
 }
 
+// The seed scene with its dummy at a place that is not finite and a point far outside it.
+formats::SbScene misplacedScene() {
+  formats::SbScene scene = seedScene();
+  scene.dummies[0].position = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  scene.points.push_back({2, {0, 1.0e30f, 0}, {0, 1, 0}});
+  return scene;
+}
+
 Seeds sceneSeeds(bool binary, const demo::DemoFiles& demoFiles) {
   formats::SbScene old = seedScene();
   old.textVersion = 1.0f;
@@ -537,6 +559,7 @@ Seeds sceneSeeds(bool binary, const demo::DemoFiles& demoFiles) {
   return {{"scene", formats::sbBinaryScene(seedScene())},
           {"old-version", formats::sbBinaryScene(old)},
           {"demo-battle", demoFiles.at("BattleScene/b001.sb")},
+          {"misplaced", formats::sbBinaryScene(misplacedScene())},
           {"repro-huge-shadow-chain", hugeShadowChainScene()}};
 }
 

@@ -50,7 +50,8 @@ bool SDialog::HasBoxFor(const char* entry) const {
 int SDialog::Talk(const char* entry, const char* substitute) {
   if (!HasBoxFor(entry)) return 0;
   const int started = box_->StartExDefault(entry, substitute);
-  box_->ShowDecor(showBackground_);
+  // A line refused (its entry or file is missing) puts up no empty box.
+  if (started) box_->ShowDecor(showBackground_);
   return started;
 }
 

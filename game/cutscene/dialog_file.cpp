@@ -20,7 +20,8 @@ std::string DialogNameKey(std::string_view name) {
 
 }  // namespace
 
-bool DialogFile::Open(std::string_view path) {
+bool DialogFile::Open(std::string_view wanted) {
+  const std::string path(wanted);  // the path may be this file's own, which Close clears
   Close();
   file_ = platform::openFile(path, "rb");
   if (!file_) return false;

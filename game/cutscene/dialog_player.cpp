@@ -44,7 +44,23 @@ CDialogPlayer::~CDialogPlayer() {
 
 int CDialogPlayer::Open(std::string_view path) {
   if (!textSprite_) MakeTextSprite(640, 200, layout_.boxX, layout_.boxY);
-  return file_.Open(path) ? 1 : 0;
+  fileTold_ = false;
+  if (file_.Open(path)) return 1;
+  TellFile(path);
+  return 0;
+}
+
+int CDialogPlayer::FindEntry(std::string_view name) {
+  if (!file_.IsOpen()) return -1;
+  const int index = file_.Find(name);
+  if (index < 0) TellFile(file_.Path());
+  return index;
+}
+
+void CDialogPlayer::TellFile(std::string_view path) {
+  if (fileTold_) return;
+  fileTold_ = true;
+  ReportUnloadableFile(path);
 }
 
 void CDialogPlayer::SelectFont() { fontFace_ = SelectLocaleFont(nullptr, kDialogFontSize, kDialogFontSize); }
@@ -52,7 +68,7 @@ void CDialogPlayer::SelectFont() { fontFace_ = SelectLocaleFont(nullptr, kDialog
 int CDialogPlayer::Start(std::string_view name, int kind, int waitMode, int instant, const char* substitute) {
   if (!file_.IsOpen()) return 0;
   SelectFont();
-  const int index = file_.Find(name);
+  const int index = FindEntry(name);
   if (index < 0) return 0;
   penX_ = lineStartX_ = layout_.leftMargin;
   penY_ = layout_.top;
@@ -63,7 +79,10 @@ int CDialogPlayer::Start(std::string_view name, int kind, int waitMode, int inst
   entryIndex_ = index;
   waiting_ = ended_ = afterColon_ = newSpeech_ = false;
   // An entry whose text lies outside the file is refused rather than shown empty.
-  if (!LoadEntry(index, substitute)) return 0;
+  if (!LoadEntry(index, substitute)) {
+    TellFile(file_.Path());
+    return 0;
+  }
   active_ = true;
   SetKind(kind);
   ShowDecor(1);

@@ -57,7 +57,7 @@ int DialogCharWidth(const std::string& character, int fullWidth);
 
 class CDialogPlayer : public CGCBase {
  public:
-  // Opens the dialogue file at once.
+  // Opens the dialogue file at once (a file that does not open is told, see Open).
   explicit CDialogPlayer(std::string_view path);
   // Destroys the text image and every quad and closes the file.
   ~CDialogPlayer() override;
@@ -100,10 +100,12 @@ class CDialogPlayer : public CGCBase {
   void ShowDecor(int flag) { ShowDecorOfKind(kind_, flag); }
   void ShowDecorOfKind(int kind, int flag);
   // Starts the entry of that name; 0 without file, for an unknown name or an entry whose text
-  // cannot be read.
+  // cannot be read (both told, see TellFile).
   int Start(std::string_view name, int kind, int waitMode, int instant, const char* substitute = nullptr);
   int StartAt(std::string_view name, int x, int y, const char* substitute = nullptr);
   int StartDefault(std::string_view name, const char* substitute = nullptr);
+  // 0 for a file missing or damaged, told (TellFile): every line of it is then refused without
+  // a further word.
   int Open(std::string_view path);
   // flag 1: clears the text, hides the box, inactive; flag 0: the text counts as ended.
   void Close(int flag);
@@ -152,6 +154,12 @@ class CDialogPlayer : public CGCBase {
   std::array<float, 3> PaletteColour() const;
   // The configured face through the locale's font at the dialogue size.
   void SelectFont();
+  // The index of the open file's entry of that name; -1 without a file, and for a name the
+  // file lacks, which is told (TellFile).
+  int FindEntry(std::string_view name);
+  // The dialogue file cannot be used whole: the player is told with the game's error box naming
+  // it, once for each time the file is opened.
+  void TellFile(std::string_view path);
   // A screen-space quad of the box's decoration in the colour (or white, with a texture), drawn
   // on both paths; flipped as CreateTexturedQuadNode flips.
   static QxHandle MakeDecorQuad(float x, float y, float width, float height, const char* texture,
@@ -166,6 +174,7 @@ class CDialogPlayer : public CGCBase {
 
   DialogLayout layout_;
   DialogFile file_;
+  bool fileTold_ = false;  // since the file was last opened
   std::unique_ptr<CGDialogChunks> chunks_;
   int entryIndex_ = -1;
   int speechIndex_ = 0;

@@ -57,15 +57,14 @@ int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* t
   for (std::string& text : choiceTexts_) text.clear();
   kind_ = kind;
   afterColon_ = false;
-  const int index = file_.Find(name);
-  if (index < 0) return 0;
-  // A question whose entry cannot be read or offers no choice would wait for a click on a
-  // choice that is not there: it is refused, told with the game's error box naming the file,
-  // and no box is left up.
-  if (!LoadEntry(index, substitute) || chunks_->Speeches().size() < 2) {
+  // A question whose entry is missing, cannot be read or offers no choice would wait for a
+  // click on a choice that is not there: it is refused and told (FindEntry tells a missing
+  // entry, Open a missing file), no box is left up and no answer is given.
+  const int index = FindEntry(name);
+  if (index < 0 || !LoadEntry(index, substitute) || chunks_->Speeches().size() < 2) {
+    if (index >= 0) TellFile(file_.Path());
     hovered_ = chosen_ = -1;
     Hide();
-    ReportUnloadableFile(file_.Path());
     return 0;
   }
   entryIndex_ = index;

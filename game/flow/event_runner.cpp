@@ -60,6 +60,7 @@ void EventRunner::Reset() {
   outcome = 0;
   wait = 0;
   stackCount_ = 0;
+  running_ = {};
   flags_.reset();
   switches_.reset();
   std::fill(runCounts_.begin(), runCounts_.end(), 0);
@@ -101,12 +102,16 @@ int EventRunner::PushEvent(int event) {
   EventRecord record;
   if (!ReadRecord(event, record)) return 0;
   auto& runs = runCounts_[static_cast<std::size_t>(event)];
+  const StackedEvent pushed{event, runs};
   runs = static_cast<std::uint8_t>(std::min(runs + 1, kMaxRunCount));
   // A finished one-shot run (count -1) is followed by the new one's entries.
   stackCount_ = std::max(stackCount_, 0);
   for (int index = record.first + record.conditions + record.commands - 1; index >= record.first + record.conditions;
        --index) {
-    if (stackCount_ < kStackSize) stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::int16_t>(index);
+    if (stackCount_ < kStackSize) {
+      stackEvents_[static_cast<std::size_t>(stackCount_)] = pushed;
+      stack_[static_cast<std::size_t>(stackCount_++)] = static_cast<std::int16_t>(index);
+    }
     if (stackCount_ == kStackSize) {
       platform::debugTrace("Event statck over flow !");
       return 0;
@@ -117,8 +122,11 @@ int EventRunner::PushEvent(int event) {
 
 void EventRunner::RunStack() {
   while (stackCount_ > 0) {
-    const int index = stack_[static_cast<std::size_t>(--stackCount_)];
-    if (RunCommand(index) != 0) break;
+    const auto top = static_cast<std::size_t>(--stackCount_);
+    running_ = stackEvents_[top];
+    const int stop = RunCommand(stack_[top]);
+    running_ = {};
+    if (stop != 0) break;
   }
   if (stackCount_ == 0) {
     outcome = 0;
@@ -129,6 +137,19 @@ void EventRunner::RunStack() {
     oneShot = 0;
     if (actions_) actions_->EndTalk();
   }
+}
+
+void EventRunner::AbandonRun() {
+  // The entry running was pushed last; deeper entries hold older counts, which win.
+  if (running_.event >= 0) SetRunCountOf(running_.event, running_.runsBefore);
+  for (int i = stackCount_ - 1; i >= 0; --i) {
+    const StackedEvent& stacked = stackEvents_[static_cast<std::size_t>(i)];
+    SetRunCountOf(stacked.event, stacked.runsBefore);
+  }
+  running_ = {};
+  stackCount_ = std::min(stackCount_, 0);
+  outcome = 0;
+  wait = 0;
 }
 
 int EventRunner::FirstPassingObjectEvent(int object) {

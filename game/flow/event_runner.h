@@ -125,6 +125,12 @@ class EventRunner {
   // a refused event, else 1.
   int PushEvent(int event);
   void RunStack();
+  // The run on the stack cannot go on (a battle it asked for was refused): the rest of its
+  // commands are dropped and the outcome and wait words cleared, and every event it cut short
+  // (the one whose command was running and those with commands left) gets back the run count
+  // it had before it was pushed, so that the same trigger starts it again. A run an NPC
+  // started still ends his interaction at the next RunStack.
+  void AbandonRun();
   int CheckConditions(int event);
   // Runs entry `index` of the table; 1 when the runner must stop for now. Once the game is
   // ending nothing runs and the answer is 1.
@@ -189,10 +195,18 @@ class EventRunner {
   int FirstObjectEvent() const { return tables_.firstObjectEvent ? *tables_.firstObjectEvent : 0; }
   int EntryCount() const { return static_cast<int>(tables_.entries.size() / 4); }
 
+  // An event's entries on the stack remember the event and its run count before the push.
+  struct StackedEvent {
+    int event = -1;
+    std::uint8_t runsBefore = 0;
+  };
+
   EventTables tables_;
   StoryFlagSet& flags_;
   EventActions* actions_;
   std::array<std::int16_t, kStackSize> stack_{};
+  std::array<StackedEvent, kStackSize> stackEvents_{};
+  StackedEvent running_;  // the event of the entry RunStack is running; none (-1) otherwise
   int stackCount_ = 0;
   std::bitset<kSwitchCount> switches_;
   std::vector<std::uint8_t> runCounts_;

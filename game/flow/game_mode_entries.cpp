@@ -2,6 +2,7 @@
 // main menu, the title and an NPC's events.
 #include <string>
 
+#include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -37,7 +38,6 @@ namespace game {
 
 namespace {
 constexpr int kBattleLost = -1;
-constexpr int kBattleWon = 1;
 constexpr int kOutcomeLost = 13;
 constexpr int kOutcomeWon = 14;
 constexpr int kCutSceneOutcomeBase = 2305;
@@ -65,17 +65,19 @@ class FieldCutsceneScene : public CutsceneScene {
 
 void CGameMain::StartBattle(int scripted, int number) {
   if (mode == kModeBattle) return;
-  SetFieldInput(kEntryInputOff);
   BattleStart start;
   if (scripted) {
     if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(number) : nullptr) {
       start.enemies.assign(entry->bossIds.begin(), entry->bossIds.end());
     } else {
-      // A battle number the boss table lacks cannot be fought.
+      // A battle number the boss table lacks cannot be fought: nothing has changed yet.
       platform::debugTrace("StartBattle: no boss entry " + std::to_string(number) + "\n");
+      eventRunner->AbandonRun();
       return;
     }
   }
+  const int fieldTrack = QxCdGetTrack();
+  SetFieldInput(kEntryInputOff);
   FillEncounter(start, scripted);
   if (music) {
     music->Stop();
@@ -98,9 +100,21 @@ void CGameMain::StartBattle(int scripted, int number) {
   const bool started = battle_->Start(start);
   RunTransition(0);
   if (currentScene && currentScene->portalMarkers) currentScene->portalMarkers->SetVisible(0);
-  // A fight the battle system refused (no stage, no society) has no outcome to wait for: it
-  // ends at once as won, so the story goes on instead of reading a stale or undecided outcome.
-  if (!started) EndBattle(kBattleWon);
+  if (!started) RefuseBattle(fieldTrack);
+}
+
+void CGameMain::RefuseBattle(int fieldTrack) {
+  // Unfought, the fight has no outcome: the run of events that asked for it is given up before
+  // its commands after the fight could read one, and the field comes back as a battle's end
+  // brings it back, with the party's state and the music as they were.
+  eventRunner->AbandonRun();
+  if (music) {
+    if (fieldTrack > 0)
+      music->PlayTrack(fieldTrack);
+    else
+      music->Stop();
+  }
+  ReturnFromBattle();
 }
 
 void CGameMain::StepBattle(int frames) {
@@ -146,6 +160,10 @@ void CGameMain::EndBattle(int outcome) {
       }
     }
   }
+  ReturnFromBattle();
+}
+
+void CGameMain::ReturnFromBattle() {
   mode = kModeEvents;
   SetFieldVisible(1, 0);
   if (currentScene && currentScene->followCamera) currentScene->followCamera->Update();

@@ -374,10 +374,13 @@ audio_attr
 
 bgcolor_attr
   : KEY_bgcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.Node().style.bgcolor = {$3.number, $4.number, $5.number}; }
-  | KEY_bgcolor '=' DATA_string           { ReadColorText(parse.Node().style.bgcolor, $3.text); }
-  | KEY_bgcolor '=' error                 { parse.Complain("bgColor=\"??,??,??\""); }
-  | KEY_bgcolor error                     { parse.Complain("bgColor=\"??,??,??\""); }
+                                          { parse.SetColour(parse.Node().style.bgcolor, $3.number, $4.number,
+                                                            $5.number, "bgColor=\"??,??,??\""); }
+  | KEY_bgcolor '=' DATA_string
+                                          { parse.ReadColour(parse.Node().style.bgcolor, $3.text,
+                                                             "bgColor=\"??,??,??\""); }
+  | KEY_bgcolor '=' error                 { parse.RefuseColour("bgColor=\"??,??,??\""); }
+  | KEY_bgcolor error                     { parse.RefuseColour("bgColor=\"??,??,??\""); }
   ;
 
 border_attr
@@ -398,10 +401,13 @@ font_attr
 
 fontcolor_attr
   : KEY_fontcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.Node().style.fontcolor = {$3.number, $4.number, $5.number}; }
-  | KEY_fontcolor '=' DATA_string         { ReadColorText(parse.Node().style.fontcolor, $3.text); }
-  | KEY_fontcolor '=' error               { parse.Complain("missing color information"); }
-  | KEY_fontcolor error                   { parse.Complain("missing color information"); }
+                                          { parse.SetColour(parse.Node().style.fontcolor, $3.number, $4.number,
+                                                            $5.number, "missing color information"); }
+  | KEY_fontcolor '=' DATA_string
+                                          { parse.ReadColour(parse.Node().style.fontcolor, $3.text,
+                                                             "missing color information"); }
+  | KEY_fontcolor '=' error               { parse.RefuseColour("missing color information"); }
+  | KEY_fontcolor error                   { parse.RefuseColour("missing color information"); }
   ;
 
 fontsize_attr
@@ -448,10 +454,13 @@ headerspace_attr
 
 highlight_attr
   : KEY_highlight '=' DATA_number DATA_number DATA_number
-                                          { parse.Node().style.highlight = {$3.number, $4.number, $5.number}; }
-  | KEY_highlight '=' DATA_string         { ReadColorText(parse.Node().style.highlight, $3.text); }
-  | KEY_highlight '=' error               { parse.Complain("HighLight=\"??,??,??\""); }
-  | KEY_highlight error                   { parse.Complain("HighLight=\"??,??,??\""); }
+                                          { parse.SetColour(parse.Node().style.highlight, $3.number, $4.number,
+                                                            $5.number, "HighLight=\"??,??,??\""); }
+  | KEY_highlight '=' DATA_string
+                                          { parse.ReadColour(parse.Node().style.highlight, $3.text,
+                                                             "HighLight=\"??,??,??\""); }
+  | KEY_highlight '=' error               { parse.RefuseColour("HighLight=\"??,??,??\""); }
+  | KEY_highlight error                   { parse.RefuseColour("HighLight=\"??,??,??\""); }
   ;
 
 if_attr
@@ -520,10 +529,13 @@ size_attr
 
 selectedcolor_attr
   : KEY_selectedcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.Node().style.selectedcolor = {$3.number, $4.number, $5.number}; }
-  | KEY_selectedcolor '=' DATA_string     { ReadColorText(parse.Node().style.selectedcolor, $3.text); }
-  | KEY_selectedcolor '=' error           { parse.Complain("SelectedColor=\"??,??,??\""); }
-  | KEY_selectedcolor error               { parse.Complain("SelectedColor=\"??,??,??\""); }
+                                          { parse.SetColour(parse.Node().style.selectedcolor, $3.number, $4.number,
+                                                            $5.number, "SelectedColor=\"??,??,??\""); }
+  | KEY_selectedcolor '=' DATA_string
+                                          { parse.ReadColour(parse.Node().style.selectedcolor, $3.text,
+                                                             "SelectedColor=\"??,??,??\""); }
+  | KEY_selectedcolor '=' error           { parse.RefuseColour("SelectedColor=\"??,??,??\""); }
+  | KEY_selectedcolor error               { parse.RefuseColour("SelectedColor=\"??,??,??\""); }
   ;
 
 speaker_attr
@@ -534,10 +546,13 @@ speaker_attr
 
 speakercolor_attr
   : KEY_speakercolor '=' DATA_number DATA_number DATA_number
-                                          { parse.Node().style.speakercolor = {$3.number, $4.number, $5.number}; }
-  | KEY_speakercolor '=' DATA_string      { ReadColorText(parse.Node().style.speakercolor, $3.text); }
-  | KEY_speakercolor '=' error            { parse.Complain("SpeakerColor=\"??,??,??\""); }
-  | KEY_speakercolor error                { parse.Complain("SpeakerColor=\"??,??,??\""); }
+                                          { parse.SetColour(parse.Node().style.speakercolor, $3.number, $4.number,
+                                                            $5.number, "SpeakerColor=\"??,??,??\""); }
+  | KEY_speakercolor '=' DATA_string
+                                          { parse.ReadColour(parse.Node().style.speakercolor, $3.text,
+                                                             "SpeakerColor=\"??,??,??\""); }
+  | KEY_speakercolor '=' error            { parse.RefuseColour("SpeakerColor=\"??,??,??\""); }
+  | KEY_speakercolor error                { parse.RefuseColour("SpeakerColor=\"??,??,??\""); }
   ;
 
 speed_attr

@@ -1,5 +1,6 @@
 #include "game/talk/talk_runner.h"
 
+#include "game/components/engine_helpers.h"
 #include "game/data/game_commands.h"
 
 namespace game {
@@ -12,7 +13,10 @@ int TalkRunner::LoadScript(const std::string& name) {
   if (!player_) player_ = std::make_unique<CTalkPlayer>();
   player_->SetScreenSize(screenWidth_, screenHeight_);
   SetSystemCallback(ExecuteGameCommand);
-  return player_->Load(".\\resource\\" + name);
+  if (player_->Load(".\\resource\\" + name)) return 1;
+  // The player is told; the talks that loaded before the damage stay usable.
+  ReportUnloadableFile("resource\\" + name);
+  return 0;
 }
 
 CBaseListContainer* TalkRunner::StartTalk(const std::string& name) {

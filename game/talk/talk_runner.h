@@ -17,7 +17,9 @@ class TalkRunner {
   TalkRunner& operator=(const TalkRunner&) = delete;
 
   // Loads ".\resource\<name>" into the player (made on the first load), sized to the screen,
-  // with the game's command procedure behind the scripts' system calls; the player's answer.
+  // with the game's command procedure behind the scripts' system calls; the player's answer. A
+  // script that does not load without a message (missing, a name used twice or undefined, a
+  // colour value that is no number) is told with the game's error box naming it.
   int LoadScript(const std::string& name);
   // Marks the runner running and starts the talk of that name.
   CBaseListContainer* StartTalk(const std::string& name);

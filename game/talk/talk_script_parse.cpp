@@ -1,5 +1,6 @@
 #include "game/talk/talk_script_parse.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -81,19 +82,23 @@ void LowerCase(char* text) {
 }
 
 // Reads numbers separated by single commas as "%f,%f,%f" does, stopping at the first that
-// is not there; values out of range become infinities instead of undefined results.
-void ReadNumbers(const char* text, float* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) {
-      if (*text != ',') return;
-      ++text;
+// is not there; values out of range become infinities instead of undefined results. The count
+// of values read; `rest`, when given, is left at the text after the last of them.
+int ReadNumbers(const char* text, float* values, int count, const char** rest = nullptr) {
+  int read = 0;
+  for (const char* at = text; read < count; ++read) {
+    if (read > 0) {
+      if (*at != ',') break;
+      ++at;
     }
     char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text) return;
-    values[i] = value;
-    text = end;
+    const float value = std::strtof(at, &end);
+    if (end == at) break;
+    values[read] = value;
+    text = at = end;
   }
+  if (rest) *rest = text;
+  return read;
 }
 
 }  // namespace
@@ -164,6 +169,33 @@ bool TalkScriptParse::CloseCurrentFile() {
 }
 
 void TalkScriptParse::Complain(const char* message) { ReportScriptDiagnostic("%s", message); }
+
+void TalkScriptParse::SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint) {
+  const StyleColor read = {red, green, blue};
+  if (!std::all_of(read.begin(), read.end(), [](float value) { return std::isfinite(value); })) {
+    RefuseColour(complaint);
+    return;
+  }
+  colour = read;
+}
+
+void TalkScriptParse::ReadColour(StyleColor& colour, const char* text, const char* complaint) {
+  StyleColor read = colour;
+  const char* rest = text;
+  const int count = ReadNumbers(text, read.data(), 3, &rest);
+  if (!std::all_of(read.begin(), read.begin() + count, [](float value) { return std::isfinite(value); })) {
+    RefuseColour(complaint);
+    return;
+  }
+  colour = read;
+  // Fewer than three numbers are as many values; text left where one was looked for is none.
+  if (!std::all_of(rest, rest + std::strlen(rest), IsWhiteSpace)) RefuseColour(complaint);
+}
+
+void TalkScriptParse::RefuseColour(const char* complaint) {
+  Complain(complaint);
+  player_.ReportMessage("%s\n", complaint);
+}
 
 void TalkScriptParse::ComplainAndResync(const char* message) {
   Complain(message);
@@ -262,8 +294,6 @@ void TalkScriptParse::Finish() {
 void TalkScriptParse::Discard(std::unique_ptr<CBaseListContainer> subtree) {
   if (subtree) player_.ForgetNamesWithin(*subtree);
 }
-
-void ReadColorText(StyleColor& color, const char* text) { ReadNumbers(text, color.data(), 3); }
 
 void ReadPairText(StylePair& pair, const char* text) { ReadNumbers(text, pair.data(), 2); }
 

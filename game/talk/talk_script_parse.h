@@ -51,6 +51,14 @@ class TalkScriptParse {
   void Complain(const char* message);
   // Complains, then drops what the scanner has read beyond the current token.
   void ComplainAndResync(const char* message);
+  // Colour attributes, from three numbers or from a text "r,g,b" (the values the text gives are
+  // set, the rest kept). A colour with a value that is not finite is refused whole. A colour
+  // value that is no number (not finite, or text where a number was looked for), and a colour
+  // attribute the parser could not read (RefuseColour), is complained about and recorded as a
+  // load message, so that the script's load fails.
+  void SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint);
+  void ReadColour(StyleColor& colour, const char* text, const char* complaint);
+  void RefuseColour(const char* complaint);
 
   // The node the attributes go to.
   CBaseListContainer& Node() { return current_ ? *current_ : *stray_; }
@@ -100,8 +108,7 @@ class TalkScriptParse {
   std::unique_ptr<CBaseListContainer> stray_;
 };
 
-// Colour and pair values written as text: "r,g,b" and "x,y"; unreadable parts keep their value.
-void ReadColorText(StyleColor& color, const char* text);
+// A pair written as text "x,y"; unreadable parts keep their value.
 void ReadPairText(StylePair& pair, const char* text);
 // A number as an integer, truncated toward zero and limited to the 32-bit range.
 int TruncateToInt(float value);

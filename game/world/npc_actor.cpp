@@ -37,6 +37,12 @@ void NpcActor::Setup(SceneDummy& dummy, const MsoulTable& npcTable, QxHandle ter
   dummy_ = &dummy;
   terrain_ = terrain;
   flags_ = 0;
+  // A place refused as the scene was read: the actor stays out of the world, whatever the
+  // distance culling and the proximity scan would make of it.
+  if (dummy.refused) {
+    flags_ = kWorldEntryDisabled;
+    return;
+  }
 
   const std::size_t entries = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, npcTable.count)),
                                                     npcTable.bytes.size() / kNpcEntryBytes);

@@ -50,9 +50,10 @@ class NpcActor {
   NpcActor& operator=(const NpcActor&) = delete;
 
   // Finds the dummy's id in the NPC table (case-blind, 8 characters) and stores its 1-based
-  // entry number in the dummy; an id the table lacks leaves the actor inactive. The body
-  // shares the model of an earlier actor with the same model name, else loads
-  // "creature\<model>.mcb"; it stands at the dummy, facing its direction, on the terrain.
+  // entry number in the dummy; an id the table lacks leaves the actor inactive, a dummy refused
+  // for its place disabled. The body shares the model of an earlier actor with the same model
+  // name, else loads "creature\<model>.mcb"; it stands at the dummy, facing its direction, on
+  // the terrain.
   void Setup(SceneDummy& dummy, const MsoulTable& npcTable, QxHandle terrain, int index,
              std::span<const std::unique_ptr<NpcActor>> earlier);
 

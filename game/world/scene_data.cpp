@@ -1,10 +1,13 @@
 #include "game/world/scene_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/scene/qx_scene.h"
+#include "game/components/engine_helpers.h"
 #include "game/flow/game_services.h"
 
 namespace game {
@@ -12,6 +15,50 @@ namespace game {
 namespace {
 
 constexpr int kSceneLargeTextureMemory = 8'000'000;
+// How far outside the box of its objects a place may lie: the box's own largest size, and at
+// least this much.
+constexpr float kSceneReachFloor = 10'000.0f;
+
+// The box of the scene's objects (sky and mountains aside, whose boxes hold the horizon);
+// empty (low above high) without any.
+struct SceneReach {
+  std::array<float, 3> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::max()};
+  std::array<float, 3> high{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max()};
+
+  explicit SceneReach(const std::vector<SceneObject>& objects) {
+    for (const SceneObject& object : objects) {
+      if (!object.node || (object.objectFlags & (kSceneObjectSky | kSceneObjectMountain))) continue;
+      float corners[24];
+      QxNodeGetWorldBox(object.node, nullptr, corners, nullptr);
+      for (int corner = 0; corner < 8; ++corner)
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+          const float value = corners[corner * 3 + static_cast<int>(axis)];
+          if (!std::isfinite(value)) continue;
+          low[axis] = std::min(low[axis], value);
+          high[axis] = std::max(high[axis], value);
+        }
+    }
+    if (low[0] > high[0]) return;
+    float size = 0.0f;
+    for (std::size_t axis = 0; axis < 3; ++axis) size = std::max(size, high[axis] - low[axis]);
+    const float margin = std::max(size, kSceneReachFloor);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      low[axis] -= margin;
+      high[axis] += margin;
+    }
+  }
+
+  // Finite, and within reach of the objects when the scene has any.
+  bool Holds(const std::array<float, 3>& position, const std::array<float, 3>& direction) const {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      if (!std::isfinite(position[axis]) || !std::isfinite(direction[axis])) return false;
+      if (low[0] <= high[0] && (position[axis] < low[axis] || position[axis] > high[axis])) return false;
+    }
+    return true;
+  }
+};
 
 // The package of a scene: its name's first three characters, cut at a ".".
 std::string scenePackageName(std::string_view name) {
@@ -52,12 +99,29 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
     ReadText(path);
   else
     ReadBinary(path);
+  RefuseMisplacedRecords(path);
 
   QxDirSetTexture(textureDirectory.c_str());
   QxPackageOpenTexture(nullptr);
 }
 
 SceneData::~SceneData() { Clear(); }
+
+void SceneData::RefuseMisplacedRecords(const std::string& path) {
+  const SceneReach reach(objects);
+  bool refused = false;
+  for (SceneDummy& dummy : dummies) {
+    if (reach.Holds(dummy.position, dummy.direction)) continue;
+    dummy.refused = true;
+    refused = true;
+  }
+  const auto misplaced = std::remove_if(points.begin(), points.end(), [&reach](const ScenePoint& point) {
+    return !reach.Holds(point.position, point.direction);
+  });
+  if (misplaced != points.end()) refused = true;
+  points.erase(misplaced, points.end());
+  if (refused) ReportUnloadableFile(path);
+}
 
 bool SceneData::Hardware() const { return Hardware3DValue != 0; }
 

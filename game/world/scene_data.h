@@ -59,6 +59,11 @@ class SceneData {
   // Destroys the nodes and empties every table.
   void Clear();
 
+  // Dummies and points whose place is not finite or lies far outside the stage (the box of its
+  // objects, sky and mountains aside) are refused, the rest of the scene kept, and the file is
+  // told once with the game's error box naming it. A refused dummy stays in its table, marked.
+  void RefuseMisplacedRecords(const std::string& path);
+
   void ReadText(const std::string& path);
   // A damaged file is refused whole: the scene is emptied again.
   void ReadBinary(const std::string& path);

@@ -197,6 +197,9 @@ constexpr std::int32_t kSceneDummyHide = 0x8000;
 
 struct SceneDummy {
   std::string name;
+  // Its place is not finite or lies far outside the stage: the record is kept (the actors stay
+  // one per dummy) but makes no actor.
+  bool refused = false;
   std::uint16_t npcMarker = 1;  // 0 for an NPC
   std::uint16_t npcNumber = 0;  // filled when the world is built
   std::int32_t flags = 0;

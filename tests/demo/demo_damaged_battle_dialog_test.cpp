@@ -1,49 +1,35 @@
 // Damaged battle and dialogue files in a copy of the demo, played through the game object: an
-// action table cut inside the forest slime's set, a battle script with a damaged line, and a
-// question that offers no choice. Each is told; no battle starts that a fighter cannot move in,
-// a battle without its script still ends, no box waits for an answer that cannot come, and the
-// game goes on with the saves and the settings as they were.
+// action table cut inside the forest slime's set or inside the first hero's, a battle script with
+// a damaged line, and a dialogue file without its question. Each is told; no battle starts that
+// a fighter cannot move in, a refused story battle is no win, a battle without its script still
+// ends, no box waits for an answer that cannot come, and the game goes on with the saves and the
+// settings as they were.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "demo_damaged_files_fixture.h"
+#include "engine/audio/qx_sound.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/fighter_message.h"
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
+#include "game/cutscene/dialog_file.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
 #include "game/flow/event_runner.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
 #include "game/world/scene_manager.h"
 
 namespace {
 
-class DemoDamagedBattleDialog : public demo_testing::DemoDamagedFiles {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(session.started && written);
-    settings_ = WrittenSettings();
-    ASSERT_FALSE(settings_.empty());
-    saves_ = SaveFiles();
-  }
-  // The game goes on, and once it has gone the saves and the settings are as they were.
-  void ExpectTheGameToGoOnAndLeaveSavesAndSettings(std::unique_ptr<game::CGameMain>& gameMain) {
-    EXPECT_FALSE(TickEndsTheLoop(*gameMain));
-    gameMain.reset();
-    EXPECT_EQ(Bytes("GhSys.cfg"), settings_);
-    EXPECT_EQ(SaveFiles(), saves_);
-  }
-  static void StepWhile(int limit, const std::function<bool()>& going) {
-    for (int step = 0; step < limit && going(); ++step) game::GameModeStepCallback(1);
-  }
-
- private:
-  std::vector<std::uint8_t> settings_;
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> saves_;
-};
+class DemoDamagedBattleDialog : public demo_testing::DemoDamagedFilesGoingOn {};
 
 // "gbs.acb" cut inside its last set, the forest slime's: the slime's battle in the village, its
 // fighters' sets whole, is fought; the forest's encounter is refused and told each time it comes,
@@ -83,6 +69,84 @@ TEST_F(DemoDamagedBattleDialog, AnActionTableCutInsideTheForestSlimesSetRefusesO
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
+// The story's state a refused battle must leave as it found it.
+struct DemoStoryState {
+  int money = 0;
+  std::vector<std::uint8_t> items;
+  game::StoryFlagSet flags;
+  std::vector<std::uint8_t> runCounts;
+  bool songLearned = false;
+  int track = 0;
+
+  explicit DemoStoryState(game::CGameMain& gameMain)
+      : money(game::g_gameDataBase.party.Money()), items(gameMain.itemPool->BuildSaveBlock()),
+        flags(gameMain.eventRunner->Flags()),
+        runCounts(gameMain.eventRunner->RunCounts().begin(), gameMain.eventRunner->RunCounts().end()),
+        songLearned(game::g_gameDataBase.FindMainManSoul(1)->IsRecordUnlocked(demo::kDemoLearnedRecord)),
+        track(QxCdGetTrack()) {}
+  bool operator==(const DemoStoryState&) const = default;
+};
+
+// "gbs.acb" cut inside its first set, the first hero's: the elder's slime battle, asked for by
+// his cut-scene's answer "yes", is refused and told; it is no win (no money, no song, no flag,
+// the party where it stood, the music of the field playing on), and the cut-scene's event is
+// not counted: triggered again it asks for the battle again, told again.
+TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIsAskedForAgain) {
+  std::vector<std::uint8_t> table = Bytes("creature/battle/gbs.acb");
+  ASSERT_GT(table.size(), 64u);
+  table.resize(40);  // the table's count and the first set's start
+  folder.write("creature/battle/gbs.acb", table);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const auto answerYes = [&gameMain] {
+    gameMain->EndCutScene();
+    gameMain->eventRunner->outcome = game::EventRunner::kCutSceneOutcomeBase;
+  };
+  const auto playUntilTold = [&](std::size_t boxes) {
+    for (int step = 0; step < 600 && (BoxTexts().size() < boxes || gameMain->mode != game::kModeField); ++step) {
+      if (gameMain->mode == game::kModeCutScene) answerYes();
+      if (gameMain->mode == game::kModeTalk) {
+        game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+        if (talk.state == game::kTalkShowing) talk.ContinueText();
+        if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+      }
+      game::GameModeStepCallback(1);
+    }
+  };
+
+  demo_testing::WalkUpToTheElder(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeApproachNpc);
+  std::vector<std::uint8_t> runCounts(gameMain->eventRunner->RunCounts().begin(),
+                                      gameMain->eventRunner->RunCounts().end());
+  runCounts[0] = 1;  // the elder's talk, whose last command plays the cut-scene, is done
+  const DemoStoryState before(*gameMain);
+  float stood[3];
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  playUntilTold(1);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("creature\\battle\\gbs.acb")});
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  DemoStoryState after(*gameMain);
+  EXPECT_EQ(after.runCounts, runCounts);
+  after.runCounts = before.runCounts;
+  EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
+                               << after.track;
+  float standing[3];
+  gameMain->party.GetLeaderPlacement(standing, nullptr);
+  EXPECT_NEAR(standing[0], stood[0], 1.0f);
+  EXPECT_NEAR(standing[1], stood[1], 1.0f);
+  EXPECT_EQ(gameMain->eventRunner->StackCount(), 0);
+
+  ASSERT_EQ(gameMain->TriggerEvent(game::kSceneEventKind, gameMain->SceneEventNumber(2)), 1);
+  playUntilTold(2);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("creature\\battle\\gbs.acb")));
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  after = DemoStoryState(*gameMain);
+  EXPECT_EQ(after.runCounts, runCounts);
+  EXPECT_EQ(after.money, before.money);
+  EXPECT_FALSE(after.songLearned);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
 // "sbe.sc" with two blanks of the fierce slime's time item turned into letters: the script is
 // refused as the game starts, told with its reader's box, and the battles have no win or lose
 // expression: the slime's battle ends, lost, once the hero is down.
@@ -118,28 +182,61 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// "meet.dlg" cut right after its question, its answers lost: the opening cut-scene's question
-// offers no choice, is told when it is asked, and the cut-scene plays on to its end without
-// waiting for an answer; the field follows and no answer was given.
-TEST_F(DemoDamagedBattleDialog, AQuestionThatOffersNoChoiceIsToldAndTheCutScenePlaysOn) {
-  std::vector<std::uint8_t> dialog = Bytes(std::string("resource/") + demo::kDemoDialogFile);
-  const std::string text(dialog.begin(), dialog.end());
-  const std::size_t answers = text.find("#A:");
-  ASSERT_NE(answers, std::string::npos);
-  dialog.resize(answers + 1);
-  folder.write(std::string("resource/") + demo::kDemoDialogFile, dialog);
-
+// "meet.dlg" damaged four ways: cut right after its question (its answers lost), missing, with
+// no entries, and with the question's entry name damaged. The opening cut-scene's question is
+// never asked: the file is told once as the cut-scene meets the damage, the cut-scene plays on
+// to its end without waiting for an answer, the field follows and no answer was given.
+TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutScenePlaysOn) {
+  const std::string path = std::string("resource/") + demo::kDemoDialogFile;
+  const std::vector<std::uint8_t> whole = Bytes(path);
+  const std::string text(whole.begin(), whole.end());
+  struct Case {
+    const char* damage;
+    std::function<std::optional<std::vector<std::uint8_t>>()> bytes;  // nothing: the file is gone
+  };
+  const Case cases[] = {
+      {"answers cut",
+       [&] {
+         const std::size_t answers = text.find("#A:");
+         EXPECT_NE(answers, std::string::npos);
+         return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(answers + 1));
+       }},
+      {"missing", [] { return std::nullopt; }},
+      {"no entries",
+       [&] {
+         std::vector<std::uint8_t> bytes = whole;
+         std::fill_n(bytes.begin() + 12, 4, 0);
+         return bytes;
+       }},
+      {"question's name damaged",
+       [&] {
+         std::vector<std::uint8_t> bytes = whole;
+         const std::size_t name = game::kDialogHeaderBytes + game::kDialogEntryBytes;  // the second entry
+         EXPECT_EQ(std::string(bytes.begin() + name, bytes.begin() + name + 3), "ask");
+         bytes[name] = 0xA4;
+         return bytes;
+       }},
+  };
   auto gameMain = StartGame();
-  gameMain->NewGame(0);
-  const int outcome = gameMain->eventRunner->outcome;
-  // The player clicks away from where choices would be, as a line waits for him.
-  for (int step = 0; step < 600 && gameMain->mode != game::kModeField; ++step) {
-    if (step % 10 == 0) demo_testing::DemoClick(320, 100);
-    game::GameModeStepCallback(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    if (const auto bytes = c.bytes())
+      folder.write(path, *bytes);
+    else
+      std::filesystem::remove(folder.path / path);
+    const std::size_t told = BoxTexts().size();
+    gameMain->NewGame(0);
+    const int outcome = gameMain->eventRunner->outcome;
+    // The player clicks away from where choices would be, as a line waits for him.
+    for (int step = 0; step < 600 && gameMain->mode != game::kModeField; ++step) {
+      if (step % 10 == 0) demo_testing::DemoClick(320, 100);
+      game::GameModeStepCallback(1);
+    }
+    EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
+    EXPECT_EQ(BoxTextsSince(told),
+              std::vector<std::string>{ErrorBox("resource\\" + std::string(demo::kDemoDialogFile))});
+    EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
   }
-  EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox(std::string("resource\\") + demo::kDemoDialogFile)});
-  EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

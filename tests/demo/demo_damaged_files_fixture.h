@@ -1,10 +1,12 @@
 // What the tests on damaged copies of the demo share: a file cut short, the settings file as the
-// game writes it, the save folder's files, an engine tick as the engine runs it, and the error
-// box's text naming a file.
+// game writes it, the save folder's files, an engine tick as the engine runs it, the error box's
+// text naming a file, and the check that the game went on past the damage.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,37 @@ class DemoDamagedFiles : public DemoData {
     return QxEngineIsQuitting() != 0;
   }
   static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
+};
+
+// The same, for damage the game tells and goes on past: the settings as the game writes them and
+// the save folder are taken before the test, to be found again once the game has gone.
+class DemoDamagedFilesGoingOn : public DemoDamagedFiles {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.started && written);
+    settings_ = WrittenSettings();
+    ASSERT_FALSE(settings_.empty());
+    saves_ = SaveFiles();
+  }
+  // The game goes on, and once it has gone the saves and the settings are as they were.
+  void ExpectTheGameToGoOnAndLeaveSavesAndSettings(std::unique_ptr<game::CGameMain>& gameMain) {
+    EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+    gameMain.reset();
+    EXPECT_EQ(Bytes("GhSys.cfg"), settings_);
+    EXPECT_EQ(SaveFiles(), saves_);
+  }
+  static void StepWhile(int limit, const std::function<bool()>& going) {
+    for (int step = 0; step < limit && going(); ++step) game::GameModeStepCallback(1);
+  }
+  // The error boxes shown since `from` of them had been.
+  std::vector<std::string> BoxTextsSince(std::size_t from) const {
+    const std::vector<std::string> texts = BoxTexts();
+    return {texts.begin() + static_cast<std::ptrdiff_t>(std::min(from, texts.size())), texts.end()};
+  }
+
+ private:
+  std::vector<std::uint8_t> settings_;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> saves_;
 };
 
 }  // namespace demo_testing

@@ -5,8 +5,15 @@
 #include <string>
 
 #include "engine/assets/qx_assets.h"
+#include "platform/message_box.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A damaged package is told in a message box: kept quiet here.
+  static const bool quiet = [] {
+    platform::setMessageBoxSink([](const std::string&, const std::string&) {});
+    return true;
+  }();
+  (void)quiet;
   static const std::string path = "/tmp/calvadrine-fuzz-" + std::to_string(::getpid()) + ".qxo";
   if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, out);

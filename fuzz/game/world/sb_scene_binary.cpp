@@ -1,10 +1,12 @@
 // The binary scene reader on arbitrary bytes: a damaged file is refused whole, every table
-// it keeps holds what its records promise, and every node it made is freed again.
+// it keeps holds what its records promise (its places finite), and every node it made is freed
+// again.
 #include <cstdint>
 #include <filesystem>
 
 #include "game/world/scene_data.h"
 #include "headless_engine.h"
+#include "scene_places.h"
 #include "support/input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     const game::SceneData scene(std::filesystem::path(path).parent_path().string(), "fuzz.sb");
     if (g_nodeUnderConstruction || scene.objects.size() > game::kSceneObjectLimit ||
-        scene.cameras.size() > game::kSceneCameraLimit || scene.lights.size() > game::kSceneLightLimit)
+        scene.cameras.size() > game::kSceneCameraLimit || scene.lights.size() > game::kSceneLightLimit ||
+        !FuzzSceneKeepsFinitePlaces(scene))
       __builtin_trap();
     for (const game::SceneMorph& morph : scene.morphs)
       if (morph.frameCount < 1 || morph.frameInterval < 0 ||

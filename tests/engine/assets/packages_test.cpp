@@ -1,18 +1,19 @@
 #include <cstring>
 
 #include "asset_sandbox.h"
+#include "engine_session.h"
 #include "tools/formats/qxo_writer.h"
 
 namespace {
 
 using formats::QxoMember;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> packageMemberBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // A package whose members hold their own names as data, so a hit shows which member it was.
 std::vector<std::uint8_t> packageOf(std::initializer_list<const char*> names) {
   std::vector<QxoMember> members;
-  for (const char* name : names) members.push_back({name, bytesOf(name)});
+  for (const char* name : names) members.push_back({name, packageMemberBytes(name)});
   return formats::qxoPackage(members);
 }
 
@@ -73,7 +74,12 @@ TEST_F(Packages, NullNameClosesAndReopeningReplaces) {
   EXPECT_EQ(find(kQxPackageTexture, "two", kQxAssetTexture), "");
 }
 
-TEST_F(Packages, DamagedPackagesLeaveTheSlotClosed) {
+// The text of the error box that names a damaged package.
+std::string damagedPackageBox(const char* path) { return std::string("Error to load ") + path + "!"; }
+
+TEST_F(Packages, DamagedPackagesLeaveTheSlotClosedAndAreToldAtTheFirstLookup) {
+  testing_support::MessageBoxCapture told;
+  QxDirSetTexture(".\\texture");
   const std::vector<std::uint8_t> good = packageOf({"a.lbt", "b.lbt"});
   auto patched = [&](std::size_t offset, std::vector<std::uint8_t> bytes) {
     auto copy = good;
@@ -84,33 +90,55 @@ TEST_F(Packages, DamagedPackagesLeaveTheSlotClosed) {
     const char* why;
     std::vector<std::uint8_t> bytes;
   } cases[] = {
-      {"magic in capitals", patched(0, bytesOf("QXO "))},
+      {"magic in capitals", patched(0, packageMemberBytes("QXO "))},
       {"byte 4 not 0", patched(4, {1})},
       {"directory longer than the file", patched(12, {3, 0, 0, 0})},
       {"entry count near 2^32", patched(12, {0xFF, 0xFF, 0xFF, 0xFF})},
       {"header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 10)},
   };
   for (const Case& c : cases) {
-    write("bad.qxo", c.bytes);
+    write("texture/bad.qxo", c.bytes);
+    told.boxes.clear();
     QxPackageOpenTexture("bad");
     EXPECT_EQ(QxPackageFile(kQxPackageTexture), nullptr) << c.why;
+    EXPECT_TRUE(told.boxes.empty()) << c.why;
     EXPECT_EQ(find(kQxPackageTexture, "a", kQxAssetTexture), "") << c.why;
+    EXPECT_EQ(find(kQxPackageTexture, "b", kQxAssetTexture), "") << c.why;
+    ASSERT_EQ(told.boxes.size(), 1u) << c.why;  // once for the open, named by the path it opened
+    EXPECT_EQ(told.boxes[0].text, damagedPackageBox("texture\\bad.qxo")) << c.why;
   }
+  QxPackageOpenTexture("bad");  // each open is told again
+  find(kQxPackageTexture, "a", kQxAssetTexture);
+  EXPECT_EQ(told.boxes.size(), 2u);
+  QxPackageOpenTexture("missing");  // a package that is not there is no damage
   write("good.qxo", good);
   QxPackageOpenTexture("good");
   EXPECT_EQ(find(kQxPackageTexture, "b", kQxAssetTexture), "b.lbt");
+  EXPECT_EQ(find(kQxPackageTexture, "c", kQxAssetTexture), "");
+  EXPECT_EQ(told.boxes.size(), 2u);
 }
 
-TEST_F(Packages, MemberOutsideTheFileIsNotFound) {
-  auto bytes = packageOf({"a.lbt", "b.lbt"});
+// The members that lie whole in the file stay usable; the first lookup of one the file lacks
+// tells the package, once for each open.
+TEST_F(Packages, MemberOutsideTheFileIsNotFoundAndIsToldOncePerOpen) {
+  testing_support::MessageBoxCapture told;
+  auto bytes = packageOf({"a.lbt", "b.lbt", "c.lbt"});
   bytes[16 + 36] = 0xF0;  // entry 0's offset far beyond the end
   bytes[16 + 44 + 40] = 0xFF;  // entry 1's size reaches past the end
   write("bad.qxo", bytes);
-  QxPackageOpenTexture("bad");
+  QxPackageOpenTexture(".\\bad");
   ASSERT_NE(QxPackageFile(kQxPackageTexture), nullptr);
+  EXPECT_EQ(find(kQxPackageTexture, "c", kQxAssetTexture), "c.lbt");
+  EXPECT_TRUE(told.boxes.empty());
   std::string extension;
   EXPECT_EQ(QxPackageFind(kQxPackageTexture, "a", extension, kQxAssetTexture), -1);
   EXPECT_EQ(QxPackageFind(kQxPackageTexture, "b", extension, kQxAssetTexture), -1);
+  ASSERT_EQ(told.boxes.size(), 1u);
+  EXPECT_EQ(told.boxes[0].caption, "Error message");
+  EXPECT_EQ(told.boxes[0].text, damagedPackageBox("bad.qxo"));
+  QxPackageOpenTexture(".\\bad");
+  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "b", extension, kQxAssetTexture), -1);
+  EXPECT_EQ(told.boxes.size(), 2u);
 }
 
 TEST_F(Packages, BareNamesFollowTheExtensionPriorityOfEachKind) {
@@ -128,7 +156,7 @@ TEST_F(Packages, BareNamesFollowTheExtensionPriorityOfEachKind) {
     for (std::size_t first = 0; first < c.extensions.size(); ++first) {
       std::vector<QxoMember> members{{"stone.xyz", {}}};
       for (std::size_t i = first; i < c.extensions.size(); ++i)
-        members.push_back({std::string("stone") + c.extensions[i], bytesOf(c.extensions[i])});
+        members.push_back({std::string("stone") + c.extensions[i], packageMemberBytes(c.extensions[i])});
       write("p.qxo", formats::qxoPackage(members));
       QxPackageOpen(kQxPackageModel, "p", kQxPackageModel);
       std::string extension;
@@ -207,7 +235,7 @@ TEST_F(Packages, LookupOrderIsPackageThenOverrideThenDataDirectory) {
 TEST_F(Packages, SearchComparesUnsignedBytesOverTheSortedDirectory) {
   std::vector<std::string> names = {"a.lbt", "b.lbt", "z.lbt", "\xA4\x40.lbt", "\xB1\x41.lbt", "~.lbt", "m.lbt"};
   std::vector<QxoMember> members;
-  for (const auto& name : names) members.push_back({name, bytesOf(name)});
+  for (const auto& name : names) members.push_back({name, packageMemberBytes(name)});
   write("p.qxo", formats::qxoPackage(members));
   QxPackageOpenTexture("p");
   for (const auto& name : names) EXPECT_EQ(find(kQxPackageTexture, name, kQxAssetTexture), name);

@@ -1,6 +1,7 @@
 // The dialogue actor on the game's own dialogue box: a stop count holds the box (its clicks
 // wait) before the scene waits for it.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,39 @@ TEST_F(CutsceneTest, AQuestionThatOffersNoChoiceLeavesNoBoxAndTheSceneDoesNotWai
   EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load resource\\talk.dlg!");
   holder->DestroyPlayer();
   expectNothingLeft();
+}
+
+// A line whose entry the dialogue file lacks, or whose file is missing, is refused: it puts up no
+// empty box, the file is told once however many of its lines are refused, and the scene plays
+// on to its end.
+TEST_F(CutsceneTest, ALineWithoutItsEntryOrFileLeavesNoBoxAndIsToldOnce) {
+  for (const bool fileThere : {true, false}) {
+    SCOPED_TRACE(fileThere ? "entry missing" : "file missing");
+    engine.boxes.boxes.clear();
+    if (fileThere)
+      write("resource/talk.dlg", formats::dialogFile({{"Q01", "Keeper:Which?#A:Yes#/"}}));
+    else
+      std::filesystem::remove(folder.path / "resource/talk.dlg");
+    holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
+    SpActor talker =
+        actor(game::kActorDialog, "talker", {SpKey{150, 1, {"E01", 0, -1}}, SpKey{150, 3, {"E02", 0, -1}}});
+    talker.file = "talk.dlg";
+    SpScene scene;
+    scene.finalFrame = 6;
+    scene.actors = {talker};
+    game::ScenePlayer& player = play(scene);
+    auto* box =
+        dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
+    ASSERT_NE(box, nullptr);
+    for (int tick = 0; tick < 10 && player.Frame() < scene.finalFrame; ++tick) {
+      player.Tick();
+      EXPECT_FALSE(DialogueBoxShown(*box)) << player.Frame();
+    }
+    EXPECT_EQ(player.Frame(), scene.finalFrame) << "the scene waited";
+    ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+    EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load resource\\talk.dlg!");
+    holder->DestroyPlayer();
+  }
 }
 
 // A dialogue actor left without a box (no factory, or one that makes none) says so, refuses its

@@ -96,26 +96,30 @@ TEST_F(DialogChoiceTest, HoverMovesBetweenChoicesAndAClickChoosesTheHoveredOne) 
   EXPECT_EQ(box->TextSprite(), 0);
 }
 
-// A question that offers no choice would wait for a click on a choice that is not there: it is
-// refused as its entry is read, told with the game's error box naming the file; the box that
+// A question that offers no choice, or whose entry the file lacks, would wait for a click on a
+// choice that is not there: it is refused as its entry is looked up or read, and the file told
+// with the game's error box naming it, once for each time the file is opened; the box that
 // showed a line before it is gone too, and the choice of an earlier question is forgotten.
-TEST_F(DialogChoiceTest, AQuestionThatOffersNoChoiceIsRefusedAndTold) {
-  ASSERT_EQ(box->StartChoice("bubble", kDialogBottom, nullptr), 1);
-  box->Continue();
-  box->OnMouseMove(100, 450);
-  box->OnClick(100, 450);
-  ASSERT_EQ(box->Chosen(), 1);
-  for (const char* entry : {"single", "damaged", "unended"}) {
-    ASSERT_EQ(box->Start("rooms", kDialogBottom, kDialogWaitForPlayer, 0), 1);
-    EXPECT_EQ(box->StartChoice(entry, kDialogBottom, nullptr), 0) << entry;
-    EXPECT_FALSE(box->ChoiceMode()) << entry;
-    EXPECT_FALSE(box->IsActive()) << entry;
-    EXPECT_EQ(box->Chosen(), -1) << entry;
-  }
+TEST_F(DialogChoiceTest, AQuestionThatOffersNoChoiceIsRefusedAndTheFileToldOncePerOpen) {
   const std::string told = "Error message: Error to load " + box->File().Path() + "!";
   EXPECT_NE(box->File().Path().find("dialog.dlg"), std::string::npos);
-  ASSERT_EQ(session.boxes.boxes.size(), 3u);
-  for (const auto& shown : session.boxes.boxes) EXPECT_EQ(shown.caption + ": " + shown.text, told);
+  for (int opened = 1; opened <= 2; ++opened) {
+    ASSERT_EQ(box->StartChoice("bubble", kDialogBottom, nullptr), 1);
+    box->Continue();
+    box->OnMouseMove(100, 450);
+    box->OnClick(100, 450);
+    ASSERT_EQ(box->Chosen(), 1);
+    for (const char* entry : {"single", "damaged", "unended", "missing"}) {
+      ASSERT_EQ(box->Start("rooms", kDialogBottom, kDialogWaitForPlayer, 0), 1);
+      EXPECT_EQ(box->StartChoice(entry, kDialogBottom, nullptr), 0) << entry;
+      EXPECT_FALSE(box->ChoiceMode()) << entry;
+      EXPECT_FALSE(box->IsActive()) << entry;
+      EXPECT_EQ(box->Chosen(), -1) << entry;
+    }
+    ASSERT_EQ(session.boxes.boxes.size(), static_cast<std::size_t>(opened));
+    for (const auto& shown : session.boxes.boxes) EXPECT_EQ(shown.caption + ": " + shown.text, told);
+    ASSERT_EQ(box->Open(box->File().Path()), 1);
+  }
 }
 
 TEST_F(DialogChoiceTest, EachBoxTypesItsOwnQuestion) {

@@ -35,20 +35,39 @@ TEST(DialogWidths, CharactersAdvanceByTheirShare) {
   for (const auto& c : cases) EXPECT_EQ(DialogCharWidth(c.c, 18), c.width) << c.c;
 }
 
-TEST_F(DialogPlayerTest, StartRefusesUnknownEntriesAndUnreadableTexts) {
+// Each refusal tells the file with the game's error box naming it, once for each time the file
+// is opened: an entry the file lacks, an entry whose text lies outside the file, a file that is
+// not there (told as it is opened; its lines are then refused without a word).
+TEST_F(DialogPlayerTest, StartRefusesUnknownEntriesAndUnreadableTextsAndTellsTheFile) {
   Open({{"intro", "A:x#/"}});
+  const auto told = [this] {
+    std::vector<std::string> texts;
+    for (const auto& shown : session.boxes.boxes) texts.push_back(shown.text);
+    return texts;
+  };
+  const std::string dialog = "Error to load " + box->File().Path() + "!";
   EXPECT_EQ(box->Start("nothing", kDialogBottom, 0, 0), 0);
   EXPECT_FALSE(box->IsActive());
+  EXPECT_EQ(box->Start("other", kDialogBottom, 0, 0), 0);
   EXPECT_EQ(box->Start("INTRO ", kDialogBottom, 0, 0), 1);
   EXPECT_TRUE(box->IsActive());
+  EXPECT_EQ(told(), std::vector<std::string>{dialog});
+  box->Open(box->File().Path());
+  EXPECT_EQ(box->Start("nothing", kDialogBottom, 0, 0), 0);
+  EXPECT_EQ(told(), std::vector<std::string>(2, dialog));
 
   formats::DialogFileFaults faults;
   faults.offsets = {{0, 9999}};
   CDialogPlayer broken(folder.write("broken.dlg", formats::dialogFile({{"intro", "A:x#/"}}, faults)));
   EXPECT_EQ(broken.Start("intro", kDialogBottom, 0, 0), 0);
   EXPECT_FALSE(broken.IsActive());
-  CDialogPlayer missing(folder.path.string() + "/none.dlg");
+  ASSERT_EQ(told().size(), 3u);
+  EXPECT_EQ(told().back(), "Error to load " + broken.File().Path() + "!");
+  const std::string none = folder.path.string() + "/none.dlg";
+  CDialogPlayer missing(none);
   EXPECT_EQ(missing.Start("intro", kDialogBottom, 0, 0), 0);
+  EXPECT_EQ(told().size(), 4u);
+  EXPECT_EQ(told().back(), "Error to load " + none + "!");
 }
 
 TEST_F(DialogPlayerTest, TheBottomBoxTypesSpeechesWithTheirMarkUp) {

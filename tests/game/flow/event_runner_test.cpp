@@ -26,11 +26,15 @@ class RecordingEventActions : public game::EventActions {
   int heroChoice = 1;
   int itemCount = 0;
   std::vector<int> members{1};
+  EventRunner* refusingBattlesOf = nullptr;
 
   void StartTalk(const std::string& entry, int value) override { Note("talk " + entry + " " + std::to_string(value)); }
   void StartCutScene(const std::string& name) override { Note("cut scene " + name); }
   void StartMiniGame(int game) override { Note("mini-game " + std::to_string(game)); }
-  void StartBattle(int kind, int number) override { Note("battle " + std::to_string(kind) + " " + std::to_string(number)); }
+  void StartBattle(int kind, int number) override {
+    Note("battle " + std::to_string(kind) + " " + std::to_string(number));
+    if (refusingBattlesOf) refusingBattlesOf->AbandonRun();  // as the game does with a refused fight
+  }
   void SetFrameSkip() override { Note("frame skip"); }
   void SetFlag(int flag, int on) override { Note("flag " + std::to_string(flag) + " " + std::to_string(on)); }
   void ChangeMoney(int sign, int amount) override { Note("money " + std::to_string(sign) + " " + std::to_string(amount)); }
@@ -304,6 +308,46 @@ TEST_F(EventRunnerTest, AOneShotRunEndsTheTalkOnTheFollowingStep) {
   EXPECT_EQ(run.StackCount(), 0);
   EXPECT_EQ(run.oneShot, 0);
   EXPECT_EQ(Log(), (std::vector<std::string>{"end talk"}));
+}
+
+// Event 0 plays event 1's cut-scene, then sets flag 7; event 1 sets flag 5 and asks for a
+// battle whose win gives money; event 2 is only a battle. A refused battle gives up the run:
+// nothing after it runs, what ran before it stays done, and every event it cut short counts
+// the runs it had before, so the same trigger starts it again.
+TEST_F(EventRunnerTest, ARefusedBattleGivesUpTheRunAndUncountsTheEventsItCutShort) {
+  EventRunner& run =
+      Load({{Event({StoryEntry::of(6, 1), StoryEntry::of(3, 7)}, {StoryEntry::of(1, 1)}),
+             Event({StoryEntry::of(3, 5), StoryEntry::of(12, 0, 1), StoryEntry::of(14), StoryEntry::of(4, 50)}, {},
+                   "meet"),
+             Event({StoryEntry::of(12, 0, 2)})}});
+  actions.refusingBattlesOf = &run;
+  run.oneShot = 1;  // started by an NPC
+  for (int ask = 0; ask < 2; ++ask) {
+    ASSERT_EQ(run.CheckConditions(0), 1) << ask;  // at most one run, and none counted
+    run.PushEvent(0);
+    run.RunStack();  // the cut-scene
+    EXPECT_EQ(run.RunCountOf(1), 1) << ask;
+    run.outcome = EventRunner::kOutcomeWon;  // what an earlier fight left must not decide this one
+    run.RunStack();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"frame skip", "cut scene meet", "flag 5 1", "frame skip", "battle 1 1"}))
+        << ask;
+    EXPECT_EQ(run.RunCountOf(0), 0) << ask;
+    EXPECT_EQ(run.RunCountOf(1), 0) << ask;
+    EXPECT_EQ(run.outcome, 0) << ask;
+    EXPECT_EQ(run.StackCount(), -1) << ask;  // the NPC's interaction ends on the next step
+    run.RunStack();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"end talk"})) << ask;
+    run.oneShot = 1;
+  }
+
+  for (int runs : {3, EventRunner::kMaxRunCount}) {  // the battle is the event's last command
+    run.oneShot = 0;
+    run.SetRunCountOf(2, runs);
+    run.PushEvent(2);
+    run.RunStack();
+    EXPECT_EQ(run.RunCountOf(2), runs);
+    EXPECT_EQ(run.StackCount(), 0);
+  }
 }
 
 TEST_F(EventRunnerTest, TriggeredSceneEventsAreSplitBetweenTheHeroesAndRunAtOnce) {

@@ -13,6 +13,7 @@
 
 #include "../components/mcb_sample.h"
 #include "../world/world_test_scenes.h"
+#include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
 #include "game/battle/battle_agency.h"
@@ -50,6 +51,7 @@
 #include "tools/formats/res_writer.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
+#include "tools/formats/wave_writer.h"
 #include "walker_battle_data.h"
 #include "walker_field_fixture.h"
 
@@ -137,6 +139,8 @@ class BattleEndTest : public GameFlowTest {
     folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
     const std::string table = "1, 1201 : AUTO7\n2, 1301*2 : endgame\n3, 1401\n";
     folder.write("resource/bi.dat", std::vector<std::uint8_t>(table.begin(), table.end()));
+    const std::vector<std::int16_t> music(8000, 1);
+    folder.write("music/track02.wav", formats::writeWave({2, 8000, 16}, formats::pcm16(music)));
   }
   void SetUp() override {
     GameFlowTest::SetUp();
@@ -197,20 +201,28 @@ TEST_F(BattleEndTest, AScriptedBattleTheBossTableLacksIsRefused) {
   EXPECT_EQ(game->mode, game::kModeField);
 }
 
-TEST_F(BattleEndTest, AFightTheBattleSystemRefusesEndsAtOnceAsWon) {
-  fight->outcome = -1;  // what the last fight left behind must not decide this one
+// A refused fight ends unfought: neither won nor lost, whatever the last fight left behind,
+// and the field comes back through event mode with its music playing again.
+TEST_F(BattleEndTest, AFightTheBattleSystemRefusesEndsUnfoughtWithNoOutcome) {
+  fight->outcome = 1;
   fight->accepted = false;
+  game->eventRunner->outcome = 14;
+  game->music->PlayTrack(2);
+  ASSERT_EQ(QxCdGetTrack(), 2);
   game->StartBattle(1, 3);
   EXPECT_EQ(game->mode, game::kModeEvents);
-  EXPECT_EQ(Outcome(), 14);
+  EXPECT_EQ(Outcome(), 0);
+  EXPECT_EQ(QxCdGetTrack(), 2);
   game->mode = game::kModeField;
+  fight->outcome = -1;
   game->StartBattle(0, 0);  // a refused random encounter is no lost one
   EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(fight->starts.size(), 2u);
 }
 
 // Without a battle system (the game object of the data's operations) a fight cannot start: the
-// battle system's control says so and the fight ends at once as won.
-TEST(BattleWithoutSystem, ARefusedStartEndsTheFightAsWon) {
+// battle system's control says so and the fight ends at once, unfought.
+TEST(BattleWithoutSystem, ARefusedStartEndsTheFightUnfought) {
   testing_support::TempFolder folder(true);
   testing_support::EngineSession session;
   ASSERT_TRUE(session.started);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/render/qx_render.h"
@@ -100,6 +101,49 @@ TEST_F(SceneBinary, AFullSceneLoads) {
   ASSERT_EQ(scene->shadowChains.chains.size(), 1u);
   EXPECT_EQ(scene->shadowChains.chains[0].vertexCount, 3);
   EXPECT_EQ(scene->shadowChains.vertices.size(), 9u);
+}
+
+// Places no one can stand at: not finite, or further outside the box of the scene's objects
+// than its largest size, and at least 10,000 units. Such dummies are marked refused (the table
+// keeps one per dummy) and such points dropped; the rest is kept and the file told once. A
+// scene without objects takes any finite place.
+TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+  formats::SbScene scene;
+  scene.dummies = {{"near", {10000.5f, 0, 0}, {0, 1, 0}, {}},  {"nan", {nan, 0, 0}, {0, 1, 0}, {}},
+                   {"far", {0, -10001.5f, 0}, {0, 1, 0}, {}},   {"high", {0, 0, 1e30f}, {0, 1, 0}, {}},
+                   {"turned", {0, 0, 0}, {0, infinity, 0}, {}}};
+  scene.points = {{1, {-10000, 0, 0}, {0, 1, 0}}, {2, {0, nan, 0}, {0, 1, 0}}, {3, {0, 20000, 0}, {0, 1, 0}},
+                  {4, {1, 1, 0}, {nan, 0, 0}}};
+  struct Case {
+    const char* objects;
+    std::vector<formats::SbObject> stage;
+    std::vector<bool> refusedDummies;
+    std::vector<int> points;
+  } cases[] = {
+      {"a triangle of 1", {Triangle("ground")}, {false, true, true, true, true}, {1}},
+      {"none", {}, {false, true, false, false, true}, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects);
+    scene.objects = c.stage;
+    session.boxes.boxes.clear();
+    const auto loaded = LoadBinary(formats::sbBinaryScene(scene));
+    ASSERT_EQ(loaded->dummies.size(), scene.dummies.size());
+    std::vector<bool> refused;
+    for (const SceneDummy& dummy : loaded->dummies) refused.push_back(dummy.refused);
+    EXPECT_EQ(refused, c.refusedDummies);
+    std::vector<int> points;
+    for (const ScenePoint& point : loaded->points) points.push_back(point.id);
+    EXPECT_EQ(points, c.points);
+    ASSERT_EQ(session.boxes.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes.boxes[0].text, "Error to load .\\scenes\\test.sb!");
+  }
+  scene.dummies.resize(1);
+  scene.points.resize(1);
+  session.boxes.boxes.clear();
+  EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->points.size(), 1u);
+  EXPECT_TRUE(session.boxes.boxes.empty());
 }
 
 TEST_F(SceneBinary, TheOldestVersionHasNoMaterialFrames) {

@@ -1,0 +1,160 @@
+// Damaged story files in a copy of the demo, played through the game object: the elder placed
+// where no one can stand in the village's "a004.SB", a member of the interface package "ui.qxo"
+// that the file lacks, the battle's result picture cut short, and a colour of "talk.pt" that is
+// no number. Each is told with the game's error box naming the file, once for each load of it;
+// what is whole in the file is used, and the game goes on with the saves and the settings as
+// they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "demo_damaged_files_fixture.h"
+#include "game/interface/main_window.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
+#include "game/world/world_entry_flags.h"
+
+namespace {
+
+class DemoDamagedStoryFiles : public demo_testing::DemoDamagedFilesGoingOn {
+ protected:
+  static std::uint32_t StoryFileWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  }
+  // The first dummy record of a binary scene: past its 20-byte header, its section table of
+  // 16-byte entries and the four sections before the dummies, each as long as its entry says.
+  static std::size_t FirstDummyAt(const std::vector<std::uint8_t>& scene) {
+    const std::size_t sections = scene[18] | static_cast<std::size_t>(scene[19]) << 8;
+    std::size_t at = 20 + 16 * sections;
+    for (std::size_t section = 0; section < 4; ++section) at += StoryFileWord(scene, 20 + 16 * section + 12);
+    return at;
+  }
+  // The directory entry of a package member by name; 0 when there is none.
+  static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {
+    const std::uint32_t count = StoryFileWord(package, 12);
+    for (std::size_t entry = 16; entry < 16 + 44 * std::size_t{count}; entry += 44)
+      if (std::strcmp(reinterpret_cast<const char*>(&package[entry + 4]), member.c_str()) == 0) return entry;
+    return 0;
+  }
+  // The main window opened from the field and closed again.
+  static void OpenAndCloseTheMainWindow(game::CGameMain& gameMain) {
+    gameMain.OpenMainMenu();
+    gameMain.OnFrame(1);  // the manager takes the window on
+    auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+    ASSERT_NE(window, nullptr);
+    window->SelectPage(game::CVunMainWnd::kRolePage);
+    gameMain.OnFrame(1);
+    game::GameUICloseScreen();
+    for (int frame = 0; frame < 3; ++frame) gameMain.OnFrame(1);
+    StepWhile(60, [&gameMain] { return gameMain.mode != game::kModeField; });
+    EXPECT_EQ(gameMain.mode, game::kModeField);
+  }
+};
+
+// The elder's dummy, the village's first, at a place that is not finite and at one far outside
+// the village: his record is refused and the file told as the village loads, at each new game;
+// the well, whole, stands where it stood, and the party walks the village.
+TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldAtEachLoad) {
+  const std::vector<std::uint8_t> village = Bytes("scenes/a004.SB");
+  const std::size_t elder = FirstDummyAt(village);
+  ASSERT_LT(elder + 52, village.size());
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(&village[elder])), demo::kDemoNpcId);
+  auto gameMain = StartGame();
+  for (const float x : {std::numeric_limits<float>::quiet_NaN(), 1.0e30f}) {
+    SCOPED_TRACE(x);
+    std::vector<std::uint8_t> damaged = village;
+    std::memcpy(&damaged[elder + 24], &x, sizeof x);
+    folder.write("scenes/a004.SB", damaged);
+    const std::size_t told = BoxTexts().size();
+    gameMain->NewGame(0);
+    EnterTheField(*gameMain);
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("scenes\\a004.SB")});
+    const game::SceneWorld& world = *gameMain->currentScene->world;
+    ASSERT_EQ(world.ActorCount(), 2);
+    EXPECT_EQ(world.Actor(0).Body(), nullptr);  // no elder anywhere, nor one to meet
+    EXPECT_FALSE(game::IsWorldEntryActive(world.Actor(0).Flags()));
+    EXPECT_NE(world.Actor(1).Body(), nullptr);
+    EXPECT_TRUE(game::IsWorldEntryActive(world.Actor(1).Flags()));
+  }
+  const float up[3] = {0.0f, -600.0f, 0.0f}, north[3] = {0.0f, 1.0f, 0.0f};
+  gameMain->party.Place(game::kPartyStand, up, north, gameMain->party.Terrain());
+  demo_testing::WalkUpToTheElder(*gameMain);  // where he stood: nothing stops the leader
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_GT(demo_testing::LeaderY(*gameMain), -200.0f);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// "ui.qxo" whose role-page list cells ("ifib05001.bmp") the directory places past the file's
+// end: the title shows what is whole, untold; the main window, which asks for the cells, tells
+// the package once each time it opens. Cut to half its length, the package is told as the
+// screens meet what was lost, and the game goes on.
+TEST_F(DemoDamagedStoryFiles, AMemberTheInterfacePackageLacksIsToldEachTimeAScreenAsksForIt) {
+  const std::string path = "image/ui.qxo";
+  std::vector<std::uint8_t> package = Bytes(path);
+  const std::size_t cells = PackageEntryAt(package, "ifib05001.bmp");
+  ASSERT_NE(cells, 0u);
+  const std::uint32_t past = static_cast<std::uint32_t>(package.size());
+  std::memcpy(&package[cells + 40], &past, sizeof past);
+  folder.write(path, package);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  for (std::size_t opened = 1; opened <= 2; ++opened) {
+    OpenAndCloseTheMainWindow(*gameMain);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(opened, ErrorBox("image\\ui.qxo"))) << opened;
+  }
+
+  CutShort(path);
+  OpenAndCloseTheMainWindow(*gameMain);
+  const std::vector<std::string> boxes = BoxTextsSince(2);
+  EXPECT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes, std::vector<std::string>(boxes.size(), ErrorBox("image\\ui.qxo")));
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The battle's result picture cut short: it is told as the game builds the battle display, once,
+// and the game goes on into the field.
+TEST_F(DemoDamagedStoryFiles, AResultPictureCutShortIsToldAsTheBattleDisplayIsBuilt) {
+  CutShort("image/bifvgx.bmp");
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("image\\bifvgx.bmp")});
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// "talk.pt" with a value of its talk box's colour that is no number, bare and within a text: the
+// colour is refused whole (the box keeps its own colour, every value a number), and the script is
+// told each time it loads (at each new game); the elder's talk still comes.
+TEST_F(DemoDamagedStoryFiles, ATalkColourThatIsNoNumberIsRefusedAndTheScriptTold) {
+  const std::vector<std::uint8_t> whole = Bytes("resource/talk.pt");
+  const std::string script(whole.begin(), whole.end());
+  const std::string colour = "bgcolor = 16 24 48";
+  ASSERT_NE(script.find(colour), std::string::npos);
+  auto gameMain = StartGame();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  for (const char* damaged : {"bgcolor = nan 24 48", "bgcolor = \"16,nan,48\""}) {
+    SCOPED_TRACE(damaged);
+    std::string text = script;
+    text.replace(text.find(colour), colour.size(), damaged);
+    folder.write("resource/talk.pt", std::vector<std::uint8_t>(text.begin(), text.end()));
+    const std::size_t told = BoxTexts().size();
+    gameMain->NewGame(0);
+    EnterTheField(*gameMain);
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("resource\\talk.pt")});
+    EXPECT_EQ(gameMain->talkRunner->Player()->style.bgcolor, (game::StyleColor{0.0f, 0.0f, 0.0f}));
+  }
+  demo_testing::WalkUpToTheElder(*gameMain);
+  StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeTalk; });
+  EXPECT_EQ(gameMain->mode, game::kModeTalk);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+}  // namespace
