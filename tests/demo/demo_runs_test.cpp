@@ -116,17 +116,18 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
 // the view turned to the slime and raised over his shoulder, the hero lunges at it and later
 // grabs at it, as the command menu's buttons bid him, and it shakes both off; its blows shorten
 // the bar of his life while he recoils; he runs. When his life is gone he falls, the battle is
-// lost, the game is over and, after the game-over picture, the title opens.
+// lost: the defeat view circles him where he lies, all of him in view; the game is over and,
+// after the game-over picture, the title opens.
 TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   constexpr long kHeroShotFrame = 1100, kSlimeShotFrame = 1190, kOverviewFrame = 1227, kLungeFrame = 1334,
                  kBeforeBlowFrame = 1360, kStruckFrame = 1372, kGrabFrame = 1414, kRunFrame = 1492,
-                 kFallenFrame = 1740, kGameOverFrame = 2298, kTitleFrame = 2370;
-  ASSERT_EQ(Run({"battle_lost.txt",
-                 kTitleFrame + 5,
-                 {kHeroShotFrame, kSlimeShotFrame, kOverviewFrame, kLungeFrame, kBeforeBlowFrame, kStruckFrame,
-                  kGrabFrame, kRunFrame, kFallenFrame, kGameOverFrame, kTitleFrame},
-                 {}}),
-            0);
+                 kFallenFrame = 1740, kDefeatEndFrame = 2260, kGameOverFrame = 2298, kTitleFrame = 2370;
+  std::vector<long> frames = {kHeroShotFrame, kSlimeShotFrame, kOverviewFrame, kLungeFrame, kBeforeBlowFrame,
+                              kStruckFrame,   kGrabFrame,      kRunFrame,      kGameOverFrame, kTitleFrame};
+  std::vector<long> defeat;
+  for (long frame = kFallenFrame; frame <= kDefeatEndFrame; frame += 30) defeat.push_back(frame);
+  frames.insert(frames.end(), defeat.begin(), defeat.end());
+  ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, frames, {}}), 0);
   EXPECT_TRUE(FrameMatches(kHeroShotFrame, "demo_opening_hero_shot.png"));
   EXPECT_TRUE(FrameMatches(kSlimeShotFrame, "demo_opening_slime_shot.png"));
   EXPECT_TRUE(FrameMatches(kOverviewFrame, "demo_opening_overview.png"));
@@ -135,6 +136,9 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   EXPECT_TRUE(FrameMatches(kGrabFrame, "demo_grab.png"));
   EXPECT_TRUE(FrameMatches(kRunFrame, "demo_run.png"));
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
+  // The defeat view: much of the fallen hero in every thirtieth frame of its round.
+  for (const long frame : defeat)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 15000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
   // The blow's share of the life bar is too small for the references' allowance: the bar is
