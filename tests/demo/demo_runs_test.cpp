@@ -308,9 +308,9 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
 // cut-scene in the forest; there the second hero stands in its own figure, then walks until the
 // forest slime comes out. In the battle the view turns to the slime and rises over the hero's
 // shoulder; the slime comes up and strikes, shortening the bar of his life while he recoils, the
-// sword in his right hand. His strike brings it down: the camera rises over him to look at it
-// past his shoulder, the ground in view, and, as he springs aside, it is seen falling over. The
-// result of the won battle shows.
+// sword in his right hand. His strike brings it down: the death camera looks at it from the
+// point before it, through him standing there see-through, the ground in view, and, as he
+// springs aside, it is seen falling over. The result of the won battle shows.
 TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBeforeBlowFrame = 850,
                  kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1275;
@@ -342,8 +342,8 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
     return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
   };
   EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 325, 85, 365, 245, blade), 150) << "no sword in hand";
-  // The camera looks down past the hero at the falling slime: the frame's bottom rows show the
-  // ground's green beside him.
+  // The camera looks down through the hero at the falling slime: the frame's bottom rows show
+  // the ground's green about his legs.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
   EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
   // The result window shows its second cell, the second hero's, under her name: small beside the
