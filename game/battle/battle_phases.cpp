@@ -193,7 +193,8 @@ void CSysState::StepDefeat(CBattleSys* battle) {
 }
 
 void CSysState::CircleTheFallenHero(CBattleSys* battle) {
-  if (const auto middle = phaseBodyMiddle(*battle->hero)) CBattleCamera::Instance()->track->SetCenterPos(middle->data());
+  if (const auto middle = phaseBodyMiddle(*battle->hero))
+    CBattleCamera::Instance()->track->SetCenterPos(middle->data());
 }
 
 void CSysState::ClosingTrack(CBattleSys* battle, int track, float phi) {

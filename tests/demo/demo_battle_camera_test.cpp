@@ -62,17 +62,19 @@ class DemoBattleCamera : public DemoData {
 };
 
 // The opacity the fighter's creature shows: its body's.
-float Opacity(const game::CFightingMan& fighter) { return QxNodeResolve(fighter.PartMeshes().front())->options.opacity; }
+float SeeThroughTestOpacity(const game::CFightingMan& fighter) {
+  return QxNodeResolve(fighter.PartMeshes().front())->options.opacity;
+}
 
 // The middle of the fighter's body.
-std::array<float, 3> Middle(const game::CFightingMan& fighter) {
+std::array<float, 3> SeeThroughTestMiddle(const game::CFightingMan& fighter) {
   float low[3], high[3];
   EXPECT_TRUE(fighter.BodyBox(low, high));
   return {(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
 }
 
 // Stands the fighter at (x, y) on the ground's height of the hero's start, facing south.
-void Stand(const game::CFightingMan& fighter, float x, float y, float ground) {
+void SeeThroughTestStand(const game::CFightingMan& fighter, float x, float y, float ground) {
   const float at[3] = {x, y, ground}, south[3] = {0.0f, -1.0f, 0.0f};
   QxNodeMatrixFromPlacement(fighter.ModelNode(), at, south, nullptr);
 }
@@ -109,17 +111,17 @@ TEST_F(DemoBattleCamera, AFighterBetweenTheEyeAndTheShotsSubjectIsSeeThroughWhil
     SCOPED_TRACE(c.placement);
     game::CFightingMan& subject = c.slimeIsSubject ? static_cast<game::CFightingMan&>(slime) : hero;
     game::CFightingMan& other = c.slimeIsSubject ? static_cast<game::CFightingMan&>(hero) : slime;
-    Stand(subject, 0.0f, 0.0f, ground[2]);
-    Stand(other, c.otherX, c.otherY, ground[2]);
+    SeeThroughTestStand(subject, 0.0f, 0.0f, ground[2]);
+    SeeThroughTestStand(other, c.otherX, c.otherY, ground[2]);
     if (c.slimeIsSubject) Camera().Follow(slime.ModelNode(), 16.0f, 12.0f);
     else Camera().ResetFollow();
     const float eye[3] = {0.0f, -300.0f, ground[2] + 30.0f};
-    Camera().LookAt(eye, Middle(subject).data());
+    Camera().LookAt(eye, SeeThroughTestMiddle(subject).data());
     ASSERT_EQ(Camera().ShotSubject(Battle()), &subject);
     game::GameModeStepCallback(1);
     ASSERT_EQ(Battle().stateCode, CMasterState::kMenu);
-    EXPECT_FLOAT_EQ(Opacity(other), c.between ? game::kSeeThroughOpacity : 1.0f);
-    EXPECT_FLOAT_EQ(Opacity(subject), 1.0f);
+    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(other), c.between ? game::kSeeThroughOpacity : 1.0f);
+    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(subject), 1.0f);
   }
   Camera().ResetFollow();
 }

@@ -240,8 +240,8 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
                                       : CreatureJoints{{0, 0, 28 * s}, 6 * s, {16 * s, 0, 62 * s}};
   McbRigidPart body = squat ? BoxPart("body", skin, {kSquatHalfWidth * s, kSquatHalfDepth * s, 12.5f * s}, 12.5f * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  const McbRigidPart headBox =
-      squat ? BoxPart("head", skin, {6 * s, 6 * s, 4.5f * s}, 29.5f * s) : BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, 72 * s);
+  const McbRigidPart headBox = squat ? BoxPart("head", skin, {6 * s, 6 * s, 4.5f * s}, 29.5f * s)
+                                     : BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, 72 * s);
   const float leg = (squat ? 11 : 14) * s, arm = (squat ? 10 : 14) * s;
   McbRigidPart leftLeg = BoxPart("_Lshin", skin, {4 * s, 4 * s, leg}, -leg);
   McbRigidPart rightLeg = BoxPart("_Rshin", skin, {4 * s, 4 * s, leg}, -leg);
@@ -265,7 +265,8 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
     if (pose.fall != 0.0f) {
       // Onto the back, or over a back corner onto a side, so that a figure falling in front of
       // a camera comes to lie behind where it stood rather than out across the view.
-      const float dx = pose.fallSide * std::sin(kSideFallTurn), dy = pose.fallSide != 0.0f ? std::cos(kSideFallTurn) : 1.0f;
+      const float dx = pose.fallSide * std::sin(kSideFallTurn);
+      const float dy = pose.fallSide != 0.0f ? std::cos(kSideFallTurn) : 1.0f;
       const CreaturePoint pivot{dx * pose.fallPivot, dy * pose.fallPivot, 0};
       const McbMatrix whole = AboutJoint(Toppled(pose.fall, dx, dy), pivot, pivot);
       for (McbMatrix* frame : {&bodyFrame, &leftArmFrame, &rightArmFrame, &leftLegFrame, &rightLegFrame})
