@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/qx_core.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "game/battle/battle_system.h"
+#include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
+#include "game/battle/hero_move_control.h"
+#include "game/components/see_through.h"
+#include "game/effects/player_hero.h"
 #include "library/matrix.h"
 
 namespace game {
@@ -16,9 +21,9 @@ namespace {
 std::unique_ptr<CBattleCamera> g_battleCameraInstance;
 
 constexpr float kTrackQuarter = 1.5707963f;  // g of the track table
-// The share of the way to its place out of the enemies' way the orbit's eye glides each tick.
-constexpr float kSightGlide = 0.3f;
-constexpr float kSightArrived = 1e-3f;
+// A creature's own fades of its opacity: in, and out of the fight.
+constexpr int kCameraCreatureFadeIn = 1;
+constexpr int kCameraCreatureFadeOut = 2;
 
 // Tracks 4, 5 and 10 start at the camera's own eye, looking along its view axis.
 void StartTrackAtEye(const float* m, float* centre, float* theta, float* phi, float* turn) {
@@ -172,7 +177,6 @@ void CBattleCamera::Activate() { QxViewportSetCamera(0, engineCamera); }
 int CBattleCamera::Update(CBattleSys* battle, int frame) {
   int result = 0;
   float camera12[12], camera16[16];
-  if (mode != kOrbit) LeaveView();
   if (mode == kOrbit) {
     result = UpdateOrbit(battle, frame);
   } else if (mode == kTrack) {
@@ -198,17 +202,15 @@ int CBattleCamera::Update(CBattleSys* battle, int frame) {
 int CBattleCamera::UpdateOrbit(CBattleSys* battle, int frame) {
   const QxNodeHandle heroNode = battle && battle->Hero() ? battle->Hero()->ModelNode() : 0;
   if (heroNode && !followed_) {
-    if (!viewKept_) QxNodeGetMatrix(engineCamera, viewPlacement_.data(), 0);
-    viewKept_ = true;
-    float hero12[12], hero16[16], camera16[16];
+    float hero12[12], hero16[16], camera12[12], camera16[16];
     QxNodeGetMatrix(heroNode, hero12, 2);
     ::vkt::M12ToM16(hero12, hero16);
     if (orbit->Update(frame, hero16, camera16)) {
       ::vkt::M16ToM12(hero16, hero12);
-      ::vkt::M16ToM12(camera16, viewPlacement_.data());
+      ::vkt::M16ToM12(camera16, camera12);
       QxNodeSetMatrix(heroNode, hero12, 0);
+      QxNodeSetMatrix(engineCamera, camera12, 0);
     }
-    ShowHeroFromView(*battle, frame);
   }
   int x = 0, y = 0;
   QxMouseGetPosition(&x, &y);
@@ -218,58 +220,68 @@ int CBattleCamera::UpdateOrbit(CBattleSys* battle, int frame) {
   return 0;
 }
 
-void CBattleCamera::ShowHeroFromView(const CBattleSys& battle, int ticks) {
-  QxNodeSetMatrix(engineCamera, viewPlacement_.data(), 0);
-  SightSubject hero;
-  if (!SightSubjectOf(*battle.Hero(), hero)) return;
-  float eye[3], forward[3];
-  QxNodeGetWorldFrame(engineCamera, eye, forward, nullptr);
-  // The eye turns about the point of its view's axis nearest the hero.
-  const std::array<float, 3>& middle = hero.points.front();
-  const float along = std::max((middle[0] - eye[0]) * forward[0] + (middle[1] - eye[1]) * forward[1] +
-                                   (middle[2] - eye[2]) * forward[2],
-                               1.0f);
-  const float pivot[3] = {eye[0] + forward[0] * along, eye[1] + forward[1] * along, eye[2] + forward[2] * along};
-  const SightShift wanted = ChooseSightShift(eye, pivot, hero, BodiesInTheFight(battle, battle.Hero(), false));
-  // The eye glides to its place and back, over a few ticks.
-  const auto glide = [ticks](float& shown, float goal) {
-    for (int tick = 0; tick < std::max(ticks, 1); ++tick) shown += (goal - shown) * kSightGlide;
-    if (std::abs(goal - shown) < kSightArrived) shown = goal;
-  };
-  glide(sightShift_.turn, wanted.turn);
-  glide(sightShift_.raise, wanted.raise);
-  glide(sightShift_.scale, wanted.scale);
-  if (sightShift_.turn == 0.0f && sightShift_.raise == 0.0f && sightShift_.scale == 1.0f) return;
-  ApplySightShift(eye, pivot, sightShift_);
-  PlaceLooking(eye, pivot);
-}
-
 int CBattleCamera::IsPlaying() const {
   if (mode == kTrack) return track->IsPlaying();
   if (mode == kController) return controller->IsPlaying();
   return 0;
 }
 
-void CBattleCamera::LeaveView() {
-  viewKept_ = false;
-  sightShift_ = SightShift{};
+const CFightingMan* CBattleCamera::ShotSubject(const CBattleSys& battle) const {
+  if (followed_)
+    for (int i = 0; i < battle.enemyCount; ++i)
+      if (const CFEnemy* enemy = battle.Enemy(i); enemy && enemy->ModelNode() == followed_) return enemy;
+  if (mode == kTrack) {
+    const int shot = track->GetTrackType();
+    if (shot == kEnemyShotTrack && battle.enemyCount > 0 && battle.Enemy(0)) return battle.Enemy(0);
+    const CMVunState* aiming = CMVunState::Instance();
+    if ((shot == kAimTrack || shot == kAimBackTrack) && battle.state == aiming && !aiming->marked.empty())
+      return aiming->marked.front();
+  }
+  return battle.Hero();
 }
 
-void CBattleCamera::PlaceLooking(const float* eye, const float* target) {
-  static constexpr float kWorldUp[3] = {0.0f, 0.0f, 1.0f};
-  const float direction[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
-  QxNodeMatrixFromPlacement(engineCamera, eye, direction, kWorldUp);
+void CBattleCamera::ClearSightToSubject(const CBattleSys& battle) {
+  const CFightingMan* subject = ShotSubject(battle);
+  float low[3] = {}, high[3] = {};
+  const bool seen = subject && subject->BodyBox(low, high);
+  const float middle[3] = {(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
+  float eye[3];
+  QxNodeGetWorldFrame(engineCamera, eye, nullptr, nullptr);
+  const auto clear = [&](CFightingMan* fighter) {
+    if (!fighter || !fighter->Creature()) return;
+    CGrenholt& body = *fighter->Creature();
+    if (body.FadeMode() == kCameraCreatureFadeIn || body.FadeMode() == kCameraCreatureFadeOut) {
+      fighter->seeThrough = 0;
+      return;
+    }
+    float bodyLow[3], bodyHigh[3];
+    std::optional<float> opacity;
+    if (seen && fighter != subject && !(fighter->statusFlags & CFightingMan::kOutOfFight) &&
+        fighter->BodyBox(bodyLow, bodyHigh)) {
+      float centre[3], half[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        centre[axis] = (bodyLow[axis] + bodyHigh[axis]) / 2.0f;
+        half[axis] = (bodyHigh[axis] - bodyLow[axis]) / 2.0f;
+      }
+      opacity = SeeThroughChange(eye, middle, centre, half, fighter->seeThrough);
+    } else {
+      opacity = SeeThroughChange(false, fighter->seeThrough);
+    }
+    if (opacity) body.SetTransparency(*opacity);
+  };
+  clear(battle.Hero());
+  for (int i = 0; i < battle.enemyCount; ++i) clear(battle.Enemy(i));
 }
 
 void CBattleCamera::LookAt(const float* eye, const float* target) {
-  PlaceLooking(eye, target);
+  static constexpr float kWorldUp[3] = {0.0f, 0.0f, 1.0f};
+  const float direction[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+  QxNodeMatrixFromPlacement(engineCamera, eye, direction, kWorldUp);
   std::copy(target, target + 3, lookPoint_.begin());
-  LeaveView();
 }
 
 void CBattleCamera::Follow(QxNodeHandle node, float lag, float height) {
   followed_ = node;
-  LeaveView();
   followLag_ = std::max(lag, 1.0f);
   followHeight_ = height;
 }

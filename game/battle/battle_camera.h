@@ -1,8 +1,8 @@
 // The battle's own engine camera and the three ways of driving it: the mouse-driven orbit
 // around the hero (which also turns the hero), scripted tracks around a sphere, and key-framed
-// controller paths. It also looks at a dying enemy and can ride along with the hero. The orbit's
-// view keeps the hero in sight: while an enemy's body stands between its eye and the hero, or
-// close to the eye, the eye glides round it (battle_sight.h) for as long as it stands there.
+// controller paths. It also looks at a dying enemy and can ride along with the hero. Whatever
+// places its eye, a fighter standing between the eye and the fighter the shot is of turns
+// see-through while it stands there.
 #pragma once
 
 #include <array>
@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/scene/qx_scene.h"
-#include "game/battle/battle_sight.h"
 #include "library/latcamera.h"
 
 namespace game {
 
 class CBattleSys;
+class CFightingMan;
 
 class CBattleCamera {
  public:
@@ -31,8 +31,12 @@ class CBattleCamera {
   static constexpr int kControllerShot = 101;
   // How far the orbit's pitch may go from its level start: below it (the eye raised, looking
   // down) and above it.
-  static constexpr float kPitchBelowLevel = kSteepestSight;
+  static constexpr float kPitchBelowLevel = 1.0f;
   static constexpr float kPitchAboveLevel = 0.6f;
+  // The tracks of the opening's shot of the first enemy and of the first hero's aim.
+  static constexpr int kEnemyShotTrack = 2;
+  static constexpr int kAimTrack = 4;
+  static constexpr int kAimBackTrack = 5;
   static constexpr const char* kControllerFile = ".\\Creature\\battle\\camcon.cc";
 
   // Created on first use (the engine camera with it); the destructor destroys the engine camera.
@@ -51,13 +55,22 @@ class CBattleCamera {
   void Activate();
   // Orbit around the hero with the facing direction; the pointer goes to the screen centre.
   ::vkt::CLCTCamera& InitOrbit(const float* direction);
-  // One frame by mode. Orbit: the camera and hero matrices from the orbit camera, the eye moved
-  // out of the enemies' way to the hero, then the pointer check (its y inside the box, else 0
-  // and the pointer put back); while the death camera follows a creature it keeps the view and
-  // the orbit waits. Frame -1 forces.
+  // One frame by mode. Orbit: the camera and hero matrices from the orbit camera, then the
+  // pointer check (its y inside the box, else 0 and the pointer put back); while the death
+  // camera follows a creature it keeps the view and the orbit waits. Frame -1 forces.
   int Update(CBattleSys* battle, int frame);
   // Non-zero while a track or a controller plays.
   int IsPlaying() const;
+
+  // ---- What stands between the eye and what the shot is of ----
+  // The fighter the current shot is of: the dying enemy the death camera follows, the target
+  // of the first hero's aim (its two tracks), the first enemy in the opening's shot of it,
+  // otherwise the hero; null without one.
+  const CFightingMan* ShotSubject(const CBattleSys& battle) const;
+  // Each other fighter whose body stands between the eye and the middle of the subject's body
+  // turns see-through while it stands there (a fighter out of the fight, or fading in or out
+  // of it, is left to its own opacity).
+  void ClearSightToSubject(const CBattleSys& battle);
 
   // ---- The death camera: look from a point at a dying creature and follow it ----
   // Places the camera at eye looking at target.
@@ -74,7 +87,7 @@ class CBattleCamera {
 
   // ---- Riding along with the hero ----
   // Keeps the camera's placement relative to the node from now on (through the inverse of the
-  // node's world matrix); applied at each Update until detached.
+  // node's world matrix); applied at each Update until detached, which the battle's end does.
   void AttachTo(QxNodeHandle node);
   void Detach();
   QxNodeHandle AttachedTo() const { return attached_; }
@@ -91,12 +104,6 @@ class CBattleCamera {
  private:
   CBattleCamera();
   int UpdateOrbit(CBattleSys* battle, int frame);
-  // The engine camera at eye, looking at target, upright.
-  void PlaceLooking(const float* eye, const float* target);
-  // The view's placement on the engine camera, its eye shifted so that no enemy hides the hero.
-  void ShowHeroFromView(const CBattleSys& battle, int ticks);
-  // The orbit's view left to a track, the controller or the death camera.
-  void LeaveView();
   void ApplyAttachment();
 
   QxNodeHandle followed_ = 0;
@@ -105,12 +112,6 @@ class CBattleCamera {
   std::array<float, 3> lookPoint_{};
   QxNodeHandle attached_ = 0;
   std::array<float, 16> relative_{};
-  // The orbit mode's view before its eye is moved out of the enemies' way: the orbit's last
-  // placement, or the one a track, the controller or the death camera left, which it keeps
-  // until the orbit places the camera (kept: taken since the camera last left the orbit).
-  std::array<float, 12> viewPlacement_{};
-  bool viewKept_ = false;
-  SightShift sightShift_;  // the shift of the view's eye shown
 };
 
 }  // namespace game

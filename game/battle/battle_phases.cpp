@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numbers>
+#include <optional>
 
 #include "engine/audio/qx_sound.h"
 #include "engine/scene/qx_scene.h"
@@ -39,6 +40,13 @@ void phaseSelectTrack(int track, const std::array<float, 3>& centre) {
 }
 
 bool phaseTrackStopped() { return !CBattleCamera::Instance()->track->IsPlaying(); }
+
+// The middle of the fighter's body; none without body parts.
+std::optional<std::array<float, 3>> phaseBodyMiddle(const CFightingMan& fighter) {
+  float low[3], high[3];
+  if (!fighter.BodyBox(low, high)) return std::nullopt;
+  return std::array<float, 3>{(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
+}
 
 }  // namespace
 
@@ -81,13 +89,13 @@ int CSysState::Step(CBattleSys* battle, int ticks) {
       StepDefeat(battle);
       break;
     case kDefeatTrack:
+      CircleTheFallenHero(battle);
       if (phaseTrackStopped()) {
         battle->SetCursorMode(CBattleSys::kCursorHidden);
         battle->stateCode = kClosing;
       }
       break;
     case kEnd:
-      CMasterState::ForgetTargets();
       battle->EndBattle();
       break;
     default:
@@ -177,10 +185,16 @@ void CSysState::StepDefeat(CBattleSys* battle) {
   battle->PlayJingle(kPhaseDefeatJingle);
   battle->SetCursorMode(CBattleSys::kCursorHidden);
   ClosingTrack(battle, 8, kPhaseHalfPi - 0.3f);
+  CircleTheFallenHero(battle);
   battle->SetHeroFrameDivisor(kPhaseSlowMotion);
   battle->logicDivisor = kPhaseSlowMotion;
   battle->SetEnemyFrameDivisor(-1, kPhaseSlowMotion);
   battle->stateCode = kDefeatTrack;
+}
+
+void CSysState::CircleTheFallenHero(CBattleSys* battle) {
+  if (const auto middle = phaseBodyMiddle(*battle->hero))
+    CBattleCamera::Instance()->track->SetCenterPos(middle->data());
 }
 
 void CSysState::ClosingTrack(CBattleSys* battle, int track, float phi) {
@@ -210,7 +224,6 @@ int CSysState::OnMessage(CBattleSys* battle, int type, int a, int b) {
       break;
     case kEventKey:
       if (b && a == kEscapeKey) {
-        CMasterState::ForgetTargets();
         battle->EndBattle();
         CBattleScript::Instance()->outcome = -1;
       }

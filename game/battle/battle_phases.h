@@ -60,6 +60,10 @@ class CSysState : public CGBSState {
   void StepDefeat(CBattleSys* battle);
   // Track 7 or 8 around the hero from where the camera stands, at the given height angle.
   void ClosingTrack(CBattleSys* battle, int track, float phi);
+  // The defeat view's one shift from the track's own placement: it circles the middle of the
+  // hero's body as he falls and lies, not the point over his feet where his chest was, round
+  // which the body lying behind it would leave the frame as the camera comes round to his back.
+  void CircleTheFallenHero(CBattleSys* battle);
   void OnClick(CBattleSys* battle);
 };
 

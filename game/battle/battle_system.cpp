@@ -203,8 +203,13 @@ void CBattleSys::TearDown() {
   if (console) console->Close();
   hero.reset();
   ClearEnemies(nullptr);
-  // A battle ended while its last enemy dies leaves no creature for the death camera.
-  CBattleCamera::Instance()->ResetFollow();
+  // A battle ended while its last enemy dies leaves no creature for the death camera, one
+  // ended in a grab no hero to ride along with (the next battle's nodes may take his handle),
+  // and none leaves a target, a song or a right click waiting to the next.
+  CBattleCamera* camera = CBattleCamera::Instance();
+  camera->ResetFollow();
+  camera->Detach();
+  CMasterState::ForgetTargets();
   ClearTraps();
   shots.clear();
   display.Hide();
@@ -260,6 +265,7 @@ int CBattleSys::UpdateFrame(int frame) {
   cursor.Update();
   vkt::SpKernelUpdate(frame);
   if (state) state->Step(this, frame);
+  if (inBattle) CBattleCamera::Instance()->ClearSightToSubject(*this);
   return 1;
 }
 

@@ -6,7 +6,6 @@
 
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_camera.h"
-#include "game/battle/battle_sight.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/battle_waves.h"
 #include "game/battle/enemy_behaviour_tables.h"
@@ -727,16 +726,8 @@ void LastEnemyDeathSequence(CFEnemy& enemy) {
   float backward[3] = {};
   enemy.PointAhead(eye, backward, kDeathCameraAhead);
   const float middle[3] = {enemy.position[0], enemy.position[1], eye[2]};
-  // The enemy faces its killer, who stands nearer than 80: from the point ahead the hero's
-  // back would fill the view. The eye goes up over him (or back, aside or in) until the enemy
-  // shows.
-  SightSubject dying;
-  if (enemy.battle && SightSubjectOf(enemy, dying)) {
-    // The middle it looks at first, and the point low on the creature it turns down to.
-    dying.points.front() = {middle[0], middle[1], middle[2]};
-    dying.points.push_back({middle[0], middle[1], enemy.position[2] + kDeathFollowHeight});
-    ApplySightShift(eye, middle, ChooseSightShift(eye, middle, dying, BodiesInTheFight(*enemy.battle, &enemy, true)));
-  }
+  // The enemy faces its killer, who stands nearer than 80: the camera's see-through rule lets
+  // the enemy show through him.
   CBattleCamera* camera = CBattleCamera::Instance();
   camera->LookAt(eye, middle);
   camera->Follow(enemy.ModelNode(), kDeathFollowLag, kDeathFollowHeight);

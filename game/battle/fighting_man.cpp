@@ -144,6 +144,7 @@ int CFightingMan::FreeModel() {
     creature->DetachFromSociety();
     creature.reset();
   }
+  seeThrough = 0;
   return 1;
 }
 

@@ -100,7 +100,8 @@ class CFightingMan {
   // kind of shadow the game's settings choose); then the box mesh and the action table. 0 when
   // there is no battle or the model does not load.
   int CreateModel(const std::string& name);
-  // Destroys the box mesh, takes the creature out of the society and deletes it; 1.
+  // Destroys the box mesh, takes the creature out of the society and deletes it (and with it
+  // whether it was see-through); 1.
   int FreeModel();
   // The model file name without its extension; empty without a creature.
   std::string GetModelName() const;
@@ -187,6 +188,9 @@ class CFightingMan {
   CGDManSoul* soul = nullptr;
   QxNodeHandle boxMesh = 0;
   int boxMeshWord = 0;
+  // Whether the creature is see-through as it stands between the battle camera's eye and the
+  // fighter the shot is of (the creature's own, so it goes with the creature).
+  std::uint8_t seeThrough = 0;
   std::vector<Timer> timers;
   std::vector<BattleActionTransition> transitions;
   std::map<int, BattleActionWords> actions;

@@ -46,9 +46,12 @@ bool moveIsOutOfFight(const CFightingMan& fighter) { return (fighter.statusFlags
 bool CMasterState::songFlag_ = false;
 
 void CMasterState::ForgetTargets() {
-  CMVunState::Instance()->marked.clear();
+  for (CMasterState* state : {static_cast<CMasterState*>(CMVunState::Instance()),
+                              static_cast<CMasterState*>(CMRykState::Instance())}) {
+    state->marked.clear();
+    state->rightButtonWaits_ = false;
+  }
   CMVunState::Instance()->sideStep = 0;
-  CMRykState::Instance()->marked.clear();
   songFlag_ = false;
 }
 
@@ -216,6 +219,8 @@ void CMasterState::CommonStep(CBattleSys* battle, int ticks, bool aimMarkersByPi
     const int outcome = CBattleScript::Instance()->Check(battle, ticks);
     if (outcome == 1) battle->SetState(CSysState::Instance(), CSysState::kVictory);
     if (outcome == -1) battle->SetState(CSysState::Instance(), CSysState::kDefeat);
+    // The fight is decided: a right click still waiting for the hero has nothing left to open.
+    if (outcome == 1 || outcome == -1) rightButtonWaits_ = false;
   }
   ReadKeys(battle, ticks);
   TickFighters(battle, ticks);
@@ -251,12 +256,11 @@ int CMasterState::OnMessage(CBattleSys* battle, int type, int a, int b) {
 }
 
 bool CMasterState::HeroHeldUp(const CBattleSys* battle) {
-  return battle->hero && (!battle->hero->timers.empty() || battle->stateCode == kHeld);
+  return battle->hero && (!battle->hero->timers.empty() || battle->stateCode == kHeld || battle->stateCode == kEnter);
 }
 
 int CMasterState::OnKey(CBattleSys* battle, int a, int b) {
   if (!b || a != kEscapeKey) return 0;
-  ForgetTargets();
   battle->EndBattle();
   CBattleScript::Instance()->outcome = -1;
   return 1;
@@ -329,7 +333,6 @@ void CMasterState::StepGroundStrike(CBattleSys* battle) {
 void CMasterState::Enter(CBattleSys* battle) {
   CFMaster* hero = battle->hero.get();
   marked.clear();
-  rightButtonWaits_ = false;
   battle->display.ShowGauges(1);
   battle->SetCursorMode(CBattleSys::kCursorLockedCentre);
   CBattleCamera* camera = CBattleCamera::Instance();

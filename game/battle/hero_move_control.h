@@ -65,8 +65,10 @@ class CMasterState : public CGBSState {
   static constexpr int kButtonWord = 0xFFFF;
 
   // A right click while the hero is held up (his timers run after a blow or a blow of his own,
-  // or he finishes a blow taken in a stance) waits until he is free again: the step that frees
-  // him gives it to OnRightButton, and until then the mouse does not turn the view.
+  // he finishes a blow taken in a stance, or his control is taken over and not yet set up)
+  // waits until he is free again: the step that frees him gives it to OnRightButton, and until
+  // then the mouse does not turn the view. It waits no longer than the fight: the fight decided
+  // or the battle ended drops it.
   int OnMessage(CBattleSys* battle, int type, int a, int b) override;
   // After the hero took a hit: 1 hurt, 2 defended, -1 knocked down.
   virtual int OnHurt(CBattleSys* battle, int kind) = 0;
@@ -79,7 +81,8 @@ class CMasterState : public CGBSState {
   virtual int OnRightButton(CBattleSys* battle, int a, int b) = 0;
   virtual int OnCommand(CBattleSys* battle, int id, int b) = 0;
 
-  // Forgets the targets of both heroes (a battle or a wave ends).
+  // Forgets the targets and a right click waiting of both heroes, and the song (the battle
+  // ends).
   static void ForgetTargets();
   // The gauge drain: a positive rate starts one of gauge / rate steps; 0 takes one step,
   // setting the gauge to steps x rate. 0 once the gauge is empty, else 1.

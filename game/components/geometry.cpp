@@ -126,24 +126,6 @@ bool PointInQuadPrism(const float* p, const float* quad) {
   return count % 2 == 1;
 }
 
-bool SegmentTouchesBox(const float* start, const float* end, const float* low, const float* high) {
-  // The part of the segment (0 to 1) within each pair of faces, narrowed axis by axis.
-  float enter = 0.0f, leave = 1.0f;
-  for (int axis = 0; axis < 3; ++axis) {
-    const float along = end[axis] - start[axis];
-    if (std::abs(along) < 1e-9f) {
-      if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
-      continue;
-    }
-    float nearCut = (low[axis] - start[axis]) / along, farCut = (high[axis] - start[axis]) / along;
-    if (nearCut > farCut) std::swap(nearCut, farCut);
-    enter = std::max(enter, nearCut);
-    leave = std::min(leave, farCut);
-    if (enter > leave) return false;
-  }
-  return true;
-}
-
 bool SegmentHitsBoxSides(const float* start, const float* end, const float* centre, const float* half) {
   const float x0 = centre[0] - half[0], x1 = centre[0] + half[0];
   const float y0 = centre[1] - half[1], y1 = centre[1] + half[1];

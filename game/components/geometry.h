@@ -35,9 +35,6 @@ bool PointInQuadPrism(const float* point, const float* quad);
 // Whether the segment crosses one of the four vertical faces of the box centre +- half
 // extents, strictly inside the face and between 0.0001 and 0.9999 of the segment's length.
 bool SegmentHitsBoxSides(const float* start, const float* end, const float* centre, const float* halfExtents);
-// Whether some point of the segment lies inside the axis-aligned box low..high or on its
-// surface (an end inside counts).
-bool SegmentTouchesBox(const float* start, const float* end, const float* low, const float* high);
 // Crossing-number test in the x-y plane of a polygon of vertexCount 3-float vertices: on a
 // horizontal edge's row the lower end is inside, the upper outside, and a point on a
 // right-hand edge is outside. False without vertices.

@@ -55,9 +55,6 @@ struct SceneOccluderEntry {
 // and always below the frame count.
 int SceneBillboardStartFrame(int draw, int frameCount);
 
-// The opacity an occluder takes while it stands between the eye and the player.
-constexpr float kOccluderFadedOpacity = 0.3f;
-
 class SceneWorld {
  public:
   // Builds the world from the scene's tables. The NPC table (40-byte entries of the msoul

@@ -4,6 +4,7 @@
 
 #include "engine/scene/qx_scene.h"
 #include "game/components/geometry.h"
+#include "game/components/see_through.h"
 #include "game/world/scene_world.h"
 
 namespace game {
@@ -108,14 +109,8 @@ void SceneWorld::FadeOccluders(const float* eye, const float* player) {
     const QxHandle node = ActiveNode(entry.objectIndex);
     if (!node) continue;
     const ObjectBox& box = boxes_[entry.objectIndex];
-    const bool crossed = SegmentHitsBoxSides(eye, player, box.centre.data(), box.halfExtents.data());
-    if (crossed && !entry.faded) {
-      QxNodeSetAlpha(node, kOccluderFadedOpacity);
-      entry.faded = 1;
-    } else if (!crossed && entry.faded) {
-      QxNodeSetAlpha(node, 1.0f);
-      entry.faded = 0;
-    }
+    if (const auto opacity = SeeThroughChange(eye, player, box.centre.data(), box.halfExtents.data(), entry.faded))
+      QxNodeSetAlpha(node, *opacity);
   }
 }
 

@@ -1112,6 +1112,15 @@ void StartDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& socie
   ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
 }
 
+// Raises the battle's view over the hero's shoulder, as the player does to aim: the demo's
+// slime stands lower than the cross-hair of the level view.
+void RaiseTheBattleView(game::CSocietyExt& society) {
+  for (int y = 256; y <= 288; y += 16) {
+    DemoInput("0 mouse_move 320 " + std::to_string(y) + "\n");
+    society.UpdateMembers(1);
+  }
+}
+
 // Steps a battle started so until it reaches its victory (600 frames at most) and ends it; its
 // outcome as the battle gives it.
 int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society) {
@@ -1125,9 +1134,9 @@ int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society)
 
 // The first hero against the slime on the demo's battle files, models and souls, with a battle
 // item lent for his shots and a script that is won only when every enemy is down: the player
-// turns the view until the slime is marked under the cross-hair, clicks to aim and clicks the
-// target circle, until the slime is down. The hero's blows land and take what his sword weighs
-// with his skill and attack.
+// raises the view and turns it until the slime is marked under the cross-hair, clicks to aim
+// and clicks the target circle, until the slime is down. The hero's blows land and take what his
+// sword weighs with his skill and attack.
 TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
   ASSERT_TRUE(session.started);
   formats::BattleScriptFile script;
@@ -1147,6 +1156,7 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
     game::CBattleSys battle(&window);
     StartDemoBattleInControl(battle, society, window, demo::kDemoEnemyId);
     if (HasFatalFailure()) return;
+    RaiseTheBattleView(society);
     game::CFEnemy& slime = *battle.Enemy(0);
     for (int frame = 0; frame < 3000 && !(slime.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
       const int phase = battle.stateCode;
@@ -1193,10 +1203,10 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
 
 // The first hero's song special against the forest slime, on the demo's battle files, models,
 // souls and camera controllers, with the herbs handed over for it: the right button opens the
-// command menu, whose song button starts the special; the player turns the view until the slime
-// is marked under the cross-hair and clicks it, which ends the marking. While the song plays the
-// battle camera follows its controller, looking at the hero, and swings round from behind him to
-// his front; its blow brings the slime down and the battle is won.
+// command menu, whose song button starts the special; the player raises the view and turns it
+// until the slime is marked under the cross-hair and clicks it, which ends the marking. While
+// the song plays the battle camera follows its controller, looking at the hero, and swings round
+// from behind him to his front; its blow brings the slime down and the battle is won.
 TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
   ASSERT_TRUE(session.started);
   const game::CSoulResReader reader(0);
@@ -1220,6 +1230,7 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
     DemoClick(x + song.Width() / 2, y + song.Height() / 2);
     for (int frame = 0; frame < 100 && battle.stateCode != game::CMasterState::kSongMarking; ++frame) society.UpdateMembers(1);
     ASSERT_EQ(battle.stateCode, game::CMasterState::kSongMarking) << "the song button did not start the special";
+    RaiseTheBattleView(society);
     game::CFEnemy& slime = *battle.Enemy(0);
     game::CBattleCamera& camera = *game::CBattleCamera::Instance();
     for (int frame = 0; frame < 3000 && battle.stateCode < game::CSysState::kVictory; ++frame) {

@@ -125,6 +125,38 @@ inline int DemoLifeBarLength(const platform::Image& frame) {
   return length;
 }
 
+// The first hero's blue.
+inline bool DemoHeroBlue(const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 30; }
+// The slime, bare or seen through the hero's see-through body: green over its red, and bluer
+// than the field's grass, whose blue lies under its red.
+inline bool DemoSlimeSeen(const std::uint8_t* rgb) { return rgb[1] > rgb[0] + 30 && rgb[2] > rgb[0]; }
+// The slime seen through the hero's see-through body on the device path: its green with the
+// hero's blue laid over it, bluer than the bare slime.
+inline bool DemoSlimeThroughHero(const std::uint8_t* rgb) {
+  return rgb[1] > rgb[0] + 20 && rgb[2] > rgb[0] + 20 && 10 * rgb[2] > 7 * rgb[1];
+}
+
+// The pixels of a frame with `ink` whose right-hand neighbour has `next`: the software path's
+// stipple, which shows a see-through surface as every other pixel of it over what lies behind.
+inline int DemoStipplePairs(const platform::Image& frame, bool (*ink)(const std::uint8_t* rgb),
+                            bool (*next)(const std::uint8_t* rgb)) {
+  int count = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x + 1 < frame.width; ++x) {
+      const std::uint8_t* at = &frame.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                           static_cast<std::size_t>(x)) * 3];
+      count += ink(at) && next(at + 3) ? 1 : 0;
+    }
+  return count;
+}
+
+// The slime seen through the hero's see-through body: blended on the device path, through the
+// stipple on the software path (the slime's pixels beside his).
+inline int DemoSlimeThroughHeroPixels(const platform::Image& frame, bool software) {
+  return software ? DemoStipplePairs(frame, DemoSlimeSeen, DemoHeroBlue)
+                  : DemoInkPixels(frame, nullptr, 0, 0, frame.width, frame.height, DemoSlimeThroughHero);
+}
+
 // A picture file of the demo as the game's image reader takes it; nullopt when it is missing or
 // refused.
 inline std::optional<QxDib> DemoBmpPicture(const std::filesystem::path& file) {
@@ -176,6 +208,11 @@ inline std::vector<int> DemoPointerShapesShown(const platform::Image& frame, con
 // the leader has just learned.
 struct DemoRunOneFrames {
   long title, field, choice, thanks, meet, battle, board, saved, loaded;
+};
+// Frames of a run of the first hero's killing shot: his aim at its large circle, the death
+// camera on the slime, the slime tipping over and lying, and the victory view.
+struct DemoShotKillFrames {
+  long aim, killed, fall, fallEnd, victory;
 };
 // What one run is given.
 struct DemoRunSetup {
@@ -306,6 +343,50 @@ class DemoRun : public ::testing::Test {
     EXPECT_EQ(slot.SummaryField(game::SaveSummaryField::kLeaderId), 1);
     EXPECT_EQ(slot.TalkVariable("helped"), 1);
   }
+
+  // Runs 16 and 19 (the device and the software path): the first hero's aim shows the slime
+  // under the large circle through his see-through body; the death camera looks at it from the
+  // point before it, through the hero who stands there: the whole slime in view while it dies in
+  // slow motion and as it tips over; the victory view shows the hero. (The camera turns down
+  // after the creature step by step: no two frames of the death show the same picture.) The
+  // software path draws every other row, and a see-through body as a stipple over what lies
+  // behind: a quarter of a device frame's pixels show the slime through the hero.
+  void CheckShotKillRun(const DemoShotKillFrames& at, const std::string& referencePrefix, bool software) const {
+    EXPECT_TRUE(FrameMatches(at.aim, referencePrefix + "shot_aim.png"));
+    EXPECT_TRUE(FramesMatch(at.aim - 14, at.aim + 16));
+    EXPECT_TRUE(FrameMatches(at.killed, referencePrefix + "shot_kill.png"));
+    EXPECT_TRUE(FrameMatches(at.fall, referencePrefix + "shot_slime_falls.png"));
+    EXPECT_TRUE(FrameMatches(at.victory, referencePrefix + "shot_victory.png"));
+    const int rows = software ? 2 : 1, throughHero = software ? 4 : 1;
+    // The slime under the circle the script clicks, and seen through the hero.
+    const platform::Image aim = Frame(at.aim);
+    EXPECT_GT(DemoInkPixels(aim, nullptr, kShotCircleX - 20, kShotCircleY - 20, kShotCircleX + 20, kShotCircleY + 20,
+                            DemoSlimeSeen),
+              800 / throughHero);
+    EXPECT_GT(DemoSlimeThroughHeroPixels(aim, software), 20000 / throughHero);
+    // In every fourth frame of its death: the slime, much of it seen through the hero, none of it
+    // on the frame's edges.
+    for (long frame = at.killed; frame <= at.fallEnd; frame += 4) {
+      const platform::Image death = Frame(frame);
+      EXPECT_GT(DemoInkPixels(death, nullptr, 0, 0, 640, 480, DemoSlimeSeen), 30000 / rows) << "frame " << frame;
+      EXPECT_GT(DemoSlimeThroughHeroPixels(death, software), 10000 / throughHero) << "frame " << frame;
+      EXPECT_EQ(DemoInkPixels(death, nullptr, 0, 0, 640, 2, DemoSlimeSeen) +
+                    DemoInkPixels(death, nullptr, 0, 478, 640, 480, DemoSlimeSeen) +
+                    DemoInkPixels(death, nullptr, 0, 0, 2, 480, DemoSlimeSeen) +
+                    DemoInkPixels(death, nullptr, 638, 0, 640, 480, DemoSlimeSeen),
+                0)
+          << "the slime runs off frame " << frame;
+    }
+    EXPECT_GT(DemoInkPixels(Frame(at.victory), nullptr, 0, 0, 640, 480, DemoHeroBlue), 6000 / rows);
+  }
+  // The frames CheckShotKillRun looks at.
+  static std::vector<long> ShotKillCapturedFrames(const DemoShotKillFrames& at) {
+    std::vector<long> frames = {at.aim - 14, at.aim, at.aim + 16, at.fall, at.victory};
+    for (long frame = at.killed; frame <= at.fallEnd; frame += 4) frames.push_back(frame);
+    return frames;
+  }
+  // Where the shot's scripts click the large circle.
+  static constexpr int kShotCircleX = 171, kShotCircleY = 336;
 
   // Pixels of a rectangle (right and bottom excluded) that have `ink` in the second frame and
   // did not have it in the first: what was drawn over the same picture; -1 when a frame is

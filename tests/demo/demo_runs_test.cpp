@@ -115,18 +115,19 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
 // shot of the slime (the one that means to roll the horizon) and the view over the field. With
 // the view turned to the slime and raised over his shoulder, the hero lunges at it and later
 // grabs at it, as the command menu's buttons bid him, and it shakes both off; its blows shorten
-// the bar of his life while he recoils; he runs. The mode icon names each of his modes. When his life is gone he falls, the battle is
-// lost, the game is over and, after the game-over picture, the title opens.
+// the bar of his life while he recoils; he runs. The mode icon names each of his modes. When his
+// life is gone he falls, the battle is lost: the defeat view circles him where he lies, all of
+// him in view; the game is over and, after the game-over picture, the title opens.
 TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
   constexpr long kHeroShotFrame = 1100, kSlimeShotFrame = 1190, kOverviewFrame = 1227, kLungeFrame = 1334,
                  kBeforeBlowFrame = 1360, kStruckFrame = 1372, kGrabFrame = 1414, kRunFrame = 1492,
-                 kFallenFrame = 1740, kGameOverFrame = 2298, kTitleFrame = 2370;
-  ASSERT_EQ(Run({"battle_lost.txt",
-                 kTitleFrame + 5,
-                 {kHeroShotFrame, kSlimeShotFrame, kOverviewFrame, kLungeFrame, kBeforeBlowFrame, kStruckFrame,
-                  kGrabFrame, kRunFrame, kFallenFrame, kGameOverFrame, kTitleFrame},
-                 {}}),
-            0);
+                 kFallenFrame = 1740, kDefeatEndFrame = 2260, kGameOverFrame = 2298, kTitleFrame = 2370;
+  std::vector<long> frames = {kHeroShotFrame, kSlimeShotFrame, kOverviewFrame, kLungeFrame, kBeforeBlowFrame,
+                              kStruckFrame,   kGrabFrame,      kRunFrame,      kGameOverFrame, kTitleFrame};
+  std::vector<long> defeat;
+  for (long frame = kFallenFrame; frame <= kDefeatEndFrame; frame += 30) defeat.push_back(frame);
+  frames.insert(frames.end(), defeat.begin(), defeat.end());
+  ASSERT_EQ(Run({"battle_lost.txt", kTitleFrame + 5, frames, {}}), 0);
   EXPECT_TRUE(FrameMatches(kHeroShotFrame, "demo_opening_hero_shot.png"));
   EXPECT_TRUE(FrameMatches(kSlimeShotFrame, "demo_opening_slime_shot.png"));
   EXPECT_TRUE(FrameMatches(kOverviewFrame, "demo_opening_overview.png"));
@@ -139,6 +140,9 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
                                          std::pair{kRunFrame, "demo_run.png"}})
     EXPECT_TRUE(RegionMatchesReference(frame, reference, 5, 7, 53, 51)) << reference;
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
+  // The defeat view: much of the fallen hero in every thirtieth frame of its round.
+  for (const long frame : defeat)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 15000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
   // The blow's share of the life bar is too small for the references' allowance: the bar is
@@ -308,9 +312,9 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
 // cut-scene in the forest; there the second hero stands in its own figure, then walks until the
 // forest slime comes out. In the battle the view turns to the slime and rises over the hero's
 // shoulder; the slime comes up and strikes, shortening the bar of his life while he recoils, the
-// sword in his right hand. His strike brings it down: the camera rises over him to look at it
-// past his shoulder, the ground in view, and, as he springs aside, it is seen falling over. The
-// result of the won battle shows.
+// sword in his right hand. His strike brings it down: the death camera looks at it from the
+// point before it, through him standing there see-through, the ground in view, and, as he
+// springs aside, it is seen falling over. The result of the won battle shows.
 TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBeforeBlowFrame = 850,
                  kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1275;
@@ -342,8 +346,8 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
     return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
   };
   EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 325, 85, 365, 245, blade), 150) << "no sword in hand";
-  // The camera looks down past the hero at the falling slime: the frame's bottom rows show the
-  // ground's green beside him.
+  // The camera looks down through the hero at the falling slime: the frame's bottom rows show
+  // the ground's green about his legs.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
   EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
   // The result window shows its second cell, the second hero's, under her name: small beside the

@@ -19,9 +19,9 @@ namespace {
 
 // Hit points of the enemy: head front and behind, body front and behind. The battle finds
 // each among the model's vertices, so they are corners of the enemy's body box (half size
-// 21.6 x 21.6 x 28.8 standing on the ground: the squat figure at scale 1.2), top and bottom.
+// 20.4 x 15.6 x 15 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
-  const std::array<float, 12> corners = {-21.6f, -21.6f, 57.6f, -21.6f, 21.6f, 57.6f, -21.6f, -21.6f, 0, -21.6f, 21.6f, 0};
+  const std::array<float, 12> corners = {-20.4f, -15.6f, 30.0f, -20.4f, 15.6f, 30.0f, -20.4f, -15.6f, 0, -20.4f, 15.6f, 0};
   return formats::hitVertexText({{std::to_string(kDemoEnemyId), corners},
                                  {std::to_string(kDemoFierceEnemyId), corners},
                                  {std::to_string(kDemoForestEnemyId), corners}});

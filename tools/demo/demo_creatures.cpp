@@ -43,6 +43,14 @@ McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::arra
   return part;
 }
 
+// How far a fall onto a side turns away from a fall onto the back (radians): it goes over a back
+// corner.
+constexpr float kSideFallTurn = std::numbers::pi_v<float> / 12;
+
+// The squat figure's body: half its width and half its depth, in units of its scale.
+constexpr float kSquatHalfWidth = 17.0f;
+constexpr float kSquatHalfDepth = 13.0f;
+
 using CreaturePoint = std::array<float, 3>;
 using CreatureTurn = std::array<float, 9>;  // 3x3 by rows; a point is a row vector: p' = p x turn
 
@@ -53,10 +61,13 @@ CreatureTurn Tipped(float angle) {
   return {1, 0, 0, 0, c, s, 0, -s, c};
 }
 
-// A turn about the y axis by which what lies above the pivot tips to the figure's left (+x).
-CreatureTurn Rolled(float angle) {
-  const float c = std::cos(angle), s = std::sin(angle);
-  return {c, 0, -s, 0, 1, 0, s, 0, c};
+// A turn about a level axis by which what lies above the pivot tips toward the level direction
+// (dx, dy) (a unit vector), by `angle`: (1, 0) to the figure's left, (0, 1) onto its back.
+CreatureTurn Toppled(float angle, float dx, float dy) {
+  const float c = std::cos(angle), s = std::sin(angle), k = 1 - c;
+  // The axis (-dy, dx, 0) turns z toward (dx, dy, 0).
+  const float ux = -dy, uy = dx;
+  return {c + k * ux * ux, k * ux * uy, -s * uy, k * ux * uy, c + k * uy * uy, s * ux, s * uy, -s * ux, c};
 }
 
 CreaturePoint TurnedPoint(const CreaturePoint& p, const CreatureTurn& turn) {
@@ -135,7 +146,7 @@ struct CreaturePose {
   float headLift = 0;        // the head raised on its neck
   float fall = 0;            // the whole figure tipped over about a line on the ground beside it
   float fallPivot = 0;       // how far from the figure's middle that line lies
-  float fallSide = 0;        // where it falls: 0 on its back, 1 to its left, -1 to its right
+  float fallSide = 0;        // where it falls: 0 on its back, 1 onto its left side, -1 its right
 };
 
 // The pose of frame f. Idle breathes: the body rises and sinks a unit over the legs, the head
@@ -202,9 +213,11 @@ McbMatrix CarriedBy(const McbMatrix& frame, const McbMatrix& whole) {
 // origin, its joint, and its frame turns it there and puts the joint where the body carries it:
 // the arms at the shoulders, the legs at the hips, where the limbs' hit points (their parts'
 // positions) therefore lie too. A falling pose turns every part together about a line on the
-// ground behind the figure. `scale` sizes the figure, `squat` makes it a broad blob (the enemy)
-// with its arms on its sides, whose body still reaches the height at which the battle's
-// cross-hair aims (about 50 units): only what lies under the cross-hair can be aimed at.
+// ground behind the figure. `scale` sizes the figure, `squat` makes it a broad, low blob (the
+// enemy) with its arms on its sides: 34 x `scale` high, so that the battle's death camera, 80
+// ahead of it at half its height and turned down to 12 over its feet as it falls, shows it whole
+// (no higher than about 45 fits that view); the cross-hair reaches it once the view is raised
+// over the hero's shoulder, as the player raises it to see past him.
 formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat,
                                  std::span<const CreatureMotion> moves = {}) {
   formats::McbModel model;
@@ -223,15 +236,17 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
     model.frames += move.frames;
   }
   const float s = scale;
-  const CreatureJoints joints = squat ? CreatureJoints{{0, 0, 28 * s}, 6 * s, {21 * s, 0, 44 * s}}
+  const CreatureJoints joints = squat ? CreatureJoints{{0, 0, 22 * s}, 6 * s, {20 * s, 0, 22 * s}}
                                       : CreatureJoints{{0, 0, 28 * s}, 6 * s, {16 * s, 0, 62 * s}};
-  McbRigidPart body = squat ? BoxPart("body", skin, {18 * s, 18 * s, 24 * s}, 24 * s)
+  McbRigidPart body = squat ? BoxPart("body", skin, {kSquatHalfWidth * s, kSquatHalfDepth * s, 12.5f * s}, 12.5f * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  const McbRigidPart headBox = BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, squat ? 54 * s : 72 * s);
-  McbRigidPart leftLeg = BoxPart("_Lshin", skin, {4 * s, 4 * s, 14 * s}, -14 * s);
-  McbRigidPart rightLeg = BoxPart("_Rshin", skin, {4 * s, 4 * s, 14 * s}, -14 * s);
-  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, 14 * s}, -14 * s);
-  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, 14 * s}, -14 * s);
+  const McbRigidPart headBox = squat ? BoxPart("head", skin, {6 * s, 6 * s, 4.5f * s}, 29.5f * s)
+                                     : BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, 72 * s);
+  const float leg = (squat ? 11 : 14) * s, arm = (squat ? 10 : 14) * s;
+  McbRigidPart leftLeg = BoxPart("_Lshin", skin, {4 * s, 4 * s, leg}, -leg);
+  McbRigidPart rightLeg = BoxPart("_Rshin", skin, {4 * s, 4 * s, leg}, -leg);
+  McbRigidPart leftArm = BoxPart("_larm", skin, {3 * s, 3 * s, arm}, -arm);
+  McbRigidPart rightArm = BoxPart("_rarm", skin, {3 * s, 3 * s, arm}, -arm);
   const CreaturePoint origin{};
   const CreaturePoint& leftShoulder = joints.leftShoulder;
   const CreaturePoint rightShoulder{-leftShoulder[0], leftShoulder[1], leftShoulder[2]};
@@ -248,11 +263,12 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
     McbMatrix leftLegFrame = AboutJoint(Tipped(pose.leftLeg), origin, Plus(hip, {joints.hipSide, 0, 0}));
     McbMatrix rightLegFrame = AboutJoint(Tipped(pose.rightLeg), origin, Plus(hip, {-joints.hipSide, 0, 0}));
     if (pose.fall != 0.0f) {
-      const bool sideways = pose.fallSide != 0.0f;
-      const CreaturePoint pivot = sideways ? CreaturePoint{pose.fallSide * pose.fallPivot, 0, 0}
-                                           : CreaturePoint{0, pose.fallPivot, 0};
-      const McbMatrix whole =
-          AboutJoint(sideways ? Rolled(pose.fallSide * pose.fall) : Tipped(-pose.fall), pivot, pivot);
+      // Onto the back, or over a back corner onto a side, so that a figure falling in front of
+      // a camera comes to lie behind where it stood rather than out across the view.
+      const float dx = pose.fallSide * std::sin(kSideFallTurn);
+      const float dy = pose.fallSide != 0.0f ? std::cos(kSideFallTurn) : 1.0f;
+      const CreaturePoint pivot{dx * pose.fallPivot, dy * pose.fallPivot, 0};
+      const McbMatrix whole = AboutJoint(Toppled(pose.fall, dx, dy), pivot, pivot);
       for (McbMatrix* frame : {&bodyFrame, &leftArmFrame, &rightArmFrame, &leftLegFrame, &rightLegFrame})
         *frame = CarriedBy(*frame, whole);
     }
@@ -362,9 +378,17 @@ CreaturePose GuardPose(int i, int frames, float s, bool) {
   return pose;
 }
 
-// Half of the body's depth (a fall onto the back) or of its width (onto a side): where it
-// rests when it lies.
-float FallPivot(float side, float s, bool squat) { return (side != 0.0f ? (squat ? 18 : 12) : (squat ? 18 : 7)) * s; }
+// How far behind the figure's middle (a fall onto the back) or behind and aside (onto a side)
+// the line lies about which it falls: where it rests when it lies.
+float FallPivot(float side, float s, bool squat) {
+  const float halfWidth = squat ? kSquatHalfWidth : 12, halfDepth = squat ? kSquatHalfDepth : 7;
+  // Onto a side it goes over its back corner: the line through that corner across the fall.
+  return (side != 0.0f ? halfWidth * std::sin(kSideFallTurn) + halfDepth * std::cos(kSideFallTurn) : halfDepth) * s;
+}
+
+// How far a falling figure throws its arms up: the squat figure keeps them on its sides, where
+// they stay in the view of a camera before it that shows the rest of it.
+float FallArms(bool squat) { return squat ? 0.0f : -1.2f; }
 
 // A fall knocked over, quicker as it goes, the arms thrown up; it ends lying. `kSide`: 0 onto
 // its back, 1 onto its left side, -1 onto its right.
@@ -375,7 +399,7 @@ CreaturePose FallPose(int i, int frames, float s, bool squat) {
   pose.fall = std::numbers::pi_v<float> / 2 * t * t;
   pose.fallSide = kSide;
   pose.fallPivot = FallPivot(pose.fallSide, s, squat);
-  pose.leftArm = pose.rightArm = -1.2f * t;
+  pose.leftArm = pose.rightArm = FallArms(squat) * t;
   return pose;
 }
 
@@ -387,7 +411,7 @@ CreaturePose RisePose(int i, int frames, float s, bool squat) {
   pose.fall = std::numbers::pi_v<float> / 2 * t;
   pose.fallSide = kSide;
   pose.fallPivot = FallPivot(pose.fallSide, s, squat);
-  pose.leftArm = pose.rightArm = -1.2f * t;
+  pose.leftArm = pose.rightArm = FallArms(squat) * t;
   return pose;
 }
 

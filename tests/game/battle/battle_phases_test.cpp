@@ -95,6 +95,9 @@ TEST_F(BattlePhases, ScriptLimitsChooseTheFirstShot) {
     Start(EnemyIds(1));
     Frame();
     EXPECT_EQ(Track().GetTrackType(), c.track) << c.heroShot << " " << c.enemyShot;
+    // The shot of the enemy is of the enemy, the hero's and the overview of the hero.
+    const game::CFightingMan* subject = c.track == 2 ? static_cast<game::CFightingMan*>(battle->Enemy(0)) : battle->Hero();
+    EXPECT_EQ(game::CBattleCamera::Instance()->ShotSubject(*battle), subject) << c.track;
     battle.reset();
   }
 }

@@ -110,6 +110,7 @@ TEST_F(HeroMoveControl, TheAimedShotStepsAsideAimsAtACircleAndHitsOnTheKeyFrame)
   EXPECT_EQ(CMVunState::Instance()->marked, std::vector<game::CFEnemy*>{&enemy});
   EXPECT_FALSE(CMasterState::IsHighlighted(enemy));
   EXPECT_EQ(Camera().track->GetTrackType(), 4);
+  EXPECT_EQ(Camera().ShotSubject(*battle), &enemy) << "the aim's shot is of its target";
   Frame(3);
   EXPECT_EQ(CMVunState::Instance()->sideStep, 3);
   RunTrack();
@@ -124,9 +125,11 @@ TEST_F(HeroMoveControl, TheAimedShotStepsAsideAimsAtACircleAndHitsOnTheKeyFrame)
   battle->OnInput(CMasterState::kEventLeftButton, 4, CMasterState::kButtonWord, 0);
   EXPECT_EQ(battle->stateCode, CMasterState::kAimFire);
   EXPECT_EQ(Hero().hitSide, 4);
+  EXPECT_EQ(Camera().ShotSubject(*battle), &enemy);
   RunTrack();
   Frame();
   ASSERT_EQ(battle->stateCode, CMasterState::kShotPlaying);
+  EXPECT_EQ(Camera().ShotSubject(*battle), &Hero()) << "the orbit's is of the hero";
   const int move = Hero().creature->CurrentAction().id;
   EXPECT_TRUE(move == 201 || move == 204) << move;
   ASSERT_TRUE(RunUntil(CMasterState::kNormal, 100));

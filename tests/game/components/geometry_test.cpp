@@ -126,33 +126,6 @@ TEST(Geometry, SegmentHitsOnlyTheVerticalSidesWellInsideTheSegment) {
   }
 }
 
-TEST(Geometry, ASegmentTouchesABoxWhereverAPartOfItIsInside) {
-  const float low[3] = {-1, -1, 0};
-  const float high[3] = {1, 1, 2};
-  struct Case {
-    float start[3], end[3];
-    bool touches;
-  };
-  const Case cases[] = {
-      {{-3, 0, 1}, {3, 0, 1}, true},      // through two sides
-      {{0, 0, 5}, {0, 0, -5}, true},      // through the top and the bottom
-      {{0, 0, 1}, {0, 0, 1.5f}, true},    // wholly inside
-      {{0, 0, 1}, {9, 9, 9}, true},       // from inside out
-      {{-3, -3, 1}, {3, 3, 1}, true},     // across, through two corners' edges
-      {{-3, 0, 3}, {3, 0, 3}, false},     // above
-      {{-3, 3, 1}, {3, 3, 1}, false},     // beside it
-      {{-5, 0, 1}, {-2, 0, 1}, false},    // short of it
-      {{2, 2, 1}, {3, 0, 1}, false},      // beside a corner, its line would cross
-      {{-3, 1, 2}, {3, 1, 2}, true},      // along a top edge
-      {{0, 0, 1}, {0, 0, 1}, true},       // a point inside
-      {{0, 0, 3}, {0, 0, 3}, false},      // a point outside
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(SegmentTouchesBox(c.start, c.end, low, high), c.touches)
-        << "(" << c.start[0] << ", " << c.start[1] << ", " << c.start[2] << ") to (" << c.end[0] << ", " << c.end[1]
-        << ", " << c.end[2] << ")";
-}
-
 TEST(Geometry, PointInPolygonOnTheUnitSquareFollowsTheWorkedExample) {
   const float square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
   struct Case {

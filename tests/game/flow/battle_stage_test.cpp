@@ -17,6 +17,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/battle/battle_phases.h"
 #include "game/battle/battle_system.h"
+#include "game/components/see_through.h"
 #include "game/flow/cd_music.h"
 #include "game/flow/game_mode.h"
 #include "game/world/scene_environment.h"
@@ -95,7 +96,7 @@ TEST_F(BattleStageTest, SeeThroughObjectsBetweenTheCameraAndTheStagesOriginFadeW
   for (int step = 0; step < 10; ++step) {
     ModeSteps(1);
     ASSERT_EQ(game->mode, game::kModeBattle);
-    EXPECT_FLOAT_EQ(Opacity(*stage, column), game::kOccluderFadedOpacity) << step;
+    EXPECT_FLOAT_EQ(Opacity(*stage, column), game::kSeeThroughOpacity) << step;
     EXPECT_FLOAT_EQ(Opacity(*stage, aside), 1.0f) << step;
   }
 }

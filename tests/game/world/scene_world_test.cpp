@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/components/see_through.h"
 #include "game/world/scene_file.h"
 #include "game/world/scene_object_info.h"
 #include "game/world/scene_world.h"
@@ -205,7 +206,7 @@ TEST_F(SceneWorldTest, AnOccluderFadesOnceAndReturnsOnce) {
   const QxHandle house = world->Object(0).node;
   const float eye[3] = {-100, 0, 40}, player[3] = {100, 0, 40}, aside[3] = {100, 300, 40};
   world->FadeOccluders(eye, player);
-  EXPECT_FLOAT_EQ(NodeOf(house).options.opacity, kOccluderFadedOpacity);
+  EXPECT_FLOAT_EQ(NodeOf(house).options.opacity, game::kSeeThroughOpacity);
   QxNodeSetAlpha(house, 0.5f);  // a second crossing sets nothing again
   world->FadeOccluders(eye, player);
   EXPECT_FLOAT_EQ(NodeOf(house).options.opacity, 0.5f);
