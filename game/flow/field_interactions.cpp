@@ -116,7 +116,6 @@ void FieldInteractions::Rescan() {
 }
 
 void FieldInteractions::EnterStage() {
-  Rescan();
   currentArea = -1;
   enteredAreas.clear();
 }

@@ -235,6 +235,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     EndForUnloadableFile(StageScenePath(name));
     return 0;
   }
+  interactions.EnterStage();
   const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
   firstEvent = bases[0];
   firstObjectEvent = bases[1];
@@ -279,7 +280,7 @@ void CGameMain::ReplaceParty(int entry) {
 void CGameMain::PostLoadSetup() {
   toldExitFile_.clear();
   atTitle_ = false;
-  interactions.EnterStage();
+  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
@@ -319,6 +320,7 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     QxCdClose();
     QxCdOpenDefault();
     ReadStageEncounters(sceneNumber);
+    interactions.EnterStage();
     party.Reset();
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
