@@ -152,6 +152,10 @@ class CGameMain {
   // 1 when the item handed over has this type and id; it is then marked taken and the open
   // screen closes. Else 0.
   int MatchGivenItem(int type, int id);
+  // A hand-over whose item the party no longer holds has ended: what uses the last one up (a
+  // battle, a talk's or an event's taking, the battle's item window) calls this, so that no talk
+  // takes it and no battle counts it, nor again once more of it is found.
+  void EndHandOverOnceUsedUp();
   // Through the item pool: sign 0 sets the count, 1 adds it, each with "findbox.wav" and the
   // item notice (not for a count of 0); 2 removes it. An item without a definition is left alone.
   void ChangeItem(int type, int id, int sign, int count);
