@@ -305,6 +305,9 @@ void CGameMain::ResetFollowCameraOnLeader() {
 }
 
 bool CGameMain::EnterFirstStage(const std::string& name) {
+  // The game's party is made anew, its bodies too: the leader's set-up gives it his.
+  party.Reset();
+  leaderBody = 0;
   if (!scene) {
     if (!IsPlainStageName(name)) return false;
     scene = std::make_unique<MScene>(name, msoulResource.get());
@@ -321,7 +324,6 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     QxCdOpenDefault();
     ReadStageEncounters(sceneNumber);
     interactions.EnterStage();
-    party.Reset();
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
     firstEvent = bases[0];
