@@ -116,7 +116,6 @@ void FieldInteractions::Rescan() {
 }
 
 void FieldInteractions::EnterStage() {
-  Rescan();
   currentArea = -1;
   enteredAreas.clear();
 }
@@ -362,6 +361,7 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
         if (!g_gameDataBase.FindItemDef(entry.kind, entry.id) || entry.count == 0) break;
         if (entry.count < 0) {
           game_->itemPool->RemoveItem(entry.kind, entry.id, -entry.count);
+          game_->EndHandOverOnceUsedUp();
           break;
         }
         game_->itemPool->AddItem(entry.kind, entry.id, entry.count, -1);

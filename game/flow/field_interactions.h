@@ -117,8 +117,8 @@ class FieldInteractions {
 
   // Sorts the loaded scene's things again (after a load or a switch).
   void Rescan();
-  // A stage is set up: its things sorted, and no area of it entered yet (the indices of the
-  // last stage's areas mean nothing here).
+  // A scene is entered: no area of it entered yet (the indices of the last scene's areas mean
+  // nothing here). The party re-placed in the scene it stands in keeps the areas it stands in.
   void EnterStage();
   // A new game: nothing of the last game's field left, as the game object had it when built.
   void Reset();

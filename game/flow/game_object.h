@@ -152,6 +152,10 @@ class CGameMain {
   // 1 when the item handed over has this type and id; it is then marked taken and the open
   // screen closes. Else 0.
   int MatchGivenItem(int type, int id);
+  // A hand-over whose item the party no longer holds has ended: what uses the last one up (a
+  // battle, a talk's or an event's taking, the battle's item window) calls this, so that no talk
+  // takes it and no battle counts it, nor again once more of it is found.
+  void EndHandOverOnceUsedUp();
   // Through the item pool: sign 0 sets the count, 1 adds it, each with "findbox.wav" and the
   // item notice (not for a count of 0); 2 removes it. An item without a definition is left alone.
   void ChangeItem(int type, int id, int sign, int count);
@@ -358,8 +362,8 @@ class CGameMain {
   void ChangeStageByIndex(int index, int entry);
   void LoadStage(const std::string& name, int entry);
   int SwitchScene(const std::string& name, int entry);
-  // The stage of a new or loaded game: built, or switched to from the scene there is. False
-  // when its scene cannot be loaded: the game then ends (EndForUnloadableFile).
+  // The stage of a new or loaded game, with a new party: built, or switched to from the scene
+  // there is. False when its scene cannot be loaded: the game then ends (EndForUnloadableFile).
   bool EnterFirstStage(const std::string& name);
   void OpenWorldMap(int entry);
   void StartAreaTransition(int area);
@@ -374,11 +378,11 @@ class CGameMain {
   void ResetFollowCameraOnLeader();
   // Start-menu value 1 starts the second hero's game, 0 the first's.
   void NewGame(int hero);
-  // What a game leaves behind that its next stage set-up does not make anew (the pending
-  // switches and stage, the hand-over, the bodies, the field's interactions, the scenes'
-  // specials, the counters and what a menu or a talk kept) back as the game object had it when
-  // built: a new or loaded game starts as the first one after start-up. The program's own (the
-  // settings, the super save, the console's switches) stays.
+  // What a game leaves behind that its first stage's set-up does not make anew (the pending
+  // switches, the hand-over, the shop's sales, a lost boss fight's end, the battle's number,
+  // what a menu kept, the field's interactions, the message board) back as the game object had
+  // it when built: a new or loaded game starts as the first one after start-up. The program's
+  // own (the settings, the super save, the console's switches) stays.
   void ForgetLastGame();
   void InstallSceneSpecials(int sceneIndex);
   void LeaveSceneSpecials(int sceneIndex);

@@ -56,11 +56,16 @@ int CGameMain::MatchGivenItem(int type, int id) {
   return 1;
 }
 
+void CGameMain::EndHandOverOnceUsedUp() {
+  if (givenItem.held && (!itemPool || itemPool->GetItemCount(givenItem.type, givenItem.id) <= 0)) givenItem = {};
+}
+
 void CGameMain::ChangeItem(int type, int id, int sign, int count) {
   if (!g_gameDataBase.FindItemDef(type, id)) return;
   switch (sign) {
     case 0:
       itemPool->SetItemCount(type, id, count);
+      EndHandOverOnceUsedUp();
       if (count == 0) return;
       break;
     case 1:
@@ -69,6 +74,7 @@ void CGameMain::ChangeItem(int type, int id, int sign, int count) {
       break;
     case 2:
       itemPool->RemoveItem(type, id, count);
+      EndHandOverOnceUsedUp();
       return;
     default:
       return;

@@ -61,6 +61,8 @@ void CGameMain::RunFrameCommand(int frames) {
       screenOpenedInBattle = 0;
     }
     NameLeaderBody(*this);
+    // The window may have used the last of the item handed over.
+    EndHandOverOnceUsedUp();
     battle_->Resume();
     ShowLeaderBody(0);
   };

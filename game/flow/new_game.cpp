@@ -7,7 +7,6 @@
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/flow/party.h"
-#include "game/flow/scene_behaviours.h"
 #include "game/flow/stages.h"
 #include "game/interface/game_ui_controller.h"
 #include "game/interface/shop_sale_list.h"
@@ -74,40 +73,26 @@ void CGameMain::NewGame(int hero) {
 
 void CGameMain::ForgetLastGame() {
   pendingSwitches.clear();
-  pendingStage.clear();
-  pendingEntry = 0;
   givenItem = {};
   shopSales.clear();
-  lastCutSceneEvent = 0;
   pendingBattleEvent = 0;
-  screenOpenedInBattle = 0;
   battleNumber = 0;
-  modeCounter = 0;
-  talkingNpc = nullptr;
-  talkingNpcObject = 0;
-  talkingNpcPlacement = {};
-  talkingNpcAction = 0;
-  savedLeaderPlacement = {};
   savedNpcs.clear();
   fieldSavedForMenu = false;
-  leaderShownBeforeMenu = false;
   screenCapture.reset();
-  mousePressed = 0;
-  pendingLeaderKind = -1;
-  cutSceneSkip = 0;
-  leaderOpacity = 1.0f;
   // The event runner's own reset (at the stage's entry) keeps these two, which a save restores.
   if (eventRunner) {
     eventRunner->moneyConditionMet = 1;
     eventRunner->cutSceneEvent = 0;
   }
-  // The leader's bodies are made anew by the leader's set-up, as at the first game.
-  party.Reset();
-  leaderBody = 0;
   interactions.Reset();
-  specials = std::make_unique<SceneSpecials>();
   messageBoard.Show(0);
-  messageBoard.lastMessage.clear();
+  // Not here, as the game's first stage makes them anew: the party and its bodies, the leader's
+  // body node and opacity, the talking NPC, the scene's specials and a menu's pause of them. Nor
+  // what is set before it is read: the pending stage, a cut-scene's event and skip, the mode
+  // counter (the opening's end or the load sets it), what a menu keeps of the leader (read while
+  // fieldSavedForMenu says so), look mode's right click, the board's text (shown with its board);
+  // the console's change of leader kind is taken by the next mode step.
 }
 
 }  // namespace game

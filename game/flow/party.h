@@ -204,7 +204,7 @@ void FadeLeaderByCamera(CGameMain& game);
 
 // The item callbacks the battle borrows through its agency. The selected item is the one
 // handed over in the last screen while it is held, in every battle until then; the battle's
-// own item window, which hands nothing over, leaves it so.
+// own item window, which hands nothing over, leaves it so. Using its last one up ends it.
 // Suspends the battle, makes the party's body the leader and opens the item window.
 void OpenBattleItemWindow(CGameMain& game);
 // Adds to the party's items (any free slot).

@@ -16,7 +16,8 @@ namespace {
 constexpr int kBattleItemWindowMode = 4;
 
 // The item the battle counts: the one handed over in the last screen, for as long as it is held
-// (the battle's own item window hands nothing over and leaves it so).
+// (the battle's own item window hands nothing over and leaves it so, unless it uses the last
+// one up).
 const GDItemDef* CountedBattleItem(const CGameMain& game) {
   const CGameMain::GivenItem& handed = game.givenItem;
   return handed.held ? g_gameDataBase.FindItemDef(handed.type, handed.id) : nullptr;
@@ -56,6 +57,7 @@ void UseSelectedBattleItem(CGameMain& game, int count) {
   if (!item || !game.itemPool) return;
   if (game.itemPool->RemoveItem(item->Type(), item->Id(), count) && game.itemPool->GetItemCount(item->Type(), item->Id()) == 0)
     game.itemPool->RebuildSlots();
+  game.EndHandOverOnceUsedUp();
 }
 
 }  // namespace game

@@ -45,6 +45,8 @@ void SceneSpecials::Leave(int scene) {
   mover.Pause(false);
   elapsed = 0;
   behaviour = Behaviour::kNone;
+  // The mover has reached nobody in the scene that comes next.
+  moverState = 0;
 }
 
 void SceneSpecials::OnFieldStep(int frames) {
@@ -109,6 +111,11 @@ void CGameMain::InstallSceneSpecials(int sceneIndex) {
   state.InstallCountdown(*countdown);
 }
 
-void CGameMain::LeaveSceneSpecials(int sceneIndex) { specials->Leave(sceneIndex); }
+void CGameMain::LeaveSceneSpecials(int sceneIndex) {
+  specials->Leave(sceneIndex);
+  // The pause a menu put on them goes with them: the next scene's, started afresh, is not
+  // resumed when the field comes back.
+  screenOpenedInBattle = 0;
+}
 
 }  // namespace game

@@ -33,8 +33,8 @@ class SceneSpecials {
   void InstallMover() { behaviour = Behaviour::kMover; }
   // The countdown's AUTO timer is armed with the ticks left of the countdown.
   void InstallCountdown(const Countdown& countdown);
-  // Leaving a scene: a countdown scene's timers go, the elapsed count is cleared and nothing
-  // runs until the next scene installs its behaviour.
+  // Leaving a scene: a countdown scene's timers go, the elapsed count is cleared, the mover has
+  // arrived nowhere and nothing runs until the next scene installs its behaviour.
   void Leave(int scene);
   // The field step stops (game over); the installed state is kept.
   void StopFieldSteps() { behaviour = Behaviour::kNone; }

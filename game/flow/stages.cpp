@@ -235,6 +235,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     EndForUnloadableFile(StageScenePath(name));
     return 0;
   }
+  interactions.EnterStage();
   const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
   firstEvent = bases[0];
   firstObjectEvent = bases[1];
@@ -279,7 +280,7 @@ void CGameMain::ReplaceParty(int entry) {
 void CGameMain::PostLoadSetup() {
   toldExitFile_.clear();
   atTitle_ = false;
-  interactions.EnterStage();
+  interactions.Rescan();
   mode = kLoadingMode;
   SetFieldInput(kStageInputOff);
   ResetFollowCameraOnLeader();
@@ -304,6 +305,9 @@ void CGameMain::ResetFollowCameraOnLeader() {
 }
 
 bool CGameMain::EnterFirstStage(const std::string& name) {
+  // The game's party is made anew, its bodies too: the leader's set-up gives it his.
+  party.Reset();
+  leaderBody = 0;
   if (!scene) {
     if (!IsPlainStageName(name)) return false;
     scene = std::make_unique<MScene>(name, msoulResource.get());
@@ -319,7 +323,7 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     QxCdClose();
     QxCdOpenDefault();
     ReadStageEncounters(sceneNumber);
-    party.Reset();
+    interactions.EnterStage();
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
     firstEvent = bases[0];

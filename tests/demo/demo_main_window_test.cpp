@@ -1,5 +1,6 @@
 // The main window on the demo's pictures: on each of its pages, opened from the field and from
-// the title, no control that takes the mouse lies over another; every item has its icon.
+// the title, no control that takes the mouse lies over another; the leader's figure is in the
+// world only while its page draws it; every item has its icon.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "demo_fixture.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/twod/sprite_image.h"
+#include "game/components/pelthorn.h"
 #include "game/data/game_database.h"
 #include "game/data/soul_res_reader.h"
 #include "game/interface/am_button.h"
@@ -92,6 +94,32 @@ TEST_F(DemoData, NoControlOfTheMainWindowCoversAnotherOnAnyPage) {
   ASSERT_NE(settings, nullptr);
   ASSERT_EQ(settings->CurrentPage(), game::CVunMainWnd::kSystemPage);
   EXPECT_EQ(DemoCoveredControls(*settings), std::vector<std::string>{});
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The role page's figure is the leader's own body, turned and lit in the page's window: it is in
+// the world only while the page's own view draws it, so that the view of the field under the
+// window never shows it, from the window's opening on, nor once the figure has been drawn.
+TEST_F(DemoData, TheLeadersFigureIsInTheWorldOnlyWhileTheRolePageDrawsIt) {
+  ASSERT_TRUE(session.started);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  const game::CMPelthorn* leader = gameMain->party.Body();
+  ASSERT_NE(leader, nullptr);
+  ASSERT_TRUE(leader->IsVisible());
+  gameMain->OpenMainMenu();
+  auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->CurrentPage(), game::CVunMainWnd::kRolePage);
+  EXPECT_FALSE(leader->IsVisible()) << "as the window opens";
+  for (int frame = 0; frame < 3; ++frame) {
+    gameMain->OnFrame(1);
+    EXPECT_FALSE(leader->IsVisible()) << "after the figure's pass in frame " << frame;
+  }
+  game::GameUICloseScreen();
+  gameMain->OnFrame(1);
+  EXPECT_TRUE(leader->IsVisible()) << "back in the field";
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

@@ -539,13 +539,15 @@ TEST_F(InteractionTest, WalkingEntersATriggerAreaOnceMovingItsObjectsAndLeavesTh
 }
 
 // Two areas overlapping where the leader stands each start once as he enters them, not again in
-// turn while he stays; out of both and back into one, that one starts again. A stage set up anew
-// has no area entered: the one he last entered starts again as he walks in it.
-TEST_F(InteractionTest, OverlappingAreasStartOnceWhileTheLeaderStaysAndAgainOnceTheStageIsSetUp) {
+// turn while he stays; out of both and back into one, that one starts again. The party put down
+// again where it stands in its own scene (an event's scene change to it) enters nothing anew; the
+// scene loaded anew has no area entered: the one he last entered starts again as he walks in it.
+TEST_F(InteractionTest, OverlappingAreasStartOnceWhileTheLeaderStaysAndAgainOnceTheSceneIsLoadedAnew) {
   formats::SbScene scene = GroundScene();
   scene.triggers = {InteractionArea("bell", 5, 2, SquareRegion(0, 10, 8)),
                     InteractionArea("gong", 5, 3, SquareRegion(0, 14, 8))};
   StartWith(scene, {});
+  game->scene = std::move(this->scene);  // the stage the game loads again
   game::Party& party = PlaceLeader(1, 0, 12);
   const auto walkTo = [&](float y) {
     const float facing[3] = {0, 1, 0};
@@ -560,9 +562,13 @@ TEST_F(InteractionTest, OverlappingAreasStartOnceWhileTheLeaderStaysAndAgainOnce
   EXPECT_EQ(SceneEventRuns(102), 2) << "back into the bell's area";
   EXPECT_EQ(interactions().currentArea, 0);
 
-  game->PostLoadSetup();
+  game->ReplaceParty(0);
   walkTo(4);
-  EXPECT_EQ(SceneEventRuns(102), 3) << "after the stage's set-up";
+  EXPECT_EQ(SceneEventRuns(102), 2) << "the party put down again where it stands";
+  game->LoadStage(game->currentScene->sceneName, 0);
+  game->firstEvent = 100;  // the test's own event base, which the scene table does not hold
+  walkTo(4);
+  EXPECT_EQ(SceneEventRuns(102), 3) << "the scene loaded anew";
   EXPECT_EQ(SceneEventRuns(103), 1);
 }
 

@@ -148,6 +148,17 @@ TEST_F(SceneMoverTest, AfterAChangeOfKindTheFigureWatchesTheNewBody) {
   EXPECT_TRUE(Mover().IsArmed());
 }
 
+// The figure that has reached the end of its way in one visit has not in the next: the scene
+// left and entered again, the figure is not offered as arrived before it has moved.
+TEST_F(SceneMoverTest, ItsArrivalIsForgottenWithTheScene) {
+  game->specials->moverState = game::SceneSpecials::kMoverArrivedState;  // as its step reports it
+  ASSERT_TRUE(game->specials->MoverArrived());
+  ASSERT_TRUE(game->ChangeStage("a004.SB", -1));
+  ASSERT_TRUE(game->ChangeStage("M014.SB", 2));
+  ASSERT_EQ(game->specials->behaviour, game::SceneSpecials::Behaviour::kMover);
+  EXPECT_FALSE(game->specials->MoverArrived());
+}
+
 // A menu's pause ends with the scene as well: one that closes over another scene (a game loaded
 // from it) leaves no wait paused for the next visit.
 TEST_F(SceneMoverTest, ItsWaitStandsStillWhileTheMainWindowIsOpen) {

@@ -25,6 +25,7 @@
 #include "game/world/scene_manager.h"
 #include "game/world/world_entry_flags.h"
 #include "game/world/world_test_scenes.h"
+#include "manual_clock.h"
 #include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/cutscene_writer.h"
@@ -459,6 +460,34 @@ TEST_F(StagesTest, TheCountdownScenesArmTheirTimerOnlyAfterTheGateAndBeforeTheTa
     game->InstallSceneSpecials(scene);
     EXPECT_EQ(game->specials->timers, nullptr) << scene;
   }
+}
+
+// A menu open over a countdown scene pauses its countdown. When the game leaves the scene with
+// the menu's pause on it (the world map chosen from it, a load, the title and a new game), the
+// pause goes with the scene: the next countdown, started afresh, is not resumed as the field
+// comes back (which would put it back by the time since it was armed) and fires on time.
+TEST_F(StagesTest, AMenusPauseOfACountdownGoesWithItsScene) {
+  ASSERT_TRUE(session.started);
+  testing_support::ManualClock clock(1000);
+  game->NewGame(0);
+  game->EndCutScene();
+  game->mode = game::kModeField;
+  game->eventRunner->SetRunCount(351, 1);
+  game->InstallSceneSpecials(24);
+  game->OpenMainMenu();
+  ASSERT_EQ(game->mode, game::kModeScreen);
+
+  ASSERT_TRUE(game->ChangeStage("A013.SB", 2));
+  game->eventRunner->SetRunCount(351, 1);  // of this scene's events
+  game->InstallSceneSpecials(24);  // as a countdown scene loaded next installs its own
+  ASSERT_NE(game->specials->timers, nullptr);
+  clock.advanceSeconds(20.0);  // the field comes back a while after the scene has loaded
+  for (int step = 0; step < 100 && game->mode != game::kModeField; ++step) game->Step(1);
+  ASSERT_EQ(game->mode, game::kModeField);
+  game->specials->OnFieldStep(1);  // the countdown's clock starts
+  clock.advanceSeconds(900.0 / 30.0 + 1.0);
+  game->specials->OnFieldStep(1);
+  EXPECT_EQ(game->specials->timers->Name(0), "") << "the countdown did not fire";
 }
 
 TEST(StageNames, AreaTransitionsAndPlainNames) {

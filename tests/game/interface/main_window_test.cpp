@@ -2,6 +2,7 @@
 // it closes, the hand-over of an item, and the role page's values, drops, recipes and sorting.
 #include "game/interface/am_button.h"
 #include "game/interface/am_list_view.h"
+#include "game/interface/am_message.h"
 #include "game/interface/am_text.h"
 #include "game/interface/event_note_page.h"
 #include "game/interface/gh_item.h"
@@ -220,6 +221,50 @@ TEST_F(MainWindowTest, EveryIconADropBringsShowsItsPictureAtOnce) {
   Drag(ListCell(page, seal), ListCell(page, 22));
   ASSERT_EQ(ListItem(page, seal)->ItemId(), 292);
   EXPECT_TRUE(shown(ListItem(page, seal))) << "the broken seal";
+}
+
+// The cell an icon is dragged out of shows it away while it is dragged, and shows it again once
+// it is let go, whatever the drop did: the worn sword taken off into the list (its place left
+// empty), a potion of a stack used with the herb by their recipe (the stack left in its cell).
+TEST_F(MainWindowTest, TheCellAnIconIsDraggedOutOfShowsItAgainAfterEveryDrop) {
+  gameMain->itemPool->AddItem(8, 2, 1, -1);
+  ASSERT_TRUE(gameMain->itemPool->EquipOnLeader(1, 1));
+  CRolePage* page = Role(Open(2));
+  game::CAmContainer* weapon = page->Place(CRolePage::kWeaponPlace);
+  Drag(weapon, ListCell(page, 20));
+  ASSERT_EQ(weapon->Content(), nullptr);
+  EXPECT_EQ(weapon->Row(), 0) << "the sword's place";
+  game::CAmContainer* potions = ListCell(page, Slot(8, 1));
+  const int herb = Slot(8, 2);
+  Drag(potions, ListCell(page, herb));
+  ASSERT_EQ(ListItem(page, herb)->ItemId(), 3);
+  ASSERT_NE(potions->Content(), nullptr);
+  EXPECT_EQ(potions->Row(), 0) << "the potions' cell";
+}
+
+// With the list scrolled part of a row, the icons two cells swap show the parts of their new
+// cells that lie in the list's view: the sword moved into a whole row shows whole, the coat
+// moved into the row cut at the view's top shows cut there.
+TEST_F(MainWindowTest, IconsSwappedInAScrolledListShowWhatTheirNewCellsShow) {
+  for (const auto& [type, id] : {std::pair{1, 6}, std::pair{3, 5}, std::pair{2, 3}})
+    gameMain->itemPool->AddItem(type, id, 1, -1);
+  CRolePage* page = Role(Open(2));
+  game::CAmListView& list = *page->ItemList();
+  const int sword = Slot(1, 1), coat = Slot(2, 3);
+  ASSERT_LT(sword, 4);  // the first row
+  ASSERT_GE(coat, 4);   // the second
+  list.OnMessage(game::AMM_SCROLLING, 0, 2, list.ScrollBar());  // two fifths of a row
+  ASSERT_GT(list.ScrollOffset(), 0);
+  const auto shownFrom = [](const game::CAmDragObj* icon) {
+    int x = 0, y = 0, width = 0, height = 0;
+    QxSpriteGetSourceRect(icon->Sprite(), &x, &y, &width, &height);
+    return y;  // above 0: cut at the top
+  };
+  Drag(ListCell(page, sword), ListCell(page, coat));
+  ASSERT_EQ(ListItem(page, coat)->ItemId(), 1);
+  ASSERT_EQ(ListItem(page, sword)->ItemId(), 3);
+  EXPECT_LE(shownFrom(ListItem(page, coat)), 0) << "the sword";
+  EXPECT_GT(shownFrom(ListItem(page, sword)), 0) << "the coat";
 }
 
 TEST_F(MainWindowTest, OnlyUsableConsumablesAreUsedOnTheFigure) {
