@@ -227,6 +227,9 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
   TheForceMouse().Play(50000, 50, 300);
   SetLoading(1, 0);
   scene->UnloadScene(entry == kEntryKeepNoStates ? 0 : 1);
+  // The NPC that was talking went with the old scene's actors.
+  talkingNpc = nullptr;
+  talkingNpcObject = 0;
   scene->LoadScene(name);
   if (!scene->HasSceneData()) {
     // The old scene has gone: without the new one the game cannot go on.

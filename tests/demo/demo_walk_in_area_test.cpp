@@ -1,6 +1,6 @@
-// The village's walk-in plate through the game object: an area starts once each time the leader
-// comes into it, however he got there. An event that puts the party down again where it stands,
-// in the scene it stands in, enters no area anew.
+// Entering a scene through the game object: an area starts once each time the leader comes into
+// it, however he got there. An event that puts the party down again where it stands, in the scene
+// it stands in, enters no area anew; a scene left takes its talking NPC with it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,6 +67,21 @@ TEST_F(DemoData, ThePartySetDownAgainOnThePlateInItsOwnSceneDoesNotStartThePlate
   EXPECT_EQ(gameMain->interactions.currentArea, plate);
   EXPECT_EQ(post.state, game::kAnimatedWaiting) << "the plate started again";
   EXPECT_EQ(DemoNodeHeight(postNode), standing) << "the plate started again";
+  gameMain.reset();
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// The elder talking when the scene changes: the NPC the game keeps as talking went with the
+// village's actors, and nothing of it is left to be put back when the talk ends.
+TEST_F(DemoData, TheNpcTalkingGoesWithTheSceneHeStoodIn) {
+  ASSERT_TRUE(session.started && written);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  WalkUpToTheElder(*gameMain);
+  ASSERT_NE(gameMain->talkingNpc, nullptr);
+  ASSERT_EQ(gameMain->SwitchScene("a013.SB", 1), 1);
+  EXPECT_EQ(gameMain->talkingNpc, nullptr);
+  EXPECT_EQ(gameMain->talkingNpcObject, 0);
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
