@@ -2,7 +2,6 @@
 // main menu, the title and an NPC's events.
 #include <string>
 
-#include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -76,7 +75,7 @@ void CGameMain::StartBattle(int scripted, int number) {
       return;
     }
   }
-  const int fieldTrack = QxCdGetTrack();
+  const int fieldTrack = music ? music->Track() : -1;
   SetFieldInput(kEntryInputOff);
   FillEncounter(start, scripted);
   if (music) {
@@ -108,12 +107,7 @@ void CGameMain::RefuseBattle(int fieldTrack) {
   // its commands after the fight could read one, and the field comes back as a battle's end
   // brings it back, with the party's state and the music as they were.
   eventRunner->AbandonRun();
-  if (music) {
-    if (fieldTrack > 0)
-      music->PlayTrack(fieldTrack);
-    else
-      music->Stop();
-  }
+  if (music) music->SetTrack(fieldTrack);
   ReturnFromBattle();
 }
 

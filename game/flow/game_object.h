@@ -418,8 +418,8 @@ class CGameMain {
   // The battle over with its outcome (1 won, -1 lost, 0 undecided).
   void EndBattle(int outcome);
   // The battle system refused the fight (its box said why): it ends unfought, with no outcome,
-  // the run of events that asked for it given up and the disc track that played before it
-  // (0: none) playing again.
+  // the run of events that asked for it given up and the music player's track before it (-1:
+  // none) set again.
   void RefuseBattle(int fieldTrack);
   // Event mode, the field shown again and its follow camera on the leader.
   void ReturnFromBattle();

@@ -218,6 +218,16 @@ TEST_F(BattleEndTest, AFightTheBattleSystemRefusesEndsUnfoughtWithNoOutcome) {
   game->StartBattle(0, 0);  // a refused random encounter is no lost one
   EXPECT_EQ(game->mode, game::kModeEvents);
   EXPECT_EQ(fight->starts.size(), 2u);
+  // A field whose music was silenced before its track was chosen keeps that track: the player
+  // hears it once the music is turned up again.
+  game->mode = game::kModeField;
+  game->music->Stop();
+  game->music->SetMusicVolume(0);
+  game->music->PlayTrack(2);
+  game->StartBattle(1, 3);
+  EXPECT_EQ(game->music->Track(), 2);
+  game->music->SetMusicVolume(80);
+  EXPECT_EQ(QxCdGetTrack(), 2);
 }
 
 // Without a battle system (the game object of the data's operations) a fight cannot start: the
