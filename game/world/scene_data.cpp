@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/scene/qx_scene.h"
@@ -19,45 +18,40 @@ constexpr int kSceneLargeTextureMemory = 8'000'000;
 // least this much.
 constexpr float kSceneReachFloor = 10'000.0f;
 
-// The box of the scene's objects (sky and mountains aside, whose boxes hold the horizon);
-// empty (low above high) without any.
-struct SceneReach {
-  std::array<float, 3> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::max()};
-  std::array<float, 3> high{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max()};
-
+// The box of the scene's objects (sky and mountains aside, whose boxes hold the horizon), widened
+// by the reach; unbounded without any, or when their box is not finite.
+class SceneReach {
+ public:
   explicit SceneReach(const std::vector<SceneObject>& objects) {
-    for (const SceneObject& object : objects) {
-      if (!object.node || (object.objectFlags & (kSceneObjectSky | kSceneObjectMountain))) continue;
-      float corners[24];
-      QxNodeGetWorldBox(object.node, nullptr, corners, nullptr);
-      for (int corner = 0; corner < 8; ++corner)
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-          const float value = corners[corner * 3 + static_cast<int>(axis)];
-          if (!std::isfinite(value)) continue;
-          low[axis] = std::min(low[axis], value);
-          high[axis] = std::max(high[axis], value);
-        }
-    }
-    if (low[0] > high[0]) return;
+    std::vector<QxNodeHandle> nodes;
+    for (const SceneObject& object : objects)
+      if (object.node && !(object.objectFlags & (kSceneObjectSky | kSceneObjectMountain))) nodes.push_back(object.node);
+    if (!NodesWorldBox(nodes, low_.data(), high_.data())) return;
     float size = 0.0f;
-    for (std::size_t axis = 0; axis < 3; ++axis) size = std::max(size, high[axis] - low[axis]);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      if (!std::isfinite(low_[axis]) || !std::isfinite(high_[axis])) return;
+      size = std::max(size, high_[axis] - low_[axis]);
+    }
     const float margin = std::max(size, kSceneReachFloor);
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      low[axis] -= margin;
-      high[axis] += margin;
+      low_[axis] -= margin;
+      high_[axis] += margin;
     }
+    bounded_ = true;
   }
 
   // Finite, and within reach of the objects when the scene has any.
-  bool Holds(const std::array<float, 3>& position, const std::array<float, 3>& direction) const {
+  bool Holds(const std::array<float, 3>& position, const std::array<float, 3>& direction = {}) const {
     for (std::size_t axis = 0; axis < 3; ++axis) {
       if (!std::isfinite(position[axis]) || !std::isfinite(direction[axis])) return false;
-      if (low[0] <= high[0] && (position[axis] < low[axis] || position[axis] > high[axis])) return false;
+      if (bounded_ && (position[axis] < low_[axis] || position[axis] > high_[axis])) return false;
     }
     return true;
   }
+
+ private:
+  std::array<float, 3> low_{}, high_{};
+  bool bounded_ = false;
 };
 
 // The package of a scene: its name's first three characters, cut at a ".".
@@ -120,6 +114,11 @@ void SceneData::RefuseMisplacedRecords(const std::string& path) {
   });
   if (misplaced != points.end()) refused = true;
   points.erase(misplaced, points.end());
+  // A start place refused leaves the scene's default, as a file without one has.
+  if (!reach.Holds(startPosition)) {
+    startPosition = {};
+    refused = true;
+  }
   if (refused) ReportUnloadableFile(path);
 }
 

@@ -59,9 +59,10 @@ class SceneData {
   // Destroys the nodes and empties every table.
   void Clear();
 
-  // Dummies and points whose place is not finite or lies far outside the stage (the box of its
-  // objects, sky and mountains aside) are refused, the rest of the scene kept, and the file is
-  // told once with the game's error box naming it. A refused dummy stays in its table, marked.
+  // Dummies, points and the start place whose place is not finite or lies far outside the stage
+  // (the box of its objects, sky and mountains aside) are refused, the rest of the scene kept,
+  // and the file is told once with the game's error box naming it. A refused dummy stays in its
+  // table, marked; a refused start place is the default a file without one has.
   void RefuseMisplacedRecords(const std::string& path);
 
   void ReadText(const std::string& path);

@@ -1,5 +1,5 @@
 // What the scene readers promise of the places they keep: every dummy not refused and every
-// point stands at a finite place facing a finite direction.
+// point stands at a finite place facing a finite direction, and the start place is finite.
 #pragma once
 
 #include <array>
@@ -15,5 +15,5 @@ inline bool FuzzSceneKeepsFinitePlaces(const game::SceneData& scene) {
     if (!dummy.refused && !(finite(dummy.position) && finite(dummy.direction))) return false;
   for (const game::ScenePoint& point : scene.points)
     if (!finite(point.position) || !finite(point.direction)) return false;
-  return true;
+  return finite(scene.startPosition);
 }

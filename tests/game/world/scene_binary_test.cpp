@@ -144,6 +144,14 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
   session.boxes.boxes.clear();
   EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->points.size(), 1u);
   EXPECT_TRUE(session.boxes.boxes.empty());
+  // A start place no one can stand at is the default of a file without one.
+  scene.objects = {Triangle("ground")};
+  for (const formats::SbVector start : {formats::SbVector{nan, 0, 0}, formats::SbVector{0, 0, 1e30f}}) {
+    scene.start = start;
+    session.boxes.boxes.clear();
+    EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->startPosition, (std::array<float, 3>{}));
+    EXPECT_EQ(session.boxes.boxes.size(), 1u);
+  }
 }
 
 TEST_F(SceneBinary, TheOldestVersionHasNoMaterialFrames) {
