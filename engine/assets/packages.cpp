@@ -97,7 +97,7 @@ bool inFile(const Slot& slot, const QxPackageEntry& entry) {
 }
 
 // The player is told with the engine's error box naming the damaged package, once per open.
-void tellDamage(Slot& slot) {
+void tellPackageDamage(Slot& slot) {
   if (slot.damageTold) return;
   slot.damageTold = true;
   std::string_view shown = slot.path;
@@ -156,7 +156,7 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
   extension = parts.extension;
   if (slotIndex >= 0 && slotIndex < kQxPackageSlotCount) {
     Slot& refused = slots[static_cast<std::size_t>(slotIndex)];
-    if (!refused.file && !refused.path.empty()) tellDamage(refused);
+    if (!refused.file && !refused.path.empty()) tellPackageDamage(refused);
   }
   Slot* slot = openSlot(slotIndex);
   if (!slot || name.size() > kLongestName || kind < 0 || kind >= static_cast<int>(kKinds.size())) return -1;
@@ -185,7 +185,7 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
   if (index < 0) return -1;
   const QxPackageEntry& entry = slot->entries[static_cast<std::size_t>(index)];
   if (!inFile(*slot, entry)) {
-    tellDamage(*slot);
+    tellPackageDamage(*slot);
     return -1;
   }
   if (std::fseek(slot->file.get(), static_cast<long>(entry.offset), SEEK_SET) != 0) return -1;

@@ -21,9 +21,6 @@ namespace {
 std::unique_ptr<CBattleCamera> g_battleCameraInstance;
 
 constexpr float kTrackQuarter = 1.5707963f;  // g of the track table
-// A creature's own fades of its opacity: in, and out of the fight.
-constexpr int kCameraCreatureFadeIn = 1;
-constexpr int kCameraCreatureFadeOut = 2;
 
 // Tracks 4, 5 and 10 start at the camera's own eye, looking along its view axis.
 void StartTrackAtEye(const float* m, float* centre, float* theta, float* phi, float* turn) {
@@ -242,28 +239,26 @@ const CFightingMan* CBattleCamera::ShotSubject(const CBattleSys& battle) const {
 
 void CBattleCamera::ClearSightToSubject(const CBattleSys& battle) {
   const CFightingMan* subject = ShotSubject(battle);
-  float low[3] = {}, high[3] = {};
-  const bool seen = subject && subject->BodyBox(low, high);
-  const float middle[3] = {(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
+  const std::optional<std::array<float, 3>> middle = subject ? subject->BodyMiddle() : std::nullopt;
   float eye[3];
   QxNodeGetWorldFrame(engineCamera, eye, nullptr, nullptr);
   const auto clear = [&](CFightingMan* fighter) {
     if (!fighter || !fighter->Creature()) return;
     CGrenholt& body = *fighter->Creature();
-    if (body.FadeMode() == kCameraCreatureFadeIn || body.FadeMode() == kCameraCreatureFadeOut) {
+    if (body.FadeMode() == CGrenholt::kFadeIn || body.FadeMode() == CGrenholt::kFadeOut) {
       fighter->seeThrough = 0;
       return;
     }
     float bodyLow[3], bodyHigh[3];
     std::optional<float> opacity;
-    if (seen && fighter != subject && !(fighter->statusFlags & CFightingMan::kOutOfFight) &&
+    if (middle && fighter != subject && !(fighter->statusFlags & CFightingMan::kOutOfFight) &&
         fighter->BodyBox(bodyLow, bodyHigh)) {
       float centre[3], half[3];
       for (int axis = 0; axis < 3; ++axis) {
         centre[axis] = (bodyLow[axis] + bodyHigh[axis]) / 2.0f;
         half[axis] = (bodyHigh[axis] - bodyLow[axis]) / 2.0f;
       }
-      opacity = SeeThroughChange(eye, middle, centre, half, fighter->seeThrough);
+      opacity = SeeThroughChange(eye, middle->data(), centre, half, fighter->seeThrough);
     } else {
       opacity = SeeThroughChange(false, fighter->seeThrough);
     }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <numbers>
-#include <optional>
 
 #include "engine/audio/qx_sound.h"
 #include "engine/scene/qx_scene.h"
@@ -40,13 +39,6 @@ void phaseSelectTrack(int track, const std::array<float, 3>& centre) {
 }
 
 bool phaseTrackStopped() { return !CBattleCamera::Instance()->track->IsPlaying(); }
-
-// The middle of the fighter's body; none without body parts.
-std::optional<std::array<float, 3>> phaseBodyMiddle(const CFightingMan& fighter) {
-  float low[3], high[3];
-  if (!fighter.BodyBox(low, high)) return std::nullopt;
-  return std::array<float, 3>{(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
-}
 
 }  // namespace
 
@@ -140,13 +132,13 @@ void CSysState::ShootEnemy(CBattleSys* battle) {
   CFEnemy* first = battle->enemyCount > 0 ? battle->Enemy(0) : nullptr;
   if (!first) {
     // No enemy to look at: the enemy's track ends at once, so the overview follows.
-    phaseSelectTrack(2, {});
+    phaseSelectTrack(CBattleCamera::kEnemyShotTrack, {});
     CBattleCamera::Instance()->track->ClearFlip();
     return;
   }
   std::array<float, 3> centre = phaseNodePosition(first->ModelNode());
   centre[2] += 20.0f;
-  phaseSelectTrack(2, centre);
+  phaseSelectTrack(CBattleCamera::kEnemyShotTrack, centre);
 }
 
 void CSysState::ShootOverview(CBattleSys* battle) {
@@ -193,7 +185,7 @@ void CSysState::StepDefeat(CBattleSys* battle) {
 }
 
 void CSysState::CircleTheFallenHero(CBattleSys* battle) {
-  if (const auto middle = phaseBodyMiddle(*battle->hero))
+  if (const auto middle = battle->hero->BodyMiddle())
     CBattleCamera::Instance()->track->SetCenterPos(middle->data());
 }
 

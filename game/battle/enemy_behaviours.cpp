@@ -646,7 +646,8 @@ void EscapeCheck(CFEnemy& enemy) {
 
 void LeaveFight(CFEnemy& enemy) {
   if (enemy.deathCamera) EndDeathCamera(enemy);
-  if (enemy.Creature() && enemy.Creature()->FadeMode() != 2) enemy.Creature()->SetFadeMode(2, 0.02f);
+  if (enemy.Creature() && enemy.Creature()->FadeMode() != CGrenholt::kFadeOut)
+    enemy.Creature()->SetFadeMode(CGrenholt::kFadeOut, 0.02f);
   enemy.statusFlags |= CFightingMan::kOutOfFight;
 }
 

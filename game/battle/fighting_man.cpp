@@ -258,9 +258,15 @@ int CFightingMan::InAttackRange(const CFightingMan& other) const {
 
 bool CFightingMan::BodyBox(float* low, float* high) const { return NodesWorldBox(PartMeshes(), low, high); }
 
+std::optional<std::array<float, 3>> CFightingMan::BodyMiddle() const {
+  float low[3], high[3];
+  if (!BodyBox(low, high)) return std::nullopt;
+  return std::array<float, 3>{(low[0] + high[0]) / 2.0f, (low[1] + high[1]) / 2.0f, (low[2] + high[2]) / 2.0f};
+}
+
 void CFightingMan::PointAhead(float* out, float* outForward, float distance) const {
   for (int i = 0; i < 3; ++i) out[i] = position[i] + distance * facing[i];
-  if (float low[3], high[3]; BodyBox(low, high)) out[2] = (low[2] + high[2]) / 2.0f;
+  if (const auto middle = BodyMiddle()) out[2] = (*middle)[2];
   if (outForward)
     for (int i = 0; i < 3; ++i) outForward[i] = -facing[i];
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,8 @@ class CFightingMan {
   // The world box of the creature's body, its lowest and highest corner: its part meshes' boxes
   // together (its own node is only a marker at its feet); false without parts.
   bool BodyBox(float* low, float* high) const;
+  // The middle of that box; none without parts.
+  std::optional<std::array<float, 3>> BodyMiddle() const;
   // position + distance x forward at the body box's middle height; outForward = -forward.
   void PointAhead(float* out, float* outForward, float distance) const;
   void SetRanges(float bodyRadius, float r1, float r2, float r3);

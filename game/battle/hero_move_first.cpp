@@ -329,7 +329,7 @@ int CMVunState::OnRightButton(CBattleSys* battle, int, int) {
       battle->stateCode = kSongFire;
       break;
     case kAimChoose:
-      firstSelectTrack(5);
+      firstSelectTrack(CBattleCamera::kAimBackTrack);
       sideStep = 0;
       battle->display.ShowCircles(0, 0x3F);
       battle->display.ShowCircles(0, 0);
@@ -396,7 +396,7 @@ void CMVunState::BeginShot(CBattleSys* battle) {
   if (!nearest) return;
   marked.assign(1, nearest);
   sideStep = 0;
-  firstSelectTrack(4);
+  firstSelectTrack(CBattleCamera::kAimTrack);
   hero->creature->ClearQueuedAction();
   battle->SetPaused(1, 0xFFFF);
   battle->stateCode = kAimStep;
@@ -502,7 +502,7 @@ void CMVunState::ChooseCircle(CBattleSys* battle, int index) {
   battle->hero->hitSide = index;
   battle->display.ShowCircles(0, 0x3F);
   battle->display.ShowCircles(0, 0);
-  firstSelectTrack(5);
+  firstSelectTrack(CBattleCamera::kAimBackTrack);
   sideStep = 0;
   battle->SetCursorMode(CBattleSys::kCursorLockedCentre);
   battle->stateCode = kAimFire;

@@ -29,6 +29,9 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
  public:
   static constexpr int kStartNow = 16;
   static constexpr int kCrossFade = 32;
+  // SetFadeMode's fades of the creature's opacity: in from 0, out from 1.
+  static constexpr int kFadeIn = 1;
+  static constexpr int kFadeOut = 2;
   static constexpr int kQueue = 0;
 
   // An empty creature, to be filled by a copy or a load.

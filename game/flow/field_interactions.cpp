@@ -360,8 +360,7 @@ void FieldInteractions::GiveOrTake(const std::vector<GiveEntry>& entries) {
       default:
         if (!g_gameDataBase.FindItemDef(entry.kind, entry.id) || entry.count == 0) break;
         if (entry.count < 0) {
-          game_->itemPool->RemoveItem(entry.kind, entry.id, -entry.count);
-          game_->EndHandOverOnceUsedUp();
+          game_->ChangeItem(entry.kind, entry.id, 2, -entry.count);
           break;
         }
         game_->itemPool->AddItem(entry.kind, entry.id, entry.count, -1);

@@ -94,7 +94,6 @@ void CGameMain::RunFrameCommand(int frames) {
     case kUILoadSlot:
       SetLoading(1, 0);
       LoadGame(GameUIGetChosenSlot());
-      interactions.Rescan();
       SetLoading(0, 0);
       break;
     case kUIItemChosen:

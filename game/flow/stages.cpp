@@ -326,7 +326,6 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     QxCdClose();
     QxCdOpenDefault();
     ReadStageEncounters(sceneNumber);
-    interactions.EnterStage();
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
     firstEvent = bases[0];
