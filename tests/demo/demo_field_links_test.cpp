@@ -44,11 +44,6 @@ void DemoSteps(int steps) {
   for (int step = 0; step < steps; ++step) game::GameModeStepCallback(1);
 }
 
-// Steps until the field is back (at most 60 steps).
-void DemoStepBackToTheField(const game::CGameMain& gameMain) {
-  for (int step = 0; step < 60 && gameMain.mode != game::kModeField; ++step) game::GameModeStepCallback(1);
-}
-
 // West of the entrance the stone plate lies across the way; stepping on it raises the post
 // beside the way, which stops once it stands (the key half way through its frames), though its
 // frames go on to sink it again. Walking up to the plate moves nothing.
@@ -142,7 +137,7 @@ TEST_F(DemoData, RainACommandSwitchedOnSurvivesTheMenuAndABattle) {
   EXPECT_FALSE(environment.HasEffect(game::kEnvironmentRain)) << "hidden with the field";
   game::GameUICloseScreen();
   gameMain->OnFrame(1);
-  DemoStepBackToTheField(*gameMain);
+  StepBackToTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_TRUE(raining()) << "after the menu";
 
@@ -150,7 +145,7 @@ TEST_F(DemoData, RainACommandSwitchedOnSurvivesTheMenuAndABattle) {
   ASSERT_EQ(gameMain->mode, game::kModeBattle);
   game::GameModeStepCallback(1);
   gameMain->Battle()->End();
-  DemoStepBackToTheField(*gameMain);
+  StepBackToTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_TRUE(raining()) << "after the battle";
 
@@ -166,7 +161,7 @@ TEST_F(DemoData, RainACommandSwitchedOnSurvivesTheMenuAndABattle) {
   gameMain->OpenMainMenu();
   game::GameUICloseScreen();
   gameMain->OnFrame(1);
-  DemoStepBackToTheField(*gameMain);
+  StepBackToTheField(*gameMain);
   EXPECT_FALSE(environment.HasEffect(game::kEnvironmentRain)) << "switched off for good";
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());

@@ -29,11 +29,13 @@
 #include "game/interface/start_menu.h"
 #include "game/world/scene_manager.h"
 #include "game/world/scene_world.h"
+#include "main_window_hand_over.h"
 #include "platform/headless/headless.h"
 #include "platform/input_script.h"
 #include "platform/window.h"
 #include "temp_folder.h"
 #include "tools/demo/demo_files.h"
+#include "tools/demo/demo_screens.h"
 
 namespace demo_testing {
 
@@ -233,6 +235,26 @@ inline bool TitleOffersHeroChoice() {
   EXPECT_EQ(ClickOn(*heroes->FirstButton()), game::kUINewGame);
   EXPECT_EQ(game::GameUIGetChosenHero(), 1);
   return true;
+}
+
+// Steps until the field is back (at most 60 steps).
+inline void StepBackToTheField(const game::CGameMain& gameMain) {
+  for (int step = 0; step < 60 && gameMain.mode != game::kModeField; ++step) game::GameModeStepCallback(1);
+}
+
+// The demo's herbs are items of type 8.
+inline constexpr int kDemoHerbType = 8;
+
+// The main window opened over the field closes with the herbs handed over, and the field is back.
+inline void HandTheHerbsOver(game::CGameMain& gameMain) {
+  gameMain.OpenMainMenu();
+  ASSERT_EQ(gameMain.mode, game::kModeScreen);
+  gameMain.RunFrameCommand(1);
+  testing_support::CloseTheMainWindowHandingOver(kDemoHerbType, demo::kDemoHerbId);
+  gameMain.RunFrameCommand(1);
+  StepBackToTheField(gameMain);
+  ASSERT_EQ(gameMain.mode, game::kModeField);
+  ASSERT_TRUE(gameMain.givenItem.held);
 }
 
 }  // namespace demo_testing

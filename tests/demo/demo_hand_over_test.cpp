@@ -15,42 +15,22 @@
 #include "game/interface/am_list_view.h"
 #include "game/interface/main_window.h"
 #include "game/interface/role_page.h"
-#include "main_window_hand_over.h"
 #include "tools/demo/demo_screens.h"
 
 namespace {
 
 using namespace demo_testing;
 
-constexpr int kHandOverHerbType = 8;
 constexpr int kHandOverHerbs = 3;  // the first hero's start set
 
 int HandOverHerbCount(const game::CGameMain& gameMain) {
-  return gameMain.itemPool->GetItemCount(kHandOverHerbType, demo::kDemoHerbId);
+  return gameMain.itemPool->GetItemCount(kDemoHerbType, demo::kDemoHerbId);
 }
 
 // What a talk's item query answers for the herbs: 1 when it takes them.
 int TalkTakesTheHerbs() {
   char query[] = "ITEM8_1";
   return game::ExecuteGameCommand(nullptr, 0, query, 0).first;
-}
-
-// Steps until the field is back (at most 60 steps).
-void HandOverBackToTheField(const game::CGameMain& gameMain) {
-  for (int step = 0; step < 60 && gameMain.mode != game::kModeField; ++step) game::GameModeStepCallback(1);
-}
-
-// The main window opened over the field closes with the herbs handed over.
-void HandOverTheHerbs(game::CGameMain& gameMain) {
-  gameMain.OpenMainMenu();
-  ASSERT_EQ(gameMain.mode, game::kModeScreen);
-  gameMain.RunFrameCommand(1);
-  testing_support::CloseTheMainWindowHandingOver(kHandOverHerbType, demo::kDemoHerbId);
-  gameMain.RunFrameCommand(1);
-  HandOverBackToTheField(gameMain);
-  ASSERT_EQ(gameMain.mode, game::kModeField);
-  ASSERT_TRUE(gameMain.givenItem.held);
-  ASSERT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), demo::kDemoHerbId);
 }
 
 // A fight of the story, stepped a little.
@@ -62,7 +42,7 @@ void HandOverStartAFight(game::CGameMain& gameMain) {
 
 void HandOverEndTheFight(game::CGameMain& gameMain) {
   gameMain.Battle()->End();
-  HandOverBackToTheField(gameMain);
+  StepBackToTheField(gameMain);
   ASSERT_EQ(gameMain.mode, game::kModeField);
 }
 
@@ -113,7 +93,7 @@ TEST_F(DemoData, AHandOverEndsOnceItsLastItemIsUsedUpWhereverThatHappens) {
          ASSERT_NE(window, nullptr);
          game::CRolePage& page = *window->RolePage();
          for (int herb = 0; herb < kHandOverHerbs; ++herb) {
-           const int slot = gameMain.itemPool->GetItemSlot(kHandOverHerbType, demo::kDemoHerbId);
+           const int slot = gameMain.itemPool->GetItemSlot(kDemoHerbType, demo::kDemoHerbId);
            ASSERT_GE(slot, 0);
            HandOverDrag(gameMain, *page.ItemList()->Cells()[static_cast<std::size_t>(slot)],
                         *page.Place(game::CRolePage::kFigure));
@@ -137,19 +117,20 @@ TEST_F(DemoData, AHandOverEndsOnceItsLastItemIsUsedUpWhereverThatHappens) {
        }},
       {"a box's give-or-take takes them",
        [](game::CGameMain& gameMain) {
-         gameMain.interactions.GiveOrTake({{kHandOverHerbType, demo::kDemoHerbId, -kHandOverHerbs}});
+         gameMain.interactions.GiveOrTake({{kDemoHerbType, demo::kDemoHerbId, -kHandOverHerbs}});
        }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
     ASSERT_EQ(HandOverHerbCount(*gameMain), kHandOverHerbs);
-    ASSERT_NO_FATAL_FAILURE(HandOverTheHerbs(*gameMain));
+    ASSERT_NO_FATAL_FAILURE(HandTheHerbsOver(*gameMain));
+    ASSERT_EQ(agency.GetSelectedItem(), demo::kDemoHerbId);
     ASSERT_NO_FATAL_FAILURE(way.useUp(*gameMain));
     ASSERT_EQ(HandOverHerbCount(*gameMain), 0);
     EXPECT_FALSE(gameMain->givenItem.held);
     EXPECT_EQ(TalkTakesTheHerbs(), 0);
     // Herbs found again are not handed over.
-    gameMain->itemPool->AddItem(kHandOverHerbType, demo::kDemoHerbId, kHandOverHerbs, -1);
+    gameMain->itemPool->AddItem(kDemoHerbType, demo::kDemoHerbId, kHandOverHerbs, -1);
     EXPECT_EQ(TalkTakesTheHerbs(), 0);
     EXPECT_EQ(agency.GetSelectedItem(), -1);
     EXPECT_FALSE(gameMain->givenItem.held);

@@ -30,7 +30,6 @@
 #include "game/talk/talk_runner.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_manager.h"
-#include "main_window_hand_over.h"
 #include "platform/keys.h"
 #include "tools/demo/demo_screens.h"
 
@@ -41,7 +40,6 @@ using namespace demo_testing;
 constexpr int kSwitchCommand = 17, kFlagCommand = 3, kMoneyCommand = 4, kLeaderKindCommand = 11;
 constexpr int kSecondHerosKind = 3;
 constexpr int kElsewhereSwitch = 300;  // a switch the village lacks: it waits for its scene
-constexpr int kHerbType = 8;
 
 // What a game leaves in the game object and the game's data that a new game must not find.
 struct DemoGameState {
@@ -165,11 +163,6 @@ void ExpectTheSameGameState(const DemoGameState& fresh, const DemoGameState& aga
   EXPECT_EQ(again.specialsElapsed, fresh.specialsElapsed);
 }
 
-// Steps until the field is back (at most 60 steps).
-void StepBackToTheField(const game::CGameMain& gameMain) {
-  for (int step = 0; step < 60 && gameMain.mode != game::kModeField; ++step) game::GameModeStepCallback(1);
-}
-
 // The elder's talk, its question answered "yes", which sets its variable.
 void AnswerTheEldersQuestion(game::CGameMain& gameMain) {
   game::CTalkPlayer& talk = *gameMain.talkRunner->Player();
@@ -180,18 +173,6 @@ void AnswerTheEldersQuestion(game::CGameMain& gameMain) {
   for (int line = 0; line < 10 && talk.Poll() == game::kTalkShowing; ++line) talk.ContinueText();
   StepBackToTheField(gameMain);
   ASSERT_EQ(gameMain.mode, game::kModeField);
-}
-
-// The main window opened over the field closes with the herbs handed over.
-void HandTheHerbsOver(game::CGameMain& gameMain) {
-  gameMain.OpenMainMenu();
-  ASSERT_EQ(gameMain.mode, game::kModeScreen);
-  gameMain.RunFrameCommand(1);
-  testing_support::CloseTheMainWindowHandingOver(kHerbType, demo::kDemoHerbId);
-  gameMain.RunFrameCommand(1);
-  StepBackToTheField(gameMain);
-  ASSERT_EQ(gameMain.mode, game::kModeField);
-  ASSERT_TRUE(gameMain.givenItem.held);
 }
 
 // A battle whose item window opens and closes; then it ends and the field comes back.
