@@ -39,11 +39,6 @@ void DemoOnTheDevicePath(game::CGameMain& gameMain) {
   gameMain.ApplyDisplaySettings();
 }
 
-// Steps the mode machine `steps` times.
-void DemoSteps(int steps) {
-  for (int step = 0; step < steps; ++step) game::GameModeStepCallback(1);
-}
-
 // West of the entrance the stone plate lies across the way; stepping on it raises the post
 // beside the way, which stops once it stands (the key half way through its frames), though its
 // frames go on to sink it again. Walking up to the plate moves nothing.

@@ -237,6 +237,11 @@ inline bool TitleOffersHeroChoice() {
   return true;
 }
 
+// Steps the mode machine `steps` times.
+inline void DemoSteps(int steps) {
+  for (int step = 0; step < steps; ++step) game::GameModeStepCallback(1);
+}
+
 // Steps until the field is back (at most 60 steps).
 inline void StepBackToTheField(const game::CGameMain& gameMain) {
   for (int step = 0; step < 60 && gameMain.mode != game::kModeField; ++step) game::GameModeStepCallback(1);

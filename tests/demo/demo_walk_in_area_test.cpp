@@ -23,10 +23,6 @@ constexpr int kWalkInSceneChangeCommand = 15;
 constexpr std::int16_t kWalkInVillageSceneEntry = 0;  // the village's entry of the scene table
 constexpr float kWalkInPostRise = 110.0f;
 
-void WalkInSteps(int steps) {
-  for (int step = 0; step < steps; ++step) game::GameModeStepCallback(1);
-}
-
 // The leader on the plate, which has raised the post; the event's scene change to the village
 // at entry 0 sets him down where he stands, and he walks on across the plate: the post stays
 // standing, as it does when he walks on without the event.
@@ -40,7 +36,7 @@ TEST_F(DemoData, ThePartySetDownAgainOnThePlateInItsOwnSceneDoesNotStartThePlate
   const float sunk = DemoNodeHeight(postNode);
   WalkUpToThePlate(*gameMain);
   StepOntoThePlate(*gameMain);
-  WalkInSteps(60);
+  DemoSteps(60);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_NEAR(DemoNodeHeight(postNode) - sunk, kWalkInPostRise, 0.01f) << "the plate did not raise the post";
   const int plate = gameMain->interactions.currentArea;
@@ -55,13 +51,13 @@ TEST_F(DemoData, ThePartySetDownAgainOnThePlateInItsOwnSceneDoesNotStartThePlate
   gameMain->party.GetLeaderPlacement(after.data(), nullptr);
   EXPECT_NEAR(after[0], before[0], 0.01f);
   EXPECT_NEAR(after[1], before[1], 0.01f);
-  WalkInSteps(60);
+  DemoSteps(60);
   // The scene prepared again puts the post at the key it stopped at.
   const float standing = DemoNodeHeight(postNode);
   ASSERT_NEAR(standing - sunk, kWalkInPostRise, 5.0f);
 
   HoldKeyWhile('W', [&gameMain] { return DemoLeaderX(*gameMain) > kDemoPlateEastEdge - 50.0f; });
-  WalkInSteps(60);
+  DemoSteps(60);
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_LT(DemoLeaderX(*gameMain), kDemoPlateEastEdge - 40.0f) << "he did not walk on";
   EXPECT_EQ(gameMain->interactions.currentArea, plate);
