@@ -265,7 +265,7 @@ int CBattleSys::UpdateFrame(int frame) {
   cursor.Update();
   vkt::SpKernelUpdate(frame);
   if (state) state->Step(this, frame);
-  if (inBattle) CBattleCamera::Instance()->ClearSightToSubject(*this);
+  if (inBattle) CBattleCamera::Instance()->ClearSightToSubject(*this, frame);
   return 1;
 }
 

@@ -144,7 +144,7 @@ int CFightingMan::FreeModel() {
     creature->DetachFromSociety();
     creature.reset();
   }
-  seeThrough = 0;
+  seeThrough = {};
   return 1;
 }
 

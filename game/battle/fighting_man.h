@@ -16,6 +16,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/battle/fighter_message.h"
 #include "game/components/battle_action.h"
+#include "game/components/see_through.h"
 
 namespace game {
 
@@ -193,7 +194,7 @@ class CFightingMan {
   int boxMeshWord = 0;
   // Whether the creature is see-through as it stands between the battle camera's eye and the
   // fighter the shot is of (the creature's own, so it goes with the creature).
-  std::uint8_t seeThrough = 0;
+  HeldSeeThrough seeThrough;
   std::vector<Timer> timers;
   std::vector<BattleActionTransition> transitions;
   std::map<int, BattleActionWords> actions;
