@@ -7,6 +7,7 @@
 // gives nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -30,6 +31,8 @@
 namespace {
 
 using demo_testing::DemoStoryState;
+
+constexpr std::size_t kDemoMeetEvent = 1;  // the event record of the cut-scene "meet"
 
 // How the battle is asked for.
 enum class BattleKind {
@@ -271,5 +274,127 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen::kTitle},
         BattleEndCase{"NoFoePlayedOut", BattleKind::kNoFoe, BattleEnd::kPlayedOut, Screen::kField}),
     [](const ::testing::TestParamInfo<BattleEndCase>& info) { return std::string(info.param.name); });
+
+// A battle that cannot be fought, each way its data can be damaged, asked for by the story (the
+// cut-scene "meet" answered yes), by the console's "BOSS1" and by the forest's encounter.
+struct RefusedBattleCase {
+  const char* name;
+  BattleKind kind;
+  const char* damage;  // "model cut", "model missing", "boss line blank", "boss line id 0", "enemy id changed"
+  const char* told;
+};
+
+void PrintTo(const RefusedBattleCase& c, std::ostream* out) { *out << c.name; }
+
+class DemoRefusedBattle : public DemoBattleEnds, public ::testing::WithParamInterface<RefusedBattleCase> {
+ protected:
+  void Damage(const std::string& damage) {
+    if (damage == "model cut") return CutShort("creature/battle/Slime.MCB");
+    if (damage == "model missing") {
+      std::filesystem::remove(folder.path / "creature/battle/Slime.MCB");
+      return;
+    }
+    if (damage == "boss line blank") return WriteBossTable("1, : AUTO1\n2, 41 : ENDGAME\n");
+    if (damage == "boss line id 0") return WriteBossTable("1, 0 : AUTO1\n2, 41 : ENDGAME\n");
+    ASSERT_EQ(damage, "enemy id changed");
+    // The story slime's record: its model name in a 96-byte field, then its id.
+    std::vector<std::uint8_t> records = Bytes("resource/RiZiri.res");
+    std::vector<std::uint8_t> head(96 + 4, 0);
+    std::memcpy(head.data(), demo::kDemoEnemyModel, std::strlen(demo::kDemoEnemyModel));
+    head[96] = static_cast<std::uint8_t>(demo::kDemoEnemyId);
+    const auto at = std::search(records.begin(), records.end(), head.begin(), head.end());
+    ASSERT_NE(at, records.end());
+    at[96] = 140;
+    folder.write("resource/RiZiri.res", records);
+  }
+  void WriteBossTable(const std::string& text) {
+    folder.write("resource/bi.dat", std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+};
+
+TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
+  const RefusedBattleCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Damage(c.damage));
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  if (c.kind == BattleKind::kStory) {
+    // As far as the elder's talk, which plays the cut-scene as its last command.
+    demo_testing::WalkUpToTheElder(*gameMain);
+    StepWhile(600, [&gameMain] {
+      if (gameMain->mode == game::kModeTalk) {
+        game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+        if (talk.state == game::kTalkShowing) talk.ContinueText();
+        if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+      }
+      return gameMain->mode != game::kModeCutScene;
+    });
+    ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  }
+  const DemoStoryState before(*gameMain);
+  float stood[3];
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  const int scene = gameMain->currentScene->sceneIndex;
+
+  bool fought = false;
+  const auto watch = [&] {
+    fought = fought || gameMain->battleSystem->IsInBattle(nullptr) != 0;
+    return gameMain->mode != game::kModeField;
+  };
+  if (c.kind == BattleKind::kStory) {
+    gameMain->EndCutScene();
+    gameMain->eventRunner->outcome = game::EventRunner::kCutSceneOutcomeBase;  // "yes"
+    StepWhile(120, watch);
+  } else if (c.kind == BattleKind::kForest) {
+    ASSERT_NO_FATAL_FAILURE(MeetTheForestsSlime(*gameMain));
+  } else {
+    AskForTheBattle(*gameMain, c.kind);
+    StepWhile(120, watch);
+  }
+  watch();
+  EXPECT_FALSE(fought) << "the battle started";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox(c.told)});
+  if (c.kind == BattleKind::kForest) {
+    EXPECT_EQ(gameMain->currentScene->sceneIndex, 2) << "the party left the forest";
+    ExpectTheFieldToTakeInput(*gameMain);
+  } else {
+    // Nothing gained, the story where it stood, the party where it stood with the field's
+    // music. The cut-scene's event, counted as it started, is not counted: the same trigger
+    // asks for the battle again.
+    DemoStoryState after(*gameMain);
+    std::vector<std::uint8_t> runCounts = before.runCounts;
+    if (c.kind == BattleKind::kStory) runCounts[kDemoMeetEvent] = 0;
+    EXPECT_EQ(after.runCounts, runCounts);
+    after.runCounts = before.runCounts;
+    EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
+                                 << after.track;
+    float standing[3];
+    gameMain->party.GetLeaderPlacement(standing, nullptr);
+    EXPECT_NEAR(standing[0], stood[0], 1.0f);
+    EXPECT_NEAR(standing[1], stood[1], 1.0f);
+    EXPECT_EQ(gameMain->currentScene->sceneIndex, scene);
+    ExpectTheFieldToTakeInput(*gameMain);
+  }
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoRefusedBattle,
+    ::testing::Values(
+        RefusedBattleCase{"StoryWithTheSlimeModelCut", BattleKind::kStory, "model cut", "creature\\battle\\Slime.MCB"},
+        RefusedBattleCase{"StoryWithTheSlimeModelMissing", BattleKind::kStory, "model missing",
+                          "creature\\battle\\Slime.MCB"},
+        RefusedBattleCase{"StoryWithABlankBossLine", BattleKind::kStory, "boss line blank", "resource\\bi.dat"},
+        RefusedBattleCase{"StoryWithABossLineOfId0", BattleKind::kStory, "boss line id 0", "resource\\bi.dat"},
+        RefusedBattleCase{"StoryWithTheEnemyIdChanged", BattleKind::kStory, "enemy id changed",
+                          "resource\\RiZiri.res"},
+        RefusedBattleCase{"ConsoleBossWithTheSlimeModelCut", BattleKind::kConsoleBoss, "model cut",
+                          "creature\\battle\\Slime.MCB"},
+        RefusedBattleCase{"ConsoleBossWithABlankBossLine", BattleKind::kConsoleBoss, "boss line blank",
+                          "resource\\bi.dat"},
+        RefusedBattleCase{"ConsoleBossWithTheEnemyIdChanged", BattleKind::kConsoleBoss, "enemy id changed",
+                          "resource\\RiZiri.res"},
+        RefusedBattleCase{"ForestWithTheSlimeModelCut", BattleKind::kForest, "model cut",
+                          "creature\\battle\\Slime.MCB"}),
+    [](const ::testing::TestParamInfo<RefusedBattleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
