@@ -76,11 +76,6 @@ class CBattleSys : public CGCBase {
   // battle is refused before anything changes, the player told with the game's error box
   // naming the file at fault (RefusedFighterFile).
   int StartBattle(const BattleStartInfo& info);
-  // The file that keeps a fighter of the battle from being made, in the game's form
-  // ("creature\battle\Slime.MCB"); empty when every fighter can be made. The hero and every
-  // enemy of every wave are checked: the record ("resource\RiZiri.res"), the model, the action
-  // set (the action table).
-  std::string RefusedFighterFile(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
   // 0 when no battle runs, else ends it; 1.
   int EndBattle();
   // Escape: the battle ends at once, lost unless the fight was decided already (a won fight's
@@ -186,6 +181,11 @@ class CBattleSys : public CGCBase {
  private:
   void Setup();
   void ReleaseServices();
+  // The file that keeps a fighter of the battle from being made, in the game's form
+  // ("creature\battle\Slime.MCB"); empty when every fighter can be made. The hero and every
+  // enemy of every wave are checked: the record ("resource\RiZiri.res"), the model, the action
+  // set (the action table).
+  std::string RefusedFighterFile(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
   // 1 when the hero exists, loaded and standing on the ground.
   int CreateHero(int heroId);
   int CreateEnemy(int slot, int id);  // 1 when loaded and put in the slot; 0 keeps nothing
