@@ -2,7 +2,8 @@
 // the story's battles asked for by the cut-scene "meet", the forest's random encounter and the
 // developer console's FIGHT and BOSS battles, each won, lost, or ended with Escape during the
 // opening, the fight or the victory view. Each end brings the player to a screen that takes his
-// input: the field, where the leader walks, or the title, whose New game answers. Then the
+// input: the field, where the leader walks, a cut-scene, whose line and answer clicks go through,
+// or the title, whose New game answers. Then the
 // battles that cannot be fought: each is refused unfought, told with the file at fault, and
 // gives nothing.
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@
 #include "game/battle/fighter_message.h"
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
-#include "game/flow/event_runner.h"
 #include "game/cutscene/scene_player_holder.h"
+#include "game/flow/event_runner.h"
 #include "game/flow/game_services.h"
 #include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
@@ -78,6 +79,13 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     Key(platform::msg::KeyDown, key);
     Key(platform::msg::KeyUp, key);
   }
+  // In the elder's talk, its line is read on and its question answered "yes".
+  static void AnswerTheTalk(game::CGameMain& gameMain) {
+    if (gameMain.mode != game::kModeTalk) return;
+    game::CTalkPlayer& talk = *gameMain.talkRunner->Player();
+    if (talk.state == game::kTalkShowing) talk.ContinueText();
+    if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+  }
   // The leader walks up to the elder and answers his talk; the cut-scene "meet" that follows has
   // its question answered as the answer's click gives it (0 yes, 1 no), and the events after it
   // run until they ask for the battle.
@@ -88,11 +96,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
         gameMain.EndCutScene();
         gameMain.eventRunner->outcome = static_cast<std::int16_t>(game::EventRunner::kCutSceneOutcomeBase + answer);
       }
-      if (gameMain.mode == game::kModeTalk) {
-        game::CTalkPlayer& talk = *gameMain.talkRunner->Player();
-        if (talk.state == game::kTalkShowing) talk.ContinueText();
-        if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
-      }
+      AnswerTheTalk(gameMain);
       game::GameModeStepCallback(1);
     }
   }
@@ -146,12 +150,16 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
   static void FellTheEnemies(game::CBattleSys& battle) {
     for (int i = 0; i < battle.enemyCount; ++i) battle.Enemy(i)->ReceiveMessage(Blow());
   }
-  // Steps the battle with a click every tenth step while it runs (at most `limit` steps).
-  static void ClickThrough(game::CGameMain& gameMain, int limit) {
-    for (int step = 0; step < limit && gameMain.mode == game::kModeBattle; ++step) {
+  // Steps with a click every tenth step while `going` holds (at most `limit` steps).
+  static void ClickWhile(int limit, const std::function<bool()>& going) {
+    for (int step = 0; step < limit && going(); ++step) {
       if (step % 10 == 0) demo_testing::DemoClick(320, 240);
       game::GameModeStepCallback(1);
     }
+  }
+  // Clicks through the battle until it has ended.
+  static void ClickThrough(game::CGameMain& gameMain, int limit) {
+    ClickWhile(limit, [&gameMain] { return gameMain.mode == game::kModeBattle; });
   }
   static void EndTheBattle(game::CGameMain& gameMain, BattleEnd end) {
     game::CBattleSys& battle = *gameMain.battleSystem;
@@ -174,10 +182,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
       case BattleEnd::kEscapeVictory:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
         FellTheEnemies(battle);
-        for (int step = 0; step < 1000 && battle.stateCode != game::CSysState::kResultShown; ++step) {
-          if (step % 10 == 0) demo_testing::DemoClick(320, 240);
-          game::GameModeStepCallback(1);
-        }
+        ClickWhile(1000, [&battle] { return battle.stateCode != game::CSysState::kResultShown; });
         ASSERT_EQ(battle.stateCode, game::CSysState::kResultShown);
         return Press(platform::vk::Escape);
       case BattleEnd::kPlayedOut:
@@ -185,7 +190,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     }
   }
   // The steps the game takes by itself after the battle, up to the screen that waits for the
-  // player: the field or the title (the game over shows for 45 steps first).
+  // player: the field, a cut-scene or the title (the game over shows for 45 steps first).
   static void StepToARestingScreen(game::CGameMain& gameMain) {
     StepWhile(300, [&gameMain] {
       return gameMain.mode != game::kModeField && gameMain.mode != game::kModeScreen &&
@@ -321,11 +326,7 @@ TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
     // As far as the elder's talk, which plays the cut-scene as its last command.
     demo_testing::WalkUpToTheElder(*gameMain);
     StepWhile(600, [&gameMain] {
-      if (gameMain->mode == game::kModeTalk) {
-        game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
-        if (talk.state == game::kTalkShowing) talk.ContinueText();
-        if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
-      }
+      AnswerTheTalk(*gameMain);
       return gameMain->mode != game::kModeCutScene;
     });
     ASSERT_EQ(gameMain->mode, game::kModeCutScene);
