@@ -102,6 +102,11 @@ class CFightingMan {
   // kind of shadow the game's settings choose); then the box mesh and the action table. 0 when
   // there is no battle or the model does not load.
   int CreateModel(const std::string& name);
+  // A model file's path in the game's form ("creature\battle\Slime.MCB").
+  static std::string ModelPath(const std::string& file);
+  // Whether the model file is there and reads whole, as CreateModel would read it; nothing is
+  // built, so a battle can ask before it changes anything.
+  static bool ModelFileReads(const std::string& file);
   // Destroys the box mesh, takes the creature out of the society and deletes it (and with it
   // whether it was see-through); 1.
   int FreeModel();
