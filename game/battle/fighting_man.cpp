@@ -9,9 +9,8 @@
 #include "engine/scene/qx_scene.h"
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
-#include "game/components/data_file_bytes.h"
 #include "game/components/engine_helpers.h"
-#include "game/components/mcb_binary_reader.h"
+#include "game/components/mcb_model_data.h"
 #include "game/components/vector_math.h"
 #include "game/data/man_soul.h"
 #include "game/effects/player_hero.h"
@@ -145,8 +144,7 @@ std::string CFightingMan::ModelPath(const std::string& file) {
 }
 
 bool CFightingMan::ModelFileReads(const std::string& file) {
-  const std::optional<std::vector<std::uint8_t>> bytes = ReadDataFileBytes(ModelPath(file));
-  return bytes && ReadMcbBinary(*bytes).has_value();
+  return McbModelData::ReadDescription(ModelPath(file)).has_value();
 }
 
 int CFightingMan::FreeModel() {
