@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_directories.h"
 #include "engine/assets/qx_assets.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "platform/debug_trace.h"
 #include "platform/wave_file.h"
@@ -72,14 +73,21 @@ void QxWaveTableClear() {
 QxWave* QxWaveLoadFile(const char* name, int is3d) {
   if (!QxSoundOutputReady() || !name || !*name) return nullptr;
   std::optional<platform::WaveFile> file;
+  std::string found;
   for (const std::string& candidate : candidateNames(name)) {
     if (!QxFileExists(candidate)) continue;
+    found = candidate;
     file = platform::readWaveFile(candidate);
     break;
   }
-  if (!file) return nullptr;
-  const auto format = platform::pcmFormatOf(file->format);
-  const platform::SoundBufferId buffer = format ? mixer().createBuffer(*format, file->samples, is3d != 0) : 0;
+  // The game plays on in silence without a sound: a wave not found is not told, one found that
+  // cannot be read is.
+  const auto format = file ? platform::pcmFormatOf(file->format) : std::nullopt;
+  if (!format) {
+    if (!found.empty()) QxTellUnloadableFile(found);
+    return nullptr;
+  }
+  const platform::SoundBufferId buffer = mixer().createBuffer(*format, file->samples, is3d != 0);
   if (!buffer) {
     platform::debugTrace("CreateSoundBuffer error");
     return nullptr;
