@@ -82,12 +82,12 @@ QxWave* QxWaveLoadFile(const char* name, int is3d) {
   }
   // The game plays on in silence without a sound: a wave not found is not told, one found that
   // cannot be read is.
-  const auto format = file ? platform::pcmFormatOf(file->format) : std::nullopt;
-  if (!format) {
+  if (!file) {
     if (!found.empty()) QxTellUnloadableFile(found);
     return nullptr;
   }
-  const platform::SoundBufferId buffer = mixer().createBuffer(*format, file->samples, is3d != 0);
+  const auto format = platform::pcmFormatOf(file->format);
+  const platform::SoundBufferId buffer = format ? mixer().createBuffer(*format, file->samples, is3d != 0) : 0;
   if (!buffer) {
     platform::debugTrace("CreateSoundBuffer error");
     return nullptr;
