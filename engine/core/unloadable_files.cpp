@@ -1,6 +1,4 @@
 // Telling a data file the game cannot load, in one form, from the engine and the game alike.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/qx_core.h"
@@ -19,7 +17,6 @@ void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
     firstFileTold = true;
   }
   if (file.starts_with(".\\")) file.remove_prefix(2);
-  if (std::getenv("H94B_DEBUG")) std::fprintf(stderr, "TOLD %s\n", std::string(file).c_str());
   QxErrorBox("Error to load %s!%s", std::string(file).c_str(), std::string(mark).c_str());
 }
 
