@@ -4,10 +4,13 @@
 // game tells its own files here too, so every such box has one form and no file is told twice.
 #pragma once
 
+#include <set>
+#include <string>
 #include <string_view>
 
-// Tells the file (a leading ".\" dropped) with the error box, followed by `mark` when given
-// ("(M01)" for a model). Within a QxOnlyFirstFileTold, only the first file is told.
+// Tells the file as the data folder holds it (a leading ".\" or working-folder path dropped) with
+// the error box, followed by `mark` when given ("(M01)" for a model). Within a
+// QxOnlyFirstFileTold, only the first file is told.
 void QxTellUnloadableFile(std::string_view file, std::string_view mark = {});
 
 // A file that is not there is told only when the game needs it. While one of these lives on the
@@ -25,6 +28,20 @@ class QxOptionalFiles {
 bool QxFilesAreOptional();
 // Tells a file that was looked for and not found, unless files are optional now.
 void QxTellMissingFile(std::string_view file, std::string_view mark = {});
+
+// One load that reads a file several times (a scene whose materials share a texture) tells it
+// once: while one of these lives on the thread, a file already told is not told again.
+class QxEachFileToldOnce {
+ public:
+  QxEachFileToldOnce();
+  ~QxEachFileToldOnce();
+  QxEachFileToldOnce(const QxEachFileToldOnce&) = delete;
+  QxEachFileToldOnce& operator=(const QxEachFileToldOnce&) = delete;
+
+ private:
+  std::set<std::string>* outer_;
+  std::set<std::string> told_;
+};
 
 // One thing made of several files (the frames of one picture) tells one box: while one of these
 // lives on the thread, only the first file told is shown.

@@ -1,5 +1,6 @@
 #include "game/cutscene/scene_player_holder.h"
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/engine_helpers.h"
 #include "game/cutscene/dialog_box_link.h"
 
@@ -51,7 +52,12 @@ void ScenePlayerHolder::CopyDirectoriesToPlayer() {
 
 void ScenePlayerHolder::LoadScene(const char* name, int binary) {
   if (!player_) return;
+  const QxEachFileToldOnce oneBoxAFile;  // its actors share textures and models
   playing_ = player_->Load(name, scriptDirectory_.c_str(), binary) >= 0 ? 1 : 0;
+  // A cut-scene that does not load whole (missing, or refused for its damage) is told, each time
+  // it is asked for, and the story goes on without it.
+  if (!playing_ && name && *name)
+    ReportUnloadableFile(scriptDirectory_ + "\\" + name + (binary ? ".spb" : ".sp"));
 }
 
 int ScenePlayerHolder::Tick(int n) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/engine_helpers.h"
@@ -73,6 +74,8 @@ MScene::~MScene() {
 }
 
 void MScene::LoadScene(const std::string& name) {
+  // Materials and actors share textures and models: each file the scene cannot load is told once.
+  const QxEachFileToldOnce oneBoxAFile;
   sceneName = name;
   sceneData = std::make_unique<SceneData>(kSceneDirectory, name);
   if (resource) {

@@ -10,7 +10,7 @@
 # captured every SWEEP_CAPTURE_STEP (default 15) ticks. The damage "none" is the pristine run:
 # it keeps its frames' sums and the files it read (found by their access times) in
 # SWEEP_RUNS/<run>/. A damaged run is then classed against it:
-#   told       the game's box named the file;
+#   told       the game's box named the file (a missing one perhaps without its extension);
 #   unchanged  every frame as in the pristine run;
 #   CHANGED    frames differ and no box named the file (a player sees a change he is not told);
 #   BLACK      the last frame black where the pristine one is not;
@@ -68,8 +68,10 @@ if [ "$damage" = none ]; then
 fi
 
 class=CHANGED
-told="Error to load $(tr / '\\' <<<"$file")!"
-if grep -aqiF -- "$told" "$work/err.txt"; then
+# The box names the file as the game looked for it: a file found nowhere may be named without its
+# extension, which the lookup tries in turn.
+shown=$(tr / '\\' <<<"$file")
+if grep -aqiF -e "Error to load $shown!" -e "Error to load ${shown%.*}!" "$work/err.txt"; then
   class=told
 elif cmp -s "$work/frames.txt" "$reference/frames.txt"; then
   class=unchanged
