@@ -1,5 +1,6 @@
 #include "game/cutscene/scene_player_holder.h"
 
+#include "engine/assets/qx_assets.h"
 #include "engine/core/qx_unloadable.h"
 #include "game/components/engine_helpers.h"
 #include "game/cutscene/dialog_box_link.h"
@@ -56,8 +57,13 @@ void ScenePlayerHolder::LoadScene(const char* name, int binary) {
   playing_ = player_->Load(name, scriptDirectory_.c_str(), binary) >= 0 ? 1 : 0;
   // A cut-scene that does not load whole (missing, or refused for its damage) is told, each time
   // it is asked for, and the story goes on without it.
-  if (!playing_ && name && *name)
-    ReportUnloadableFile(scriptDirectory_ + "\\" + name + (binary ? ".spb" : ".sp"));
+  if (!playing_ && name && *name) {
+    const std::string path = scriptDirectory_ + "\\" + name + (binary ? ".spb" : ".sp");
+    if (QxFileExists(path))
+      ReportUnloadableFile(path);
+    else
+      QxTellMissingFile(path);
+  }
 }
 
 int ScenePlayerHolder::Tick(int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
@@ -35,9 +36,14 @@ SceneEnvironment::SceneEnvironment(std::string_view sceneName) {
 
 void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   // A scene the table does not list keeps the defaults; a table missing, or damaged where it is
-  // read (its count beyond its entries, the scene's record outside the file), is told each time
-  // a scene reads it, and what lies whole in it is used.
-  const std::vector<std::uint8_t> bytes = ReadDataFileBytes(kEnvironmentFile).value_or(std::vector<std::uint8_t>{});
+  // read (its count beyond its entries, the scene's record short or running past the file's
+  // end), is told once each time a scene reads it, and what lies whole in it is used.
+  const auto read = ReadDataFileBytes(kEnvironmentFile);
+  if (!read) {
+    QxTellMissingFile(kEnvironmentFile);
+    return;
+  }
+  const std::vector<std::uint8_t>& bytes = *read;
   if (bytes.size() < kEnvironmentHeaderBytes) {
     ReportUnloadableFile(kEnvironmentFile);
     return;
@@ -60,10 +66,8 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   }
   if (!found) return;
   const std::size_t available = offset > bytes.size() ? 0 : std::min<std::size_t>(size, bytes.size() - offset);
-  if (available < kEnvironmentRecordMin) {
-    if (listed <= fitting) ReportUnloadableFile(kEnvironmentFile);
-    return;
-  }
+  if ((available < size || available < kEnvironmentRecordMin) && listed <= fitting) ReportUnloadableFile(kEnvironmentFile);
+  if (available < kEnvironmentRecordMin) return;
   const std::size_t used = std::min(available, kEnvironmentRecordMax);
   std::array<std::uint8_t, kEnvironmentRecordMax> record{};
   std::copy_n(bytes.begin() + offset, used, record.begin());

@@ -1,7 +1,8 @@
 // Damaged files of the demo told where the game reads them, through the game object: the game-over
 // and loading pictures cut short, a member of the interface package cut inside it, the package's
 // directory counting fewer members than it holds, the package missing, the NPC table without the
-// elder, the talk script with a broken tag, the boss table without the story's battle. Each is
+// elder, the talk script with a broken tag, the opening cut-scene missing or cut short, the boss
+// table without the story's battle. Each is
 // told with the game's error box naming the file, once for each load of it, and the game goes on.
 #include <gtest/gtest.h>
 
@@ -143,6 +144,28 @@ TEST_F(DemoToldFiles, ATalkScriptWithABrokenTagIsToldAtEachLoad) {
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
     ExpectOnlyTold(told, "resource\\talk.pt");
+  }
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The opening cut-scene missing, then cut short: told as the new game asks for it, and the story
+// goes on into the field without it.
+TEST_F(DemoToldFiles, AnOpeningCutSceneMissingOrCutShortIsToldAndTheFieldFollows) {
+  const std::vector<std::uint8_t> whole = Bytes("scripts/start.spb");
+  auto gameMain = StartGame();
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "cut short");
+    if (missing) {
+      std::filesystem::remove(folder.path / "scripts/start.spb");
+    } else {
+      folder.write("scripts/start.spb", whole);
+      CutShort("scripts/start.spb");
+    }
+    const std::size_t told = BoxTexts().size();
+    gameMain->NewGame(0);
+    EnterTheField(*gameMain);
+    EXPECT_EQ(gameMain->mode, game::kModeField);
+    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("scripts\\start.spb")});
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
