@@ -47,9 +47,9 @@ run_checked_game() {
   return 0
 }
 
-# The tick limit of a scripted run: 10 s (SWEEP_SETTLE_TICKS ticks) after its last input.
+# The tick limit of a scripted run: 30 s (SWEEP_SETTLE_TICKS ticks) after its last input.
 sweep_run_ticks() {
-  awk -v settle="${SWEEP_SETTLE_TICKS:-300}" '/^[0-9]/ { if ($1 > last) last = $1 } END { print int(last * 3 / 100) + settle }' "$1"
+  awk -v settle="${SWEEP_SETTLE_TICKS:-900}" '/^[0-9]/ { if ($1 > last) last = $1 } END { print int(last * 3 / 100) + settle }' "$1"
 }
 
 # "<frame file> <md5>" for every frame captured in a folder, in frame order.

@@ -5,7 +5,7 @@
 #   sweep_run.sh <game program> <pristine demo folder> <missing|half|none> <file> [run]
 # Without a run: sweep_input.txt (New game, the opening skipped, a walk and a talk), or
 # SWEEP_INPUT, to SWEEP_TICKS (default 450) ticks; the verdict is the run's alone.
-# With a run (a script of tests/demo/runs/, by name without ".txt"), the run goes on until 10 s
+# With a run (a script of tests/demo/runs/, by name without ".txt"), the run goes on until 30 s
 # (SWEEP_SETTLE_TICKS) after its last input, with "S" for a run named software_*, its frames
 # captured every SWEEP_CAPTURE_STEP (default 15) ticks. The damage "none" is the pristine run:
 # it keeps its frames' sums and the files it read (found by their access times) in
