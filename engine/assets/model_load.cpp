@@ -1,6 +1,7 @@
 // The entry points of model loading: where the model is found, which reader takes it.
 #include "engine/assets/model_readers.h"
 #include "engine/assets/qx_models.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -41,17 +42,21 @@ Loaded loadBinary(QxNodeHandle parent, const QxFileSpan& bytes, bool fromPackage
   return node ? Loaded(node) : std::nullopt;
 }
 
-// A model that does not open or is refused is reported by its name.
-QxNodeHandle reported(const char* name, const Loaded& loaded) {
-  if (!loaded) QxErrorBox("Error to load %s!(M01)", name);
-  return loaded.value_or(0);
-}
+constexpr std::string_view kModelMark = "(M01)";
 
 QxNodeHandle loadLoose(QxNodeHandle parent, const char* path, Loader load) {
   if (!g_qx.ready || !path) return 0;
   const QxFileHandle file = QxFileOpen(path);
   const auto bytes = QxFileSpan::rest(file.get());
-  return reported(path, bytes ? load(parent, *bytes, false) : std::nullopt);
+  const Loaded loaded = bytes ? load(parent, *bytes, false) : std::nullopt;
+  if (!loaded) QxTellUnloadableFile(path, kModelMark);
+  return loaded.value_or(0);
+}
+
+QxNodeHandle loadMember(QxNodeHandle parent, const QxFileSpan& member, Loader load) {
+  const Loaded loaded = load(parent, member, true);
+  if (!loaded) QxPackageTellUnreadableMember(kQxPackageModel);
+  return loaded.value_or(0);
 }
 
 }  // namespace
@@ -74,15 +79,19 @@ QxNodeHandle QxModelLoad(QxNodeHandle parent, const char* name) {
   if (index >= 0) {
     const auto member = QxPackageMember(kQxPackageModel, index);
     const ModelForm form = formOf(extension);
-    if (member && form == ModelForm::Binary) return reported(name, loadBinary(parent, *member, true));
-    if (member && form == ModelForm::Text) return reported(name, loadText(parent, *member, true));
+    if (member && form == ModelForm::Binary) return loadMember(parent, *member, loadBinary);
+    if (member && form == ModelForm::Text) return loadMember(parent, *member, loadText);
   }
   std::string path;
-  if (!QxFindModelFile(path, name)) return 0;
+  if (!QxFindModelFile(path, name)) {
+    QxPackageTellFailedLookup(kQxPackageModel, name, kModelMark);
+    return 0;
+  }
   switch (formOf(path)) {
     case ModelForm::Binary: return QxModelLoadBinary(parent, path.c_str());
     case ModelForm::Text: return QxModelLoadText(parent, path.c_str());
     case ModelForm::None: break;
   }
+  QxTellUnloadableFile(path, kModelMark);
   return 0;
 }

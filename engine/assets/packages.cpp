@@ -9,6 +9,7 @@
 #include "engine/assets/asset_directories.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 
 namespace {
 
@@ -23,10 +24,16 @@ struct Slot {
   std::vector<QxPackageEntry> entries;
   std::uint64_t fileSize = 0;
   // The file the package opened from, kept by a slot left closed for a damaged header or
-  // directory. A damaged package (that, or a member placed past the file's end) is told once
-  // for each open, at the first lookup the damage defeats.
+  // directory, and the file looked for when a package the game needs is not there. A damaged
+  // or missing package is told once for each open, at the first lookup it defeats as a whole.
   std::string path;
-  bool damageTold = false;
+  // A directory that does not describe the file: bytes between its end and the first member,
+  // which entries cut off by a smaller count leave. What it lists is used.
+  bool damaged = false;
+  bool missing = false;
+  // The last lookup in the slot failed for the package's damage or absence.
+  bool defeated = false;
+  bool told = false;
 };
 std::array<Slot, kQxPackageSlotCount> slots;
 
@@ -84,6 +91,10 @@ bool readDirectory(Slot& slot) {
     entry.size = wordAt(bytes + 40);
   }
   slot.fileSize = file->size();
+  std::uint64_t firstMember = slot.fileSize;
+  for (const QxPackageEntry& entry : slot.entries)
+    if (entry.size != 0) firstMember = std::min<std::uint64_t>(firstMember, entry.offset);
+  slot.damaged = firstMember > kHeaderSize + count * kEntrySize;
   return true;
 }
 
@@ -96,13 +107,15 @@ bool inFile(const Slot& slot, const QxPackageEntry& entry) {
   return std::uint64_t{entry.offset} + entry.size <= slot.fileSize;
 }
 
-// The player is told with the engine's error box naming the damaged package, once per open.
-void tellPackageDamage(Slot& slot) {
-  if (slot.damageTold) return;
-  slot.damageTold = true;
-  std::string_view shown = slot.path;
-  if (shown.starts_with(".\\")) shown.remove_prefix(2);
-  QxErrorBox("Error to load %s!", std::string(shown).c_str());
+// The damaged or missing package, once per open.
+void tellPackage(Slot& slot) {
+  if (slot.told) return;
+  slot.told = true;
+  QxTellUnloadableFile(slot.path);
+}
+
+Slot* slotAt(int slot) {
+  return slot >= 0 && slot < kQxPackageSlotCount ? &slots[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 bool inExtra(const std::string& base, std::string_view extension) {
@@ -124,7 +137,13 @@ void QxPackageOpen(int slotIndex, const char* name, int kind) {
     if (fallback.size() <= kQxPathMax) slot.file = QxFileOpen(fallback);
     if (slot.file) path = fallback;
   }
-  if (!slot.file) return;
+  if (!slot.file) {
+    // Missing: told only where the game needs what the package holds; a package that a caller
+    // merely tries (a scene's textures, found loose as well) is not.
+    slot.missing = !QxFilesAreOptional();
+    if (slot.missing) slot.path = QxPathSplit(path).directory.empty() ? fallbackDirectory(kind) + path : path;
+    return;
+  }
   if (!readDirectory(slot)) {
     slot = Slot{};
     slot.path = path;
@@ -154,10 +173,7 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
   QxNameToLower(lowered);
   const QxPathParts parts = QxPathSplit(lowered);
   extension = parts.extension;
-  if (slotIndex >= 0 && slotIndex < kQxPackageSlotCount) {
-    Slot& refused = slots[static_cast<std::size_t>(slotIndex)];
-    if (!refused.file && !refused.path.empty()) tellPackageDamage(refused);
-  }
+  if (Slot* asked = slotAt(slotIndex)) asked->defeated = !asked->file && !asked->path.empty();
   Slot* slot = openSlot(slotIndex);
   if (!slot || name.size() > kLongestName || kind < 0 || kind >= static_cast<int>(kKinds.size())) return -1;
   const KindRule& rule = kKinds[static_cast<std::size_t>(kind)];
@@ -182,10 +198,13 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
       }
     }
   }
-  if (index < 0) return -1;
+  if (index < 0) {
+    slot->defeated = slot->damaged;
+    return -1;
+  }
   const QxPackageEntry& entry = slot->entries[static_cast<std::size_t>(index)];
   if (!inFile(*slot, entry)) {
-    tellPackageDamage(*slot);
+    slot->defeated = true;
     return -1;
   }
   if (std::fseek(slot->file.get(), static_cast<long>(entry.offset), SEEK_SET) != 0) return -1;
@@ -206,6 +225,21 @@ int QxPackageSearch(std::span<const QxPackageEntry> entries, std::string_view na
       low = middle + 1;
   }
   return -1;
+}
+
+void QxPackageTellFailedLookup(int slotIndex, std::string_view name, std::string_view mark) {
+  Slot* slot = slotAt(slotIndex);
+  if (slot && slot->defeated) {
+    if (!QxFilesAreOptional() || !slot->missing) tellPackage(*slot);
+    return;
+  }
+  const QxPathParts parts = QxPathSplit(name);
+  const bool placed = !parts.drive.empty() || !parts.directory.empty();
+  QxTellMissingFile(placed ? std::string(name) : fallbackDirectory(slotIndex) + std::string(name), mark);
+}
+
+void QxPackageTellUnreadableMember(int slotIndex) {
+  if (Slot* slot = slotAt(slotIndex); slot && slot->file) tellPackage(*slot);
 }
 
 std::FILE* QxPackageFile(int slotIndex) {

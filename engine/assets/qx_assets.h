@@ -1,8 +1,9 @@
 // Where assets come from: the ten data directories, the five .QXO package slots and the
 // lookup of a named asset, first in the open package of its kind, then as a loose file in the
 // override directory, then in the data directory of its kind. Names are case-blind, "\"
-// separates directories, package member names are stored in lower case. Nothing here
-// reports to the user: failures are results (-1 or 0, an empty optional).
+// separates directories, package member names are stored in lower case. Failures are results
+// (-1 or 0, an empty optional); the loaders tell the player of a lookup that failed as a whole
+// through QxPackageTellFailedLookup.
 #pragma once
 
 #include <cstdint>
@@ -137,8 +138,11 @@ struct QxPackageEntry {
 
 // Opens a package into a slot, closing what the slot held; a null name only closes. A name
 // not ending in ".qxo" (case-blind) gains it; one not found as given is tried in the kind's
-// directory (any kind above 4: the override directory). A failed open leaves the slot closed; a
-// file there whose header or directory is damaged is told at the slot's next lookup (below).
+// directory (any kind above 4: the override directory). A failed open leaves the slot closed. A
+// package that is not there (unless files are optional as it is opened: QxOptionalFiles), or
+// whose header or directory is damaged, or whose directory does not describe the file (bytes
+// between it and the first member, as a smaller count leaves), is told once for each open, at
+// the first lookup it defeats as a whole (QxPackageTellFailedLookup).
 void QxPackageOpen(int slot, const char* name, int kind);
 void QxPackageOpenTexture(const char* name);
 void QxPackageOpenImage(const char* name);
@@ -155,10 +159,16 @@ void QxPackageCloseAll();
 // Looks a member up by name for an asset kind. Returns the entry index and positions the
 // slot's file at the member, with the member's extension (lower case, dot included) in
 // `extension`; -1 when the slot is closed, the name is longer than 32 characters, the member
-// is missing or lies outside the file, or the override directory holds the name. A package
-// the lookup finds damaged (refused for its header or directory, or the member lying past the
-// file's end) is told with the engine's error box naming its file, once for each open.
+// is missing or lies outside the file, or the override directory holds the name. Tells nothing:
+// the loader tries the loose file next.
 int QxPackageFind(int slot, std::string_view name, std::string& extension, int kind);
+// After a lookup of the slot's kind found neither a member nor a loose file: tells the package
+// when its damage or its absence defeated the lookup (once for each open), else the name looked
+// for, in the kind's directory unless it has its own, as missing (QxTellMissingFile), `mark`
+// after it.
+void QxPackageTellFailedLookup(int slot, std::string_view name, std::string_view mark = {});
+// A member found that its reader refused: the package is told, once for each open.
+void QxPackageTellUnreadableMember(int slot);
 // Binary search of sorted entries for a name, byte for byte; the index or -1.
 int QxPackageSearch(std::span<const QxPackageEntry> entries, std::string_view name);
 // The open file of a slot, or null.

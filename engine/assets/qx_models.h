@@ -10,7 +10,9 @@
 // Finds the model in the model package (".lb3" before ".qx3"), else as a loose file (the
 // name, then name + ".lb3" and + ".qx3" in the override directory, then in the model
 // directory; a loose file in the override directory wins over the package) and loads it by
-// its extension. The model's node, or 0.
+// its extension. The model's node, or 0. A model not found is told as missing, "(M01)" after
+// its name (or the package, when its damage or absence defeated the lookup); a member its reader
+// refuses tells the package, once for each open.
 QxNodeHandle QxModelLoad(QxNodeHandle parent, const char* name);
 // A loose text model; a file that does not open or is damaged shows "Error to load %s!(M01)".
 // The first object's node (lowest object number from 1), else the last node made or named.

@@ -22,9 +22,11 @@ struct QxTextureSource {
 };
 // The member of the package slot for the asset kind, or nullopt.
 std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_view name, int kind);
-// The loose file a probe finds (a ".lst" answer opens the list and its image), or nullopt.
+// The loose file a probe finds (a ".lst" answer opens the list and its image), or nullopt. The
+// file found (the list file for a list answer) goes to `found` when given, empty when none is.
 std::optional<QxTextureSource> QxTextureSourceLoose(std::string_view name,
-                                                    int (*probe)(std::string&, std::string_view));
+                                                    int (*probe)(std::string&, std::string_view),
+                                                    std::string* found = nullptr);
 
 // An image as rows of pixels in stored order (the first row goes to the texture's top row),
 // unpadded: width bytes of palette indices, or width x 3 bytes of blue, green, red.

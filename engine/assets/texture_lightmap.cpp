@@ -1,5 +1,6 @@
 // Lightmap page sets: every page of a loose .LMP file as a texture of the file's base name.
 #include "engine/assets/texture_image.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "platform/debug_trace.h"
 
@@ -16,13 +17,19 @@ int QxLightMapLoad(std::string& name, std::vector<QxTextureRecord*>& pages) {
   if (!QxEngineHasWorld() || !g_qx.hardwareRendering) return 0;
   if (QxPathSplit(name).extension.empty()) name += ".LMP";
   std::string path;
-  if (!QxFindTextureFile(path, name)) return 0;
+  if (!QxFindTextureFile(path, name)) {
+    QxTellMissingFile(QxDirGetTexture() + name);
+    return 0;
+  }
   const std::string base = QxPathSplit(name).base;
   if (base.empty() || base.size() >= kQxTextureNameField) return 0;
   QxFileHandle file = QxFileOpen(path);
   const auto whole = QxFileSpan::rest(file.get());
   const auto read = whole ? QxLmpRead(*whole) : std::nullopt;
-  if (!read) return 0;
+  if (!read) {
+    QxTellUnloadableFile(path);
+    return 0;
+  }
   const int code = QxTextureCode();
   std::vector<QxTextureRecord*> made;
   for (const QxLightMapPage& page : *read) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/assets/texture_image.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "platform/debug_trace.h"
 
@@ -132,10 +133,21 @@ QxTextureRecord* QxTextureLoad(std::string_view name, int keyFlag, int keyRed, i
   if (base.empty()) return nullptr;
   if (QxTextureRecord* record = shared(base)) return record;
   auto source = QxTextureSourcePackaged(kQxPackageTexture, name, kQxAssetTexture);
-  if (!source) source = QxTextureSourceLoose(name, QxFindTextureFile);
-  if (!source) return nullptr;
-  const auto image = QxTextureDecode(*source);
-  if (!image) return nullptr;
+  const bool packaged = source.has_value();
+  std::string looseFile;
+  if (!source) source = QxTextureSourceLoose(name, QxFindTextureFile, &looseFile);
+  if (!source && looseFile.empty()) {
+    QxPackageTellFailedLookup(kQxPackageTexture, name);
+    return nullptr;
+  }
+  const auto image = source ? QxTextureDecode(*source) : std::nullopt;
+  if (!image) {
+    if (packaged)
+      QxPackageTellUnreadableMember(kQxPackageTexture);
+    else
+      QxTellUnloadableFile(looseFile);
+    return nullptr;
+  }
   return store(g_qx.hardwareRendering ? readDevice(*image, keyFlag, keyRed, keyGreen, keyBlue)
                                       : readSoftware(*image, keyFlag, keyRed, keyGreen, keyBlue),
                base);

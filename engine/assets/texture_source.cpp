@@ -13,11 +13,17 @@ std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_vie
 }
 
 std::optional<QxTextureSource> QxTextureSourceLoose(std::string_view name,
-                                                    int (*probe)(std::string&, std::string_view)) {
+                                                    int (*probe)(std::string&, std::string_view),
+                                                    std::string* found) {
   std::string path;
   if (!probe(path, name)) return std::nullopt;
-  std::string extension = QxPathSplit(path).extension;
+  QxPathParts parts = QxPathSplit(path);
+  std::string extension = parts.extension;
   QxNameToLower(extension);
+  if (found) {
+    if (extension == ".lst") parts.base.resize(parts.base.size() - 2);  // the list, less the frame number
+    *found = QxPathJoin(parts);
+  }
   if (extension == ".lst") {
     auto listed = QxListImageOpen(path);
     if (!listed) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_directories.h"
 #include "engine/assets/qx_assets.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "platform/debug_trace.h"
 #include "platform/wave_file.h"
@@ -72,12 +73,19 @@ void QxWaveTableClear() {
 QxWave* QxWaveLoadFile(const char* name, int is3d) {
   if (!QxSoundOutputReady() || !name || !*name) return nullptr;
   std::optional<platform::WaveFile> file;
+  std::string found;
   for (const std::string& candidate : candidateNames(name)) {
     if (!QxFileExists(candidate)) continue;
+    found = candidate;
     file = platform::readWaveFile(candidate);
     break;
   }
-  if (!file) return nullptr;
+  // The game plays on in silence without a sound: a wave not found is not told, one found that
+  // cannot be read is.
+  if (!file) {
+    if (!found.empty()) QxTellUnloadableFile(found);
+    return nullptr;
+  }
   const auto format = platform::pcmFormatOf(file->format);
   const platform::SoundBufferId buffer = format ? mixer().createBuffer(*format, file->samples, is3d != 0) : 0;
   if (!buffer) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/twod/sprite_image.h"
 
 namespace {
@@ -46,6 +47,7 @@ std::unique_ptr<QxFrameSet> QxFrameSetBuild(const char* name, int count, int row
   const int images = count < 2 ? 1 : count;
   set->images.reserve(static_cast<std::size_t>(images));
   if (name) {
+    const QxOnlyFirstFileTold oneBoxForThePicture;
     for (int i = 0; i < images; ++i) {
       QxImagePtr image = QxImageNew();
       std::string member = name;

@@ -1,9 +1,11 @@
 // Images made from pictures found by name, blank images and images sharing a surface.
 #include <optional>
+#include <string>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/assets/qx_images.h"
 #include "engine/core/display_state.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/surface_ops.h"
 #include "engine/twod/sprite_image.h"
 #include "engine/twod/sprite_pixels.h"
@@ -11,29 +13,45 @@
 
 namespace {
 
+// The list file an image-list path addresses: the name less its two digits.
+std::string listFileOf(const std::string& path) {
+  QxPathParts parts = QxPathSplit(path);
+  parts.base.resize(parts.base.size() - 2);
+  return QxPathJoin(parts);
+}
+
 // The picture of a name: a ".bmp" member of the image package, else the loose file of the
-// image-file search (an entry of an .LSI list, a .BMP or an .LBI).
+// image-file search (an entry of an .LSI list, a .BMP or an .LBI). A picture that is not found
+// or cannot be read is told with the file at fault.
 std::optional<QxDib> readBitmap(const std::string& name) {
   std::string extension;
   const int entry = QxPackageFind(kQxPackageImage, name, extension, kQxAssetImage);
   if (entry >= 0) {
     const auto member = QxPackageMember(kQxPackageImage, entry);
-    if (!member || !QxExtEquals(extension, ".BMP", 1)) return std::nullopt;
-    return QxImageReadBmp(*member);
+    auto dib = member && QxExtEquals(extension, ".BMP", 1) ? QxImageReadBmp(*member) : std::nullopt;
+    if (!dib) QxPackageTellUnreadableMember(kQxPackageImage);
+    return dib;
   }
   std::string path;
-  if (!QxFindImageFile(path, name)) return std::nullopt;
+  if (!QxFindImageFile(path, name)) {
+    QxPackageTellFailedLookup(kQxPackageImage, name);
+    return std::nullopt;
+  }
   const std::string fileExtension = QxPathSplit(path).extension;
+  std::optional<QxDib> dib;
   if (QxExtEquals(fileExtension, ".LSI", 1)) {
     const auto listed = QxListImageOpen(path);
-    return listed ? QxImageReadLbi(listed->image) : std::nullopt;
+    if (listed) dib = QxImageReadLbi(listed->image);
+    if (!dib) QxTellUnloadableFile(listFileOf(path));
+    return dib;
   }
   const bool bmp = QxExtEquals(fileExtension, ".BMP", 1) == 1;
-  if (!bmp && !QxExtEquals(fileExtension, ".LBI", 1)) return std::nullopt;
   QxFileHandle file = QxFileOpen(path);
   const auto whole = QxFileSpan::rest(file.get());
-  if (!whole) return std::nullopt;
-  return bmp ? QxBmpRead(*whole) : QxImageReadLbi(*whole);
+  if (whole && bmp) dib = QxBmpRead(*whole);
+  if (whole && QxExtEquals(fileExtension, ".LBI", 1)) dib = QxImageReadLbi(*whole);
+  if (!dib) QxTellUnloadableFile(path);
+  return dib;
 }
 
 // Copies a bitmap into a surface of its size, each colour converted to the surface's format.

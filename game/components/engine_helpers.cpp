@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/qx_display.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 
 namespace game {
@@ -52,7 +53,7 @@ int CollectGroundTriangles(QxNodeHandle node, std::vector<float>& out) { return 
 
 int ShowMessageBox(const char* text) { return QxMessageBox("", text); }
 
-void ReportUnloadableFile(std::string_view file) { QxErrorBox("Error to load %s!", std::string(file).c_str()); }
+void ReportUnloadableFile(std::string_view file) { QxTellUnloadableFile(file); }
 
 int IsEmptyString(const char* text) { return !text || text[0] == '\0' ? 1 : 0; }
 

@@ -77,7 +77,7 @@ int CollectGroundTriangles(QxNodeHandle node, std::vector<float>& out);
 // An OK message box with the text and an empty caption.
 int ShowMessageBox(const char* text);
 // Tells the player that a data file the game needs could not be loaded: the engine's error box
-// naming the file.
+// naming the file, through the one place the engine's loaders tell theirs (QxTellUnloadableFile).
 void ReportUnloadableFile(std::string_view file);
 int IsEmptyString(const char* text);
 // The process's current directory ("" when it cannot be read).

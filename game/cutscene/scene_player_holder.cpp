@@ -1,5 +1,7 @@
 #include "game/cutscene/scene_player_holder.h"
 
+#include "engine/assets/qx_assets.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/components/engine_helpers.h"
 #include "game/cutscene/dialog_box_link.h"
 
@@ -51,7 +53,17 @@ void ScenePlayerHolder::CopyDirectoriesToPlayer() {
 
 void ScenePlayerHolder::LoadScene(const char* name, int binary) {
   if (!player_) return;
+  const QxEachFileToldOnce oneBoxAFile;  // its actors share textures and models
   playing_ = player_->Load(name, scriptDirectory_.c_str(), binary) >= 0 ? 1 : 0;
+  // A cut-scene that does not load whole (missing, or refused for its damage) is told, each time
+  // it is asked for, and the story goes on without it.
+  if (!playing_ && name && *name) {
+    const std::string path = scriptDirectory_ + "\\" + name + (binary ? ".spb" : ".sp");
+    if (QxFileExists(path))
+      ReportUnloadableFile(path);
+    else
+      QxTellMissingFile(path);
+  }
 }
 
 int ScenePlayerHolder::Tick(int n) {

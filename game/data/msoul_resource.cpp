@@ -93,13 +93,13 @@ std::optional<CMsoulResource::Sections> ReadMsoulFile(const std::string& path) {
 
 }  // namespace
 
-CMsoulResource::CMsoulResource(const char* fileName) {
-  const std::string path = std::string(".\\Resource\\") + (fileName ? fileName : "Msoul.res");
-  if (auto sections = ReadMsoulFile(path)) {
+CMsoulResource::CMsoulResource(const char* fileName)
+    : path_(std::string(".\\Resource\\") + (fileName ? fileName : "Msoul.res")) {
+  if (auto sections = ReadMsoulFile(path_)) {
     sections_ = std::move(*sections);
     loaded_ = true;
   } else {
-    ReportUnloadableFile(path);
+    ReportUnloadableFile(path_);
   }
   g_publishedMsoulResource = this;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -39,6 +40,8 @@ class CMsoulResource {
   std::int32_t Value(int type) const;
   // False when the file was refused.
   bool Loaded() const { return loaded_; }
+  // The file it was read from, as the game names it to the player.
+  const std::string& Path() const { return path_; }
   // Text n of the text block (type 34) by its offsets (type 33): texts 0 and 1 start the block,
   // text n >= 2 lies at offset entry n - 1. Null without offsets, or unless the offset lies
   // inside the block and a terminator follows there.
@@ -60,6 +63,7 @@ class CMsoulResource {
  private:
   Sections sections_{};
   bool loaded_ = false;
+  std::string path_;
 };
 
 // The resource that was built last and still lives, or null; the game flow and the

@@ -7,6 +7,7 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/math/qx_math.h"
 #include "game/components/data_file_bytes.h"
 #include "game/effects/effect_math.h"
@@ -27,7 +28,7 @@ const char kEfcLightPrefix[] = "#\xA5\xFA\xB7\xBD\xAA\xAB\xA5\xF3";
 const char kEfcCreaturePrefix[] = "#\xC5\xDC\xA7\xCE\xAA\xAB\xA5\xF3";
 
 // Sets the engine's texture directory to the effects' textures and puts back exactly what was
-// there.
+// there. An effect draws without a texture it lacks: one missing is not told.
 class EfcTextureDirectory {
  public:
   EfcTextureDirectory() : saved_(QxDirGetTexture()) { QxDirSetTexture(kEfcTextureDirectory); }
@@ -37,6 +38,7 @@ class EfcTextureDirectory {
 
  private:
   std::string saved_;
+  QxOptionalFiles texturesOptional_;
 };
 
 bool EfcWaveNameAllowed(const std::string& name) {

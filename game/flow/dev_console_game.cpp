@@ -143,7 +143,11 @@ void GameConsole::RequestLeaderKind(int kind) { game_.pendingLeaderKind = kind; 
 bool GameConsole::ChangeItem(int type, int id, int count) {
   if (!g_gameDataBase.FindItemDef(type, id))
     return ConsoleRefuses("no item " + std::to_string(id) + " of type " + std::to_string(type));
-  g_gameDataBase.party.ChangeItemCount(id, count, type);
+  // A removal goes through the game's item change, which ends a hand-over of what it used up.
+  if (count < 0)
+    game_.ChangeItem(type, id, 2, -count);
+  else
+    g_gameDataBase.party.ChangeItemCount(id, count, type);
   return true;
 }
 

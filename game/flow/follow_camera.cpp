@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -46,7 +47,11 @@ int FollowWrap(int v, int low, int high) { return v > high ? low : v < low ? hig
 }  // namespace
 
 FollowCamera::FollowCamera() {
-  aimer_ = CreatePictureSprite(kFollowAimerImage, 0, kFollowAimerSize, kFollowAimerSize, 0);
+  {
+    // The field goes on without the aimer's picture: one missing is not told.
+    const QxOptionalFiles aimerOptional;
+    aimer_ = CreatePictureSprite(kFollowAimerImage, 0, kFollowAimerSize, kFollowAimerSize, 0);
+  }
   if (aimer_) {
     QxSpriteSetColorKey(aimer_, 0, 0, 0, 1);
     QxSpriteSetPosition(aimer_, kAimerX, kAimerY);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/sprite_images.h"
 #include "platform/debug_trace.h"
@@ -85,6 +86,8 @@ void WorldMap::LoadBackgrounds() {
 }
 
 void WorldMap::Build(const char* packageName) {
+  // The map shows the areas it has pictures for: one missing, or the package, is not told.
+  const QxOptionalFiles areasOptional;
   DestroySprites();
   if (packageName) QxPackageOpenImage(packageName);
   LoadBackgrounds();

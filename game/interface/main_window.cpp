@@ -228,6 +228,11 @@ void CVunMainWnd::FollowBandCount() {
   else if (itemPool_)
     count = itemPool_->GetItemCount(bandItem_.type, bandItem_.id);
   if (count == bandItem_.count) return;
+  // The last of it gone, the band empties, as over an empty cell.
+  if (count <= 0) {
+    ShowBand(" ", " ", " ");
+    return;
+  }
   bandItem_.count = count;
   char text[16];
   std::snprintf(text, sizeof text, "%d", count);

@@ -56,7 +56,7 @@ class CVunMainWnd : public CAmWnd {
   void ShowBandTexts(int titleText, int descriptionText);
   // The band's value follows the count of the item it shows, as drops use or combine it: its
   // icon's while the role page holds the icon, the party's once the icon is gone (a worn copy
-  // taken off, the last unit used).
+  // taken off); with the last unit used the band empties.
   void FollowBandCount();
   void Finish(int type);
   CGHItem* DraggedItem() const;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/sprite_images.h"
 
@@ -11,6 +12,8 @@ CSpImage::~CSpImage() { DestroySprite(image_); }
 
 int CSpImage::Create(const char* picture, int cellWidth, int cellHeight, int, int) {
   if (!picture || !*picture || std::strlen(picture) > kMaxNameBytes) return 0;
+  // The battle goes on without its cursor's picture: one missing is not told.
+  const QxOptionalFiles cursorOptional;
   const QxHandle image = CreatePictureSprite(picture, 0, cellWidth, cellHeight);
   if (!image) return 0;
   DestroySprite(image_);

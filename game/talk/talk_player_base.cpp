@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "game/talk/format_text.h"
+#include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_script.h"
 
 namespace game {
@@ -62,6 +63,7 @@ int CBaseTalkPlayer::Load(std::string_view path) {
   ResetRootStyle();
   ClearScript();
   state = kTalkNotLoaded;
+  const int diagnostics = ScriptDiagnosticCount();
   const TalkScriptParseOutcome outcome = ParseTalkScript(*this, path);
   if (!outcome.opened) {
     ReportMessage("Open file %.*s fail.", static_cast<int>(path.size()), path.data());
@@ -72,7 +74,8 @@ int CBaseTalkPlayer::Load(std::string_view path) {
   // A parse that gave up inside the script lost the rest of it: that is no clean load even
   // when nothing else was reported.
   if (outcome.rootLeftOpen) ReportMessage("internal error");
-  if (MessageCount() != 0) return 0;
+  // A tag the parse could not read (a broken tag, an unknown token) changed what the script says.
+  if (MessageCount() != 0 || ScriptDiagnosticCount() != diagnostics) return 0;
   state = kTalkLoaded;
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "game/world/automap.h"
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/data_file_bytes.h"
 #include "game/world/automap_file.h"
 #include "game/world/data_file_replace.h"
@@ -14,6 +15,8 @@ constexpr int kAutomapMapX = 12;  // of the map sprite within the display
 constexpr int kAutomapMapY = 11;
 
 QxSpriteHandle CreateAutomapFacadeSprite(const char* image, int width, int height) {
+  // The automap shows its map without the frame's picture: one missing is not told.
+  const QxOptionalFiles frameOptional;
   QxSpriteCreateBegin(0);
   if (image) {
     QxSpriteCreateSetImage(image, 0, width, height);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,8 @@ QxSpriteHandle CreateBlankAutomapSprite(int width, int height) {
 }
 
 QxSpriteHandle CreateAutomapImageSprite(const char* image, int cellSize, int depth) {
+  // The automap goes on without its marks' pictures: one missing is not told.
+  const QxOptionalFiles marksOptional;
   QxSpriteCreateBegin(0);
   QxSpriteCreateSetImage(image, 0, cellSize, cellSize);
   const QxSpriteHandle sprite = QxSpriteCreateEnd(0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/assets/qx_assets.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/engine_helpers.h"
 #include "game/flow/game_services.h"
@@ -48,6 +49,16 @@ class SceneReach {
     }
     return true;
   }
+  // Every corner of the region, at its lowest and its highest z.
+  bool Holds(const QuadRegion& region) const {
+    for (std::size_t corner = 0; corner < 4; ++corner)
+      for (const float z : {region.zMin, region.zMax})
+        if (!Holds(std::array<float, 3>{region.corners[2 * corner], region.corners[2 * corner + 1], z})) return false;
+    return true;
+  }
+  bool Holds(const SceneKeyList<SceneVectorKey>& keys) const {
+    return std::all_of(keys.keys.begin(), keys.keys.end(), [this](const SceneVectorKey& key) { return Holds(key.value); });
+  }
 
  private:
   std::array<float, 3> low_{}, high_{};
@@ -78,8 +89,11 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
     textureLevelCount = Hardware3DValue <= kSceneLargeTextureMemory ? 1 : 0;
     textureMode = 2;
   }
-  const std::string package = scenePackageName(sceneName);
-  QxPackageOpenTexture(package.c_str());
+  // The scene's textures may lie loose instead: a package that is not there is not told.
+  {
+    const QxOptionalFiles triedPackage;
+    QxPackageOpenTexture(scenePackageName(sceneName).c_str());
+  }
 
   if (!sceneDirectory.empty()) {
     directory = sceneDirectory;
@@ -109,16 +123,33 @@ void SceneData::RefuseMisplacedRecords(const std::string& path) {
     dummy.refused = true;
     refused = true;
   }
-  const auto misplaced = std::remove_if(points.begin(), points.end(), [&reach](const ScenePoint& point) {
-    return !reach.Holds(point.position, point.direction);
-  });
-  if (misplaced != points.end()) refused = true;
-  points.erase(misplaced, points.end());
   // A start place refused leaves the scene's default, as a file without one has.
   if (!reach.Holds(startPosition)) {
     startPosition = {};
     refused = true;
   }
+  // Exits and triggers are numbered by their place in the table (events and objects switch them
+  // by number): one refused stays, holding no place.
+  const auto refuseRegion = [&](QuadRegion& region, bool& marked) {
+    if (reach.Holds(region)) return;
+    region = {};
+    marked = true;
+    refused = true;
+  };
+  for (ScenePortal& portal : portals) refuseRegion(portal.region, portal.refused);
+  for (SceneTrigger& trigger : triggers) refuseRegion(trigger.region, trigger.refused);
+  const auto dropMisplaced = [&refused](auto& table, auto misplaced) {
+    const auto from = std::remove_if(table.begin(), table.end(), misplaced);
+    if (from != table.end()) refused = true;
+    table.erase(from, table.end());
+  };
+  dropMisplaced(points, [&reach](const ScenePoint& point) { return !reach.Holds(point.position, point.direction); });
+  dropMisplaced(areas, [&reach](const SceneArea& area) { return !reach.Holds(area.region); });
+  dropMisplaced(cameras, [&reach](const SceneCamera& camera) {
+    return !reach.Holds(camera.position) || !reach.Holds(camera.target) || !reach.Holds(camera.positions) ||
+           !reach.Holds(camera.targets);
+  });
+  dropMisplaced(lights, [&reach](const SceneLight& light) { return !reach.Holds(light.position, light.direction); });
   if (refused) ReportUnloadableFile(path);
 }
 

@@ -59,10 +59,12 @@ class SceneData {
   // Destroys the nodes and empties every table.
   void Clear();
 
-  // Dummies, points and the start place whose place is not finite or lies far outside the stage
-  // (the box of its objects, sky and mountains aside) are refused, the rest of the scene kept,
-  // and the file is told once with the game's error box naming it. A refused dummy stays in its
-  // table, marked; a refused start place is the default a file without one has.
+  // Records whose place is not finite or lies far outside the stage (the box of its objects, sky
+  // and mountains aside) are refused, the rest of the scene kept, and the file is told once with
+  // the game's error box naming it: dummies, points, the start place, the corners of exits,
+  // triggers and effect areas, cameras with their keys, lights. A refused dummy, exit or trigger
+  // stays in its table, marked (the regions holding no place), for the numbers of those after
+  // it; a refused start place is the default a file without one has; the rest are dropped.
   void RefuseMisplacedRecords(const std::string& path);
 
   void ReadText(const std::string& path);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/qx_scene.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
+#include "game/components/engine_helpers.h"
 #include "game/data/ascii_text.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_names.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr std::size_t kEnvironmentHeaderBytes = 40;
 constexpr std::size_t kEnvironmentCountOffset = 32;
 constexpr std::size_t kEnvironmentEntryBytes = 20;
+constexpr const char* kEnvironmentFile = "environment.dat";
 constexpr std::size_t kEnvironmentNameBytes = 12;
 constexpr std::size_t kEnvironmentRecordMin = 20;  // up to the fog end
 constexpr std::size_t kEnvironmentRecordMax = 28;  // with the flare direction and the drift settings
@@ -32,12 +35,25 @@ SceneEnvironment::SceneEnvironment(std::string_view sceneName) {
 }
 
 void SceneEnvironment::ReadRecord(std::string_view sceneName) {
-  const std::vector<std::uint8_t> bytes = ReadDataFileBytes("environment.dat").value_or(std::vector<std::uint8_t>{});
-  if (bytes.size() < kEnvironmentHeaderBytes) return;
+  // A scene the table does not list keeps the defaults; a table missing, or damaged where it is
+  // read (its count beyond its entries, the scene's record short or running past the file's
+  // end), is told once each time a scene reads it, and what lies whole in it is used.
+  const auto read = ReadDataFileBytes(kEnvironmentFile);
+  if (!read) {
+    QxTellMissingFile(kEnvironmentFile);
+    return;
+  }
+  const std::vector<std::uint8_t>& bytes = *read;
+  if (bytes.size() < kEnvironmentHeaderBytes) {
+    ReportUnloadableFile(kEnvironmentFile);
+    return;
+  }
   ByteCursor header(bytes);
   header.Skip(kEnvironmentCountOffset);
   const std::size_t fitting = (bytes.size() - kEnvironmentHeaderBytes) / kEnvironmentEntryBytes;
-  const std::size_t count = std::min<std::size_t>(header.U32(), fitting);
+  const std::uint32_t listed = header.U32();
+  const std::size_t count = std::min<std::size_t>(listed, fitting);
+  if (listed > fitting) ReportUnloadableFile(kEnvironmentFile);
   header.Skip(4);
 
   const std::string_view stem = sceneName.substr(0, std::min(sceneName.find('.'), sceneName.size()));
@@ -48,8 +64,9 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
     offset = header.U32();
     size = header.U32();
   }
-  if (!found || offset > bytes.size()) return;
-  const std::size_t available = std::min<std::size_t>(size, bytes.size() - offset);
+  if (!found) return;
+  const std::size_t available = offset > bytes.size() ? 0 : std::min<std::size_t>(size, bytes.size() - offset);
+  if ((available < size || available < kEnvironmentRecordMin) && listed <= fitting) ReportUnloadableFile(kEnvironmentFile);
   if (available < kEnvironmentRecordMin) return;
   const std::size_t used = std::min(available, kEnvironmentRecordMax);
   std::array<std::uint8_t, kEnvironmentRecordMax> record{};

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
+#include "game/components/engine_helpers.h"
 #include "game/components/geometry.h"
 #include "game/components/mix_creature.h"
 #include "game/components/society_ext.h"
@@ -72,11 +74,18 @@ MScene::~MScene() {
 }
 
 void MScene::LoadScene(const std::string& name) {
+  // Materials and actors share textures and models: each file the scene cannot load is told once.
+  const QxEachFileToldOnce oneBoxAFile;
   sceneName = name;
   sceneData = std::make_unique<SceneData>(kSceneDirectory, name);
   if (resource) {
     const MsoulTable npcTable = resource->Table(kSceneNpcTableType);
     world = std::make_unique<SceneWorld>(*sceneData, &npcTable);
+    // Every actor of the scene has its entry in the NPC table; one it lacks (a damaged table)
+    // leaves him out, and the table's file is told each time the scene loads.
+    if (std::any_of(sceneData->dummies.begin(), sceneData->dummies.end(),
+                    [](const SceneDummy& dummy) { return !dummy.refused && dummy.npcNumber == 0; }))
+      ReportUnloadableFile(resource->Path());
   } else {
     world = std::make_unique<SceneWorld>(*sceneData, nullptr);
   }
@@ -374,8 +383,10 @@ void MScene::SetPortalEnabled(int index, int enabled) {
   if (!portalMarkers || index < 0 || index >= portalMarkers->Count()) return;
   if (portalMarkers->IsPortalEnabled(index) == (enabled != 0)) return;
   portalMarkers->SetPortalEnabled(index, enabled);
-  portalMarkers->SetNear(index, enabled != 0);
-  QxNodeSetVisible(portalMarkers->Marker(index), enabled ? 1 : 0);
+  // An exit refused for its place stays shut.
+  const bool open = portalMarkers->IsPortalEnabled(index);
+  portalMarkers->SetNear(index, open);
+  QxNodeSetVisible(portalMarkers->Marker(index), open ? 1 : 0);
   AddPortalMarkers(index);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "game/components/geometry.h"
 #include "game/flow/game_services.h"
@@ -45,7 +46,15 @@ QxNodeHandle CreateTexturedSquareNode(const char* texture, float halfSize) {
   return node;
 }
 
-LocateMarker::LocateMarker() : node_(CreateTexturedSquareNode("locate", 1.0f)) {
+namespace {
+// The locate marker's square; it shows untextured without its picture, so one missing is not told.
+QxNodeHandle CreateLocateSquare() {
+  const QxOptionalFiles pictureOptional;
+  return CreateTexturedSquareNode("locate", 1.0f);
+}
+}  // namespace
+
+LocateMarker::LocateMarker() : node_(CreateLocateSquare()) {
   QxMeshComputeNormals(node_, 1);
   QxNodeSetRenderOption(node_, 23, 2);
   QxNodeSetRenderOption(node_, 22, 5);
@@ -170,7 +179,9 @@ void PortalMarkerSet::Animate() {
   }
 }
 
-bool PortalMarkerSet::IsPortalEnabled(int index) const { return Valid(index) && disabled_[static_cast<std::size_t>(index)] == 0; }
+bool PortalMarkerSet::IsPortalEnabled(int index) const {
+  return Valid(index) && disabled_[static_cast<std::size_t>(index)] == 0 && !portals_[static_cast<std::size_t>(index)].refused;
+}
 
 void PortalMarkerSet::SetPortalEnabled(int index, int enabled) {
   if (Valid(index)) disabled_[static_cast<std::size_t>(index)] = enabled ? 0 : 1;

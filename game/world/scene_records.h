@@ -170,12 +170,16 @@ struct SceneTrigger {
   std::string wave;        // Sound triggers: the wave's name
   std::int32_t level = 0;
   QuadRegion region;
+  // Its place is not finite or lies far outside the stage: kept, for the numbers of those after
+  // it, with a region that holds no place.
+  bool refused = false;
 };
 
 struct ScenePortal {
   std::string name;
   std::int16_t target = 0;
   QuadRegion region;
+  bool refused = false;  // as a trigger's; a refused exit stays shut
 };
 
 // Effect-area kinds.

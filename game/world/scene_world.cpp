@@ -186,12 +186,13 @@ void SceneWorld::LinkTriggers() {
       if (match != animated_.end() && found <= 0xFF) trigger.animatedIndex[n] = static_cast<int>(found);
     }
   }
-  const auto sounds = std::count_if(scene_.triggers.begin(), scene_.triggers.end(),
-                                    [](const SceneTrigger& trigger) { return trigger.kind == kSceneTriggerSound; });
+  // A sound trigger refused for its place has no place to sound from.
+  const auto sounding = [](const SceneTrigger& trigger) { return trigger.kind == kSceneTriggerSound && !trigger.refused; };
+  const auto sounds = std::count_if(scene_.triggers.begin(), scene_.triggers.end(), sounding);
   if (sounds == 0) return;
   soundPool_ = std::make_unique<SceneSoundPool>(static_cast<int>(sounds));
   for (const SceneTrigger& trigger : scene_.triggers) {
-    if (trigger.kind != kSceneTriggerSound) continue;
+    if (!sounding(trigger)) continue;
     const QuadRegion& region = trigger.region;
     const float centre[3] = {(region.corners[0] + region.corners[2] + region.corners[4] + region.corners[6]) / 4.0f,
                              (region.corners[1] + region.corners[3] + region.corners[5] + region.corners[7]) / 4.0f,

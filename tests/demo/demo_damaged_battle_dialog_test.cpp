@@ -160,7 +160,8 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   StepWhile(1500, [&gameMain] { return gameMain->mode == game::kModeBattle; });
   EXPECT_NE(gameMain->mode, game::kModeBattle) << "the battle never ended";
   EXPECT_EQ(gameMain->eventRunner->outcome, 13) << "lost";
-  EXPECT_EQ(BoxTexts().size(), 1u);
+  // The script's box, and the cut-scene the lost battle's event asks for, which the demo lacks.
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error: Open file error", ErrorBox("scripts\\elder.spb")}));
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

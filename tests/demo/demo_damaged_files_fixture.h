@@ -1,9 +1,11 @@
 // What the tests on damaged copies of the demo share: a file cut short, the settings file as the
 // game writes it, the save folder's files, an engine tick as the engine runs it, the error box's
-// text naming a file, and the check that the game went on past the damage.
+// text naming a file, a package's directory entries, the main window opened and closed, and the
+// check that the game went on past the damage.
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "game/data/item_pool.h"
 #include "game/data/system_config.h"
 #include "game/flow/event_runner.h"
+#include "game/interface/main_window.h"
 
 namespace demo_testing {
 
@@ -73,6 +76,17 @@ class DemoDamagedFiles : public DemoData {
     return QxEngineIsQuitting() != 0;
   }
   static std::string ErrorBox(const std::string& file) { return "Error message: Error to load " + file + "!"; }
+  static std::uint32_t FileWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  }
+  // The directory entry of a package member by name; 0 when there is none.
+  static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {
+    const std::uint32_t count = FileWord(package, 12);
+    for (std::size_t entry = 16; entry < 16 + 44 * std::size_t{count}; entry += 44)
+      if (std::strcmp(reinterpret_cast<const char*>(&package[entry + 4]), member.c_str()) == 0) return entry;
+    return 0;
+  }
 };
 
 // The same, for damage the game tells and goes on past: the settings as the game writes them and
@@ -94,6 +108,19 @@ class DemoDamagedFilesGoingOn : public DemoDamagedFiles {
   }
   static void StepWhile(int limit, const std::function<bool()>& going) {
     for (int step = 0; step < limit && going(); ++step) game::GameModeStepCallback(1);
+  }
+  // The main window opened from the field on its role page and closed again.
+  static void OpenAndCloseTheMainWindow(game::CGameMain& gameMain) {
+    gameMain.OpenMainMenu();
+    gameMain.OnFrame(1);  // the manager takes the window on
+    auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+    ASSERT_NE(window, nullptr);
+    window->SelectPage(game::CVunMainWnd::kRolePage);
+    gameMain.OnFrame(1);
+    game::GameUICloseScreen();
+    for (int frame = 0; frame < 3; ++frame) gameMain.OnFrame(1);
+    StepWhile(60, [&gameMain] { return gameMain.mode != game::kModeField; });
+    EXPECT_EQ(gameMain.mode, game::kModeField);
   }
   // The error boxes shown since `from` of them had been.
   std::vector<std::string> BoxTextsSince(std::size_t from) const {

@@ -23,37 +23,13 @@ namespace {
 
 class DemoDamagedStoryFiles : public demo_testing::DemoDamagedFilesGoingOn {
  protected:
-  static std::uint32_t StoryFileWord(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-  }
   // The first dummy record of a binary scene: past its 20-byte header, its section table of
   // 16-byte entries and the four sections before the dummies, each as long as its entry says.
   static std::size_t FirstDummyAt(const std::vector<std::uint8_t>& scene) {
     const std::size_t sections = scene[18] | static_cast<std::size_t>(scene[19]) << 8;
     std::size_t at = 20 + 16 * sections;
-    for (std::size_t section = 0; section < 4; ++section) at += StoryFileWord(scene, 20 + 16 * section + 12);
+    for (std::size_t section = 0; section < 4; ++section) at += FileWord(scene, 20 + 16 * section + 12);
     return at;
-  }
-  // The directory entry of a package member by name; 0 when there is none.
-  static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {
-    const std::uint32_t count = StoryFileWord(package, 12);
-    for (std::size_t entry = 16; entry < 16 + 44 * std::size_t{count}; entry += 44)
-      if (std::strcmp(reinterpret_cast<const char*>(&package[entry + 4]), member.c_str()) == 0) return entry;
-    return 0;
-  }
-  // The main window opened from the field and closed again.
-  static void OpenAndCloseTheMainWindow(game::CGameMain& gameMain) {
-    gameMain.OpenMainMenu();
-    gameMain.OnFrame(1);  // the manager takes the window on
-    auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
-    ASSERT_NE(window, nullptr);
-    window->SelectPage(game::CVunMainWnd::kRolePage);
-    gameMain.OnFrame(1);
-    game::GameUICloseScreen();
-    for (int frame = 0; frame < 3; ++frame) gameMain.OnFrame(1);
-    StepWhile(60, [&gameMain] { return gameMain.mode != game::kModeField; });
-    EXPECT_EQ(gameMain.mode, game::kModeField);
   }
 };
 

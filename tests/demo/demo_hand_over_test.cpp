@@ -10,6 +10,7 @@
 #include "game/battle/battle_agency.h"
 #include "game/data/game_commands.h"
 #include "game/data/item_pool.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/interface/am_list_view.h"
@@ -64,8 +65,9 @@ void HandOverDrag(game::CGameMain& gameMain, const game::CAmObject& from, const 
 
 // The herbs handed over and used up, each time another way: the battle uses them (the first
 // hero's song and shots use the item it counts), its item window gives them to the hero, a
-// talk's item command takes them or sets their count to none, a box's give-or-take takes them. Afterwards no talk takes herbs and no
-// battle counts them, not even once herbs are found again.
+// talk's item command takes them or sets their count to none, a box's give-or-take takes them, the
+// developer console's item removal takes them. Afterwards no talk takes herbs and no battle counts
+// them, not even once herbs are found again.
 TEST_F(DemoData, AHandOverEndsOnceItsLastItemIsUsedUpWhereverThatHappens) {
   ASSERT_TRUE(session.started && written);
   auto gameMain = NewGameInTheField();
@@ -118,6 +120,10 @@ TEST_F(DemoData, AHandOverEndsOnceItsLastItemIsUsedUpWhereverThatHappens) {
       {"a box's give-or-take takes them",
        [](game::CGameMain& gameMain) {
          gameMain.interactions.GiveOrTake({{kDemoHerbType, demo::kDemoHerbId, -kHandOverHerbs}});
+       }},
+      {"the developer console's item removal takes them",
+       [](game::CGameMain& gameMain) {
+         ASSERT_TRUE(gameMain.consoleGame->ChangeItem(kDemoHerbType, demo::kDemoHerbId, -kHandOverHerbs));
        }},
   };
   for (const Way& way : ways) {

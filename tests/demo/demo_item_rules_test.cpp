@@ -88,7 +88,7 @@ TEST_F(DemoData, HerbsOnTheRolePagesFigureHealTheHurtLeaderAndTheBandFollowsThei
   ASSERT_EQ(ItemRulesWindow()->BandText(1)->Text(), "3");
 
   // Each herb heals 40, up to the leader's most; the count falls in the pool, the cell and the
-  // band, and with the last herb its icon goes and the band says none is left.
+  // band, and with the last herb its icon goes and the band empties, as over an empty cell.
   struct Use {
     const char* life;
     int left;
@@ -100,8 +100,10 @@ TEST_F(DemoData, HerbsOnTheRolePagesFigureHealTheHurtLeaderAndTheBandFollowsThei
     EXPECT_EQ(gameMain->itemPool->GetItemCount(kItemRulesHerbType, demo::kDemoHerbId), use.left);
     const auto* icon = dynamic_cast<const game::CGHItem*>(herbs->Content());
     EXPECT_EQ(icon ? icon->Count() : 0, use.left);
-    EXPECT_EQ(ItemRulesWindow()->BandText(1)->Text(), std::to_string(use.left));
+    EXPECT_EQ(ItemRulesWindow()->BandText(1)->Text(), use.left > 0 ? std::to_string(use.left) : " ");
   }
+  EXPECT_EQ(ItemRulesWindow()->BandText(0)->Text(), " ");
+  EXPECT_EQ(ItemRulesWindow()->BandText(2)->Text(), " ");
   gameMain.reset();
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }

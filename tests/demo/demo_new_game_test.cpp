@@ -342,7 +342,8 @@ TEST_F(DemoData, ABossFightLostInTheLastGameDoesNotEndTheNextOne) {
     game::GameModeStepCallback(1);
   EXPECT_EQ(gameMain->mode, game::kModeField) << "the new game is over";
   gameMain.reset();
-  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  // The cut-scene the lost fight's event asks for, which the demo lacks, is told.
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error message: Error to load scripts\\elder.spb!"});
 }
 
 }  // namespace

@@ -190,7 +190,9 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageOrItsDestinationLeave
   ASSERT_EQ(gameMain->currentScene->sceneName, transition);
   std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
   for (int step = 0; step < 600 && gameMain->mode == game::kModeAreaTransition; ++step) TickEndsTheLoop(*gameMain);
-  EXPECT_EQ(BoxTexts().size(), 4u);
+  // The transition's cut-scene, which the demo lacks, then the forest.
+  EXPECT_EQ(BoxTexts().size(), 5u) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(BoxTexts()[3], ErrorBox("scripts\\night.spb"));
   EXPECT_EQ(BoxTexts().back(), ErrorBox("scenes\\a013.SB"));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->areaIndex, 0);
@@ -257,7 +259,7 @@ TEST_F(DemoUnloadableFiles, AResourceFileCutShortIsNamedAndTheProgramThenEnds) {
     const char* file;
     const char* shown;
   };
-  for (const Case& c : {Case{"resource/msoul.res", ".\\Resource\\msoul.res"}, Case{"resource/RiZiri.res", ".\\resource\\RiZiri.res"}}) {
+  for (const Case& c : {Case{"resource/msoul.res", "Resource\\msoul.res"}, Case{"resource/RiZiri.res", "resource\\RiZiri.res"}}) {
     const std::vector<std::uint8_t> whole = Bytes(c.file);
     CutShort(c.file);
     const std::filesystem::path capture = folder.path / "capture", errors = folder.path / "errors.txt";

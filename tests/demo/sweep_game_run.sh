@@ -46,3 +46,37 @@ run_checked_game() {
   if [ "$verdict" != PASS ]; then tail -n 60 "$logs/err.txt"; fi
   return 0
 }
+
+# The tick limit of a scripted run: 30 s (SWEEP_SETTLE_TICKS ticks) after its last input.
+sweep_run_ticks() {
+  awk -v settle="${SWEEP_SETTLE_TICKS:-900}" '/^[0-9]/ { if ($1 > last) last = $1 } END { print int(last * 3 / 100) + settle }' "$1"
+}
+
+# "<frame file> <md5>" for every frame captured in a folder, in frame order.
+sweep_frame_sums() {
+  local frame
+  for frame in "$1"/frame_*.png; do
+    [ -f "$frame" ] && echo "$(basename "$frame") $(md5sum <"$frame" | cut -c1-32)"
+  done
+}
+
+# True when a captured frame is black: under one in a thousand of its bytes lit. The frames are
+# 8-bit RGB PNGs; a filtered row of black pixels is all zeros whatever its filter, and so is
+# every filtered byte of a black picture.
+sweep_frame_black() {
+  python3 - "$1" <<'PYTHON'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+at, idat, width = 8, b"", 0
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    chunk = data[at + 8:at + 8 + length]
+    if kind == b"IHDR": width = struct.unpack(">I", chunk[:4])[0]
+    if kind == b"IDAT": idat += chunk
+    at += 12 + length
+rows = zlib.decompress(idat)
+stride = width * 3 + 1
+lit = sum(1 for i, byte in enumerate(rows) if byte and i % stride)
+sys.exit(0 if lit * 1000 < len(rows) else 1)
+PYTHON
+}

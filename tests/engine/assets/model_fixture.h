@@ -54,14 +54,15 @@ class Models : public assets_test::AssetSandbox {
     return QxModelLoadBinary(0, name.c_str());
   }
 
-  // A refused model shows the load message and leaves nothing behind.
-  void expectRefusedCleanly(QxNodeHandle loaded, const std::string& name, const std::string& why) {
+  // A refused model shows the load message, once, and leaves nothing behind.
+  void expectRefusedCleanly(QxNodeHandle loaded, const std::string& name, const std::string& why,
+                            const std::string& mark = "(M01)") {
     EXPECT_EQ(loaded, 0u) << why;
     EXPECT_EQ(g_nodes.live, nodesBefore) << why;
     EXPECT_EQ(g_materials.live, materialsBefore) << why;
     EXPECT_EQ(g_nodeUnderConstruction, nullptr) << why;
-    ASSERT_FALSE(engine.boxes.boxes.empty()) << why;
-    EXPECT_EQ(engine.boxes.boxes.back().text, "Error to load " + name + "!(M01)") << why;
+    ASSERT_EQ(engine.boxes.boxes.size(), 1u) << why;
+    EXPECT_EQ(engine.boxes.boxes.back().text, "Error to load " + name + "!" + mark) << why;
     engine.boxes.boxes.clear();
   }
   void remember() {

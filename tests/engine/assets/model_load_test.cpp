@@ -1,4 +1,5 @@
 #include "model_fixture.h"
+#include "engine/core/qx_unloadable.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/qxo_writer.h"
 
@@ -43,9 +44,18 @@ TEST_F(ModelLoading, LooseFilesByExtensionFromTheModelDirectory) {
   QxDirSetModel(".\\models");
   EXPECT_EQ(verticesOf(QxModelLoad(0, "crate")), 1);
   EXPECT_EQ(verticesOf(QxModelLoad(0, "barrel")), 2);
+  EXPECT_TRUE(engine.boxes.boxes.empty());
+  // A model not found, or found in no model form, is told with its name, once for each load;
+  // one the caller can do without is not.
   EXPECT_EQ(QxModelLoad(0, "odd.txt"), 0u);
   EXPECT_EQ(QxModelLoad(0, "absent"), 0u);
-  EXPECT_TRUE(engine.boxes.boxes.empty());  // a model not found is no load error
+  {
+    const QxOptionalFiles canDoWithout;
+    EXPECT_EQ(QxModelLoad(0, "absent"), 0u);
+  }
+  std::vector<std::string> texts;
+  for (const auto& box : engine.boxes.boxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error to load models\\odd.txt!(M01)", "Error to load models\\absent!(M01)"}));
 }
 
 TEST_F(ModelLoading, TextMemberIsReadOnlyUpToItsSize) {
@@ -60,13 +70,18 @@ TEST_F(ModelLoading, TextMemberIsReadOnlyUpToItsSize) {
   EXPECT_EQ(model_test::recordsOf(node).size(), 1u);
 }
 
-TEST_F(ModelLoading, DamagedPackageMemberIsReportedByName) {
+// A member cut inside the package is refused cleanly and the package told, once for each open.
+TEST_F(ModelLoading, DamagedPackageMemberIsToldByItsPackageOncePerOpen) {
   std::vector<std::uint8_t> damaged = binaryModel();
   damaged.resize(damaged.size() - 5);
-  write("models.qxo", formats::qxoPackage({{"hull.lb3", damaged}}));
+  write("models.qxo", formats::qxoPackage({{"hull.lb3", damaged}, {"keel.lb3", damaged}}));
   QxPackageOpenModel("models");
   remember();
-  expectRefusedCleanly(QxModelLoad(0, "hull"), "hull", "damaged member");
+  EXPECT_EQ(QxModelLoad(0, "hull"), 0u);
+  EXPECT_EQ(QxModelLoad(0, "keel"), 0u);
+  expectRefusedCleanly(QxModelLoad(0, "hull"), "models.qxo", "damaged member", "");
+  QxPackageOpenModel("models");
+  expectRefusedCleanly(QxModelLoad(0, "keel"), "models.qxo", "damaged member, opened again", "");
 }
 
 }  // namespace

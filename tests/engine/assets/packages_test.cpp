@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "asset_sandbox.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine_session.h"
 #include "tools/formats/qxo_writer.h"
 
@@ -74,9 +75,20 @@ TEST_F(Packages, NullNameClosesAndReopeningReplaces) {
   EXPECT_EQ(find(kQxPackageTexture, "two", kQxAssetTexture), "");
 }
 
-// The text of the error box that names a damaged package.
-std::string damagedPackageBox(const char* path) { return std::string("Error to load ") + path + "!"; }
+// The text of the error box that names a file.
+std::string unloadableFileBox(const char* path) { return std::string("Error to load ") + path + "!"; }
 
+// A lookup as a loader makes it: the package, and when it finds nothing (no loose file is
+// there either), the failed lookup told.
+std::string lookUp(int slot, std::string_view name) {
+  std::string extension;
+  if (QxPackageFind(slot, name, extension, kQxAssetTexture) >= 0) return extension;
+  QxPackageTellFailedLookup(slot, name);
+  return "";
+}
+
+// A damaged header or directory leaves the slot closed; the lookups it defeats tell the package,
+// once for each open.
 TEST_F(Packages, DamagedPackagesLeaveTheSlotClosedAndAreToldAtTheFirstLookup) {
   testing_support::MessageBoxCapture told;
   QxDirSetTexture(".\\texture");
@@ -102,24 +114,25 @@ TEST_F(Packages, DamagedPackagesLeaveTheSlotClosedAndAreToldAtTheFirstLookup) {
     QxPackageOpenTexture("bad");
     EXPECT_EQ(QxPackageFile(kQxPackageTexture), nullptr) << c.why;
     EXPECT_TRUE(told.boxes.empty()) << c.why;
-    EXPECT_EQ(find(kQxPackageTexture, "a", kQxAssetTexture), "") << c.why;
-    EXPECT_EQ(find(kQxPackageTexture, "b", kQxAssetTexture), "") << c.why;
+    EXPECT_EQ(lookUp(kQxPackageTexture, "a"), "") << c.why;
+    EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "") << c.why;
     ASSERT_EQ(told.boxes.size(), 1u) << c.why;  // once for the open, named by the path it opened
-    EXPECT_EQ(told.boxes[0].text, damagedPackageBox("texture\\bad.qxo")) << c.why;
+    EXPECT_EQ(told.boxes[0].text, unloadableFileBox("texture\\bad.qxo")) << c.why;
   }
   QxPackageOpenTexture("bad");  // each open is told again
-  find(kQxPackageTexture, "a", kQxAssetTexture);
+  lookUp(kQxPackageTexture, "a");
   EXPECT_EQ(told.boxes.size(), 2u);
-  QxPackageOpenTexture("missing");  // a package that is not there is no damage
   write("good.qxo", good);
   QxPackageOpenTexture("good");
-  EXPECT_EQ(find(kQxPackageTexture, "b", kQxAssetTexture), "b.lbt");
-  EXPECT_EQ(find(kQxPackageTexture, "c", kQxAssetTexture), "");
+  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), ".lbt");
   EXPECT_EQ(told.boxes.size(), 2u);
+  EXPECT_EQ(lookUp(kQxPackageTexture, "c"), "");  // a name a whole package lacks is the name's
+  EXPECT_EQ(told.boxes.back().text, unloadableFileBox("texture\\c"));
 }
 
-// The members that lie whole in the file stay usable; the first lookup of one the file lacks
-// tells the package, once for each open.
+// The members that lie whole in the file stay usable; a lookup of one the file lacks tells the
+// package, once for each open. So does any lookup that fails in a package whose directory counts
+// fewer members than it holds (bytes between the directory and the first member).
 TEST_F(Packages, MemberOutsideTheFileIsNotFoundAndIsToldOncePerOpen) {
   testing_support::MessageBoxCapture told;
   auto bytes = packageOf({"a.lbt", "b.lbt", "c.lbt"});
@@ -128,17 +141,56 @@ TEST_F(Packages, MemberOutsideTheFileIsNotFoundAndIsToldOncePerOpen) {
   write("bad.qxo", bytes);
   QxPackageOpenTexture(".\\bad");
   ASSERT_NE(QxPackageFile(kQxPackageTexture), nullptr);
-  EXPECT_EQ(find(kQxPackageTexture, "c", kQxAssetTexture), "c.lbt");
+  EXPECT_EQ(lookUp(kQxPackageTexture, "c"), ".lbt");
   EXPECT_TRUE(told.boxes.empty());
-  std::string extension;
-  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "a", extension, kQxAssetTexture), -1);
-  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "b", extension, kQxAssetTexture), -1);
+  EXPECT_EQ(lookUp(kQxPackageTexture, "a"), "");
+  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "");
   ASSERT_EQ(told.boxes.size(), 1u);
   EXPECT_EQ(told.boxes[0].caption, "Error message");
-  EXPECT_EQ(told.boxes[0].text, damagedPackageBox("bad.qxo"));
+  EXPECT_EQ(told.boxes[0].text, unloadableFileBox("bad.qxo"));
   QxPackageOpenTexture(".\\bad");
-  EXPECT_EQ(QxPackageFind(kQxPackageTexture, "b", extension, kQxAssetTexture), -1);
+  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "");
   EXPECT_EQ(told.boxes.size(), 2u);
+
+  auto fewer = packageOf({"a.lbt", "b.lbt", "c.lbt"});
+  fewer[12] = 2;  // the directory's count made smaller: "c.lbt" is not listed
+  write("fewer.qxo", fewer);
+  told.boxes.clear();
+  QxPackageOpenTexture(".\\fewer");
+  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), ".lbt");  // what it lists is used
+  EXPECT_TRUE(told.boxes.empty());
+  EXPECT_EQ(lookUp(kQxPackageTexture, "c"), "");
+  EXPECT_EQ(lookUp(kQxPackageTexture, "d"), "");
+  EXPECT_EQ(told.boxes.size(), 1u);
+  EXPECT_EQ(told.boxes[0].text, unloadableFileBox("fewer.qxo"));
+}
+
+// A package the game asks for that is not there is told by the lookups it defeats, once for each
+// open; one opened while files are optional (a scene's textures may lie loose) is not, and the
+// lookup names what it looked for unless that is optional too.
+TEST_F(Packages, AMissingPackageIsToldWhereTheGameNeedsIt) {
+  testing_support::MessageBoxCapture told;
+  QxDirSetImage(".\\image");
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_EQ(lookUp(kQxPackageImage, "cell"), "");
+  EXPECT_EQ(lookUp(kQxPackageImage, "icon"), "");
+  ASSERT_EQ(told.boxes.size(), 1u);
+  EXPECT_EQ(told.boxes[0].text, unloadableFileBox("image\\ui.qxo"));
+  QxPackageOpenImage("panel");  // a bare name is looked for in the kind's directory too
+  lookUp(kQxPackageImage, "cell");
+  ASSERT_EQ(told.boxes.size(), 2u);
+  EXPECT_EQ(told.boxes[1].text, unloadableFileBox("image\\panel.qxo"));
+  {
+    const QxOptionalFiles tried;
+    QxPackageOpenTexture("a00");
+    lookUp(kQxPackageTexture, "stone");
+    QxPackageOpenImage(".\\image\\ui.qxo");
+    lookUp(kQxPackageImage, "cell");
+  }
+  EXPECT_EQ(told.boxes.size(), 2u);
+  lookUp(kQxPackageTexture, "stone");
+  ASSERT_EQ(told.boxes.size(), 3u);
+  EXPECT_EQ(told.boxes[2].text, unloadableFileBox("stone"));
 }
 
 TEST_F(Packages, BareNamesFollowTheExtensionPriorityOfEachKind) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/debug_trace.h"
+#include "engine/core/qx_unloadable.h"
 #include "platform/display_result.h"
 #include "texture_fixture.h"
 #include "tools/formats/qxo_writer.h"
@@ -35,6 +36,34 @@ TEST_F(TextureTable, APackageMemberWinsOverALooseFile) {
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width, 8);
   EXPECT_EQ(texture->height, 2);
+}
+
+// A texture is told where it is read when no form of it loads: missing, or cut inside its file,
+// once for each load. A scene's package that is not there, tried first, is not told while the
+// texture lies loose, nor is a texture the caller can do without.
+TEST_F(TextureTable, ATextureMissingOrCutIsToldOnceForEachLoadAndOneFoundLooseIsNot) {
+  auto& told = session_->boxes.boxes;
+  std::vector<std::uint8_t> half = formats::lbtImage(picture8(8, 4));
+  half.resize(half.size() / 2);
+  write("texture/half.lbt", half);
+  writeLbt("stone", 8, 4);
+  {
+    const QxOptionalFiles tried;
+    QxPackageOpenTexture("a00");
+  }
+  EXPECT_NE(QxTextureLoad("stone", 0, 0, 0, 0), nullptr);
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(QxTextureLoad("half", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(QxTextureLoad("gone", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(QxTextureLoad("half", 0, 0, 0, 0), nullptr);
+  {
+    const QxOptionalFiles canDoWithout;
+    EXPECT_EQ(QxTextureLoad("gone", 0, 0, 0, 0), nullptr);
+  }
+  std::vector<std::string> texts;
+  for (const auto& box : told) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error to load texture\\half.lbt!", "Error to load texture\\gone!",
+                                              "Error to load texture\\half.lbt!"}));
 }
 
 TEST_F(TextureTable, ABareNameEndingInTwoDigitsLoadsThatImageOfTheList) {

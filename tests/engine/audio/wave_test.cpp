@@ -142,8 +142,15 @@ TEST_F(Waves, FreeingLowersTheHighWaterCountAndFailedLoadsChangeNothing) {
   EXPECT_EQ(QxWaveHighWater(), 3);
   EXPECT_EQ(QxWaveLoad("damaged"), 0u);
   EXPECT_EQ(QxWaveLoad("float"), 0u);
+  EXPECT_EQ(QxWaveLoad("absent"), 0u);
   EXPECT_EQ(QxWaveHighWater(), 3);
   EXPECT_EQ(traces, std::vector<std::string>{"CreateSoundBuffer error"});
+  // A wave cut short is told, once for each load; one that is not there is not: the game plays
+  // on without the sound.
+  EXPECT_EQ(QxWaveLoad("damaged"), 0u);
+  ASSERT_EQ(engine.boxes.boxes.size(), 2u);
+  EXPECT_NE(engine.boxes.boxes[0].text.find("damaged.wav!"), std::string::npos);
+  EXPECT_EQ(engine.boxes.boxes[1].text, engine.boxes.boxes[0].text);
   platform::setDebugTraceSink({});
 
   EXPECT_EQ(QxWaveFree(two), 1);

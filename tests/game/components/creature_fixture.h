@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/pools.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/node.h"
 #include "engine_session.h"
@@ -48,6 +49,9 @@ class CreatureTest : public ::testing::Test {
   }
 
   testing_support::EngineSession engine;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   testing_support::TempFolder folder{true};
   std::vector<std::string> traces;
   int nodesBefore = 0;

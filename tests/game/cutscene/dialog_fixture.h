@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_session.h"
+#include "engine/core/qx_unloadable.h"
 #include "temp_folder.h"
 #include "tools/formats/dialog_writer.h"
 
@@ -23,6 +24,9 @@ class DialogBoxTest : public ::testing::Test {
   }
 
   ::testing_support::EngineSession session;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   ::testing_support::TempFolder folder;
   std::unique_ptr<Box> box;
 };

@@ -174,7 +174,7 @@ TEST_F(MsoulResource, EveryTruncationIsRefused) {
 TEST_F(MsoulResource, AMissingFileIsRefused) {
   boxes.texts.clear();
   const CMsoulResource resource(nullptr);
-  ExpectRefused(resource, boxes, "missing", ".\\Resource\\Msoul.res");
+  ExpectRefused(resource, boxes, "missing", "Error to load Resource\\Msoul.res!");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine_session.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/flow/game_object.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
@@ -33,6 +34,9 @@ class GameFlowTest : public ::testing::Test {
   char* arguments[2] = {programName, nullptr};
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   std::unique_ptr<game::CGameMain> game;
 };
 

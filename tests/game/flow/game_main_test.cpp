@@ -10,6 +10,7 @@
 #include "engine/core/app_frame.h"
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "engine_session.h"
 #include "game/flow/game_main.h"
@@ -74,6 +75,7 @@ TEST(GameMain, WithoutItsDataTheGameNamesTheFileAndThenEnds) {
   testing_support::TempFolder folder(true);
   std::vector<std::string> boxes;
   platform::setMessageBoxSink([&boxes](const std::string&, const std::string& text) { boxes.push_back(text); });
+  const QxOptionalFiles picturesToo;  // the missing pictures met before the game's data are not looked at
   platform::RunOptions options;
   options.frameLimit = 3;
   options.manualClock = true;

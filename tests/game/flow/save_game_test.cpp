@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../components/mcb_sample.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine_session.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
@@ -124,6 +125,9 @@ class SaveGameTest : public ::testing::Test {
   char* arguments[2] = {programName, nullptr};
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   testing_support::MessageBoxCapture boxes;
   std::unique_ptr<game::CGameMain> game;
   std::vector<std::string> traces;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../components/mcb_sample.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine_session.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/scene_player.h"
@@ -135,6 +136,9 @@ class StagesTest : public ::testing::Test {
 
   testing_support::TempFolder folder{true};
   testing_support::EngineSession session;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   testing_support::MessageBoxCapture boxes;
   std::optional<game::CGameMain> game;
 };

@@ -137,7 +137,7 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
     for (const ScenePoint& point : loaded->points) points.push_back(point.id);
     EXPECT_EQ(points, c.points);
     ASSERT_EQ(session.boxes.boxes.size(), 1u);
-    EXPECT_EQ(session.boxes.boxes[0].text, "Error to load .\\scenes\\test.sb!");
+    EXPECT_EQ(session.boxes.boxes[0].text, "Error to load scenes\\test.sb!");
   }
   scene.dummies.resize(1);
   scene.points.resize(1);
@@ -152,6 +152,62 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
     EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->startPosition, (std::array<float, 3>{}));
     EXPECT_EQ(session.boxes.boxes.size(), 1u);
   }
+}
+
+// The corners of exits, triggers and effect areas, cameras with their keys and lights are
+// places too. An exit or a trigger refused stays in its table (events switch them by number)
+// holding no place, an exit shut; a refused area, camera or light is dropped; the file is told
+// once, and a scene whose places are all within reach is not told.
+TEST_F(SceneBinary, RegionsCamerasAndLightsNoOneCanReachAreRefusedAndTheFileToldOnce) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const formats::SbRegion within{{0, 0, 10, 0, 10, 10, 0, 10}, -5, 5};
+  formats::SbRegion notANumber = within, farUp = within;
+  notANumber.corners[5] = nan;
+  farUp.zMax = 1e30f;
+  formats::SbScene scene;
+  scene.objects = {Triangle("ground")};
+  scene.portals = {{"out", 2, within}, {"lost", 3, notANumber}};
+  scene.triggers = {{"step", 0, 0, "", {}, {}, farUp}, {"plate", 0, 0, "", {}, {}, within}};
+  scene.areas = {{"leaves", 1, 4, "tree", notANumber}, {"grass", 2, 4, "tuft", within}};
+  const auto camera = [](const char* name, formats::SbVector target) {
+    formats::SbCamera made;
+    made.name = name;
+    made.position = {0, -10, 5};
+    made.target = target;
+    return made;
+  };
+  formats::SbCamera keyed = camera("keyed", {0, 0, 0});
+  keyed.positions = {{0, {0, -10, 5}}, {10, {0, 2e5f, 5}}};
+  scene.cameras = {camera("view", {0, 0, 0}), camera("lost", {nan, 0, 0}), keyed};
+  scene.lights = {{"sun", 1, {0, 0, 100}, {0, 0, -1}}, {"lost", 1, {0, 0, nan}, {0, 0, -1}}};
+  const auto loaded = LoadBinary(formats::sbBinaryScene(scene));
+  ASSERT_EQ(loaded->portals.size(), 2u);
+  EXPECT_FALSE(loaded->portals[0].refused);
+  EXPECT_TRUE(loaded->portals[1].refused);
+  EXPECT_EQ(loaded->portals[1].region.corners, (std::array<float, 8>{}));
+  EXPECT_EQ(loaded->portals[1].region.zMax, 0.0f);
+  ASSERT_EQ(loaded->triggers.size(), 2u);
+  EXPECT_TRUE(loaded->triggers[0].refused);
+  EXPECT_FALSE(loaded->triggers[1].refused);
+  EXPECT_EQ(loaded->triggers[0].region.zMax, 0.0f);
+  ASSERT_EQ(loaded->areas.size(), 1u);
+  EXPECT_EQ(loaded->areas[0].name, "grass");
+  ASSERT_EQ(loaded->cameras.size(), 1u);
+  EXPECT_EQ(loaded->cameras[0].name, "view");
+  ASSERT_EQ(loaded->lights.size(), 1u);
+  EXPECT_EQ(loaded->lights[0].name, "sun");
+  ASSERT_EQ(session.boxes.boxes.size(), 1u);
+  EXPECT_EQ(session.boxes.boxes[0].text, "Error to load scenes\\test.sb!");
+
+  scene.portals.resize(1);
+  scene.triggers.erase(scene.triggers.begin());
+  scene.areas.erase(scene.areas.begin());
+  scene.cameras.resize(1);
+  scene.lights.resize(1);
+  session.boxes.boxes.clear();
+  const auto whole = LoadBinary(formats::sbBinaryScene(scene));
+  EXPECT_EQ(whole->areas.size() + whole->cameras.size() + whole->lights.size(), 3u);
+  EXPECT_TRUE(session.boxes.boxes.empty());
 }
 
 TEST_F(SceneBinary, TheOldestVersionHasNoMaterialFrames) {

@@ -36,6 +36,8 @@ formats::EnvironmentEntry Entry(const std::string& name, std::uint8_t red) {
 
 TEST_F(Environment, WithoutAFileTheDefaultsStay) {
   const SceneEnvironment environment("field01.sb");
+  ASSERT_EQ(session.boxes.boxes.size(), 1u);  // told: the scene's lighting is not what it should be
+  EXPECT_EQ(session.boxes.boxes[0].text, "Error to load environment.dat!");
   EXPECT_EQ(environment.Ambient(), (std::array<std::uint8_t, 3>{110, 110, 110}));
   EXPECT_EQ(environment.GetEffects(), 0u);
   EXPECT_NEAR(g_world->ambient[0], 110.0f / 255.0f, 1e-6);
@@ -121,8 +123,9 @@ TEST_P(EnvironmentFog, FogReachesTheEngineOnlyOnHardware) {
 
 INSTANTIATE_TEST_SUITE_P(HardwareValues, EnvironmentFog, ::testing::Values(0, 1));
 
-// Damaged files: counts beyond the file, records beyond it or shorter than 20 bytes there.
-TEST_F(Environment, DamagedFilesLeaveTheDefaults) {
+// Damaged files: counts beyond the file, records beyond it or shorter than 20 bytes there. Each
+// is told once for each scene that reads it; what lies whole in it is used.
+TEST_F(Environment, DamagedFilesLeaveTheDefaultsAndAreTold) {
   const std::vector<std::uint8_t> good = formats::environmentFile({Entry("cave", 7)});
   auto patched = [&](std::size_t at, std::uint32_t value) {
     std::vector<std::uint8_t> bytes = good;
@@ -139,23 +142,31 @@ TEST_F(Environment, DamagedFilesLeaveTheDefaults) {
   };
   for (const auto& bytes : damaged) {
     WriteBytes(bytes);
+    session.boxes.boxes.clear();
     const SceneEnvironment environment("cave");
     EXPECT_EQ(environment.Ambient()[0], 110);
+    EXPECT_EQ(session.boxes.boxes.size(), 1u);
   }
   std::vector<std::uint8_t> many = patched(32, 0x7FFFFFFF);  // a count far beyond the file
   WriteBytes(many);
+  session.boxes.boxes.clear();
   EXPECT_EQ(SceneEnvironment("cave").Ambient()[0], 7);
+  EXPECT_EQ(session.boxes.boxes.size(), 1u);
   WriteBytes(good);
+  session.boxes.boxes.clear();
   EXPECT_EQ(SceneEnvironment("cave").Ambient()[0], 7);
+  EXPECT_EQ(SceneEnvironment("other").Ambient()[0], 110);  // a scene it does not list
+  EXPECT_TRUE(session.boxes.boxes.empty());
 }
 
-TEST_F(Environment, ARecordLongerThanTheFileUsesWhatLiesInIt) {
+TEST_F(Environment, ARecordLongerThanTheFileUsesWhatLiesInItAndIsTold) {
   formats::EnvironmentEntry entry = Entry("edge", 8);
   entry.record.flareDirection = std::array<std::int8_t, 3>{100, 0, 0};
   std::vector<std::uint8_t> bytes = formats::environmentFile({entry});
   bytes.resize(bytes.size() - 5);  // 23 bytes of 28 left: the direction is there, the drift not
   WriteBytes(bytes);
   SceneEnvironment environment("edge");
+  EXPECT_EQ(session.boxes.boxes.size(), 1u);
   EXPECT_EQ(environment.Ambient()[0], 8);
   EXPECT_EQ(environment.Flare().Direction(), (std::array<float, 3>{1, 0, 0}));
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/pools.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/node.h"
 #include "engine/scene/qx_scene.h"
 #include "engine_session.h"
@@ -49,6 +50,9 @@ class SceneTest : public ::testing::Test {
   }
 
   testing_support::EngineSession engine;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   testing_support::TempFolder folder{true};
   int nodesBefore = 0;
 };

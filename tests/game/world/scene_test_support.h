@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/pools.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/node.h"
 #include "engine_session.h"
 #include "game/flow/game_services.h"
@@ -45,6 +46,9 @@ class SceneTest : public ::testing::Test {
   }
 
   testing_support::EngineSession session;
+  // The fixture's data lacks many of the game's pictures, models and textures: their absence is
+  // not what these tests look at, so it is not told.
+  const QxOptionalFiles partialData_;
   testing_support::TempFolder folder{true};
   std::vector<std::string> traces;
 };

@@ -1,0 +1,66 @@
+// Telling a data file the game cannot load, in one form, from the engine and the game alike.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
+
+namespace {
+thread_local int optionalFilesDepth = 0;
+// Inside a QxOnlyFirstFileTold: whether its first file has been told.
+thread_local bool firstFileScope = false;
+thread_local bool firstFileTold = false;
+// Inside a QxEachFileToldOnce: the files it has told.
+thread_local std::set<std::string>* toldOnce = nullptr;
+
+// The file as the data folder (the working folder) holds it: a leading ".\" or the working
+// folder's own path dropped, as directories built on the working folder give it.
+std::string_view unloadableInDataFolder(std::string_view file, const std::string& workingFolder) {
+  if (!workingFolder.empty() && file.size() > workingFolder.size() && file.starts_with(workingFolder) &&
+      (file[workingFolder.size()] == '\\' || file[workingFolder.size()] == '/'))
+    file.remove_prefix(workingFolder.size() + 1);
+  if (file.starts_with(".\\")) file.remove_prefix(2);
+  return file;
+}
+
+}  // namespace
+
+void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
+  if (firstFileScope) {
+    if (firstFileTold) return;
+    firstFileTold = true;
+  }
+  std::error_code error;
+  const std::string workingFolder = std::filesystem::current_path(error).string();
+  file = unloadableInDataFolder(file, workingFolder);
+  if (toldOnce && !toldOnce->emplace(file).second) return;
+  QxErrorBox("Error to load %s!%s", std::string(file).c_str(), std::string(mark).c_str());
+}
+
+QxEachFileToldOnce::QxEachFileToldOnce() : outer_(toldOnce) {
+  if (!outer_) toldOnce = &told_;
+}
+
+QxEachFileToldOnce::~QxEachFileToldOnce() {
+  if (!outer_) toldOnce = nullptr;
+}
+
+QxOptionalFiles::QxOptionalFiles() { ++optionalFilesDepth; }
+QxOptionalFiles::~QxOptionalFiles() { --optionalFilesDepth; }
+
+bool QxFilesAreOptional() { return optionalFilesDepth > 0; }
+
+void QxTellMissingFile(std::string_view file, std::string_view mark) {
+  if (!QxFilesAreOptional()) QxTellUnloadableFile(file, mark);
+}
+
+QxOnlyFirstFileTold::QxOnlyFirstFileTold() : outer_(!firstFileScope) {
+  if (!outer_) return;
+  firstFileScope = true;
+  firstFileTold = false;
+}
+
+QxOnlyFirstFileTold::~QxOnlyFirstFileTold() {
+  if (outer_) firstFileScope = false;
+}

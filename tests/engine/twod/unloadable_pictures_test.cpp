@@ -1,0 +1,112 @@
+// Pictures the game cannot load are told where the engine reads them, through its one place: a
+// loose picture missing or cut, a member of the image package cut inside it, a package whose
+// directory counts fewer members than it holds or that is not there. Each is told once for each
+// load (a package once for each open), and a picture found another way is not told.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/qx_unloadable.h"
+#include "sprite_test_support.h"
+#include "tools/formats/qxo_writer.h"
+
+namespace {
+
+using namespace sprite_test;
+
+class UnloadablePictures : public SpriteTest {
+ protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    makeFolder("image");
+    QxDirSetImage(".\\image");
+  }
+  // Loads a picture as a sprite (of `frames` images, "%02d" after the name, when given); whether
+  // it has pixels.
+  bool load(const char* name, int frames = 0) {
+    QxSpriteCreateBegin(0);
+    QxSpriteCreateSetImage(name, frames, 0, 0);
+    const QxSpriteHandle sprite = QxSpriteCreateEnd(0);
+    const bool drawn = QxSpriteFrameLock(sprite, 0) != nullptr;
+    if (drawn) QxSpriteFrameUnlock(sprite, 0);
+    QxSpriteDestroy(sprite);
+    return drawn;
+  }
+  std::vector<std::string> told() const {
+    std::vector<std::string> texts;
+    for (const auto& box : session->boxes.boxes) texts.push_back(box.text);
+    return texts;
+  }
+  void forget() { session->boxes.boxes.clear(); }
+  static std::vector<std::uint8_t> bitmap() { return formats::bmpImage(picture(8, 2, [](int, int) { return kRed; })); }
+  static std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  }
+};
+
+TEST_F(UnloadablePictures, ALoosePictureMissingOrCutIsToldOnceForEachLoad) {
+  write("image/whole.bmp", bitmap());
+  write("image/half.bmp", cut(bitmap()));
+  EXPECT_TRUE(load("whole"));
+  EXPECT_TRUE(told().empty());
+  EXPECT_FALSE(load("half"));
+  EXPECT_FALSE(load("gone"));
+  EXPECT_FALSE(load("half"));
+  EXPECT_EQ(told(), (std::vector<std::string>{"Error to load image\\half.bmp!", "Error to load image\\gone!",
+                                               "Error to load image\\half.bmp!"}));
+  // A picture the caller can do without is not told missing; one that is there but cut still is.
+  forget();
+  {
+    const QxOptionalFiles canDoWithout;
+    EXPECT_FALSE(load("gone"));
+    EXPECT_FALSE(load("half"));
+  }
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\half.bmp!"});
+  // The frames of one picture tell one box.
+  forget();
+  EXPECT_FALSE(load("strip", 3));
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\strip00!"});
+}
+
+TEST_F(UnloadablePictures, APackageMemberCutInsideThePackageIsToldByThePackageOnceForEachOpen) {
+  const std::vector<std::uint8_t> whole = bitmap();
+  write("image/ui.qxo", formats::qxoPackage({{"cell.bmp", cut(whole)}, {"icon.bmp", cut(whole)}, {"logo.bmp", whole}}));
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_TRUE(load("logo"));
+  EXPECT_FALSE(load("cell"));
+  EXPECT_FALSE(load("icon"));
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\ui.qxo!"});
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_FALSE(load("icon"));
+  EXPECT_EQ(told().size(), 2u);
+}
+
+TEST_F(UnloadablePictures, ADirectoryCountMadeSmallerIsToldByThePackageOnceForEachOpen) {
+  std::vector<std::uint8_t> package =
+      formats::qxoPackage({{"cell.bmp", bitmap()}, {"icon.bmp", bitmap()}, {"logo.bmp", bitmap()}});
+  package[12] = 1;  // only "cell.bmp" listed
+  write("image/ui.qxo", package);
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_TRUE(load("cell"));
+  EXPECT_TRUE(told().empty());
+  EXPECT_FALSE(load("icon"));
+  EXPECT_FALSE(load("logo"));
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\ui.qxo!"});
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_FALSE(load("logo"));
+  EXPECT_EQ(told().size(), 2u);
+}
+
+TEST_F(UnloadablePictures, AMissingPackageIsToldWhereItsPicturesAreNotFoundElsewhere) {
+  write("image/logo.bmp", bitmap());
+  QxPackageOpenImage(".\\image\\ui.qxo");
+  EXPECT_TRUE(load("logo"));  // found loose: the package is not missed
+  EXPECT_TRUE(told().empty());
+  EXPECT_FALSE(load("cell"));
+  EXPECT_FALSE(load("icon"));
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\ui.qxo!"});
+}
+
+}  // namespace
