@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "game/components/engine_helpers.h"
 #include "game/data/ascii_text.h"
 #include "platform/files.h"
 
@@ -83,11 +82,8 @@ GhAppearBossInfo::GhAppearBossInfo() {
 
 const BossAppearEntry* GhAppearBossInfo::Entry(int number) const {
   const std::int64_t index = std::int64_t{number} - firstEntryNumber_;
-  if (index >= 0 && index < static_cast<std::int64_t>(entries_.size())) return &entries_[static_cast<std::size_t>(index)];
-  // The battle asked for cannot be fought, and what was to follow it is given up: the table,
-  // missing, cut short or without that line, is told.
-  ReportUnloadableFile(kShownName);
-  return nullptr;
+  if (index < 0 || index >= static_cast<std::int64_t>(entries_.size())) return nullptr;
+  return &entries_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace game

@@ -29,13 +29,12 @@ std::optional<BossAppearEntry> ParseBossAppearLine(std::string_view line);
 class GhAppearBossInfo {
  public:
   static constexpr const char* kFileName = "./resource/bi.dat";
-  static constexpr const char* kShownName = "resource\\bi.dat";
+  static constexpr const char* kShownName = "resource\\bi.dat";  // as the player is told of it
 
   // Reads the table; a missing or unreadable file leaves it empty.
   GhAppearBossInfo();
 
-  // Entry number n (the first is FirstEntryNumber()); null for numbers outside the table, which
-  // tells the table with the game's error box naming it: a battle asked for that it lacks.
+  // Entry number n (the first is FirstEntryNumber()); null for numbers outside the table.
   const BossAppearEntry* Entry(int number) const;
   int FirstEntryNumber() const { return firstEntryNumber_; }
   const std::vector<BossAppearEntry>& Entries() const { return entries_; }

@@ -45,8 +45,6 @@ constexpr int kEntryInputOn = 1;
 constexpr int kNpcEventCommand = 2;  // a talk with the event's name
 constexpr float kBattleStageOrigin[3] = {0.0f, 0.0f, 0.0f};
 constexpr int kBattleSkyMoveSteps = 32;  // the battle's sky follows its camera this seldom
-// The table that gives the story's battles their enemies.
-constexpr char kBossTableFile[] = "resource\\bi.dat";
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -74,7 +72,7 @@ void CGameMain::StartBattle(int scripted, int number) {
     // a line that names no id, is refused before anything has changed, the table told.
     if (start.enemies.empty()) {
       platform::debugTrace("StartBattle: no enemy for battle " + std::to_string(number) + "\n");
-      TellUnloadableFile(kBossTableFile);
+      TellUnloadableFile(GhAppearBossInfo::kShownName);
       eventRunner->AbandonRun();
       return;
     }

@@ -38,6 +38,7 @@ constexpr std::size_t kDemoMeetEvent = 1;  // the event record of the cut-scene 
 // How the battle is asked for.
 enum class BattleKind {
   kStory,          // the cut-scene "meet" answered yes: the slime's battle 1
+  kStorySpentEvent,  // the same, its boss line's event the elder's talk, which runs only once
   kStoryFierce,    // answered no: the fierce slime's battle 2, whose loss ends the game
   kForest,         // a random encounter walking in the forest
   kConsoleFight,   // the console's "FIGHT2" in the village: the forest's encounter
@@ -114,6 +115,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
   static void AskForTheBattle(game::CGameMain& gameMain, BattleKind kind) {
     switch (kind) {
       case BattleKind::kStory:
+      case BattleKind::kStorySpentEvent:
         return AnswerMeet(gameMain, 0);
       case BattleKind::kStoryFierce:
         return AnswerMeet(gameMain, 1);
@@ -189,6 +191,9 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
         return ClickThrough(gameMain, 3000);
     }
   }
+  void WriteBossTable(const std::string& text) {
+    folder.write("resource/bi.dat", std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
   // The steps the game takes by itself after the battle, up to the screen that waits for the
   // player: the field, a cut-scene or the title (the game over shows for 45 steps first).
   static void StepToARestingScreen(game::CGameMain& gameMain) {
@@ -227,6 +232,9 @@ class DemoEveryBattleEnd : public DemoBattleEnds, public ::testing::WithParamInt
 
 TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   const BattleEndCase& c = GetParam();
+  if (c.kind == BattleKind::kStorySpentEvent)
+    WriteBossTable("1, " + std::to_string(demo::kDemoEnemyId) + " : AUTO1\n2, " +
+                   std::to_string(demo::kDemoFierceEnemyId) + " : ENDGAME\n");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, c.kind));
@@ -256,10 +264,15 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
 INSTANTIATE_TEST_SUITE_P(
     Demo, DemoEveryBattleEnd,
     ::testing::Values(
-        BattleEndCase{"StoryEscapedInTheFight", BattleKind::kStory, BattleEnd::kEscapeFighting, Screen::kField},
-        BattleEndCase{"StoryEscapedInTheOpening", BattleKind::kStory, BattleEnd::kEscapeOpening, Screen::kField},
+        // The slime's battle lost, or run from, plays the cut-scene "meet" again.
+        BattleEndCase{"StoryEscapedInTheFight", BattleKind::kStory, BattleEnd::kEscapeFighting, Screen::kCutScene},
+        BattleEndCase{"StoryEscapedInTheOpening", BattleKind::kStory, BattleEnd::kEscapeOpening, Screen::kCutScene},
         BattleEndCase{"StoryWon", BattleKind::kStory, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"StoryLost", BattleKind::kStory, BattleEnd::kLost, Screen::kField},
+        BattleEndCase{"StoryLost", BattleKind::kStory, BattleEnd::kLost, Screen::kCutScene},
+        // An event that no longer starts leaves the loss as if the line had none: the field.
+        BattleEndCase{"StoryLostItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kLost, Screen::kField},
+        BattleEndCase{"StoryEscapedItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kEscapeFighting,
+                      Screen::kField},
         BattleEndCase{"StoryEscapedOnTheVictory", BattleKind::kStory, BattleEnd::kEscapeVictory, Screen::kField},
         BattleEndCase{"FierceStoryWon", BattleKind::kStoryFierce, BattleEnd::kWon, Screen::kField},
         BattleEndCase{"FierceStoryLost", BattleKind::kStoryFierce, BattleEnd::kLost, Screen::kTitle},
@@ -271,8 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
         BattleEndCase{"ConsoleFightWon", BattleKind::kConsoleFight, BattleEnd::kWon, Screen::kField},
         BattleEndCase{"ConsoleFightEscaped", BattleKind::kConsoleFight, BattleEnd::kEscapeOpening, Screen::kTitle},
         BattleEndCase{"ConsoleBossWon", BattleKind::kConsoleBoss, BattleEnd::kWon, Screen::kField},
-        // Before the elder's talk his event still passes: the lost boss fight's event plays it,
-        // and it goes on to the cut-scene "meet".
         BattleEndCase{"ConsoleBossLost", BattleKind::kConsoleBoss, BattleEnd::kLost, Screen::kCutScene},
         BattleEndCase{"ConsoleBossEscaped", BattleKind::kConsoleBoss, BattleEnd::kEscapeFighting, Screen::kCutScene},
         BattleEndCase{"ConsoleFierceBossEscaped", BattleKind::kConsoleBossFierce, BattleEnd::kEscapeFighting,
@@ -311,9 +322,6 @@ class DemoRefusedBattle : public DemoBattleEnds, public ::testing::WithParamInte
     ASSERT_NE(at, records.end());
     at[96] = 140;
     folder.write("resource/RiZiri.res", records);
-  }
-  void WriteBossTable(const std::string& text) {
-    folder.write("resource/bi.dat", std::vector<std::uint8_t>(text.begin(), text.end()));
   }
 };
 

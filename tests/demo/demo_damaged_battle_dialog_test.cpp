@@ -160,8 +160,7 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   StepWhile(1500, [&gameMain] { return gameMain->mode == game::kModeBattle; });
   EXPECT_NE(gameMain->mode, game::kModeBattle) << "the battle never ended";
   EXPECT_EQ(gameMain->eventRunner->outcome, 13) << "lost";
-  // The script's box, and the cut-scene the lost battle's event asks for, which the demo lacks.
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Error: Open file error", ErrorBox("scripts\\elder.spb")}));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Open file error"});
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

@@ -314,15 +314,15 @@ class DemoLostBossFight : public game::BattleControl {
   game::SceneWorld* StageWorld() override { return nullptr; }
 };
 
-// Boss fight 3 (the slime; once it is lost its event 1 runs, and the game ends after the next
-// cut-scene) is lost; while its event runs the game goes back to the title, as the player may
+// Boss fight 3 (the slime; once it is lost its event 2 runs, the cut-scene "meet", and the game
+// ends after it) is lost; while its event runs the game goes back to the title, as the player may
 // once another story's event lets the field come back first (the demo's plays a cut-scene at
 // once). The new game's opening cut-scene leads into the field.
 TEST_F(DemoData, ABossFightLostInTheLastGameDoesNotEndTheNextOne) {
   ASSERT_TRUE(session.started && written);
-  const std::string table = "1, " + std::to_string(demo::kDemoEnemyId) + " : AUTO1\n2, " +
+  const std::string table = "1, " + std::to_string(demo::kDemoEnemyId) + " : AUTO2\n2, " +
                             std::to_string(demo::kDemoFierceEnemyId) + " : ENDGAME\n3, " +
-                            std::to_string(demo::kDemoEnemyId) + " : AUTO1 ENDGAME\n";
+                            std::to_string(demo::kDemoEnemyId) + " : AUTO2 ENDGAME\n";
   folder.write("resource/bi.dat", std::vector<std::uint8_t>(table.begin(), table.end()));
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
@@ -342,8 +342,7 @@ TEST_F(DemoData, ABossFightLostInTheLastGameDoesNotEndTheNextOne) {
     game::GameModeStepCallback(1);
   EXPECT_EQ(gameMain->mode, game::kModeField) << "the new game is over";
   gameMain.reset();
-  // The cut-scene the lost fight's event asks for, which the demo lacks, is told.
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error message: Error to load scripts\\elder.spb!"});
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 }  // namespace

@@ -333,8 +333,10 @@ void AddResourceFiles(DemoFiles& files) {
   files["resource/RiZiri.res"] = RiZiriFile();
   files["resource/msoul.res"] = MsoulFile();
   files["resource/talk.pt"] = DemoTextBytes(TalkScript());
-  // The story's battles: 1 the slime, 2 the fierce slime, whose loss ends the game.
-  files["resource/bi.dat"] = DemoTextBytes("1, " + std::to_string(kDemoEnemyId) + " : AUTO1\n2, " +
+  // The story's battles: 1 the slime, lost or run from, plays the cut-scene "meet" again (event
+  // 2 of the scene, record 1), whose question offers the fight once more; 2 the fierce slime,
+  // whose loss ends the game.
+  files["resource/bi.dat"] = DemoTextBytes("1, " + std::to_string(kDemoEnemyId) + " : AUTO2\n2, " +
                                            std::to_string(kDemoFierceEnemyId) + " : ENDGAME\n");
 }
 
