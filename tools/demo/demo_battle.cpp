@@ -19,9 +19,9 @@ namespace {
 
 // Hit points of the enemy: head front and behind, body front and behind. The battle finds
 // each among the model's vertices, so they are corners of the enemy's body box (half size
-// 20.4 x 15.6 x 15 standing on the ground: the squat figure at scale 1.2), top and bottom.
+// 20.4 x 15.6 x 24 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
-  const std::array<float, 12> corners = {-20.4f, -15.6f, 30.0f, -20.4f, 15.6f, 30.0f, -20.4f, -15.6f, 0, -20.4f, 15.6f, 0};
+  const std::array<float, 12> corners = {-20.4f, -15.6f, 48.0f, -20.4f, 15.6f, 48.0f, -20.4f, -15.6f, 0, -20.4f, 15.6f, 0};
   return formats::hitVertexText({{std::to_string(kDemoEnemyId), corners},
                                  {std::to_string(kDemoFierceEnemyId), corners},
                                  {std::to_string(kDemoForestEnemyId), corners}});
@@ -272,18 +272,18 @@ std::vector<std::uint8_t> ActionTable() {
 // Controller 101, the camera of the first hero's song special, played in the hero's frame (his
 // matrix is multiplied onto every frame; he faces along -y, his right hand towards -x): from
 // behind his right shoulder, with the enemy ahead of him in view, it swings round his right side
-// to his front and rises, looking at his chest, and holds there while the song's blow lands in
-// slow motion.
+// to his front and rises, looking at his chest (27 over his feet, on the battle's 44-high figure),
+// and holds there while the song's blow lands in slow motion.
 const char* const kDemoCameraControllers = R"(// the battle's camera controllers
 BeginCamera
-101 -90 130 70 0 0 45 1 1 1
+101 -90 130 40 0 0 25 1 1 1
 BeginKeyCamera 0 0 0
-0 -90 130 70
-15 -170 0 80
-30 -130 -120 85
+0 -90 130 40
+15 -170 0 44
+30 -130 -120 47
 EndKeyCamera
 BeginKeyTarget 0 0 0
-0 0 0 50
+0 0 0 27
 EndKeyTarget
 EndCamera
 )";
@@ -308,16 +308,17 @@ const char* const kDemoAiNames =
 // the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
 // faces) from the arm's lower end, his hand, behind a cross guard.
 std::vector<std::uint8_t> SecondHeroSword() {
-  // The arm's frame has its origin at the shoulder, the arm hanging 28 units below it (0.9 of
-  // them on his figure).
-  constexpr float kHand = -25.2f;
+  // The arm's frame has its origin at the shoulder, the arm hanging 28 units of the figure's
+  // scale below it; the sword is sized with the figure.
+  constexpr float s = kDemoSecondHeroBattleScale;
+  constexpr float kHand = -28.0f * s;
   formats::McbRigidPart sword;
   sword.name = "_rarm";
   formats::McbMaterial steel;
   steel.texture = "blade";
   sword.materials = {steel};
-  AddDemoBox(sword, {0.0f, -17.0f, kHand}, {0.6f, 14.0f, 1.4f});
-  AddDemoBox(sword, {0.0f, -3.0f, kHand}, {4.0f, 0.6f, 1.2f});
+  AddDemoBox(sword, {0.0f, -19.0f * s, kHand}, {0.7f * s, 15.5f * s, 1.6f * s});
+  AddDemoBox(sword, {0.0f, -3.3f * s, kHand}, {4.5f * s, 0.7f * s, 1.3f * s});
   sword.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
   formats::McbModel model;
   model.name = "_m004W";
