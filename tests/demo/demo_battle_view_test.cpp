@@ -108,6 +108,58 @@ TEST_F(DemoBattleView, TheLevelViewTurnedTowardTheSlimePicksItAndShowsItPastTheH
   EXPECT_GT(closeLooks, 20) << "the slime never came up to fight";
 }
 
+// The first hero's lunge and grab, taken from their stances (the command menu's buttons) with
+// the level view turned toward the forest slime standing within their reach: the slime is
+// marked under the cross-hair, a click at the centre closes on it, and in a few tries the lunge
+// stuns it, which downs it and wins the fight, and the grab wrests its club from it (each
+// succeeds by chance, as the hero's level weighs against the slime's).
+TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelView) {
+  ASSERT_TRUE(session.started && written);
+  const struct {
+    const char* special;
+    int command, stance, landed;
+  } specials[] = {{"the lunge", CMasterState::kCommandLunge, CMasterState::kLungeStance, game::CFightingMan::kParalysed},
+                  {"the grab", CMasterState::kCommandGrab, CMasterState::kGrabStance, game::CFightingMan::kDisarmed}};
+  for (const auto& special : specials) {
+    SCOPED_TRACE(special.special);
+    ASSERT_NO_FATAL_FAILURE(StartTheForestFight());
+    game::CFMaster& hero = *Battle().Hero();
+    game::CFEnemy& slime = *Battle().Enemy(0);
+    ASSERT_EQ(slime.fightClass, 1) << "the forest slime holds its club";
+    bool landed = false;
+    for (int attempt = 0; attempt < 12 && !landed; ++attempt) {
+      DemoSteps(40);  // the slime back on its feet
+      hero.AddMP(200);
+      ASSERT_EQ(Battle().stateCode, CMasterState::kNormal) << "attempt " << attempt;
+      game::CMVunState::Instance()->OnCommand(&Battle(), special.command, 0);
+      ASSERT_EQ(Battle().stateCode, special.stance);
+      // The slime 70 before the hero, facing him, within the stance's reach.
+      float at[3], facing[3];
+      QxNodeGetWorldFrame(hero.ModelNode(), at, facing, nullptr);
+      const float place[3] = {at[0] + 70.0f * facing[0], at[1] + 70.0f * facing[1], at[2]};
+      const float back[3] = {-facing[0], -facing[1], 0.0f};
+      QxNodeMatrixFromPlacement(slime.ModelNode(), place, back, nullptr);
+      game::GameModeStepCallback(1);
+      ViewTestTurnToward(hero, slime);
+      game::GameModeStepCallback(1);
+      ASSERT_TRUE(CMasterState::IsHighlighted(slime)) << "the slime not marked under the cross-hair";
+      DemoClick(320, 240);
+      landed = (slime.statusFlags & special.landed) != 0;
+      if (landed) break;
+      for (int step = 0; step < 300 && Battle().stateCode != special.stance; ++step) game::GameModeStepCallback(1);
+      game::CMVunState::Instance()->OnRightButton(&Battle(), 0, 0);  // out of the stance
+      for (int step = 0; step < 300 && Battle().stateCode != CMasterState::kNormal; ++step)
+        game::GameModeStepCallback(1);
+    }
+    EXPECT_TRUE(landed);
+    if (special.landed == game::CFightingMan::kDisarmed) {
+      DemoSteps(60);  // the slime reels and lets its club go
+      EXPECT_EQ(slime.fightClass, 0) << "the club still held";
+    }
+    ASSERT_NO_FATAL_FAILURE(EndTheBattle());
+  }
+}
+
 // How high the slime's body reaches over its lowest point: its body's box.
 float ViewTestBodyHeight(const game::CFEnemy& enemy) {
   std::array<float, 24> corners{};

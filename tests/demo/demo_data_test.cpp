@@ -958,8 +958,8 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
   EXPECT_EQ(script.items.size(), 4u);
   EXPECT_EQ(script.expressions.size(), 2u);
-  // Each slime's first place, and the fierce and the forest slimes neither stunned nor frightened.
-  EXPECT_EQ(script.limits.size(), 6u);
+  // Each slime's first place, and the fierce slime neither stunned nor frightened.
+  EXPECT_EQ(script.limits.size(), 5u);
   game::BattleThrowData throws;
   ASSERT_EQ(game::ReadThrowDataFile(".\\creature\\battle\\scriptdata.txt", throws), 1);
   EXPECT_EQ(throws.points.size(), 2u);
@@ -993,6 +993,9 @@ TEST_F(DemoData, TheBattleFilesRead) {
                     ids({{11, 12}, {97, 97}, {101, 110}, {115, 116}, {121, 124}, {171, 171}, {173, 173}, {175, 175},
                          {177, 177}, {187, 187}, {511, 516}, {521, 526}}),
                     ids({{131, 133}})});
+  // The forest slime bashes with its club, and reels as the grab wrests it from it.
+  sets.back().moves.insert(sets.back().moves.end(), {181, 183, 185});
+  sets.back().blows.insert(sets.back().blows.end(), {141, 142, 143});
   for (const DemoMoveSet& set : sets) {
     const auto& owned = game::FindActionSet(actions, set.key)->actions;
     const auto find = [&owned](int id) {

@@ -41,8 +41,10 @@ std::string HitVertices() {
 // Each slime comes out at its own place, behind the hero's left, as the opening's camera shots
 // are laid out: the shot of the hero comes in from before his left, the slime's from beyond it
 // away from the hero, and the view over the field from his right, so that neither flies through
-// a body. The fierce slime and the forest slime can be neither stunned nor frightened: the
-// fierce one fights on until the hero or its time is out, the forest one until it is down.
+// a body. The fierce slime can be neither stunned nor frightened: it fights on until the hero or
+// its time is out. The forest slime, armed with a club, fights until it is down, and every
+// special of the first hero can take it: his lunge can stun it (and his ground strike frighten
+// it), his grab wrest its club from it.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
@@ -58,7 +60,7 @@ std::string BattleScript() {
   file.limits = {{1, 2, 6, 30}};
   for (const int enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId})
     file.limits.push_back({0, enemyId, kFirstPoint, kSlimePlace});
-  for (const int enemyId : {kDemoFierceEnemyId, kDemoForestEnemyId}) file.limits.push_back({0, enemyId, kStunned, 0});
+  file.limits.push_back({0, kDemoFierceEnemyId, kStunned, 0});
   file.expressions = {{0, 1, "0||2"}, {0, 2, "1||3"}};
   return formats::battleScriptText(file);
 }
@@ -196,13 +198,15 @@ DemoBattleMove SlimeAct(std::int32_t id, DemoSlimeMotion motion) {
   return {id, motion, DemoSlimeMotionFrames(motion), kDemoPlaysOut, 0, false, 0};
 }
 
-// The slimes (keyed by their ids), bare-handed fighters. They stand still (11, 12) until they
-// move: creeping up, rushing and creeping round the hero from afar (97, 101-106), backing off
-// and flinching away close by (107-110), stepping aside (115, 116); they guard (121-124), bash
-// (131-133, the blow landing in the middle of the lunge), sway stunned (171, 173, 175) and shake
-// off a lunge or a grab (177, 187). A hit knocks them onto their backs (511-516), which is also
-// the fall of their death, and they get up again (521-526).
-std::vector<std::array<std::int32_t, 24>> SlimeActions() {
+// The slimes (keyed by their ids). They stand still (11, 12) until they move: creeping up,
+// rushing and creeping round the hero from afar (97, 101-106), backing off and flinching away
+// close by (107-110), stepping aside (115, 116); they guard (121-124), bash (131-133, the blow
+// landing in the middle of the lunge), sway stunned (171, 173, 175) and shake off a lunge or a
+// grab (177, 187). A hit knocks them onto their backs (511-516), which is also the fall of their
+// death, and they get up again (521-526). An armed slime bashes with its club (141-143, the same
+// blow), which makes it an armed fighter, one the first hero's grab can disarm; it reels as the
+// club is wrested from it (181, 183, 185) and bashes bare-handed from then on.
+std::vector<std::array<std::int32_t, 24>> SlimeActions(bool armed) {
   const DemoMotionFrames rest = DemoSlimeMotionFrames(kSlimeIdle);
   DemoBattleMove bash = SlimeAct(131, kSlimeFight);
   bash.keyFrame = (bash.frames.first + bash.frames.last + 1) / 2;
@@ -229,6 +233,14 @@ std::vector<std::array<std::int32_t, 24>> SlimeActions() {
     DemoBattleMove again = bash;
     again.id = attack;
     moves.push_back(again);
+  }
+  if (armed) {
+    for (std::int32_t attack : {141, 142, 143}) {
+      DemoBattleMove withClub = bash;
+      withClub.id = attack;
+      moves.push_back(withClub);
+    }
+    for (std::int32_t reel : {181, 183, 185}) moves.push_back(SlimeAct(reel, kSlimeShake));
   }
   for (std::int32_t pose : {171, 173, 175}) {
     DemoBattleMove stunned = SlimeAct(pose, kSlimeStunned);
@@ -263,7 +275,7 @@ std::vector<std::uint8_t> ActionTable() {
   for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId}) {
     formats::BattleActionTableSet enemy;
     enemy.key = enemyId;
-    enemy.actions = SlimeActions();
+    enemy.actions = SlimeActions(enemyId == kDemoForestEnemyId);
     sets.push_back(enemy);
   }
   return formats::actionTableFile(sets);
@@ -329,6 +341,34 @@ std::vector<std::uint8_t> SecondHeroSword() {
   return formats::mcbBinary(model);
 }
 
+// The armed slime's club "_SlimeW.mcB", hung on its right arm as the second hero's sword is on
+// his: a cudgel held forward from the lower end of the stubby arm (10 units of the squat
+// figure's scale, 1.2, below the shoulder, twice its half length).
+std::vector<std::uint8_t> SlimeClub() {
+  constexpr float s = 1.2f, kHand = -20.0f * s;
+  formats::McbRigidPart club;
+  club.name = "_rarm";
+  formats::McbMaterial wood;
+  wood.texture = "club";
+  club.materials = {wood};
+  AddDemoBox(club, {0.0f, -10.0f * s, kHand}, {2.0f * s, 10.0f * s, 2.0f * s});
+  club.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+  formats::McbModel model;
+  model.name = std::string("_") + kDemoEnemyModel + "W";
+  model.frames = 1;
+  model.actions = {{0, 0, 0, 0, 0}};
+  model.rootMovement = {{0.0f, 0.0f, 0.0f}};
+  model.rigid = {club};
+  return formats::mcbBinary(model);
+}
+
+std::vector<std::uint8_t> ClubTexture() {
+  return DemoTexture(16, 16, [](int x, int y) {
+    const int grain = DemoNoise(x / 4, y, 23) / 10;
+    return DemoRgb{static_cast<std::uint8_t>(120 + grain), static_cast<std::uint8_t>(80 + grain / 2), 40};
+  });
+}
+
 std::vector<std::uint8_t> BladeTexture() {
   return DemoTexture(16, 16, [](int x, int y) {
     const auto v = static_cast<std::uint8_t>(180 + DemoNoise(x, y, 21) / 8);
@@ -348,6 +388,8 @@ void AddBattleFiles(DemoFiles& files) {
   files["creature/battle/Info.txt"] = DemoTextBytes(kDemoAiNames);
   files["creature/battle/weapon/_m004W.mcb"] = SecondHeroSword();
   files["texture/blade.bmp"] = BladeTexture();
+  files[std::string("creature/battle/weapon/_") + kDemoEnemyModel + "W.mcB"] = SlimeClub();
+  files["texture/club.bmp"] = ClubTexture();
 }
 
 }  // namespace demo
