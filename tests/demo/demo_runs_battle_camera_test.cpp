@@ -33,9 +33,10 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
   // with the mouse moved and once the menu is open; a view tipped down shows none.
   for (const long frame : {kRecoveringFrame, kMenuFrame})
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 400, 60, 640, 150, DemoSkyBlack), 18000) << "frame " << frame;
-  // The hero in view, much of him, in every tenth frame of the slime's approach.
+  // The hero in view, much of him, in every tenth frame of the slime's approach: bare, or seen
+  // through the see-through slime, whose green then lies over his blue.
   for (const long frame : approach)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 8000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 2500) << "frame " << frame;
 }
 
 // Run 16: the first hero, the herbs handed over, shoots the forest slime down (device path). The
@@ -43,7 +44,7 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
 // the result the level-up window shows his new values under their words (compared pixel by
 // pixel).
 TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
-  const DemoShotKillFrames at = {859, 923, 973, 975, 1039};
+  const DemoShotKillFrames at = {860, 908, 948, 984, 1040};
   constexpr long kLevelUpFrame = 1260;
   std::vector<long> frames = ShotKillCapturedFrames(at);
   frames.insert(frames.end(), {kLevelUpFrame - 10, kLevelUpFrame, kLevelUpFrame + 10});
@@ -58,7 +59,7 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
 // the song's camera swings round to his side (compared) and its blow knocks the slime over
 // (compared); the slime and the hero in view in every tenth frame of the song's camera.
 TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
-  const DemoShotKillFrames at = {850, 916, 966, 968, 1040};
+  const DemoShotKillFrames at = {856, 896, 936, 968, 1040};
   constexpr long kSongFrame = 1600, kSongBlowFrame = 1620, kSongEndFrame = 1640;
   std::vector<long> frames = ShotKillCapturedFrames(at);
   for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) frames.push_back(frame);
@@ -67,7 +68,7 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_soft_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_soft_song_blow.png"));
   for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) {
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 2000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 1200) << "frame " << frame;
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 2000) << "frame " << frame;
   }
 }

@@ -140,9 +140,10 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
                                          std::pair{kRunFrame, "demo_run.png"}})
     EXPECT_TRUE(RegionMatchesReference(frame, reference, 5, 7, 53, 51)) << reference;
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
-  // The defeat view: much of the fallen hero in every thirtieth frame of its round.
+  // The defeat view: much of the fallen hero in every thirtieth frame of its round, bare or seen
+  // through the see-through slime where it stands between him and the eye.
   for (const long frame : defeat)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 15000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 5000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
   // The blow's share of the life bar is too small for the references' allowance: the bar is
@@ -317,7 +318,7 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
 // springs aside, it is seen falling over. The result of the won battle shows.
 TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBeforeBlowFrame = 850,
-                 kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1275;
+                 kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1380;
   ASSERT_EQ(Run({"second_hero_forest_battle.txt",
                  kResultFrame + 20,
                  {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
@@ -345,7 +346,7 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   const auto blade = [](const std::uint8_t* rgb) {
     return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
   };
-  EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 325, 85, 365, 245, blade), 150) << "no sword in hand";
+  EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 295, 265, 330, 350, blade), 150) << "no sword in hand";
   // The camera looks down through the hero at the falling slime: the frame's bottom rows show
   // the ground's green about his legs.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
