@@ -38,6 +38,8 @@ class BattleAgency {
   // Whether every item callback has been lent.
   bool ItemCallbacksLent() const;
   int GetModelFlags() const { return modelFlags; }
+  // Whether the player's see-through switch was on as the battle started (its model flags 16).
+  bool SeeThroughOn() const { return modelFlags == kModelFlagsSeeThrough; }
   int GetMusicTrack() const { return musicTrack; }
 
   // ---- Forwarders to the battle system and its console ----
@@ -56,7 +58,8 @@ class BattleAgency {
   std::function<int()> selectedItem;
   std::function<std::string()> selectedItemPicture;
   std::function<void(int)> useItem;
-  int modelFlags = 0;  // 16 when the game's setting is on, else 2: the fighters' creatures' action id
+  static constexpr int kModelFlagsSeeThrough = 16;
+  int modelFlags = 0;  // 16 when the see-through setting is on, else 2: the fighters' creatures' action id
   int musicTrack = 0;  // the disc track the battle plays from its start
 
  private:

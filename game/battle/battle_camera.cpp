@@ -7,10 +7,12 @@
 #include "engine/core/qx_core.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
+#include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
+#include "game/components/geometry.h"
 #include "game/components/see_through.h"
 #include "game/effects/player_hero.h"
 #include "library/matrix.h"
@@ -237,16 +239,19 @@ const CFightingMan* CBattleCamera::ShotSubject(const CBattleSys& battle) const {
   return battle.Hero();
 }
 
-void CBattleCamera::ClearSightToSubject(const CBattleSys& battle) {
+void CBattleCamera::ClearSightToSubject(const CBattleSys& battle, int ticks) {
   const CFightingMan* subject = ShotSubject(battle);
-  const std::optional<std::array<float, 3>> middle = subject ? subject->BodyMiddle() : std::nullopt;
+  const std::optional<std::array<float, 3>> middle =
+      subject && BattleAgency::Instance()->SeeThroughOn() ? subject->BodyMiddle() : std::nullopt;
+  const int hold = subject == sightSubject_ ? kSeeThroughHoldTicks : 0;
+  sightSubject_ = subject;
   float eye[3];
   QxNodeGetWorldFrame(engineCamera, eye, nullptr, nullptr);
   const auto clear = [&](CFightingMan* fighter) {
     if (!fighter || !fighter->Creature()) return;
     CGrenholt& body = *fighter->Creature();
     if (body.FadeMode() == CGrenholt::kFadeIn || body.FadeMode() == CGrenholt::kFadeOut) {
-      fighter->seeThrough = 0;
+      fighter->seeThrough = {};
       return;
     }
     float bodyLow[3], bodyHigh[3];
@@ -258,9 +263,12 @@ void CBattleCamera::ClearSightToSubject(const CBattleSys& battle) {
         centre[axis] = (bodyLow[axis] + bodyHigh[axis]) / 2.0f;
         half[axis] = (bodyHigh[axis] - bodyLow[axis]) / 2.0f;
       }
-      opacity = SeeThroughChange(eye, middle->data(), centre, half, fighter->seeThrough);
+      const bool between = SegmentHitsBoxSides(eye, middle->data(), centre, half);
+      opacity = HeldSeeThroughChange(between, ticks, hold, fighter->seeThrough);
     } else {
-      opacity = SeeThroughChange(false, fighter->seeThrough);
+      // The subject itself, and any fighter once the switch is off, shows whole at once.
+      fighter->seeThrough.against = 0;
+      opacity = SeeThroughChange(false, fighter->seeThrough.faded);
     }
     if (opacity) body.SetTransparency(*opacity);
   };

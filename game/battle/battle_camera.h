@@ -68,9 +68,12 @@ class CBattleCamera {
   // otherwise the hero; null without one.
   const CFightingMan* ShotSubject(const CBattleSys& battle) const;
   // Each other fighter whose body stands between the eye and the middle of the subject's body
-  // turns see-through while it stands there (a fighter out of the fight, or fading in or out
-  // of it, is left to its own opacity).
-  void ClearSightToSubject(const CBattleSys& battle);
+  // turns see-through while it stands there, once it has stood there, or out of the way, for
+  // kSeeThroughHoldTicks (`ticks` passed since the last call), or at once when the subject has
+  // just changed; only while the player's see-through switch is on. A fighter out of the fight, or fading in or out of it, is left to
+  // its own opacity.
+  void ClearSightToSubject(const CBattleSys& battle, int ticks);
+  static constexpr int kSeeThroughHoldTicks = 10;
 
   // ---- The death camera: look from a point at a dying creature and follow it ----
   // Places the camera at eye looking at target.
@@ -112,6 +115,9 @@ class CBattleCamera {
   std::array<float, 3> lookPoint_{};
   QxNodeHandle attached_ = 0;
   std::array<float, 16> relative_{};
+  // The fighter the last sight check was made for (compared only): a shot of another subject
+  // is a new line of sight, which what stands in it follows at once.
+  const CFightingMan* sightSubject_ = nullptr;
 };
 
 }  // namespace game

@@ -215,10 +215,7 @@ int CSysState::OnMessage(CBattleSys* battle, int type, int a, int b) {
       battle->cursor.SetPosition(a & 0xFFFF, static_cast<int>(static_cast<unsigned>(a) >> 16));
       break;
     case kEventKey:
-      if (b && a == kEscapeKey) {
-        battle->EndBattle();
-        CBattleScript::Instance()->outcome = -1;
-      }
+      if (b && a == kEscapeKey) battle->EndByEscape();
       break;
     default:
       break;

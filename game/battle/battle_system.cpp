@@ -1,6 +1,7 @@
 #include "game/battle/battle_system.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
@@ -33,6 +34,8 @@ constexpr char kBattleHitVertexFile[] = "HitVertice.txt";
 constexpr char kBattleScriptFile[] = "sbe.sc";
 constexpr char kBattleThrowFile[] = "scriptdata.txt";
 constexpr char kBattleHitVertexDirectory[] = ".\\Creature\\battle\\";
+// The game database's file, which holds the heroes' and the enemies' records.
+constexpr char kBattleRecordsFile[] = "resource\\RiZiri.res";
 constexpr int kBattleScreenCentreX = 320;
 constexpr int kBattleScreenCentreY = 240;
 
@@ -118,8 +121,8 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   if (inBattle || !Society() || !window || !IsValidSceneName(info.sceneName)) return 0;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (!leader) return 0;
-  if (!FightersHaveActionSets(info, *leader)) {
-    ReportUnloadableFile(kActionTablePath);
+  if (const std::string refused = RefusedFighterFile(info, *leader); !refused.empty()) {
+    ReportUnloadableFile(refused);
     return 0;
   }
 
@@ -156,15 +159,24 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   return 1;
 }
 
-bool CBattleSys::FightersHaveActionSets(const BattleStartInfo& info, const CGDMainManSoul& leader) const {
-  const auto hasSet = [this](const CGDManSoul& soul) {
-    return FindActionSet(*actionSets, CFightingMan::ActionSetKey(soul.id, soul.headValue)) != nullptr;
+std::string CBattleSys::RefusedFighterFile(const BattleStartInfo& info, const CGDMainManSoul& leader) const {
+  const auto refusedFile = [this](const CGDManSoul& soul, const std::string& model) -> std::string {
+    if (!CFightingMan::ModelFileReads(model)) return CFightingMan::ModelPath(model);
+    if (!FindActionSet(*actionSets, CFightingMan::ActionSetKey(soul.id, soul.headValue))) return kActionTablePath;
+    return {};
   };
-  if (!hasSet(leader)) return false;
-  // An id the database lacks is the enemy's own refusal when it loads.
-  for (const std::int32_t id : info.enemyIds)
-    if (const CGDEnemySoul* enemy = g_gameDataBase.FindEnemySoul(id); enemy && !hasSet(*enemy)) return false;
-  return true;
+  const char* heroModel = CFMaster::ModelFileFor(leader.id, leader.headValue);
+  if (!heroModel) return kBattleRecordsFile;
+  if (std::string refused = refusedFile(leader, heroModel); !refused.empty()) return refused;
+  std::set<std::int32_t> checked;
+  for (const std::int32_t id : info.enemyIds) {
+    if (!checked.insert(id).second) continue;
+    const CGDEnemySoul* enemy = g_gameDataBase.FindEnemySoul(id);
+    const std::string model = enemy ? CFEnemy::ModelFileOf(*enemy) : std::string();
+    if (model.empty()) return kBattleRecordsFile;
+    if (std::string refused = refusedFile(*enemy, model); !refused.empty()) return refused;
+  }
+  return {};
 }
 
 int CBattleSys::CreateHero(int heroId) {
@@ -231,6 +243,13 @@ int CBattleSys::IsInBattle(int* outcome) const {
   return inBattle;
 }
 
+void CBattleSys::EndByEscape() {
+  if (!inBattle) return;
+  EndBattle();
+  CBattleScript* script = CBattleScript::Instance();
+  if (script->outcome != 1) script->outcome = -1;
+}
+
 int CBattleSys::ForceEndBattle() {
   if (!inBattle) return 0;
   EndBattle();
@@ -265,7 +284,7 @@ int CBattleSys::UpdateFrame(int frame) {
   cursor.Update();
   vkt::SpKernelUpdate(frame);
   if (state) state->Step(this, frame);
-  if (inBattle) CBattleCamera::Instance()->ClearSightToSubject(*this);
+  if (inBattle) CBattleCamera::Instance()->ClearSightToSubject(*this, frame);
   return 1;
 }
 

@@ -71,12 +71,16 @@ class CBattleSys : public CGCBase {
   ~CBattleSys() override;
 
   // 1 when the battle started; 0 (nothing changed) without society or window, for a bad scene
-  // name, or when the hero cannot stand on the scene's ground. A fighter without its action set
-  // could not move: such a battle is refused, nothing changed, the player told with the game's
-  // error box naming the action table.
+  // name, or when the hero cannot stand on the scene's ground. A fighter that cannot be made
+  // (its record, its model or its action set missing or damaged) could not be fought: such a
+  // battle is refused before anything changes, the player told with the game's error box
+  // naming the file at fault (RefusedFighterFile).
   int StartBattle(const BattleStartInfo& info);
   // 0 when no battle runs, else ends it; 1.
   int EndBattle();
+  // Escape: the battle ends at once, lost unless the fight was decided already (a won fight's
+  // victory view cut short stays won).
+  void EndByEscape();
   // The in-battle flag; the script's outcome (1 won, -1 lost, 0 undecided) when asked.
   int IsInBattle(int* outcome) const;
   // 0 when no battle runs; else ends it with the outcome won; 1.
@@ -177,8 +181,11 @@ class CBattleSys : public CGCBase {
  private:
   void Setup();
   void ReleaseServices();
-  // Whether the action sets hold a set for the hero and for each enemy of the start record.
-  bool FightersHaveActionSets(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
+  // The file that keeps a fighter of the battle from being made, in the game's form
+  // ("creature\battle\Slime.MCB"); empty when every fighter can be made. The hero and every
+  // enemy of every wave are checked: the record ("resource\RiZiri.res"), the model, the action
+  // set (the action table).
+  std::string RefusedFighterFile(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
   // 1 when the hero exists, loaded and standing on the ground.
   int CreateHero(int heroId);
   int CreateEnemy(int slot, int id);  // 1 when loaded and put in the slot; 0 keeps nothing

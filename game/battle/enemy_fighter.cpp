@@ -51,10 +51,9 @@ CFEnemy::~CFEnemy() { Release(); }
 
 void CFEnemy::Init() { CFightingMan::Init(); }
 
-std::string CFEnemy::SoulModelName() const {
-  if (!enemySoul) return {};
-  const std::string name(enemySoul->name.data(), strnlen(enemySoul->name.data(), enemySoul->name.size()));
-  return IsSafeModelName(name) ? name : std::string();
+std::string CFEnemy::ModelFileOf(const CGDEnemySoul& record) {
+  const std::string name(record.name.data(), strnlen(record.name.data(), record.name.size()));
+  return IsSafeModelName(name) ? name + ".MCB" : std::string();
 }
 
 int CFEnemy::ModelNumber() const { return enemySoul ? enemySoul->id : -1; }
@@ -69,14 +68,14 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   enemySoul = std::make_unique<CGDEnemySoul>(*record);
   soul = enemySoul.get();
   ScaleToHeroLevel();
-  const std::string modelName = SoulModelName();
-  if (modelName.empty()) {
+  const std::string modelFile = ModelFileOf(*enemySoul);
+  if (modelFile.empty()) {
     platform::debugTrace("Enemy " + std::to_string(id) + " has no usable model name");
     return 0;
   }
   // A model file that is missing or unreadable gives an empty model: nothing to see or aim at.
-  if (!CreateModel(modelName + ".mcb") || creature->Model()->Empty()) {
-    platform::debugTrace("Enemy " + std::to_string(id) + ": model " + modelName + ".mcb not loaded");
+  if (!CreateModel(modelFile) || creature->Model()->Empty()) {
+    platform::debugTrace("Enemy " + std::to_string(id) + ": model " + modelFile + " not loaded");
     return 0;
   }
   FindHitVertices();
@@ -87,7 +86,7 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   UpdateHpBar();
   ResetAi();
   if (fightClass == kArmed) {
-    creature->LoadWeapon(("_" + modelName + "W.mcB").c_str());
+    creature->LoadWeapon(("_" + GetModelName() + "W.mcB").c_str());
     creature->AttachWeapon(1);
   }
   return 1;

@@ -63,8 +63,8 @@ class CFEnemy : public CFightingMan {
   CGDEnemySoul* EnemySoul() const { return enemySoul.get(); }
   // The soul's id: the model number scripts, hit vertices and the console use; -1 without soul.
   int ModelNumber() const;
-  // The model name of the soul, "" when it is no safe file name.
-  std::string SoulModelName() const;
+  // The model file of an enemy record ("Slime.MCB"), "" when its name is no safe file name.
+  static std::string ModelFileOf(const CGDEnemySoul& record);
 
   FighterHpBar hpBar;
   CFightingMan* target = nullptr;

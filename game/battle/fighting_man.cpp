@@ -10,6 +10,7 @@
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_system.h"
 #include "game/components/engine_helpers.h"
+#include "game/components/mcb_model_data.h"
 #include "game/components/vector_math.h"
 #include "game/data/man_soul.h"
 #include "game/effects/player_hero.h"
@@ -138,13 +139,21 @@ int CFightingMan::CreateModel(const std::string& name) {
   return 1;
 }
 
+std::string CFightingMan::ModelPath(const std::string& file) {
+  return std::string(kFighterModelDirectory) + "\\" + file;
+}
+
+bool CFightingMan::ModelFileReads(const std::string& file) {
+  return McbModelData::ReadDescription(ModelPath(file)).has_value();
+}
+
 int CFightingMan::FreeModel() {
   DestroyBoxMesh();
   if (creature) {
     creature->DetachFromSociety();
     creature.reset();
   }
-  seeThrough = 0;
+  seeThrough = {};
   return 1;
 }
 

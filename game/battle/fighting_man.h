@@ -16,6 +16,7 @@
 #include "engine/scene/qx_scene.h"
 #include "game/battle/fighter_message.h"
 #include "game/components/battle_action.h"
+#include "game/components/see_through.h"
 
 namespace game {
 
@@ -101,6 +102,11 @@ class CFightingMan {
   // kind of shadow the game's settings choose); then the box mesh and the action table. 0 when
   // there is no battle or the model does not load.
   int CreateModel(const std::string& name);
+  // A model file's path in the game's form ("creature\battle\Slime.MCB").
+  static std::string ModelPath(const std::string& file);
+  // Whether the model file is there and reads whole, as CreateModel would read it; nothing is
+  // built, so a battle can ask before it changes anything.
+  static bool ModelFileReads(const std::string& file);
   // Destroys the box mesh, takes the creature out of the society and deletes it (and with it
   // whether it was see-through); 1.
   int FreeModel();
@@ -193,7 +199,7 @@ class CFightingMan {
   int boxMeshWord = 0;
   // Whether the creature is see-through as it stands between the battle camera's eye and the
   // fighter the shot is of (the creature's own, so it goes with the creature).
-  std::uint8_t seeThrough = 0;
+  HeldSeeThrough seeThrough;
   std::vector<Timer> timers;
   std::vector<BattleActionTransition> transitions;
   std::map<int, BattleActionWords> actions;

@@ -261,8 +261,7 @@ bool CMasterState::HeroHeldUp(const CBattleSys* battle) {
 
 int CMasterState::OnKey(CBattleSys* battle, int a, int b) {
   if (!b || a != kEscapeKey) return 0;
-  battle->EndBattle();
-  CBattleScript::Instance()->outcome = -1;
+  battle->EndByEscape();
   return 1;
 }
 

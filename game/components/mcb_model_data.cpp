@@ -27,14 +27,17 @@ McbModelData::McbModelData(std::string path) : path_(std::move(path)) { Load(); 
 
 McbModelData::~McbModelData() { Free(); }
 
+std::optional<McbDescription> McbModelData::ReadDescription(const std::string& path) {
+  if (!platform::resolvePath(path)) return std::nullopt;
+  if (!endsInMcb(path)) return ReadMcbText(path);
+  if (const auto bytes = ReadDataFileBytes(path)) return ReadMcbBinary(*bytes);
+  return std::nullopt;
+}
+
 void McbModelData::Load() {
   Free();
   if (!platform::resolvePath(path_)) return;
-  std::optional<McbDescription> description;
-  if (!endsInMcb(path_))
-    description = ReadMcbText(path_);
-  else if (const auto bytes = ReadDataFileBytes(path_))
-    description = ReadMcbBinary(*bytes);
+  std::optional<McbDescription> description = ReadDescription(path_);
   if (!description || !Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class McbModelData {
   McbModelData(const McbModelData&) = delete;
   McbModelData& operator=(const McbModelData&) = delete;
 
+  // The checked description of the model file at `path`, read in the form its name gives;
+  // none when the file is missing or refused. Nothing is built.
+  static std::optional<McbDescription> ReadDescription(const std::string& path);
   // Frees what the model holds, then reads its path.
   void Load();
   // Destroys every part node, the base node and the materials no part uses; empties the tables.

@@ -15,4 +15,15 @@ std::optional<float> SeeThroughChange(const float* eye, const float* subject, co
   return SeeThroughChange(SegmentHitsBoxSides(eye, subject, centre, halfExtents), faded);
 }
 
+std::optional<float> HeldSeeThroughChange(bool between, int ticks, int hold, HeldSeeThrough& state) {
+  if (between == (state.faded != 0)) {
+    state.against = 0;
+    return std::nullopt;
+  }
+  state.against += ticks;
+  if (state.against < hold) return std::nullopt;
+  state.against = 0;
+  return SeeThroughChange(between, state.faded);
+}
+
 }  // namespace game

@@ -45,6 +45,8 @@ constexpr int kEntryInputOn = 1;
 constexpr int kNpcEventCommand = 2;  // a talk with the event's name
 constexpr float kBattleStageOrigin[3] = {0.0f, 0.0f, 0.0f};
 constexpr int kBattleSkyMoveSteps = 32;  // the battle's sky follows its camera this seldom
+// The table that gives the story's battles their enemies.
+constexpr char kBossTableFile[] = "resource\\bi.dat";
 
 // The cut-scene player's view of the field scene.
 class FieldCutsceneScene : public CutsceneScene {
@@ -66,11 +68,13 @@ void CGameMain::StartBattle(int scripted, int number) {
   if (mode == kModeBattle) return;
   BattleStart start;
   if (scripted) {
-    if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(number) : nullptr) {
+    if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(number) : nullptr)
       start.enemies.assign(entry->bossIds.begin(), entry->bossIds.end());
-    } else {
-      // A battle number the boss table lacks cannot be fought: nothing has changed yet.
-      platform::debugTrace("StartBattle: no boss entry " + std::to_string(number) + "\n");
+    // The story means every battle of the boss table to be fought: a number the table lacks, or
+    // a line that names no id, is refused before anything has changed, the table told.
+    if (start.enemies.empty()) {
+      platform::debugTrace("StartBattle: no enemy for battle " + std::to_string(number) + "\n");
+      TellUnloadableFile(kBossTableFile);
       eventRunner->AbandonRun();
       return;
     }
@@ -146,7 +150,10 @@ void CGameMain::EndBattle(int outcome) {
         pendingBattleEvent = entry->endOfGame;
         SetFieldVisible(1, 0);
         TriggerEvent(kSceneEventKind, SceneEventNumber(entry->autoEventNumber));
-        return;
+        // The lost fight's event goes on in its cut-scene. One that does not start (its
+        // conditions fail, it has already run) leaves the loss as if the fight had no event:
+        // staying in the battle's mode with no battle would keep the screen black for good.
+        if (mode != kModeBattle) return;
       }
       if (entry->endOfGame) {
         EnterGameOver();

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "engine/scene/node.h"
@@ -17,6 +18,7 @@
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
 #include "game/components/see_through.h"
+#include "game/data/system_config.h"
 #include "game/flow/battle_control.h"
 
 namespace {
@@ -79,19 +81,40 @@ void SeeThroughTestStand(const game::CFightingMan& fighter, float x, float y, fl
   QxNodeMatrixFromPlacement(fighter.ModelNode(), at, south, nullptr);
 }
 
-// With the command menu open (the fight held, the camera left where it is put), the eye south
-// of the shot's subject at (0, 0): the other fighter turns see-through while it stands between
-// them, and opaque again once it stands beside the line of sight or behind the subject. The
-// subject is the hero, or the slime while the death camera follows it.
-TEST_F(DemoBattleCamera, AFighterBetweenTheEyeAndTheShotsSubjectIsSeeThroughWhileItStandsThere) {
+// The fight held by the open command menu, with the camera left where it is put: the eye south
+// of the point (0, 0), where the subject of the shot stands, the other fighter placed by each
+// case.
+class DemoBattleSight : public DemoBattleCamera {
+ protected:
+  void HoldTheFight() {
+    ASSERT_NO_FATAL_FAILURE(StartTheFight());
+    RightClick();
+    ASSERT_EQ(Battle().stateCode, CMasterState::kMenu);
+    QxNodeGetWorldFrame(Battle().Hero()->ModelNode(), ground, nullptr, nullptr);
+  }
+  void Stand(const game::CFightingMan& fighter, float x, float y) const { SeeThroughTestStand(fighter, x, y, ground[2]); }
+  void LookAtTheSubject(const game::CFightingMan& subject) const {
+    const float eye[3] = {0.0f, -300.0f, ground[2] + 30.0f};
+    Camera().LookAt(eye, SeeThroughTestMiddle(subject).data());
+  }
+  // Steps the held fight, which checks the line of sight every step.
+  static void Steps(int count) {
+    for (int step = 0; step < count; ++step) game::GameModeStepCallback(1);
+    ASSERT_EQ(Battle().stateCode, CMasterState::kMenu);
+  }
+
+  float ground[3] = {};
+};
+
+// The other fighter turns see-through once it has stood between the eye and the subject for the
+// hold, and opaque again once it has stood beside the line of sight or behind the subject as
+// long. The subject is the hero, or the slime while the death camera follows it; the first
+// check of a new subject's shot takes what stands in its sight at once.
+TEST_F(DemoBattleSight, AFighterBetweenTheEyeAndTheShotsSubjectIsSeeThroughWhileItStandsThere) {
   ASSERT_TRUE(session.started && written);
-  ASSERT_NO_FATAL_FAILURE(StartTheFight());
-  RightClick();
-  ASSERT_EQ(Battle().stateCode, CMasterState::kMenu);
+  ASSERT_NO_FATAL_FAILURE(HoldTheFight());
   game::CFMaster& hero = *Battle().Hero();
   game::CFEnemy& slime = *Battle().Enemy(0);
-  float ground[3];
-  QxNodeGetWorldFrame(hero.ModelNode(), ground, nullptr, nullptr);
   const struct {
     const char* placement;
     bool slimeIsSubject;
@@ -107,23 +130,82 @@ TEST_F(DemoBattleCamera, AFighterBetweenTheEyeAndTheShotsSubjectIsSeeThroughWhil
       {"the hero crossing it again", true, -10.0f, -200.0f, true},
       {"the hero beside it", true, -120.0f, -150.0f, false},
   };
+  const game::CFightingMan* shotBefore = &hero;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.placement);
     game::CFightingMan& subject = c.slimeIsSubject ? static_cast<game::CFightingMan&>(slime) : hero;
     game::CFightingMan& other = c.slimeIsSubject ? static_cast<game::CFightingMan&>(hero) : slime;
-    SeeThroughTestStand(subject, 0.0f, 0.0f, ground[2]);
-    SeeThroughTestStand(other, c.otherX, c.otherY, ground[2]);
+    Stand(subject, 0.0f, 0.0f);
+    Stand(other, c.otherX, c.otherY);
     if (c.slimeIsSubject) Camera().Follow(slime.ModelNode(), 16.0f, 12.0f);
     else Camera().ResetFollow();
-    const float eye[3] = {0.0f, -300.0f, ground[2] + 30.0f};
-    Camera().LookAt(eye, SeeThroughTestMiddle(subject).data());
+    LookAtTheSubject(subject);
     ASSERT_EQ(Camera().ShotSubject(Battle()), &subject);
-    game::GameModeStepCallback(1);
-    ASSERT_EQ(Battle().stateCode, CMasterState::kMenu);
-    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(other), c.between ? game::kSeeThroughOpacity : 1.0f);
+    const float opacity = c.between ? game::kSeeThroughOpacity : 1.0f;
+    ASSERT_NO_FATAL_FAILURE(Steps(1));
+    if (&subject != shotBefore) {
+      EXPECT_FLOAT_EQ(SeeThroughTestOpacity(other), opacity) << "at the new shot's first step";
+    }
+    shotBefore = &subject;
+    ASSERT_NO_FATAL_FAILURE(Steps(game::CBattleCamera::kSeeThroughHoldTicks - 1));
+    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(other), opacity);
     EXPECT_FLOAT_EQ(SeeThroughTestOpacity(subject), 1.0f);
   }
   Camera().ResetFollow();
+}
+
+// The slime at the edge of the hero's line of sight: what it shows changes only once it has stood
+// in the way, or out of it, for the hold; stepping in and out within the hold keeps one look,
+// and with the player's see-through switch off it never turns see-through.
+TEST_F(DemoBattleSight, AFighterKeepsItsLookUntilItHasStoodInOrOutOfTheWayForTheHold) {
+  ASSERT_TRUE(session.started && written);
+  constexpr int kHold = game::CBattleCamera::kSeeThroughHoldTicks;
+  const float kIn = 0.0f, kOut = 120.0f;  // the slime's x, 150 south of the hero
+  struct Stretch {
+    float slimeX;
+    int steps;
+  };
+  const struct {
+    const char* what;
+    bool switchOn;
+    float startX;  // where the slime has stood long enough to show as it does there
+    std::vector<Stretch> stretches;
+    float opacityAfter;
+  } cases[] = {
+      {"in the way for less than the hold", true, kOut, {{kIn, kHold - 1}}, 1.0f},
+      {"in the way for the hold", true, kOut, {{kIn, kHold}}, game::kSeeThroughOpacity},
+      {"out of the way for less than the hold", true, kIn, {{kOut, kHold - 1}}, game::kSeeThroughOpacity},
+      {"out of the way for the hold", true, kIn, {{kOut, kHold}}, 1.0f},
+      {"in and out again and again within the hold, opaque", true, kOut,
+       {{kIn, kHold - 2}, {kOut, 2}, {kIn, kHold - 1}, {kOut, 1}, {kIn, kHold - 1}, {kOut, 3}},
+       1.0f},
+      {"out and in again and again within the hold, see-through", true, kIn,
+       {{kOut, kHold - 1}, {kIn, 1}, {kOut, kHold - 2}, {kIn, 2}, {kOut, kHold - 1}, {kIn, 1}},
+       game::kSeeThroughOpacity},
+      {"in the way long after, the switch off", false, kOut, {{kIn, 3 * kHold}}, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each case a battle of its own, which takes the switch as it starts.
+    if (gameMain) ASSERT_NO_FATAL_FAILURE(EndTheBattle());
+    else gameMain = NewGameInTheField();
+    gameMain->settings->switchB = c.switchOn ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(HoldTheFight());
+    game::CFMaster& hero = *Battle().Hero();
+    game::CFEnemy& slime = *Battle().Enemy(0);
+    Stand(hero, 0.0f, 0.0f);
+    Stand(slime, c.startX, -150.0f);
+    LookAtTheSubject(hero);
+    ASSERT_NO_FATAL_FAILURE(Steps(kHold));
+    const bool startsIn = c.switchOn && c.startX == kIn;
+    ASSERT_FLOAT_EQ(SeeThroughTestOpacity(slime), startsIn ? game::kSeeThroughOpacity : 1.0f);
+    for (const Stretch& stretch : c.stretches) {
+      Stand(slime, stretch.slimeX, -150.0f);
+      ASSERT_NO_FATAL_FAILURE(Steps(stretch.steps));
+    }
+    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(slime), c.opacityAfter);
+    EXPECT_FLOAT_EQ(SeeThroughTestOpacity(hero), 1.0f);
+  }
 }
 
 // The grab that takes hold makes the camera ride along with the hero's node; a battle ended

@@ -69,24 +69,6 @@ TEST_F(DemoDamagedBattleDialog, AnActionTableCutInsideTheForestSlimesSetRefusesO
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// The story's state a refused battle must leave as it found it.
-struct DemoStoryState {
-  int money = 0;
-  std::vector<std::uint8_t> items;
-  game::StoryFlagSet flags;
-  std::vector<std::uint8_t> runCounts;
-  bool songLearned = false;
-  int track = 0;
-
-  explicit DemoStoryState(game::CGameMain& gameMain)
-      : money(game::g_gameDataBase.party.Money()), items(gameMain.itemPool->BuildSaveBlock()),
-        flags(gameMain.eventRunner->Flags()),
-        runCounts(gameMain.eventRunner->RunCounts().begin(), gameMain.eventRunner->RunCounts().end()),
-        songLearned(game::g_gameDataBase.FindMainManSoul(1)->IsRecordUnlocked(demo::kDemoLearnedRecord)),
-        track(QxCdGetTrack()) {}
-  bool operator==(const DemoStoryState&) const = default;
-};
-
 // "gbs.acb" cut inside its first set, the first hero's: the elder's slime battle, asked for by
 // his cut-scene's answer "yes", is refused and told; it is no win (no money, no song, no flag,
 // the party where it stood, the music of the field playing on), and the cut-scene's event is
@@ -119,13 +101,13 @@ TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIs
   std::vector<std::uint8_t> runCounts(gameMain->eventRunner->RunCounts().begin(),
                                       gameMain->eventRunner->RunCounts().end());
   runCounts[0] = 1;  // the elder's talk, whose last command plays the cut-scene, is done
-  const DemoStoryState before(*gameMain);
+  const demo_testing::DemoStoryState before(*gameMain);
   float stood[3];
   gameMain->party.GetLeaderPlacement(stood, nullptr);
   playUntilTold(1);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("creature\\battle\\gbs.acb")});
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  DemoStoryState after(*gameMain);
+  demo_testing::DemoStoryState after(*gameMain);
   EXPECT_EQ(after.runCounts, runCounts);
   after.runCounts = before.runCounts;
   EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
@@ -140,7 +122,7 @@ TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIs
   playUntilTold(2);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("creature\\battle\\gbs.acb")));
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  after = DemoStoryState(*gameMain);
+  after = demo_testing::DemoStoryState(*gameMain);
   EXPECT_EQ(after.runCounts, runCounts);
   EXPECT_EQ(after.money, before.money);
   EXPECT_FALSE(after.songLearned);

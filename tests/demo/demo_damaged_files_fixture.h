@@ -12,10 +12,33 @@
 #include <vector>
 
 #include "demo_fixture.h"
+#include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
 #include "game/data/system_config.h"
+#include "game/flow/event_runner.h"
 
 namespace demo_testing {
+
+// The story's state a refused battle must leave as it found it: the money, the items, the story
+// flags, the events' run counts, whether the first hero knows his song, and the music's track.
+struct DemoStoryState {
+  int money = 0;
+  std::vector<std::uint8_t> items;
+  game::StoryFlagSet flags;
+  std::vector<std::uint8_t> runCounts;
+  bool songLearned = false;
+  int track = 0;
+
+  explicit DemoStoryState(game::CGameMain& gameMain)
+      : money(game::g_gameDataBase.party.Money()), items(gameMain.itemPool->BuildSaveBlock()),
+        flags(gameMain.eventRunner->Flags()),
+        runCounts(gameMain.eventRunner->RunCounts().begin(), gameMain.eventRunner->RunCounts().end()),
+        songLearned(game::g_gameDataBase.FindMainManSoul(1)->IsRecordUnlocked(demo::kDemoLearnedRecord)),
+        track(QxCdGetTrack()) {}
+  bool operator==(const DemoStoryState&) const = default;
+};
 
 class DemoDamagedFiles : public DemoData {
  protected:

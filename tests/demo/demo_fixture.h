@@ -208,6 +208,24 @@ inline std::vector<std::uint32_t> DemoShownPixels(int left, int top, int right, 
   return pixels;
 }
 
+// A line typed into the developer console as a player types it, Shift held, and entered.
+inline void DemoConsoleLine(const std::string& line) {
+  constexpr int kShift = 16, kEnter = 13, kUnderscore = 189;  // '_' typed without Ctrl
+  const auto key = [](std::uint32_t message, int code) {
+    platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
+    QxAppPumpMessages();
+  };
+  key(platform::msg::KeyDown, kShift);
+  for (char c : line) {
+    const int code = c == '_' ? kUnderscore : c;
+    key(platform::msg::KeyDown, code);
+    key(platform::msg::KeyUp, code);
+  }
+  key(platform::msg::KeyDown, kEnter);
+  key(platform::msg::KeyUp, kEnter);
+  key(platform::msg::KeyUp, kShift);
+}
+
 // Clicks an interface object's middle as the player clicks it, and updates the interface.
 inline int ClickOn(const game::CAmObject& object) {
   const game::AmRect rect = object.GetScreenRect();

@@ -29,10 +29,6 @@ namespace {
 
 using demo_testing::DemoData;
 
-constexpr int kDemoKeyShift = 16;
-constexpr int kDemoKeyEnter = 13;
-constexpr int kDemoKeyUnderscore = 189;  // typed without Ctrl
-
 // The stand-back the camera takes from a kind's distance value.
 constexpr float kDemoCameraScale = 0.7f;
 
@@ -44,18 +40,6 @@ class DemoLeaderKinds : public DemoData {
     char name[32];
     std::snprintf(name, sizeof name, "creature/Walk%02d.MCB", kind);
     folder.write(name, Bytes("creature/Walk03.MCB"));
-  }
-  // A line typed into the developer console, Shift held, and entered.
-  static void ConsoleLine(const std::string& line) {
-    Key(platform::msg::KeyDown, kDemoKeyShift);
-    for (char c : line) {
-      const int code = c == '_' ? kDemoKeyUnderscore : c;
-      Key(platform::msg::KeyDown, code);
-      Key(platform::msg::KeyUp, code);
-    }
-    Key(platform::msg::KeyDown, kDemoKeyEnter);
-    Key(platform::msg::KeyUp, kDemoKeyEnter);
-    Key(platform::msg::KeyUp, kDemoKeyShift);
   }
   static game::FollowCamera& Camera(game::CGameMain& gameMain) { return *gameMain.currentScene->followCamera; }
   static std::array<float, 3> LeaderForward(const game::CGameMain& gameMain) {
@@ -75,7 +59,7 @@ class DemoLeaderKindChange : public DemoLeaderKinds, public ::testing::WithParam
  protected:
   void Change(game::CGameMain& gameMain, int kind) const {
     if (GetParam() == DemoKindChange::kConsole) {
-      ConsoleLine("MAN " + std::to_string(kind));
+      demo_testing::DemoConsoleLine("MAN " + std::to_string(kind));
       game::GameModeStepCallback(1);
     } else {
       gameMain.eventRunner->RunCommand(game::EventCommand{11, 0, static_cast<std::int16_t>(kind)});
@@ -91,7 +75,7 @@ TEST_P(DemoLeaderKindChange, TheCameraFollowsTheNewLeaderAtItsKindsDistance) {
   AddWalkModel(9);
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  if (GetParam() == DemoKindChange::kConsole) ConsoleLine("V_CROW");
+  if (GetParam() == DemoKindChange::kConsole) demo_testing::DemoConsoleLine("V_CROW");
   game::FollowCamera& camera = Camera(*gameMain);
   game::Party& party = gameMain->party;
 

@@ -3,6 +3,7 @@
 // messages and attack power.
 #include "game/battle/enemy_fighter.h"
 
+#include "engine/audio/qx_sound.h"
 #include "engine/scene/node.h"
 #include "enemy_fixture.h"
 #include "game/battle/battle_script.h"
@@ -277,34 +278,45 @@ TEST_F(EnemyTest, TheHpBarFloatsCentredOverTheBodyOrOverTheModelWithoutOne) {
   EXPECT_LT(middle[2], at[2] + 2.0f * game::FighterHpBar::kWidth);
 }
 
-TEST_F(EnemyTest, AnEnemyThatCannotBeLoadedIsSkippedAndTheBattleCanStillBeWon) {
+// An enemy that cannot be made, in any wave of the battle: the battle is refused before anything
+// changes (no scene, no fighter, no battle music), the file at fault told in the game's error
+// box: the enemy records for an id they lack or a name that is no file name, the model for a
+// model missing or cut short.
+TEST_F(EnemyTest, AnEnemyThatCannotBeMadeRefusesTheBattleBeforeAnythingChanges) {
   const auto rename = [](int index, const std::string& name) {
     auto& field = game::g_gameDataBase.enemySouls[static_cast<std::size_t>(index)].name;
     std::fill(field.begin(), field.end(), '\0');
     std::copy_n(name.begin(), std::min(name.size(), field.size()), field.begin());
   };
-  rename(1, "ghost");       // no "ghost.mcb" was written
+  rename(1, "ghost");       // no "ghost.MCB" was written
   rename(2, "..\\walker");  // a name that would leave the model folder
+  rename(3, "halved");
+  const std::vector<std::uint8_t> whole = formats::mcbBinary(mcb_sample::walker());
+  write("creature/battle/halved.mcb", std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
   const struct {
     std::int32_t id;
     const char* what;
-  } table[] = {{4242, "an unknown id"}, {enemy_test::kFirstEnemyId + 1, "a missing model file"},
-               {enemy_test::kFirstEnemyId + 2, "a refused model name"}};
+    const char* told;
+  } table[] = {{4242, "an unknown id", "resource\\RiZiri.res"},
+               {enemy_test::kFirstEnemyId + 1, "a missing model file", "creature\\battle\\ghost.MCB"},
+               {enemy_test::kFirstEnemyId + 2, "a refused model name", "resource\\RiZiri.res"},
+               {enemy_test::kFirstEnemyId + 3, "a model cut short", "creature\\battle\\halved.MCB"}};
   for (const auto& row : table) {
+    SCOPED_TRACE(row.what);
     MakeBattle();
-    ASSERT_EQ(battle->StartBattle(StartInfo({row.id, enemy_test::kFirstEnemyId, row.id})), 1) << row.what;
-    // Felling every enemy the player can see and aim at wins.
-    for (int i = 0; i < battle->enemyCount; ++i)
-      if (!battle->Enemy(i)->PartMeshes().empty()) battle->Enemy(i)->statusFlags |= game::CFightingMan::kOutOfFight;
-    EXPECT_EQ(game::CBattleScript::Instance()->TestSubject(battle.get(), game::CBattleScript::kEveryEnemy,
-                                                           game::CBattleScript::kConditionDown, 0, 0),
-              1)
-        << row.what << ": every enemy is down";
-    EXPECT_EQ(battle->CountEnemies(1), 0) << row.what << ": no enemy left standing";
-    ASSERT_EQ(battle->enemyCount, 1) << row.what;
-    EXPECT_EQ(Enemy(0).ModelNumber(), enemy_test::kFirstEnemyId) << row.what;
-    ASSERT_EQ(battle->enemyList.size(), 1u) << row.what;
-    EXPECT_EQ(battle->enemyList[0].id, enemy_test::kFirstEnemyId) << row.what;
+    engine.boxes.boxes.clear();
+    // The enemy that cannot be made comes in the second wave, after five that can.
+    std::vector<std::int32_t> ids(5, enemy_test::kFirstEnemyId);
+    ids.push_back(row.id);
+    EXPECT_EQ(battle->StartBattle(StartInfo(ids)), 0);
+    EXPECT_EQ(battle->IsInBattle(nullptr), 0);
+    EXPECT_EQ(battle->Scene(), nullptr);
+    EXPECT_EQ(battle->Hero(), nullptr);
+    EXPECT_EQ(battle->enemyCount, 0);
+    EXPECT_TRUE(battle->enemyList.empty());
+    EXPECT_EQ(QxCdIsPlaying(), 0);
+    ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+    EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load " + std::string(row.told) + "!");
     battle.reset();
   }
 }
