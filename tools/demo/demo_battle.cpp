@@ -1,8 +1,9 @@
 // The battle's files under "creature\battle": the enemy's hit points, the battle script that
 // decides the demo battle, the trap battle's throw points, the fighters' action sets, the
-// battle camera's controllers, the enemy's fighting style, the AI overlay's names and the
-// second hero's sword.
+// battle camera's controllers, the enemy's fighting style, the AI overlay's names, the second
+// hero's sword and the forest slime's club.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -316,50 +317,45 @@ const char* const kDemoAiNames =
     "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
     "escaping curing helping releasing thrown lost idle\n";
 
-// The second hero's sword "_m004W.mcb", which the battle hangs on his right arm: one part of
-// the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
-// faces) from the arm's lower end, his hand, behind a cross guard.
-std::vector<std::uint8_t> SecondHeroSword() {
-  // The arm's frame has its origin at the shoulder, the arm hanging 28 units of the figure's
-  // scale below it; the sword is sized with the figure.
-  constexpr float s = kDemoSecondHeroBattleScale;
-  constexpr float kHand = -28.0f * s;
-  formats::McbRigidPart sword;
-  sword.name = "_rarm";
-  formats::McbMaterial steel;
-  steel.texture = "blade";
-  sword.materials = {steel};
-  AddDemoBox(sword, {0.0f, -19.0f * s, kHand}, {0.7f * s, 15.5f * s, 1.6f * s});
-  AddDemoBox(sword, {0.0f, -3.3f * s, kHand}, {4.5f * s, 0.7f * s, 1.3f * s});
-  sword.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+// A weapon the battle hangs on a fighter's right arm: one part of the arm's name, still in the
+// arm's own frame (its origin at the shoulder), made of the boxes given {centre, half size}.
+struct DemoWeaponBox {
+  std::array<float, 3> centre, half;
+};
+std::vector<std::uint8_t> RightArmWeapon(const std::string& name, const std::string& texture,
+                                         std::initializer_list<DemoWeaponBox> boxes) {
+  formats::McbRigidPart weapon;
+  weapon.name = "_rarm";
+  formats::McbMaterial material;
+  material.texture = texture;
+  weapon.materials = {material};
+  for (const DemoWeaponBox& box : boxes) AddDemoBox(weapon, box.centre, box.half);
+  weapon.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
   formats::McbModel model;
-  model.name = "_m004W";
+  model.name = name;
   model.frames = 1;
   model.actions = {{0, 0, 0, 0, 0}};
   model.rootMovement = {{0.0f, 0.0f, 0.0f}};
-  model.rigid = {sword};
+  model.rigid = {weapon};
   return formats::mcbBinary(model);
 }
 
-// The armed slime's club "_SlimeW.mcB", hung on its right arm as the second hero's sword is on
-// his: a cudgel held forward from the lower end of the stubby arm (10 units of the squat
-// figure's scale, 1.2, below the shoulder, twice its half length).
+// The second hero's sword "_m004W.mcb": its blade points forward (along -y, where he faces) from
+// the arm's lower end, his hand, 28 units of the figure's scale below the shoulder, behind a
+// cross guard; sized with the figure.
+std::vector<std::uint8_t> SecondHeroSword() {
+  constexpr float s = kDemoSecondHeroBattleScale, kHand = -28.0f * s;
+  return RightArmWeapon("_m004W", "blade",
+                        {{{0.0f, -19.0f * s, kHand}, {0.7f * s, 15.5f * s, 1.6f * s}},
+                         {{0.0f, -3.3f * s, kHand}, {4.5f * s, 0.7f * s, 1.3f * s}}});
+}
+
+// The armed slime's club "_SlimeW.mcB": a cudgel held forward from the lower end of the stubby
+// arm, 20 units of the squat figure's scale (1.2) below the shoulder.
 std::vector<std::uint8_t> SlimeClub() {
   constexpr float s = 1.2f, kHand = -20.0f * s;
-  formats::McbRigidPart club;
-  club.name = "_rarm";
-  formats::McbMaterial wood;
-  wood.texture = "club";
-  club.materials = {wood};
-  AddDemoBox(club, {0.0f, -10.0f * s, kHand}, {2.0f * s, 10.0f * s, 2.0f * s});
-  club.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
-  formats::McbModel model;
-  model.name = std::string("_") + kDemoEnemyModel + "W";
-  model.frames = 1;
-  model.actions = {{0, 0, 0, 0, 0}};
-  model.rootMovement = {{0.0f, 0.0f, 0.0f}};
-  model.rigid = {club};
-  return formats::mcbBinary(model);
+  return RightArmWeapon(std::string("_") + kDemoEnemyModel + "W", "club",
+                        {{{0.0f, -10.0f * s, kHand}, {2.0f * s, 10.0f * s, 2.0f * s}}});
 }
 
 std::vector<std::uint8_t> ClubTexture() {
