@@ -129,6 +129,8 @@ TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelView) {
     bool landed = false;
     for (int attempt = 0; attempt < 12 && !landed; ++attempt) {
       DemoSteps(40);  // the slime back on its feet
+      for (int step = 0; step < 300 && Battle().stateCode != CMasterState::kNormal; ++step)
+        game::GameModeStepCallback(1);
       hero.AddMP(200);
       ASSERT_EQ(Battle().stateCode, CMasterState::kNormal) << "attempt " << attempt;
       game::CMVunState::Instance()->OnCommand(&Battle(), special.command, 0);
