@@ -959,8 +959,8 @@ TEST_F(DemoData, TheBattleFilesRead) {
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
   EXPECT_EQ(script.items.size(), 4u);
   EXPECT_EQ(script.expressions.size(), 2u);
-  // Each slime's first place, and the fierce and the forest slimes neither stunned nor frightened.
-  EXPECT_EQ(script.limits.size(), 6u);
+  // Each slime's first place, and the fierce slime neither stunned nor frightened.
+  EXPECT_EQ(script.limits.size(), 5u);
   game::BattleThrowData throws;
   ASSERT_EQ(game::ReadThrowDataFile(".\\creature\\battle\\scriptdata.txt", throws), 1);
   EXPECT_EQ(throws.points.size(), 2u);
@@ -994,6 +994,9 @@ TEST_F(DemoData, TheBattleFilesRead) {
                     ids({{11, 12}, {97, 97}, {101, 110}, {115, 116}, {121, 124}, {171, 171}, {173, 173}, {175, 175},
                          {177, 177}, {187, 187}, {511, 516}, {521, 526}}),
                     ids({{131, 133}})});
+  // The forest slime bashes with its club, and reels as the grab wrests it from it.
+  sets.back().moves.insert(sets.back().moves.end(), {181, 183, 185});
+  sets.back().blows.insert(sets.back().blows.end(), {141, 142, 143});
   for (const DemoMoveSet& set : sets) {
     const auto& owned = game::FindActionSet(actions, set.key)->actions;
     const auto find = [&owned](int id) {
@@ -1113,15 +1116,6 @@ void StartDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& socie
   ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
 }
 
-// Raises the battle's view over the hero's shoulder, as the player does to aim: the demo's
-// slime stands lower than the cross-hair of the level view.
-void RaiseTheBattleView(game::CSocietyExt& society) {
-  for (int y = 256; y <= 288; y += 16) {
-    DemoInput("0 mouse_move 320 " + std::to_string(y) + "\n");
-    society.UpdateMembers(1);
-  }
-}
-
 // Steps a battle started so until it reaches its victory (600 frames at most) and ends it; its
 // outcome as the battle gives it.
 int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society) {
@@ -1135,7 +1129,8 @@ int EndDemoBattleInControl(game::CBattleSys& battle, game::CSocietyExt& society)
 
 // The first hero against the slime on the demo's battle files, models and souls, with a battle
 // item lent for his shots and a script that is won only when every enemy is down: the player
-// raises the view and turns it until the slime is marked under the cross-hair, clicks to aim
+// turns the level view the battle opens with until the slime is marked under the cross-hair (the
+// view not raised: the slime stands higher than the eye), clicks to aim
 // and clicks the target circle, until the slime is down. The hero's blows land and take what his
 // sword weighs with his skill and attack.
 TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
@@ -1157,7 +1152,6 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
     game::CBattleSys battle(&window);
     StartDemoBattleInControl(battle, society, window, demo::kDemoEnemyId);
     if (HasFatalFailure()) return;
-    RaiseTheBattleView(society);
     game::CFEnemy& slime = *battle.Enemy(0);
     for (int frame = 0; frame < 3000 && !(slime.statusFlags & game::CFightingMan::kOutOfFight); ++frame) {
       const int phase = battle.stateCode;
@@ -1204,8 +1198,8 @@ TEST_F(DemoData, TheFirstHerosAimedShotsBringTheSlimeDown) {
 
 // The first hero's song special against the forest slime, on the demo's battle files, models,
 // souls and camera controllers, with the herbs handed over for it: the right button opens the
-// command menu, whose song button starts the special; the player raises the view and turns it
-// until the slime is marked under the cross-hair and clicks it, which ends the marking. While
+// command menu, whose song button starts the special; the player turns the level view until the
+// slime is marked under the cross-hair and clicks it, which ends the marking. While
 // the song plays the battle camera follows its controller, looking at the hero, and swings round
 // from behind him to his front; its blow brings the slime down and the battle is won.
 TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
@@ -1231,7 +1225,6 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
     DemoClick(x + song.Width() / 2, y + song.Height() / 2);
     for (int frame = 0; frame < 100 && battle.stateCode != game::CMasterState::kSongMarking; ++frame) society.UpdateMembers(1);
     ASSERT_EQ(battle.stateCode, game::CMasterState::kSongMarking) << "the song button did not start the special";
-    RaiseTheBattleView(society);
     game::CFEnemy& slime = *battle.Enemy(0);
     game::CBattleCamera& camera = *game::CBattleCamera::Instance();
     for (int frame = 0; frame < 3000 && battle.stateCode < game::CSysState::kVictory; ++frame) {
@@ -1254,7 +1247,7 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
       QxNodeGetWorldFrame(battle.hero->ModelNode(), chest, facing, nullptr);
       QxNodeGetWorldFrame(camera.engineCamera, eye, nullptr, nullptr);
       lastSide = (eye[0] - chest[0]) * facing[0] + (eye[1] - chest[1]) * facing[1];
-      chest[2] += 50.0f;
+      chest[2] += 27.0f;
       if (QxViewportProject(0, chest, onScreen, 2, 0) && std::abs(onScreen[0] - 320.0f) < 60.0f &&
           std::abs(onScreen[1] - 240.0f) < 60.0f)
         ++framesOnTheHero;
@@ -1264,7 +1257,8 @@ TEST_F(DemoData, TheFirstHerosSongTakesItsCameraAndBringsTheForestSlimeDown) {
   game::BattleAgency::Release();
   game::g_gameDataBase.party.Clear();
   EXPECT_GT(songFrames, 10) << "the song's camera never took the view";
-  EXPECT_EQ(framesOnTheHero, songFrames) << "the song's camera looked away from the hero";
+  // The controller's first frame still shows the orbit's level view, over the hero's head.
+  EXPECT_EQ(framesOnTheHero, songFrames - 1) << "the song's camera looked away from the hero";
   EXPECT_GT(lastSide, 50.0f) << "the song's camera ended behind the hero";
   EXPECT_TRUE(slimeDown);
   EXPECT_TRUE(songEffectShown) << "the song's effect set never played on the hero";

@@ -127,6 +127,9 @@ inline int DemoLifeBarLength(const platform::Image& frame) {
 
 // The first hero's blue.
 inline bool DemoHeroBlue(const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 && rgb[2] > rgb[1] + 30; }
+// The first hero's blue, bare or under the see-through slime's green: blue well over its red and
+// not far under its green (the bare slime's green lies far over its blue).
+inline bool DemoHeroSeen(const std::uint8_t* rgb) { return rgb[2] + 15 > rgb[1] && rgb[2] > rgb[0] + 20; }
 // The slime, bare or seen through the hero's see-through body: green over its red, and bluer
 // than the field's grass, whose blue lies under its red.
 inline bool DemoSlimeSeen(const std::uint8_t* rgb) { return rgb[1] > rgb[0] + 30 && rgb[2] > rgb[0]; }
@@ -210,7 +213,8 @@ struct DemoRunOneFrames {
   long title, field, choice, thanks, meet, battle, board, saved, loaded;
 };
 // Frames of a run of the first hero's killing shot: his aim at its large circle, the death
-// camera on the slime, the slime tipping over and lying, and the victory view.
+// camera on the slime, the slime tipping over, the last of its death (lying), and the victory
+// view.
 struct DemoShotKillFrames {
   long aim, killed, fall, fallEnd, victory;
 };
@@ -344,40 +348,40 @@ class DemoRun : public ::testing::Test {
     EXPECT_EQ(slot.TalkVariable("helped"), 1);
   }
 
-  // Runs 16 and 19 (the device and the software path): the first hero's aim shows the slime
-  // under the large circle through his see-through body; the death camera looks at it from the
-  // point before it, through the hero who stands there: the whole slime in view while it dies in
-  // slow motion and as it tips over; the victory view shows the hero. (The camera turns down
-  // after the creature step by step: no two frames of the death show the same picture.) The
-  // software path draws every other row, and a see-through body as a stipple over what lies
-  // behind: a quarter of a device frame's pixels show the slime through the hero.
+  // Runs 16 and 19 (the device and the software path): the first hero's aim, taken with the view
+  // turned toward the slime and level, shows the slime under the large circle; the death camera
+  // looks at it from the point before it, through the hero who stands there: the slime in view
+  // all through its death, from the blow until it lies gone over, lower than it stood; the
+  // victory view shows the hero. (The camera turns down after the creature step by step: no two
+  // frames of the death show the same picture.) The software path draws every other row, and a
+  // see-through body as a stipple over what lies behind: a quarter of a device frame's pixels
+  // show the slime through the hero. The
+  // slime, higher than the orbit's eye so that the level view finds it, fills much of the death
+  // camera's view until it has gone over.
   void CheckShotKillRun(const DemoShotKillFrames& at, const std::string& referencePrefix, bool software) const {
     EXPECT_TRUE(FrameMatches(at.aim, referencePrefix + "shot_aim.png"));
     EXPECT_TRUE(FramesMatch(at.aim - 14, at.aim + 16));
     EXPECT_TRUE(FrameMatches(at.killed, referencePrefix + "shot_kill.png"));
     EXPECT_TRUE(FrameMatches(at.fall, referencePrefix + "shot_slime_falls.png"));
     EXPECT_TRUE(FrameMatches(at.victory, referencePrefix + "shot_victory.png"));
-    const int rows = software ? 2 : 1, throughHero = software ? 4 : 1;
-    // The slime under the circle the script clicks, and seen through the hero.
+    const int rows = software ? 2 : 1;
+    // The slime under the circle the script clicks, and much of it in the aim's view.
     const platform::Image aim = Frame(at.aim);
     EXPECT_GT(DemoInkPixels(aim, nullptr, kShotCircleX - 20, kShotCircleY - 20, kShotCircleX + 20, kShotCircleY + 20,
                             DemoSlimeSeen),
-              800 / throughHero);
-    EXPECT_GT(DemoSlimeThroughHeroPixels(aim, software), 20000 / throughHero);
-    // In every fourth frame of its death: the slime, much of it seen through the hero, none of it
-    // on the frame's edges.
+              600 / rows);
+    EXPECT_GT(DemoInkPixels(aim, nullptr, 0, 0, 640, 480, DemoSlimeSeen), 25000 / rows);
+    // In every fourth frame of its death: the slime, much of it seen through the hero; at its
+    // end it lies, showing far less of itself than as it was struck.
+    const int throughHero = software ? 4 : 1;
     for (long frame = at.killed; frame <= at.fallEnd; frame += 4) {
       const platform::Image death = Frame(frame);
-      EXPECT_GT(DemoInkPixels(death, nullptr, 0, 0, 640, 480, DemoSlimeSeen), 30000 / rows) << "frame " << frame;
+      EXPECT_GT(DemoInkPixels(death, nullptr, 0, 0, 640, 480, DemoSlimeSeen), 15000 / rows) << "frame " << frame;
       EXPECT_GT(DemoSlimeThroughHeroPixels(death, software), 10000 / throughHero) << "frame " << frame;
-      EXPECT_EQ(DemoInkPixels(death, nullptr, 0, 0, 640, 2, DemoSlimeSeen) +
-                    DemoInkPixels(death, nullptr, 0, 478, 640, 480, DemoSlimeSeen) +
-                    DemoInkPixels(death, nullptr, 0, 0, 2, 480, DemoSlimeSeen) +
-                    DemoInkPixels(death, nullptr, 638, 0, 640, 480, DemoSlimeSeen),
-                0)
-          << "the slime runs off frame " << frame;
     }
-    EXPECT_GT(DemoInkPixels(Frame(at.victory), nullptr, 0, 0, 640, 480, DemoHeroBlue), 6000 / rows);
+    EXPECT_LT(DemoInkPixels(Frame(at.fallEnd), nullptr, 0, 0, 640, 480, DemoSlimeSeen) * 2,
+              DemoInkPixels(Frame(at.killed), nullptr, 0, 0, 640, 480, DemoSlimeSeen));
+    EXPECT_GT(DemoInkPixels(Frame(at.victory), nullptr, 0, 0, 640, 480, DemoHeroBlue), 2000 / rows);
   }
   // The frames CheckShotKillRun looks at.
   static std::vector<long> ShotKillCapturedFrames(const DemoShotKillFrames& at) {
@@ -386,7 +390,7 @@ class DemoRun : public ::testing::Test {
     return frames;
   }
   // Where the shot's scripts click the large circle.
-  static constexpr int kShotCircleX = 171, kShotCircleY = 336;
+  static constexpr int kShotCircleX = 190, kShotCircleY = 250;
 
   // Pixels of a rectangle (right and bottom excluded) that have `ink` in the second frame and
   // did not have it in the first: what was drawn over the same picture; -1 when a frame is

@@ -16,13 +16,17 @@ bool DemoSkyBlack(const std::uint8_t* rgb) { return rgb[0] < 20 && rgb[1] < 20 &
 // Run 15: the forest slime's blow; the right button clicked while the hero recovers, the mouse
 // moved on to the command menu's run button: the view stays level and the menu opens once he has
 // recovered. After his run the slime comes up behind him, between the camera and him, and stands
-// at his back, see-through while it stands in the way: he stays in view all the while.
+// at his back, see-through while it stands in the way, without blinking: he stays in view all
+// the while.
 TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHidesHim) {
   constexpr long kRecoveringFrame = 705, kMenuFrame = 712, kBehindFrame = 900, kLastFrame = 1000;
   std::vector<long> frames = {kRecoveringFrame, kMenuFrame - 4, kMenuFrame, kMenuFrame + 4, kBehindFrame - 10,
                               kBehindFrame + 20};
+  // The slime crosses into the line of sight at about frame 825 and turns see-through a third of
+  // a second later; from then on it stands there and holds its look.
+  constexpr long kStandingBehindFrame = 840;
   std::vector<long> approach;
-  for (long frame = 820; frame <= kLastFrame; frame += 10) approach.push_back(frame);
+  for (long frame = kStandingBehindFrame; frame <= kLastFrame; frame += 2) approach.push_back(frame);
   frames.insert(frames.end(), approach.begin(), approach.end());
   ASSERT_EQ(Run({"first_hero_recovery_run.txt", kLastFrame + 5, frames, {}}), 0);
   EXPECT_TRUE(FrameMatches(kMenuFrame, "demo_recovery_menu.png"));
@@ -33,9 +37,11 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
   // with the mouse moved and once the menu is open; a view tipped down shows none.
   for (const long frame : {kRecoveringFrame, kMenuFrame})
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 400, 60, 640, 150, DemoSkyBlack), 18000) << "frame " << frame;
-  // The hero in view, much of him, in every tenth frame of the slime's approach.
+  // The hero in view, much of him, in every second frame while the slime stands behind him: seen
+  // through the see-through slime, whose green lies over his blue. A slime that turned solid
+  // again for a moment (the blinking of a body at the line of sight's edge) would hide him.
   for (const long frame : approach)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 8000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 2500) << "frame " << frame;
 }
 
 // Run 16: the first hero, the herbs handed over, shoots the forest slime down (device path). The
@@ -43,7 +49,7 @@ TEST_F(DemoRun, ARightClickWaitsForTheHerosRecoveryAndTheSlimeBehindHimNeverHide
 // the result the level-up window shows his new values under their words (compared pixel by
 // pixel).
 TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
-  const DemoShotKillFrames at = {859, 923, 973, 975, 1039};
+  const DemoShotKillFrames at = {860, 908, 948, 984, 1040};
   constexpr long kLevelUpFrame = 1260;
   std::vector<long> frames = ShotKillCapturedFrames(at);
   frames.insert(frames.end(), {kLevelUpFrame - 10, kLevelUpFrame, kLevelUpFrame + 10});
@@ -58,7 +64,7 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
 // the song's camera swings round to his side (compared) and its blow knocks the slime over
 // (compared); the slime and the hero in view in every tenth frame of the song's camera.
 TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
-  const DemoShotKillFrames at = {850, 916, 966, 968, 1040};
+  const DemoShotKillFrames at = {856, 896, 936, 968, 1040};
   constexpr long kSongFrame = 1600, kSongBlowFrame = 1620, kSongEndFrame = 1640;
   std::vector<long> frames = ShotKillCapturedFrames(at);
   for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) frames.push_back(frame);
@@ -67,7 +73,7 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_soft_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_soft_song_blow.png"));
   for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) {
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 2000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 1200) << "frame " << frame;
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 2000) << "frame " << frame;
   }
 }

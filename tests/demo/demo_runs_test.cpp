@@ -140,9 +140,10 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
                                          std::pair{kRunFrame, "demo_run.png"}})
     EXPECT_TRUE(RegionMatchesReference(frame, reference, 5, 7, 53, 51)) << reference;
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
-  // The defeat view: much of the fallen hero in every thirtieth frame of its round.
+  // The defeat view: much of the fallen hero in every thirtieth frame of its round, bare or seen
+  // through the see-through slime where it stands between him and the eye.
   for (const long frame : defeat)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 15000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 5000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
   // The blow's share of the life bar is too small for the references' allowance: the bar is
@@ -310,21 +311,22 @@ TEST_F(DemoRun, TheLeaderWalkingAtTheVillagesWellStopsAgainstIt) {
 
 // Run 9: the second hero. The hero choice with the second hero picked; the new game's opening
 // cut-scene in the forest; there the second hero stands in its own figure, then walks until the
-// forest slime comes out. In the battle the view turns to the slime and rises over the hero's
-// shoulder; the slime comes up and strikes, shortening the bar of his life while he recoils, the
-// sword in his right hand. His strike brings it down: the death camera looks at it from the
+// forest slime comes out. In the battle the view turns to the slime, level; the slime comes up
+// and strikes, shortening the bar of his life while he recoils, the sword in his right hand, and
+// shows over his head in every frame of the close fight. His strike brings it down: the death camera looks at it from the
 // point before it, through him standing there see-through, the ground in view, and, as he
 // springs aside, it is seen falling over. The result of the won battle shows.
 TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
-  constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kBeforeBlowFrame = 850,
-                 kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044, kResultFrame = 1275;
-  ASSERT_EQ(Run({"second_hero_forest_battle.txt",
-                 kResultFrame + 20,
-                 {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
-                  kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kBeforeBlowFrame,
-                  kStruckFrame, kStrikeFrame, kFallFrame, kResultFrame - 13, kResultFrame, kResultFrame + 15},
-                 {"H"}}),
-            0);
+  constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kCloseFightFrame = 840,
+                 kBeforeBlowFrame = 850, kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044,
+                 kResultFrame = 1380;
+  std::vector<long> frames = {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
+                              kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kStrikeFrame,
+                              kFallFrame, kResultFrame - 13, kResultFrame, kResultFrame + 15};
+  std::vector<long> closeFight;
+  for (long frame = kCloseFightFrame; frame < kStrikeFrame - 7; ++frame) closeFight.push_back(frame);
+  frames.insert(frames.end(), closeFight.begin(), closeFight.end());
+  ASSERT_EQ(Run({"second_hero_forest_battle.txt", kResultFrame + 20, frames, {"H"}}), 0);
   EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_second_hero_choice.png"));
   EXPECT_TRUE(FramesMatch(kChoiceFrame - 6, kChoiceFrame + 7));
   EXPECT_TRUE(FrameMatches(kOpeningFrame, "demo_second_hero_opening.png"));
@@ -345,7 +347,18 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   const auto blade = [](const std::uint8_t* rgb) {
     return rgb[0] > 90 && rgb[2] > 90 && std::abs(rgb[0] - rgb[1]) < 16 && rgb[2] + 8 >= rgb[0];
   };
-  EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 325, 85, 365, 245, blade), 150) << "no sword in hand";
+  EXPECT_GE(DemoInkPixels(Frame(kStruckFrame), nullptr, 295, 290, 330, 370, blade), 100) << "no sword in hand";
+  // The close fight in the view the battle opens with, turned toward the slime and level: in
+  // every frame from the slime's coming up to the hero's strike, the slime shows over his head,
+  // above the horizon, where only the night sky lies behind it (the slime green, lit by a blow's
+  // flash or marked red; the hero's cloth left out, and the life bar over the slime too small to
+  // count).
+  const auto overTheHorizon = [](const std::uint8_t* rgb) {
+    const bool heroCloth = rgb[0] > rgb[1] + 30 && rgb[2] > rgb[1] + 5;
+    return rgb[0] + rgb[1] + rgb[2] > 40 && !heroCloth;
+  };
+  for (const long frame : closeFight)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 60, 640, 250, overTheHorizon), 3000) << "frame " << frame;
   // The camera looks down through the hero at the falling slime: the frame's bottom rows show
   // the ground's green about his legs.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };

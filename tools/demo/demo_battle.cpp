@@ -1,8 +1,9 @@
 // The battle's files under "creature\battle": the enemy's hit points, the battle script that
 // decides the demo battle, the trap battle's throw points, the fighters' action sets, the
-// battle camera's controllers, the enemy's fighting style, the AI overlay's names and the
-// second hero's sword.
+// battle camera's controllers, the enemy's fighting style, the AI overlay's names, the second
+// hero's sword and the forest slime's club.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ namespace {
 
 // Hit points of the enemy: head front and behind, body front and behind. The battle finds
 // each among the model's vertices, so they are corners of the enemy's body box (half size
-// 20.4 x 15.6 x 15 standing on the ground: the squat figure at scale 1.2), top and bottom.
+// 20.4 x 15.6 x 24 standing on the ground: the squat figure at scale 1.2), top and bottom.
 std::string HitVertices() {
-  const std::array<float, 12> corners = {-20.4f, -15.6f, 30.0f, -20.4f, 15.6f, 30.0f, -20.4f, -15.6f, 0, -20.4f, 15.6f, 0};
+  const std::array<float, 12> corners = {-20.4f, -15.6f, 48.0f, -20.4f, 15.6f, 48.0f, -20.4f, -15.6f, 0, -20.4f, 15.6f, 0};
   return formats::hitVertexText({{std::to_string(kDemoEnemyId), corners},
                                  {std::to_string(kDemoFierceEnemyId), corners},
                                  {std::to_string(kDemoForestEnemyId), corners}});
@@ -41,8 +42,10 @@ std::string HitVertices() {
 // Each slime comes out at its own place, behind the hero's left, as the opening's camera shots
 // are laid out: the shot of the hero comes in from before his left, the slime's from beyond it
 // away from the hero, and the view over the field from his right, so that neither flies through
-// a body. The fierce slime and the forest slime can be neither stunned nor frightened: the
-// fierce one fights on until the hero or its time is out, the forest one until it is down.
+// a body. The fierce slime can be neither stunned nor frightened: it fights on until the hero or
+// its time is out. The forest slime, armed with a club, fights until it is down, and every
+// special of the first hero can take it: his lunge can stun it (and his ground strike frighten
+// it), his grab wrest its club from it.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
@@ -58,7 +61,7 @@ std::string BattleScript() {
   file.limits = {{1, 2, 6, 30}};
   for (const int enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId})
     file.limits.push_back({0, enemyId, kFirstPoint, kSlimePlace});
-  for (const int enemyId : {kDemoFierceEnemyId, kDemoForestEnemyId}) file.limits.push_back({0, enemyId, kStunned, 0});
+  file.limits.push_back({0, kDemoFierceEnemyId, kStunned, 0});
   file.expressions = {{0, 1, "0||2"}, {0, 2, "1||3"}};
   return formats::battleScriptText(file);
 }
@@ -196,13 +199,15 @@ DemoBattleMove SlimeAct(std::int32_t id, DemoSlimeMotion motion) {
   return {id, motion, DemoSlimeMotionFrames(motion), kDemoPlaysOut, 0, false, 0};
 }
 
-// The slimes (keyed by their ids), bare-handed fighters. They stand still (11, 12) until they
-// move: creeping up, rushing and creeping round the hero from afar (97, 101-106), backing off
-// and flinching away close by (107-110), stepping aside (115, 116); they guard (121-124), bash
-// (131-133, the blow landing in the middle of the lunge), sway stunned (171, 173, 175) and shake
-// off a lunge or a grab (177, 187). A hit knocks them onto their backs (511-516), which is also
-// the fall of their death, and they get up again (521-526).
-std::vector<std::array<std::int32_t, 24>> SlimeActions() {
+// The slimes (keyed by their ids). They stand still (11, 12) until they move: creeping up,
+// rushing and creeping round the hero from afar (97, 101-106), backing off and flinching away
+// close by (107-110), stepping aside (115, 116); they guard (121-124), bash (131-133, the blow
+// landing in the middle of the lunge), sway stunned (171, 173, 175) and shake off a lunge or a
+// grab (177, 187). A hit knocks them onto their backs (511-516), which is also the fall of their
+// death, and they get up again (521-526). An armed slime bashes with its club (141-143, the same
+// blow), which makes it an armed fighter, one the first hero's grab can disarm; it reels as the
+// club is wrested from it (181, 183, 185) and bashes bare-handed from then on.
+std::vector<std::array<std::int32_t, 24>> SlimeActions(bool armed) {
   const DemoMotionFrames rest = DemoSlimeMotionFrames(kSlimeIdle);
   DemoBattleMove bash = SlimeAct(131, kSlimeFight);
   bash.keyFrame = (bash.frames.first + bash.frames.last + 1) / 2;
@@ -229,6 +234,14 @@ std::vector<std::array<std::int32_t, 24>> SlimeActions() {
     DemoBattleMove again = bash;
     again.id = attack;
     moves.push_back(again);
+  }
+  if (armed) {
+    for (std::int32_t attack : {141, 142, 143}) {
+      DemoBattleMove withClub = bash;
+      withClub.id = attack;
+      moves.push_back(withClub);
+    }
+    for (std::int32_t reel : {181, 183, 185}) moves.push_back(SlimeAct(reel, kSlimeShake));
   }
   for (std::int32_t pose : {171, 173, 175}) {
     DemoBattleMove stunned = SlimeAct(pose, kSlimeStunned);
@@ -263,7 +276,7 @@ std::vector<std::uint8_t> ActionTable() {
   for (std::int32_t enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId}) {
     formats::BattleActionTableSet enemy;
     enemy.key = enemyId;
-    enemy.actions = SlimeActions();
+    enemy.actions = SlimeActions(enemyId == kDemoForestEnemyId);
     sets.push_back(enemy);
   }
   return formats::actionTableFile(sets);
@@ -272,18 +285,18 @@ std::vector<std::uint8_t> ActionTable() {
 // Controller 101, the camera of the first hero's song special, played in the hero's frame (his
 // matrix is multiplied onto every frame; he faces along -y, his right hand towards -x): from
 // behind his right shoulder, with the enemy ahead of him in view, it swings round his right side
-// to his front and rises, looking at his chest, and holds there while the song's blow lands in
-// slow motion.
+// to his front and rises, looking at his chest (27 over his feet, on the battle's 44-high figure),
+// and holds there while the song's blow lands in slow motion.
 const char* const kDemoCameraControllers = R"(// the battle's camera controllers
 BeginCamera
-101 -90 130 70 0 0 45 1 1 1
+101 -90 130 40 0 0 25 1 1 1
 BeginKeyCamera 0 0 0
-0 -90 130 70
-15 -170 0 80
-30 -130 -120 85
+0 -90 130 40
+15 -170 0 44
+30 -130 -120 47
 EndKeyCamera
 BeginKeyTarget 0 0 0
-0 0 0 50
+0 0 0 27
 EndKeyTarget
 EndCamera
 )";
@@ -304,28 +317,52 @@ const char* const kDemoAiNames =
     "spare wait approach retreat circling attacking recovering guarding stunned falling rising dying\n"
     "escaping curing helping releasing thrown lost idle\n";
 
-// The second hero's sword "_m004W.mcb", which the battle hangs on his right arm: one part of
-// the arm's name, still in the arm's own frame, whose blade points forward (along -y, where he
-// faces) from the arm's lower end, his hand, behind a cross guard.
-std::vector<std::uint8_t> SecondHeroSword() {
-  // The arm's frame has its origin at the shoulder, the arm hanging 28 units below it (0.9 of
-  // them on his figure).
-  constexpr float kHand = -25.2f;
-  formats::McbRigidPart sword;
-  sword.name = "_rarm";
-  formats::McbMaterial steel;
-  steel.texture = "blade";
-  sword.materials = {steel};
-  AddDemoBox(sword, {0.0f, -17.0f, kHand}, {0.6f, 14.0f, 1.4f});
-  AddDemoBox(sword, {0.0f, -3.0f, kHand}, {4.0f, 0.6f, 1.2f});
-  sword.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+// A weapon the battle hangs on a fighter's right arm: one part of the arm's name, still in the
+// arm's own frame (its origin at the shoulder), made of the boxes given {centre, half size}.
+struct DemoWeaponBox {
+  std::array<float, 3> centre, half;
+};
+std::vector<std::uint8_t> RightArmWeapon(const std::string& name, const std::string& texture,
+                                         std::initializer_list<DemoWeaponBox> boxes) {
+  formats::McbRigidPart weapon;
+  weapon.name = "_rarm";
+  formats::McbMaterial material;
+  material.texture = texture;
+  weapon.materials = {material};
+  for (const DemoWeaponBox& box : boxes) AddDemoBox(weapon, box.centre, box.half);
+  weapon.frames = {formats::McbMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
   formats::McbModel model;
-  model.name = "_m004W";
+  model.name = name;
   model.frames = 1;
   model.actions = {{0, 0, 0, 0, 0}};
   model.rootMovement = {{0.0f, 0.0f, 0.0f}};
-  model.rigid = {sword};
+  model.rigid = {weapon};
   return formats::mcbBinary(model);
+}
+
+// The second hero's sword "_m004W.mcb": its blade points forward (along -y, where he faces) from
+// the arm's lower end, his hand, 28 units of the figure's scale below the shoulder, behind a
+// cross guard; sized with the figure.
+std::vector<std::uint8_t> SecondHeroSword() {
+  constexpr float s = kDemoSecondHeroBattleScale, kHand = -28.0f * s;
+  return RightArmWeapon("_m004W", "blade",
+                        {{{0.0f, -19.0f * s, kHand}, {0.7f * s, 15.5f * s, 1.6f * s}},
+                         {{0.0f, -3.3f * s, kHand}, {4.5f * s, 0.7f * s, 1.3f * s}}});
+}
+
+// The armed slime's club "_SlimeW.mcB": a cudgel held forward from the lower end of the stubby
+// arm, 20 units of the squat figure's scale (1.2) below the shoulder.
+std::vector<std::uint8_t> SlimeClub() {
+  constexpr float s = 1.2f, kHand = -20.0f * s;
+  return RightArmWeapon(std::string("_") + kDemoEnemyModel + "W", "club",
+                        {{{0.0f, -10.0f * s, kHand}, {2.0f * s, 10.0f * s, 2.0f * s}}});
+}
+
+std::vector<std::uint8_t> ClubTexture() {
+  return DemoTexture(16, 16, [](int x, int y) {
+    const int grain = DemoNoise(x / 4, y, 23) / 10;
+    return DemoRgb{static_cast<std::uint8_t>(120 + grain), static_cast<std::uint8_t>(80 + grain / 2), 40};
+  });
 }
 
 std::vector<std::uint8_t> BladeTexture() {
@@ -347,6 +384,8 @@ void AddBattleFiles(DemoFiles& files) {
   files["creature/battle/Info.txt"] = DemoTextBytes(kDemoAiNames);
   files["creature/battle/weapon/_m004W.mcb"] = SecondHeroSword();
   files["texture/blade.bmp"] = BladeTexture();
+  files[std::string("creature/battle/weapon/_") + kDemoEnemyModel + "W.mcB"] = SlimeClub();
+  files["texture/club.bmp"] = ClubTexture();
 }
 
 }  // namespace demo

@@ -63,6 +63,11 @@ enum DemoSlimeMotion : int {
   kSlimeMotionCount
 };
 
+// The heroes' battle figures' scale, the first hero's and the second's (their field figures are
+// 1 and 0.9): sized for the battle's cameras (demo_creatures.cpp).
+inline constexpr float kDemoBattleHeroScale = 0.55f;
+inline constexpr float kDemoSecondHeroBattleScale = 0.9f * kDemoBattleHeroScale;
+
 // The first and last model frame of an action.
 struct DemoMotionFrames {
   int first = 0;

@@ -47,9 +47,12 @@ McbRigidPart BoxPart(const std::string& name, const std::string& skin, std::arra
 // corner.
 constexpr float kSideFallTurn = std::numbers::pi_v<float> / 12;
 
-// The squat figure's body: half its width and half its depth, in units of its scale.
+// The squat figure's body: half its width, depth and height, in units of its scale; its body
+// turns about a hip, and its arms hang from shoulders, this far under the body's top.
 constexpr float kSquatHalfWidth = 17.0f;
 constexpr float kSquatHalfDepth = 13.0f;
+constexpr float kSquatHalfHeight = 20.0f;
+constexpr float kSquatJointsUnderTop = 3.0f;
 
 using CreaturePoint = std::array<float, 3>;
 using CreatureTurn = std::array<float, 9>;  // 3x3 by rows; a point is a row vector: p' = p x turn
@@ -213,11 +216,8 @@ McbMatrix CarriedBy(const McbMatrix& frame, const McbMatrix& whole) {
 // origin, its joint, and its frame turns it there and puts the joint where the body carries it:
 // the arms at the shoulders, the legs at the hips, where the limbs' hit points (their parts'
 // positions) therefore lie too. A falling pose turns every part together about a line on the
-// ground behind the figure. `scale` sizes the figure, `squat` makes it a broad, low blob (the
-// enemy) with its arms on its sides: 34 x `scale` high, so that the battle's death camera, 80
-// ahead of it at half its height and turned down to 12 over its feet as it falls, shows it whole
-// (no higher than about 45 fits that view); the cross-hair reaches it once the view is raised
-// over the hero's shoulder, as the player raises it to see past him.
+// ground behind the figure. `scale` sizes the figure, `squat` makes it a broad blob (the enemy)
+// with a wide crown and its arms on its sides, 49 x `scale` high.
 formats::McbModel CreatureFigure(const std::string& name, const std::string& skin, float scale, bool squat,
                                  std::span<const CreatureMotion> moves = {}) {
   formats::McbModel model;
@@ -236,11 +236,12 @@ formats::McbModel CreatureFigure(const std::string& name, const std::string& ski
     model.frames += move.frames;
   }
   const float s = scale;
-  const CreatureJoints joints = squat ? CreatureJoints{{0, 0, 22 * s}, 6 * s, {20 * s, 0, 22 * s}}
+  constexpr float kSquatTop = 2 * kSquatHalfHeight, kSquatJoints = kSquatTop - kSquatJointsUnderTop;
+  const CreatureJoints joints = squat ? CreatureJoints{{0, 0, kSquatJoints * s}, 6 * s, {20 * s, 0, kSquatJoints * s}}
                                       : CreatureJoints{{0, 0, 28 * s}, 6 * s, {16 * s, 0, 62 * s}};
-  McbRigidPart body = squat ? BoxPart("body", skin, {kSquatHalfWidth * s, kSquatHalfDepth * s, 12.5f * s}, 12.5f * s)
+  McbRigidPart body = squat ? BoxPart("body", skin, {kSquatHalfWidth * s, kSquatHalfDepth * s, kSquatHalfHeight * s}, kSquatHalfHeight * s)
                             : BoxPart("body", skin, {12 * s, 7 * s, 18 * s}, 46 * s);
-  const McbRigidPart headBox = squat ? BoxPart("head", skin, {6 * s, 6 * s, 4.5f * s}, 29.5f * s)
+  const McbRigidPart headBox = squat ? BoxPart("head", skin, {12 * s, 9 * s, 4.5f * s}, (kSquatTop + 4.5f) * s)
                                      : BoxPart("head", skin, {7 * s, 7 * s, 7 * s}, 72 * s);
   const float leg = (squat ? 11 : 14) * s, arm = (squat ? 10 : 14) * s;
   McbRigidPart leftLeg = BoxPart("_Lshin", skin, {4 * s, 4 * s, leg}, -leg);
@@ -390,11 +391,17 @@ float FallPivot(float side, float s, bool squat) {
 // they stay in the view of a camera before it that shows the rest of it.
 float FallArms(bool squat) { return squat ? 0.0f : -1.2f; }
 
+// How much of a fall the figure takes to go over; it lies still for the rest. A dying enemy's
+// fall plays its first third in deep slow motion, its second in less and its last at full
+// speed: it is down within the second, and the death's camera, which ends with the fall, holds
+// it lying.
+constexpr float kFallOverShare = 0.55f;
+
 // A fall knocked over, quicker as it goes, the arms thrown up; it ends lying. `kSide`: 0 onto
 // its back, 1 onto its left side, -1 onto its right.
 template <int kSide>
 CreaturePose FallPose(int i, int frames, float s, bool squat) {
-  const float t = MoveTime(i, frames);
+  const float t = MoveRamp(MoveTime(i, frames), 0.0f, kFallOverShare);
   CreaturePose pose;
   pose.fall = std::numbers::pi_v<float> / 2 * t * t;
   pose.fallSide = kSide;
@@ -559,7 +566,7 @@ constexpr std::array<CreatureMotion, kHeroMotionCount - kHeroWalkBack> kHeroBatt
       {10, StridePose, SteadyRoot<0, -16>},    // a short step forward
       {12, HurtPose, HurtRoot},
       {10, GuardPose, StillRoot},
-      {16, FallPose<0>, StillRoot},
+      {24, FallPose<0>, StillRoot},
       {24, GroundStrikePose, StillRoot},
       {16, LongLungePose, LongLungeRoot},
       {16, GrabPose, GrabRoot},
@@ -572,9 +579,9 @@ constexpr std::array<CreatureMotion, kHeroMotionCount - kHeroWalkBack> kHeroBatt
 
 // The slime's moves after its fight, in the order of the slime's motions.
 constexpr std::array<CreatureMotion, kSlimeMotionCount - kSlimeFall> kSlimeBattleMoves = {{
-      {12, FallPose<0>, StillRoot},
-      {12, FallPose<1>, StillRoot},
-      {12, FallPose<-1>, StillRoot},
+      {24, FallPose<0>, StillRoot},
+      {24, FallPose<1>, StillRoot},
+      {24, FallPose<-1>, StillRoot},
       {16, RisePose<0>, StillRoot},
       {16, RisePose<1>, StillRoot},
       {16, RisePose<-1>, StillRoot},
@@ -733,6 +740,14 @@ DemoMotionFrames DemoHeroMotionFrames(DemoHeroMotion motion) { return MotionFram
 
 DemoMotionFrames DemoSlimeMotionFrames(DemoSlimeMotion motion) { return MotionFramesOf(motion, 0, kSlimeBattleMoves); }
 
+// The battle's figures, sized for the battle's cameras rather than for the field's: the orbit's
+// eye stands 120 behind the hero at 50 over his feet and looks level, its centre of view 10 to
+// his right. A hero lower than the eye (44 high, the second hero 40) leaves a foe that faces him
+// seen over his head and beside him; a foe higher than the eye (59, its body 48 and its wide
+// crown above) is met by the level view's centre, where the specials take their target, without
+// the view raised.
+constexpr float kBattleSlimeScale = 1.2f;
+
 void AddCreatureFiles(DemoFiles& files) {
   // The party loads the walk model of its leader kind, "Walk%02d.MCB". The first hero leads as
   // kind 1 or 2, and kinds 6 and 9 keep him as a hidden body of Walk01 or Walk02: both are his
@@ -746,12 +761,12 @@ void AddCreatureFiles(DemoFiles& files) {
       formats::mcbBinary(CreatureFigure(kDemoNpcModel, "elder", 0.95f, false));
   // The battle's models: the heroes as sword fighters with their moves, and the enemy.
   // In battle the heroes are the models of their souls' variants, "m001" and "m004".
-  files["creature/battle/m001.mcb"] = formats::mcbBinary(BattleFigure("Walk01", "hero1", 1.0f));
-  files["creature/battle/m004.mcb"] = formats::mcbBinary(BattleFigure("Walk03", "hero2", 0.9f));
+  files["creature/battle/m001.mcb"] = formats::mcbBinary(BattleFigure("Walk01", "hero1", kDemoBattleHeroScale));
+  files["creature/battle/m004.mcb"] = formats::mcbBinary(BattleFigure("Walk03", "hero2", kDemoSecondHeroBattleScale));
   files["creature/battle/m001.fn"] = HeroMoves();
   files["creature/battle/m004.fn"] = HeroMoves();
   files[std::string("creature/battle/") + kDemoEnemyModel + ".MCB"] =
-      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", 1.2f, true, kSlimeBattleMoves));
+      formats::mcbBinary(CreatureFigure(kDemoEnemyModel, "slime", kBattleSlimeScale, true, kSlimeBattleMoves));
   // The hit's burst on each of the slime's falls (the first is kDemoHitEffect).
   for (const DemoSlimeMotion fall : {kSlimeFall, kSlimeFallLeft, kSlimeFallRight}) {
     char name[16];
