@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/qx_assets.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "engine/movie/movie_screen.h"
 #include "platform/debug_trace.h"
@@ -97,10 +99,17 @@ QxHandle QxMovieOpen(const char* path) {
   int slot = 1;
   while (slot <= 30 && table[static_cast<std::size_t>(slot)]) ++slot;
   if (slot > 30) return 0;
+  // A movie not found is told unless the game can do without it; one found that cannot be
+  // decoded is told always.
+  if (!QxFileExists(path)) {
+    QxTellMissingFile(path);
+    return 0;
+  }
   std::string error;
   auto decoder = platform::MovieDecoder::open(path, &error);
   if (!decoder) {
     platform::debugTrace("QXAudioDDK: File format not supported.\n");
+    QxTellUnloadableFile(path);
     return 0;
   }
   auto* movie = new QxMovie;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/after_image.h"
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_agency.h"
@@ -125,6 +126,17 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
     ReportUnloadableFile(refused);
     return 0;
   }
+  // Nor is a battle whose ground cannot be read: its scene is read first, and one that is
+  // missing or damaged refuses the battle before anything has changed.
+  std::unique_ptr<SceneFile> battleScene;
+  {
+    const QxEachFileToldOnce oneBoxAFile;
+    battleScene = SceneFile::OpenBattleScene(info.sceneName);
+  }
+  if (const SceneData& ground = battleScene->Data(); ground.Refused()) {
+    ReportUnloadableFile(ground.directory + ground.name);
+    return 0;
+  }
 
   startWords = {info.word0, info.scriptKey, info.words23[0], info.words23[1]};
   enemyIdsCopy = info.enemyIds;
@@ -142,7 +154,7 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
     savedFieldCamera = fieldSociety->CameraNode();
     fieldSociety->SetCameraNode(0);
   }
-  scene = SceneFile::OpenBattleScene(sceneName);
+  scene = std::move(battleScene);
   scene->BuildWorld();
   arenaEdges->Build(GroundNode());
   CBattleScript::Instance()->Begin(this, startWords[1]);

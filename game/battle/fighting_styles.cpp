@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/qx_display.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/enemy_states.h"
 #include "game/components/text_token_reader.h"
@@ -41,8 +42,14 @@ bool StyleFlagList::Contains(int flag) const { return std::find(flags_.begin(), 
 int StyleFlagList::Nth(int n) const { return n >= 1 && n <= Count() ? flags_[n - 1] : 0; }
 
 int LoadFightingStyle(const char* fileName, const std::string& modelName, StyleFlagList& flags) {
+  // Without its line, whole, the enemy keeps no or fewer behaviours, and never moves or attacks
+  // as it should: a file that does not open, lacks the model's line or holds it cut short is
+  // told, each time it is read.
   ::vkt::CFileLoadMan loader(1024, 128);
-  if (!loader.Open(fileName)) return 0;
+  if (!loader.Open(fileName)) {
+    QxTellUnloadableFile(fileName);
+    return 0;
+  }
   loader.AddRemarksSymbol("//");
   loader.AddFileBlockItem(1, "#BEGIN_STY", kStyleBlockEnd, kStyleLineValue);
   const std::string wanted = UpperCaseStyleName(modelName);
@@ -52,13 +59,16 @@ int LoadFightingStyle(const char* fileName, const std::string& modelName, StyleF
     loader >> name;
     if (UpperCaseStyleName(name) != wanted) continue;
     // A line cut short leaves its missing flags off.
-    for (int flag = 1; flag <= kStyleFlagCount && !StyleLineEnds(loader); ++flag) {
+    int flag = 1;
+    for (; flag <= kStyleFlagCount && !StyleLineEnds(loader); ++flag) {
       int value = 0;
       loader >> value;
       if (value == 1) flags.Add(flag);
     }
+    if (flag <= kStyleFlagCount) QxTellUnloadableFile(fileName);
     return 1;
   }
+  QxTellUnloadableFile(fileName);
   return 0;
 }
 

@@ -37,6 +37,7 @@ class StyleFlagList {
 
 // Adds the flags of the first style line whose name equals the model name, letter case
 // aside. 1 when a line matched; 0 when none did or the file does not open (no flags then).
+// The file is told when it does not open, has no line for the model, or holds it cut short.
 int LoadFightingStyle(const char* fileName, const std::string& modelName, StyleFlagList& flags);
 
 // Word i of the file names id i (a name cut to 63 characters); an empty map for a missing file.

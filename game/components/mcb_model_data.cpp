@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "game/components/data_file_bytes.h"
 #include "game/components/mcb_binary_reader.h"
@@ -36,9 +37,18 @@ std::optional<McbDescription> McbModelData::ReadDescription(const std::string& p
 
 void McbModelData::Load() {
   Free();
-  if (!platform::resolvePath(path_)) return;
+  // A model the game asks for and does not find is told unless its caller can do without it;
+  // one that is there and cannot be read is told always.
+  if (!platform::resolvePath(path_)) {
+    QxTellMissingFile(path_);
+    return;
+  }
   std::optional<McbDescription> description = ReadDescription(path_);
-  if (!description || !Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);
+  if (!description) {
+    QxTellUnloadableFile(path_);
+    return;
+  }
+  if (!Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);
 }
 
 void McbModelData::Free() {

@@ -76,10 +76,18 @@ int EfficacySet::Load(const char* name, int, QxNodeHandle cameraNode, A_MCObject
 }
 
 int EfficacySet::LoadFile(const std::string& path) {
+  // A set that is not there is told unless its caller can do without it; one that is there and
+  // cannot be read is told always. The set then stays empty, and nothing waits on it.
   const std::optional<std::vector<std::uint8_t>> bytes = ReadDataFileBytes(path);
-  if (!bytes) return 0;
+  if (!bytes) {
+    QxTellMissingFile(path);
+    return 0;
+  }
   EfcFile file;
-  if (!ReadEfcFile(*bytes, file)) return 0;
+  if (!ReadEfcFile(*bytes, file)) {
+    QxTellUnloadableFile(path);
+    return 0;
+  }
   Build(file);
   return 1;
 }

@@ -29,8 +29,9 @@ class EfficacySet {
   // Binds the set's own creature object to the owner, then loads with it as owner object.
   int LoadForOwner(const char* name, int ignored, QxNodeHandle cameraNode, CMPelthorn* owner, int cameraFollow);
   // Clears the set and reads ".\Data\Efficacy\<name>.efc"; 1 when the file was read, 0 when it
-  // is missing or damaged (the set then stays empty). With a camera node and cameraFollow one
-  // of the set's cameras drives that node.
+  // is missing or damaged (the set then stays empty, and the file is told: a missing one only
+  // when files are not optional). With a camera node and cameraFollow one of the set's cameras
+  // drives that node.
   int Load(const char* name, int ignored, QxNodeHandle cameraNode, A_MCObject* ownerObject, int cameraFollow);
   // Destroys every object and sound; the frame count becomes 0.
   void Clear();

@@ -7,6 +7,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/movie/qx_movie.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
@@ -188,6 +189,9 @@ void CGameMain::SetLoading(int on, int status) {
 void CGameMain::PlayMovie(const char* name) {
   char path[160];
   std::snprintf(path, sizeof path, "%s.avi", name);
+  // The movies lie apart from the game's data (on its disc): a copy without them goes straight
+  // on to what follows, untold. One that is there and cannot be played is told.
+  const QxOptionalFiles movieMayBeAbsent;
   const QxHandle movie = QxMovieOpen(path);
   if (!movie) return;
   QxMoviePlay(movie, kMovieX, kMovieY, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/data/game_database.h"
@@ -134,6 +135,8 @@ void FadeLeaderByCamera(CGameMain& game) {
 }
 
 int SetupLeader(CGameMain& game) {
+  // The body's model told where it is read is not told again for the refusal below.
+  const QxEachFileToldOnce oneBoxAFile;
   int kind = 0;
   if (const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase)) {
     kind = leader->headValue;
@@ -159,6 +162,7 @@ int SetupLeader(CGameMain& game) {
 
 int ChangeLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return 0;
+  const QxEachFileToldOnce oneBoxAFile;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (leader && leader->headValue == kind && game.party.LeaderKind() == kind) return 1;
   const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind);

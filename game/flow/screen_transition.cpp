@@ -98,19 +98,16 @@ int ScreenTransition::Start(int type) {
   ExpandScreenPixels(grab_.data(), static_cast<int>(grab_.size()), QxDisplayGetPixelFormat(), screen.data());
   texture_ = ResizeAreaAverage(screen.data(), kScreenWidth, kScreenHeight, kTextureSize, kTextureSize);
   material_ = MakeGrabMaterial(texture_);
+  // Without its sound, or its effect scene (told where it is read), the transition still runs
+  // its steps: the panel fades in over the same time, in silence or over the bare screen.
   std::unique_ptr<STransEffect> effect = MakeTransitionEffect(type, material_);
   sound_ = QxWaveLoad(TransitionSoundName(type));
-  if (!effect->Ready() || !sound_) {
-    effect.reset();
-    EndRunning();
-    return -3;
-  }
   effect->Begin();
   running_ = std::move(effect);
   savedCamera_ = QxViewportGetCamera(0);
   QxViewportSetCamera(0, running_->GetCamera());
   QxViewportSetCamera(panelViewport_, running_->GetCamera());
-  QxWavePlay(sound_, 0);
+  if (sound_) QxWavePlay(sound_, 0);
   finished_ = false;
   steps_ = 0;
   return 0;

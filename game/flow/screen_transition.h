@@ -46,8 +46,8 @@ class ScreenTransition {
   void Grab();
   // Starts type rand() mod 6; clears the finished flag and the step counter. Start's answer.
   int StartRandom();
-  // 0 when the effect runs; -1 without a grab, -2 for an unknown type, -3 when its effect
-  // scene or sound is missing (nothing runs then and the driver stays finished).
+  // 0 when the effect runs; -1 without a grab, -2 for an unknown type. An effect whose scene or
+  // sound cannot be loaded runs all the same, without them.
   int Start(int type);
   // -3 when finished; else the effect's answer, -2 when it has just ended (the driver is
   // then finished and viewport 0 has its camera back). A caller's step loop ends on any

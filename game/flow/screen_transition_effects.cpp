@@ -6,12 +6,14 @@
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
+#include "game/components/engine_helpers.h"
 #include "game/world/scene_file.h"
 #include "platform/random.h"
 
 namespace game {
 namespace {
 
+constexpr const char* kTransitionSceneDirectory = "scenes";
 constexpr float kTransFocus = 10000.0f;
 // The pieces stand where a 150-unit-high panel fills the camera's 45-degree view.
 const float kTransPieceDepth = -kTransFocus - 75.0f / std::tan(22.5f * 3.14159265f / 180.0f);
@@ -36,7 +38,10 @@ float TransFall(int elapsed) { return kTransFallScale * static_cast<float>(2 * e
 
 }  // namespace
 
-TransitionScene::TransitionScene(const char* name) : file_(std::make_unique<SceneFile>(name, "scenes")) {
+TransitionScene::TransitionScene(const char* name) : file_(std::make_unique<SceneFile>(name, kTransitionSceneDirectory)) {
+  // A scene that cannot be read leaves the effect without pieces: it runs its steps over the
+  // bare screen.
+  if (const SceneData& data = file_->Data(); data.Refused()) ReportUnloadableFile(data.directory + data.name);
   for (const SceneObject& object : file_->Data().objects) {
     if (!object.node) continue;
     float box[6] = {0, 0, 0, 0, 0, 0};
@@ -84,7 +89,7 @@ int STransEffect::Step() {
     return -2;
   }
   --count_;
-  Move();
+  if (scene_.Count() > 0) Move();
   return 0;
 }
 

@@ -49,8 +49,6 @@ class STransEffect : public STransBase {
   void Begin() override;
   int Step() override;
   QxHandle GetCamera() const override { return camera_; }
-  // False when the effect scene has no pieces (the effect cannot run).
-  bool Ready() const { return scene_.Count() > 0; }
   ~STransEffect() override;
 
  protected:

@@ -6,7 +6,8 @@
 # Without a run: sweep_input.txt (New game, the opening skipped, a walk and a talk), or
 # SWEEP_INPUT, to SWEEP_TICKS (default 450) ticks; the verdict is the run's alone.
 # With a run (a script of tests/demo/runs/, by name without ".txt"), the run goes on until 30 s
-# (SWEEP_SETTLE_TICKS) after its last input, with "S" for a run named software_*, its frames
+# (SWEEP_SETTLE_TICKS) after its last input, with "S" for a run named software_* and "H" for one
+# named second_hero_* (the hero choice its test gives it), its frames
 # captured every SWEEP_CAPTURE_STEP (default 15) ticks. The damage "none" is the pristine run:
 # it keeps its frames' sums and the files it read (found by their access times) in
 # SWEEP_RUNS/<run>/. A damaged run is then classed against it:
@@ -47,6 +48,7 @@ fi
 input=$here/runs/$run.txt
 arguments=()
 [[ $run == software_* ]] && arguments=(S)
+[[ $run == second_hero_* ]] && arguments=(H)
 step=${SWEEP_CAPTURE_STEP:-15}
 ticks=$(sweep_run_ticks "$input")
 export CALVADRINE_CAPTURE_DIR=$work/frames CALVADRINE_CAPTURE_FRAMES=$(seq -s, "$step" "$step" "$ticks")

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/movie/movie.h"
 #include "engine_session.h"
 #include "platform/debug_trace.h"
@@ -59,14 +60,24 @@ TEST_F(MovieTable, ThirtyMoviesAtMost) {
   EXPECT_EQ(QxMovieOpen(path.c_str()), 0u);
 }
 
-TEST_F(MovieTable, AFileTheDecoderCannotReadFailsAtOpen) {
+// A movie that is there and cannot be decoded fails at open and is told; one that is not there
+// is told only where the game needs it.
+TEST_F(MovieTable, AFileTheDecoderCannotReadFailsAtOpenAndIsTold) {
   folder.write("broken.avi", std::vector<std::uint8_t>(64, 0xEE));
+  const std::string broken = (folder.path / "broken.avi").string(), absent = (folder.path / "absent.avi").string();
   std::vector<std::string> traces;
   platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
-  EXPECT_EQ(QxMovieOpen((folder.path / "broken.avi").string().c_str()), 0u);
-  EXPECT_EQ(QxMovieOpen((folder.path / "absent.avi").string().c_str()), 0u);
+  EXPECT_EQ(QxMovieOpen(broken.c_str()), 0u);
+  EXPECT_EQ(QxMovieOpen(absent.c_str()), 0u);
+  {
+    const QxOptionalFiles canDoWithout;
+    EXPECT_EQ(QxMovieOpen(absent.c_str()), 0u);
+  }
   platform::setDebugTraceSink({});
-  EXPECT_EQ(traces, std::vector<std::string>(2, "QXAudioDDK: File format not supported.\n"));
+  EXPECT_EQ(traces, std::vector<std::string>{"QXAudioDDK: File format not supported.\n"});
+  std::vector<std::string> told;
+  for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
+  EXPECT_EQ(told, (std::vector<std::string>{"Error to load " + broken + "!", "Error to load " + absent + "!"}));
   EXPECT_EQ(QxMovieCount(), 0);
 }
 

@@ -60,9 +60,14 @@ TEST_F(BattleSystemTest, StartRefusesWithoutSocietyOrWindowAndForBadSceneNames) 
   EXPECT_EQ(system.StartBattle(StartInfo(EnemyIds(1))), 0);
   system.window = &window;
   EXPECT_EQ(system.Hero(), nullptr);
+  // A name of 255 is taken: the battle is refused for its scene, which cannot be read, and the
+  // scene's file is told.
   writeText("BattleScene/" + std::string(255, 'b') + ".sb", "");
-  EXPECT_EQ(system.StartBattle(StartInfo({}, std::string(255, 'b'))), 0);  // a name of 255 is taken; its scene has no ground
-  EXPECT_EQ(SceneMessages(), 1);
+  EXPECT_EQ(system.StartBattle(StartInfo({}, std::string(255, 'b'))), 0);
+  EXPECT_EQ(system.inBattle, 0);
+  EXPECT_EQ(system.Scene(), nullptr);
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_TRUE(engine.boxes.boxes[0].text.starts_with("Error to load BattleScene\\bbb")) << engine.boxes.boxes[0].text;
 }
 
 TEST_F(BattleSystemTest, ABattleWithoutEnemiesStartsAndHasNoFurtherWave) {

@@ -81,6 +81,16 @@ TEST_F(EnemyLoading, AMissingHitVertexRecordWarnsAndLoadingGoesOn) {
   EXPECT_EQ(Enemy().loaded, 1);
 }
 
+// The enemies of one wave read the fighting styles each: a file they cannot read is told once for
+// the wave, and each enemy is there, without behaviours.
+TEST_F(EnemyLoading, FightingStylesAWaveCannotReadAreToldOnce) {
+  std::filesystem::remove(folder.path / "creature/battle/Ai.txt");
+  Start(3);
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load Creature\\Battle\\Ai.txt!");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Enemy(i).styleFlags.Count(), 0) << i;
+}
+
 TEST_F(EnemyLoading, AnArmedEnemyHoldsItsWeaponUntilItLosesIt) {
   StartArmed();
   CFEnemy& enemy = Enemy();

@@ -40,6 +40,7 @@ class EnemyTest : public battle_test::BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     WriteEnemyActions(EnemyActions());
+    WriteStyle({});  // the walker's line, every behaviour off
   }
 
   // The hero's set and every enemy soul's set with these actions.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_session.h"
 #include "temp_folder.h"
 
 namespace {
@@ -47,6 +48,26 @@ TEST_F(Styles, AMissingFileOrALongNameGivesNoFlags) {
   writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\n" + std::string(40, 'A') + " 1 1 1 1 1 1 1 1 1 1 1 1 1\n#END_STY\n");
   EXPECT_EQ(flagsOf(std::string(40, 'A')), std::vector<int>{}) << "the file's name is cut to 31 characters";
   EXPECT_EQ(flagsOf(std::string(31, 'A')).size(), 13u);
+}
+
+// Without the model's line, whole, the enemy cannot fight as it should: the file is told each
+// time it is read, when it is missing, lacks the model's line or holds it cut short.
+TEST_F(Styles, TheFileIsToldWithoutTheModelsWholeLine) {
+  const std::vector<std::string> told{"Error to load Creature\\Battle\\Ai.txt!"};
+  const auto boxesFor = [this](const std::string& model) {
+    testing_support::MessageBoxCapture capture;
+    flagsOf(model);
+    std::vector<std::string> texts;
+    for (const auto& box : capture.boxes) texts.push_back(box.text);
+    return texts;
+  };
+  EXPECT_EQ(boxesFor("e311"), told) << "missing";
+  writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\ne311 0 0 0 1 0 0 0 0 0 0 1 0 0\ne200 1 1\n#END_STY\n");
+  EXPECT_TRUE(boxesFor("e311").empty());
+  EXPECT_EQ(boxesFor("e200"), told) << "its line cut short";
+  EXPECT_EQ(boxesFor("e101"), told) << "no line for it";
+  writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\ne311 0 0 0 1 0 0");
+  EXPECT_EQ(boxesFor("e311"), told) << "the file cut short";
 }
 
 TEST_F(Styles, FlagListsKeepEachFlagOnceAndCountFromOne) {

@@ -86,11 +86,20 @@ TEST_F(McbModels, EmissiveColourFollowsTheHardwareValue) {
   }
 }
 
+// A model that is missing, or there and refused, leaves an empty model; the refused one is told
+// with the game's box naming it (a missing one too where the game needs it: files are optional in
+// these tests, so it is not told here).
 TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
+  const auto boxTexts = [this] {
+    std::vector<std::string> texts;
+    for (const auto& box : engine.boxes.boxes) texts.push_back(box.text);
+    engine.boxes.boxes.clear();
+    return texts;
+  };
   {
     McbModelData missing("creature/nobody.MCB");
     EXPECT_TRUE(missing.Empty());
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(boxTexts().empty());
   }
   std::vector<std::uint8_t> bytes = formats::mcbBinary(mcb_sample::ogre());
   bytes.resize(bytes.size() - 1);
@@ -98,9 +107,11 @@ TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
     McbModelData refused(write("creature/Broken.MCB", bytes));
     EXPECT_TRUE(refused.Empty());
     EXPECT_EQ(refused.Tables().frameCount, 0);
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_NE(traces[0].find("creature/Broken.MCB"), std::string::npos);
+    const std::vector<std::string> told = boxTexts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("creature/Broken.MCB!"), std::string::npos) << told[0];
   }
+  EXPECT_TRUE(traces.empty());
   expectNothingLeft();
 }
 
@@ -221,8 +232,8 @@ TEST_F(McbTextModels, RefusedTextLeavesNothingBehind) {
   {
     McbModelData model(writeText("creature/ogre.txt", text));
     EXPECT_TRUE(model.Empty());
-    ASSERT_EQ(traces.size(), 1u);
-    EXPECT_NE(traces[0].find("ogre.txt"), std::string::npos);
+    ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+    EXPECT_NE(engine.boxes.boxes[0].text.find("ogre.txt!"), std::string::npos);
   }
   expectNothingLeft();
 }

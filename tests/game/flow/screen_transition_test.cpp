@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,23 +108,50 @@ TEST_F(ScreenTransitionTest, RunsLeaveNoMaterialBehind) {
   EXPECT_EQ(g_materials.live, live);
 }
 
-TEST_F(ScreenTransitionTest, StartRefusesWithoutAGrabAnUnknownTypeAndMissingData) {
+TEST_F(ScreenTransitionTest, StartRefusesWithoutAGrabAndAnUnknownType) {
   EXPECT_EQ(transition->Start(1), -1);
   EXPECT_EQ(transition->Step(), -3);
   EXPECT_EQ(transition->StartRandom(), -1);
 
   transition->Grab();
   for (const int type : {-1, 7}) EXPECT_EQ(transition->Start(type), -2) << type;
-
-  std::filesystem::remove(folder.path / "scenes" / "2_sided.sb");
-  EXPECT_EQ(transition->Start(5), -3);
   EXPECT_TRUE(transition->Finished());
-  EXPECT_EQ(transition->Step(), -3);
+}
 
-  std::filesystem::remove(folder.path / "waves" / "break.wav");
-  EXPECT_EQ(transition->Start(1), -3);
-  EXPECT_EQ(transition->Step(), -3);
-  EXPECT_EQ(transition->Start(0), 0);  // its own sound is there
+// An effect scene missing or cut short is told as the effect is made, and the effect runs its
+// 31 steps all the same, without pieces; a missing sound leaves the effect as it is, in
+// silence, and is not told. Either way the transition ends on time.
+TEST_F(ScreenTransitionTest, AnEffectWithoutItsSceneOrItsSoundStillRunsItsStepsAndEnds) {
+  folder.write("texture/loadt.bmp", formats::bmpImage(formats::Picture{8, 8, 24, {}, std::vector<std::uint8_t>(8 * 8 * 3, 255)}));
+  QxDirSetTexture((folder.path / "texture").string().c_str());
+  transition->Grab();
+  const std::vector<std::uint8_t> whole = formats::pieceSceneBytes(7, 2);
+  struct Case {
+    const char* what;
+    int type;
+    std::function<void()> damage;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"the scene missing", 5, [&] { std::filesystem::remove(folder.path / "scenes" / "2_sided.sb"); },
+       {"Error to load scenes\\2_sided.sb!"}},
+      {"the scene cut short", 6,
+       [&] { folder.write("scenes/2_sided.sb", std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)); },
+       {"Error to load scenes\\2_sided.sb!"}},
+      {"the sound missing", 1, [&] { std::filesystem::remove(folder.path / "waves" / "break.wav"); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    session.boxes.boxes.clear();
+    ASSERT_EQ(transition->Start(c.type), 0);
+    std::vector<std::string> told;
+    for (const auto& box : session.boxes.boxes) told.push_back(box.text);
+    EXPECT_EQ(told, c.told);
+    for (int step = 1; step <= 31; ++step) ASSERT_EQ(transition->Step(), 0) << step;
+    transition->Draw();
+    EXPECT_EQ(transition->Step(), -2);
+    EXPECT_TRUE(transition->Finished());
+  }
 }
 
 TEST_F(ScreenTransitionTest, UniformScreenGivesAUniformTexture) {

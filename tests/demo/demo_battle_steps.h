@@ -1,0 +1,207 @@
+// The steps the battle tests on the demo share, through the game object: a battle asked for as
+// the story, the forest or the developer console asks for it, the fight reached, the enemies
+// felled or the hero, the battle clicked through, and the screens after it checked for input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "demo_damaged_files_fixture.h"
+#include "game/battle/battle_phases.h"
+#include "game/battle/battle_system.h"
+#include "game/battle/enemy_fighter.h"
+#include "game/battle/fighter_message.h"
+#include "game/battle/hero_fighter.h"
+#include "game/battle/hero_move_control.h"
+#include "game/flow/event_runner.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
+#include "platform/keys.h"
+
+namespace demo_testing {
+
+// How the battle is asked for.
+enum class BattleKind {
+  kStory,          // the cut-scene "meet" answered yes: the slime's battle 1
+  kStorySpentEvent,  // the same, its boss line's event the elder's talk, which runs only once
+  kStoryFierce,    // answered no: the fierce slime's battle 2, whose loss ends the game
+  kForest,         // a random encounter walking in the forest
+  kConsoleFight,   // the console's "FIGHT2" in the village: the forest's encounter
+  kConsoleBoss,    // the console's "BOSS1"
+  kConsoleBossFierce,  // the console's "BOSS2"
+  kNoFoe,          // a random battle the stage has drawn no enemy for (event command 7)
+};
+
+// How it ends.
+enum class BattleEnd {
+  kWon,             // every enemy felled, the victory view clicked through
+  kLost,            // the hero felled, the defeat view played out
+  kEscapeOpening,   // Escape during the opening's camera shots
+  kEscapeFighting,  // Escape while the hero fights
+  kEscapeVictory,   // Escape on the victory's result window: the won fight stays won
+  kPlayedOut,       // clicked through whatever comes
+};
+
+class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
+ protected:
+  // The pointer moved to the place and clicked there, as a player clicks a line or an answer.
+  static void PointAndClick(int x, int y) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    demo_testing::DemoInput("0 mouse_move " + at + "\n0 mouse_down left " + at + "\n0 mouse_up left " + at + "\n");
+  }
+  static void Press(int key) {
+    Key(platform::msg::KeyDown, key);
+    Key(platform::msg::KeyUp, key);
+  }
+  // In the elder's talk, its line is read on and its question answered "yes".
+  static void AnswerTheTalk(game::CGameMain& gameMain) {
+    if (gameMain.mode != game::kModeTalk) return;
+    game::CTalkPlayer& talk = *gameMain.talkRunner->Player();
+    if (talk.state == game::kTalkShowing) talk.ContinueText();
+    if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
+  }
+  // The leader walks up to the elder and answers his talk; the cut-scene "meet" that follows has
+  // its question answered as the answer's click gives it (0 yes, 1 no), and the events after it
+  // run until they ask for the battle.
+  static void AnswerMeet(game::CGameMain& gameMain, int answer) {
+    demo_testing::WalkUpToTheElder(gameMain);
+    for (int step = 0; step < 600 && gameMain.mode != game::kModeBattle; ++step) {
+      if (gameMain.mode == game::kModeCutScene) {
+        gameMain.EndCutScene();
+        gameMain.eventRunner->outcome = static_cast<std::int16_t>(game::EventRunner::kCutSceneOutcomeBase + answer);
+      }
+      AnswerTheTalk(gameMain);
+      game::GameModeStepCallback(1);
+    }
+  }
+  // The leader walks from the village into the forest and on until its slime comes out.
+  static void MeetTheForestsSlime(game::CGameMain& gameMain) {
+    Key(platform::msg::KeyDown, 'S');
+    StepWhile(300, [&gameMain] { return gameMain.currentScene->sceneIndex == 1; });
+    Key(platform::msg::KeyUp, 'S');
+    ASSERT_EQ(gameMain.currentScene->sceneIndex, 2) << "the leader never left the village";
+    StepWhile(60, [&gameMain] { return gameMain.mode != game::kModeField; });
+    Key(platform::msg::KeyDown, 'W');
+    StepWhile(demo::kDemoForestEncounterSteps * 3, [&gameMain] { return gameMain.mode != game::kModeBattle; });
+    Key(platform::msg::KeyUp, 'W');
+  }
+  static void AskForTheBattle(game::CGameMain& gameMain, BattleKind kind) {
+    switch (kind) {
+      case BattleKind::kStory:
+      case BattleKind::kStorySpentEvent:
+        return AnswerMeet(gameMain, 0);
+      case BattleKind::kStoryFierce:
+        return AnswerMeet(gameMain, 1);
+      case BattleKind::kForest:
+        return MeetTheForestsSlime(gameMain);
+      case BattleKind::kConsoleFight:
+      case BattleKind::kConsoleBoss:
+      case BattleKind::kConsoleBossFierce:
+        demo_testing::DemoConsoleLine("V_CROW");
+        demo_testing::DemoConsoleLine(kind == BattleKind::kConsoleFight ? "FIGHT2"
+                                      : kind == BattleKind::kConsoleBoss ? "BOSS1"
+                                                                         : "BOSS2");
+        StepWhile(10, [&gameMain] { return gameMain.mode != game::kModeBattle; });
+        return;
+      case BattleKind::kNoFoe: {
+        game::EventCommand randomBattle;
+        randomBattle.opcode = 7;
+        gameMain.eventRunner->RunCommand(randomBattle);
+        return;
+      }
+    }
+  }
+  static game::FighterMessage Blow() {
+    game::FighterMessage blow;
+    blow.type = game::FighterMessage::kHit;
+    blow.Set(game::FighterMessage::kStrength, 100000);
+    blow.Set(game::FighterMessage::kSelector, 2);
+    return blow;
+  }
+  static void StepToTheFight(game::CBattleSys& battle) {
+    StepWhile(1000, [&battle] { return battle.IsInBattle(nullptr) && battle.stateCode != game::CMasterState::kNormal; });
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+  }
+  static void FellTheEnemies(game::CBattleSys& battle) {
+    for (int i = 0; i < battle.enemyCount; ++i) battle.Enemy(i)->ReceiveMessage(Blow());
+  }
+  // Steps with a click every tenth step while `going` holds (at most `limit` steps).
+  static void ClickWhile(int limit, const std::function<bool()>& going) {
+    for (int step = 0; step < limit && going(); ++step) {
+      if (step % 10 == 0) demo_testing::DemoClick(320, 240);
+      game::GameModeStepCallback(1);
+    }
+  }
+  // Clicks through the battle until it has ended.
+  static void ClickThrough(game::CGameMain& gameMain, int limit) {
+    ClickWhile(limit, [&gameMain] { return gameMain.mode == game::kModeBattle; });
+  }
+  static void EndTheBattle(game::CGameMain& gameMain, BattleEnd end) {
+    game::CBattleSys& battle = *gameMain.battleSystem;
+    switch (end) {
+      case BattleEnd::kWon:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        return ClickThrough(gameMain, 3000);
+      case BattleEnd::kLost:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_EQ(battle.Hero()->ReceiveMessage(Blow()), 1);
+        return ClickThrough(gameMain, 3000);
+      case BattleEnd::kEscapeOpening:
+        DemoSteps(5);
+        ASSERT_EQ(battle.stateCode, game::CSysState::kOpeningShots);
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeFighting:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeVictory:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        ClickWhile(1000, [&battle] { return battle.stateCode != game::CSysState::kResultShown; });
+        ASSERT_EQ(battle.stateCode, game::CSysState::kResultShown);
+        return Press(platform::vk::Escape);
+      case BattleEnd::kPlayedOut:
+        return ClickThrough(gameMain, 3000);
+    }
+  }
+  void WriteBossTable(const std::string& text) {
+    folder.write("resource/bi.dat", std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+  // The steps the game takes by itself after the battle, up to the screen that waits for the
+  // player: the field, a cut-scene or the title (the game over shows for 45 steps first).
+  static void StepToARestingScreen(game::CGameMain& gameMain) {
+    StepWhile(300, [&gameMain] {
+      return gameMain.mode != game::kModeField && gameMain.mode != game::kModeScreen &&
+             gameMain.mode != game::kModeCutScene;
+    });
+  }
+  // The cut-scene "meet" takes input: clicks on its line and on its answer "no" lead on to the
+  // fierce slime's battle the answer asks for.
+  static void ExpectTheCutSceneToTakeInput(game::CGameMain& gameMain) {
+    ASSERT_EQ(gameMain.mode, game::kModeCutScene);
+    for (int step = 0; step < 900 && gameMain.mode != game::kModeBattle; ++step) {
+      if (step % 30 == 0) PointAndClick(320, 400);
+      if (step % 30 == 15) PointAndClick(64, 455);
+      game::GameModeStepCallback(1);
+    }
+    EXPECT_EQ(gameMain.mode, game::kModeBattle);
+    EXPECT_EQ(gameMain.battleNumber, 2);
+  }
+  // The field takes input: its keys are bound, and W held walks the leader on.
+  static void ExpectTheFieldToTakeInput(game::CGameMain& gameMain) {
+    ASSERT_EQ(gameMain.mode, game::kModeField);
+    EXPECT_TRUE(gameMain.fieldInput.movementBound);
+    float before[3], after[3];
+    gameMain.party.GetLeaderPlacement(before, nullptr);
+    Key(platform::msg::KeyDown, 'W');
+    DemoSteps(10);
+    Key(platform::msg::KeyUp, 'W');
+    gameMain.party.GetLeaderPlacement(after, nullptr);
+    EXPECT_GT(std::hypot(after[0] - before[0], after[1] - before[1]), 5.0f) << "the leader did not walk";
+  }
+};
+
+}  // namespace demo_testing
