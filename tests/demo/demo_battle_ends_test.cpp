@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "demo_battle_steps.h"
+#include "engine/audio/qx_sound.h"
+#include "engine/audio/wave.h"
+#include "game/battle/battle_waves.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/flow/game_services.h"
 
@@ -204,6 +207,31 @@ TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
     ExpectTheFieldToTakeInput(*gameMain);
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The battle's jingles, which the demo carries: a won fight's victory view plays "victory", a
+// lost one's defeat view "majorDie", each looping.
+TEST_F(DemoBattleEnds, TheVictoryAndTheDefeatPlayTheirJingles) {
+  auto gameMain = NewGameInTheField();
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+    ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, BattleKind::kConsoleFight));
+    game::CBattleSys& battle = *gameMain->battleSystem;
+    ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+    if (won) FellTheEnemies(battle);
+    else ASSERT_EQ(battle.Hero()->ReceiveMessage(Blow()), 1);
+    const int shown = won ? game::CSysState::kResultShown : game::CSysState::kDefeatTrack;
+    StepWhile(600, [&battle, shown] { return battle.IsInBattle(nullptr) && battle.stateCode != shown; });
+    ASSERT_EQ(battle.stateCode, shown);
+    ASSERT_NE(battle.music, nullptr);
+    const QxWave* jingle = QxWaveLookup(battle.music->Handle());
+    ASSERT_NE(jingle, nullptr) << "the jingle did not load";
+    EXPECT_EQ(jingle->name, won ? "victory" : "majorDie");
+    EXPECT_EQ(QxWaveIsPlaying(battle.music->Handle()), 1);
+    ClickThrough(*gameMain, 3000);
+    StepToARestingScreen(*gameMain);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -154,6 +154,24 @@ std::vector<std::uint8_t> MediaChord(const std::vector<float>& notes, int ms, fl
   return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
 }
 
+// Notes one after another, each `noteMs` long and dying away, then `restMs` of silence: a
+// jingle, which the battle loops.
+std::vector<std::uint8_t> MediaNotes(const std::vector<float>& notes, int noteMs, int restMs, float loudness) {
+  const int noteCount = kMediaRate * noteMs / 1000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(noteCount) * notes.size() +
+                                    static_cast<std::size_t>(kMediaRate * restMs / 1000));
+  for (std::size_t n = 0; n < notes.size(); ++n)
+    for (int i = 0; i < noteCount; ++i) {
+      const float t = static_cast<float>(i) / kMediaRate;
+      const float decay = 1 - static_cast<float>(i) / static_cast<float>(noteCount);
+      const float wave = std::sin(2 * std::numbers::pi_v<float> * notes[n] * t) +
+                         0.3f * std::sin(4 * std::numbers::pi_v<float> * notes[n] * t);
+      samples[n * static_cast<std::size_t>(noteCount) + static_cast<std::size_t>(i)] =
+          static_cast<std::int16_t>(loudness * 32767 * decay * wave / 1.3f);
+    }
+  return formats::writeWave({1, kMediaRate, 16}, formats::pcm16(samples));
+}
+
 // The music: eight seconds of a slow stereo arpeggio, which loops.
 std::vector<std::uint8_t> MusicTrack() {
   constexpr int kMusicRate = 22050;
@@ -254,6 +272,14 @@ void AddMediaFiles(DemoFiles& files) {
   files["waves/VunS01.wav"] = MediaChord({196.0f, 246.9f}, 700, 0.35f);
   files["waves/HolySong.wav"] = MediaChord({261.6f, 329.6f, 392.0f, 523.3f}, 3000, 0.4f);
   files["waves/enemydie.wav"] = MediaTone(400, 90, 600, 0.4f);
+  // The first hero's cries: as he sets off running, as a blow strikes him and as he wards it off.
+  files["waves/Run01.wav"] = MediaTone(330, 440, 220, 0.3f);
+  files["waves/MajorHurt.wav"] = MediaTone(300, 170, 180, 0.35f);
+  files["waves/MajorDef.wav"] = MediaTone(1500, 1350, 110, 0.3f);
+  // The battle's jingles, each looped until the battle ends: won, a rising fanfare; lost, a
+  // falling lament.
+  files["waves/victory.wav"] = MediaNotes({523.3f, 659.3f, 784.0f, 1046.5f}, 180, 1500, 0.35f);
+  files["waves/majorDie.wav"] = MediaNotes({440.0f, 392.0f, 349.2f, 293.7f}, 450, 1200, 0.3f);
 }
 
 }  // namespace demo
