@@ -50,20 +50,22 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
 
 // Run 19: run 16 on the software path, then the first hero's song special in a second battle:
 // the song's camera swings round to his side (compared) and its blow knocks the slime over
-// (compared); the slime and the hero in view in every tenth frame of the song's camera.
+// (compared); the hero in view in every tenth frame of the song's camera, the slime in every
+// fourth frame from the blow until it lies, in the song's camera and then in the view behind
+// him.
 TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
   const DemoShotKillFrames at = {856, 896, 936, 968, 1040};
-  constexpr long kSongFrame = 1600, kSongBlowFrame = 1620, kSongEndFrame = 1640;
+  constexpr long kSongFrame = 1600, kSongBlowFrame = 1620, kSongEndFrame = 1640, kSlimeLiesFrame = 1668;
   std::vector<long> frames = ShotKillCapturedFrames(at);
-  for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) frames.push_back(frame);
-  ASSERT_EQ(Run({"software_first_hero_shot_kill_song.txt", kSongEndFrame + 5, frames, {"S"}}), 0);
+  for (long frame = kSongFrame; frame <= kSlimeLiesFrame; frame += 2) frames.push_back(frame);
+  ASSERT_EQ(Run({"software_first_hero_shot_kill_song.txt", kSlimeLiesFrame + 5, frames, {"S"}}), 0);
   CheckShotKillRun(at, "demo_soft_", true);
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_soft_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_soft_song_blow.png"));
-  for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10) {
+  for (long frame = kSongFrame; frame <= kSongEndFrame; frame += 10)
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroBlue), 1200) << "frame " << frame;
+  for (long frame = kSongFrame; frame <= kSlimeLiesFrame; frame += 4)
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 2000) << "frame " << frame;
-  }
 }
 
 }  // namespace
