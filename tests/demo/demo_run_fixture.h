@@ -135,6 +135,14 @@ inline bool DemoSkyBlack(const std::uint8_t* rgb) { return rgb[0] < 20 && rgb[1]
 // The slime, bare or seen through the hero's see-through body: green over its red, and bluer
 // than the field's grass, whose blue lies under its red.
 inline bool DemoSlimeSeen(const std::uint8_t* rgb) { return rgb[1] > rgb[0] + 30 && rgb[2] > rgb[0]; }
+// The slime in any of its looks where the heroes' red or blue, the grass and the sky are not: its
+// green, bare or seen through a see-through hero, or tinted the red of the mark the second
+// hero's facing puts on it (brown over its green), or its club (the red gauges left to the
+// caller).
+inline bool DemoSlimeAnyTint(const std::uint8_t* rgb) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  return (g > r + 30 && b > r) || (r > g && g >= b && r < 200);
+}
 // The slime seen through the hero's see-through body on the device path: its green with the
 // hero's blue laid over it, bluer than the bare slime.
 inline bool DemoSlimeThroughHero(const std::uint8_t* rgb) {
@@ -443,8 +451,8 @@ class DemoRun : public ::testing::Test {
     for (long frame = kRecoveryCloseFightFrame; frame <= kRecoveryMenuFrame; ++frame) frames.push_back(frame);
     for (long frame = kRecoveryTurnedFrame; frame < kRecoveryLungeFrame; ++frame) frames.push_back(frame);
     for (long frame = kRecoveryStandingBehindFrame; frame <= kRecoveryLastBehindFrame; frame += 2) frames.push_back(frame);
-    for (long frame = kRecoveryLungeFrame + 2; frame <= kRecoveryLungeVictoryFrame + 30; ++frame) frames.push_back(frame);
-    for (long frame = kRecoveryGrabStartFrame; frame <= kRecoveryGrabVictoryFrame + 30; ++frame) frames.push_back(frame);
+    for (long frame = kRecoveryLungeFrame + 2; frame <= kRecoveryLungeVictoryFrame + 30; frame += 2) frames.push_back(frame);
+    for (long frame = kRecoveryGrabStartFrame; frame <= kRecoveryGrabVictoryFrame + 30; frame += 2) frames.push_back(frame);
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     for (long& frame : frames) frame += offset;
@@ -453,14 +461,15 @@ class DemoRun : public ::testing::Test {
   // Run 15's frames: the slime near in the opening's view; the hero recovering from its blow;
   // the command menu open; the slime standing behind him from a third of a second after it
   // stepped into the way, compared there, until the view turns him round; turned to it; the
-  // lunge, the stunned slime, the fight's end; the grab's start, the reel, the fight's end, the
-  // victory view.
+  // lunge, the stunned slime, the victory view's first frames; the grab's start, the reel, the
+  // victory view's first frames and the victory view compared. (The runs capture every second
+  // frame of the lunge and the grab, their checks look at even frames.)
   static constexpr long kRecoveryCloseFightFrame = 680, kRecoveringFrame = 705, kRecoveryMenuFrame = 712,
                         kRecoveryStandingBehindFrame = 840, kRecoveryBehindFrame = 900,
                         kRecoveryLastBehindFrame = 1000, kRecoveryTurnedFrame = 1100, kRecoveryLungeFrame = 1146,
-                        kRecoveryStunnedFrame = 1154, kRecoveryLungeVictoryFrame = 1163,
+                        kRecoveryStunnedFrame = 1154, kRecoveryLungeVictoryFrame = 1164,
                         kRecoveryGrabStartFrame = 1508, kRecoveryGrabFrame = 1522,
-                        kRecoveryGrabVictoryFrame = 1540, kRecoveryVictoryFrame = 1600;
+                        kRecoveryGrabVictoryFrame = 1542, kRecoveryVictoryFrame = 1600;
 
   // Where the shot's scripts click the large circle.
   static constexpr int kShotCircleX = 190, kShotCircleY = 250;

@@ -24,12 +24,21 @@ TEST_F(DemoRun, ARightClickWaitsForTheRecoveryAndTheLungeAndGrabWinFromTheLevelV
 }
 
 // Run 20: run 15 on the software path, its hero choice first: the same fights, 31 frames later.
+// Then the second hero, made the leader by the console, strikes the slime down in a further
+// fight: the death camera looks at it through her see-through body (compared) and it falls
+// (compared), in view in every fourth frame from the strike until it lies.
 TEST_F(DemoRun, TheSlimeNeverHiddenAndTheLungeAndGrabWinFromTheLevelViewOnTheSoftwarePath) {
-  constexpr long kLater = 31;
-  ASSERT_EQ(Run({"software_first_hero_recovery_lunge_grab.txt", kRecoveryVictoryFrame + kLater + 25,
-                 RecoveryLungeGrabCapturedFrames(kLater), {"S"}}),
-            0);
+  constexpr long kLater = 31, kSlimeDiesFrame = 2052, kStrikeFrame = 2060, kFallFrame = 2192,
+                 kSlimeLiesFrame = 2212;
+  std::vector<long> frames = RecoveryLungeGrabCapturedFrames(kLater);
+  for (long frame = kSlimeDiesFrame + 4; frame <= kSlimeLiesFrame; frame += 4) frames.push_back(frame);
+  static_assert((kStrikeFrame - kSlimeDiesFrame) % 4 == 0 && (kFallFrame - kSlimeDiesFrame) % 4 == 0);
+  ASSERT_EQ(Run({"software_first_hero_recovery_lunge_grab.txt", kSlimeLiesFrame + 5, frames, {"S"}}), 0);
   CheckRecoveryLungeGrabRun(kLater, "demo_soft_", true);
+  EXPECT_TRUE(FrameMatches(kStrikeFrame, "demo_soft_second_hero_strike.png"));
+  EXPECT_TRUE(FrameMatches(kFallFrame, "demo_soft_slime_falls.png"));
+  for (long frame = kSlimeDiesFrame + 4; frame <= kSlimeLiesFrame; frame += 4)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 60, 640, 480, DemoSlimeAnyTint), 5000) << "frame " << frame;
 }
 
 // Run 16: the first hero, the herbs handed over, shoots the forest slime down (device path). The

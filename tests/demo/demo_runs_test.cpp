@@ -374,15 +374,9 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
   EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
   // The slime in view in every fourth frame of its death, from the strike until it lies, under
-  // the hero's see-through body or beside him: green, or tinted the red of the mark the second
-  // hero's facing puts on it (brown over its green), or its club; neither the grass, the sky,
-  // his red cloth nor his pale trim, and the gauges above the view left out.
-  const auto slimeAnyTint = [](const std::uint8_t* rgb) {
-    const int r = rgb[0], g = rgb[1], b = rgb[2];
-    return (g > r + 30 && b > r) || (r > g && g >= b && r < 200);
-  };
+  // the hero's see-through body or beside him, marked or not (the gauges above the view left out).
   for (long frame = kSlimeDiesFrame; frame <= kSlimeLiesFrame; frame += 4)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 60, 640, 480, slimeAnyTint), 10000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 60, 640, 480, DemoSlimeAnyTint), 10000) << "frame " << frame;
   // The result window shows its second cell, the second hero's, under her name: small beside the
   // allowance, it is compared where it is drawn.
   EXPECT_TRUE(RegionMatchesReference(kResultFrame, "demo_second_hero_result.png", 200, 103, 440, 131))
