@@ -31,9 +31,9 @@ std::string HitVertices() {
 // The script of every story battle (script key 0): won when every enemy is down or the hero
 // has held out against the slime for a while; lost when the hero's life is gone or the fierce
 // slime is still up when its time runs out. The forest slime has no time of its own: its battle
-// is won when it is down or its club has been wrested from it (it gives up, standing in the pose
-// it reels in as it lets the club go); the disarm is the forest slime's own, so the other slimes'
-// fights are judged as before. A fight tick counts only while the hero has the control (not in
+// is won when it is down or its club has been wrested from it (it gives up once it has reeled as
+// the grab takes the club); the disarm item names the forest slime, so the other slimes' fights
+// are judged as before. A fight tick counts only while the hero has the control (not in
 // the opening, the aiming, the blows or the result), so the slime's 20 are the first
 // two-thirds of a second after the opening, and the fierce slime's time is half a minute of
 // fighting, which its blows take from the hero's life sooner; a lost fight then shows its defeat
@@ -45,9 +45,9 @@ std::string HitVertices() {
 // are laid out: the shot of the hero comes in from before his left, the slime's from beyond it
 // away from the hero, and the view over the field from his right, so that neither flies through
 // a body. The fierce slime can be neither stunned nor frightened: it fights on until the hero or
-// its time is out. The forest slime, armed with a club, fights until it is down, and every
-// special of the first hero can take it: his lunge can stun it (and his ground strike frighten
-// it), his grab wrest its club from it.
+// its time is out. The forest slime, armed with a club, fights until it is down or disarmed, and
+// every special of the first hero can end its fight: his shot and his song fell it, his lunge
+// can stun it (and his ground strike frighten it), his grab wrest its club from it.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
   constexpr int kDown = 0x40001, kDisarmed = 0x20002, kLife = 0x10001, kFightTicks = 0x10003;
