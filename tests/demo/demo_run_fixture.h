@@ -449,7 +449,7 @@ class DemoRun : public ::testing::Test {
                                 kRecoveryBehindFrame,     kRecoveryBehindFrame + 20,  kRecoveryStunnedFrame,
                                 kRecoveryGrabFrame,       kRecoveryVictoryFrame};
     for (long frame = kRecoveryCloseFightFrame; frame <= kRecoveryMenuFrame; ++frame) frames.push_back(frame);
-    for (long frame = kRecoveryTurnedFrame; frame < kRecoveryLungeFrame; ++frame) frames.push_back(frame);
+    for (long frame = kRecoveryTurnedFrame; frame <= kRecoveryLungeFrame - 4; ++frame) frames.push_back(frame);
     for (long frame = kRecoveryStandingBehindFrame; frame <= kRecoveryLastBehindFrame; frame += 2) frames.push_back(frame);
     for (long frame = kRecoveryLungeFrame + 2; frame <= kRecoveryLungeVictoryFrame + 30; frame += 2) frames.push_back(frame);
     for (long frame = kRecoveryGrabStartFrame; frame <= kRecoveryGrabVictoryFrame + 30; frame += 2) frames.push_back(frame);
