@@ -12,6 +12,8 @@
 
 #include "demo_fixture.h"
 #include "game/battle/battle_camera.h"
+#include "game/battle/battle_phases.h"
+#include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/enemy_states.h"
@@ -29,11 +31,12 @@ using game::CMasterState;
 class DemoBattleView : public DemoData {
  protected:
   // A new game in the village, in the forest slime's battle (as the console's "FIGHT 2" draws
-  // it: the slime fights until it is down), stepped into the first hero's control.
-  void StartTheForestFight() {
+  // it: the slime fights until it is down or disarmed), or another slime's, stepped into the
+  // first hero's control.
+  void StartTheFight(int enemyId = demo::kDemoForestEnemyId) {
     if (!gameMain) gameMain = NewGameInTheField();
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    gameMain->interactions.encounter.drawn[0] = demo::kDemoForestEnemyId;
+    gameMain->interactions.encounter.drawn[0] = enemyId;
     gameMain->interactions.encounter.drawnCount = 1;
     gameMain->StartBattle(0, 0);
     ASSERT_EQ(gameMain->mode, game::kModeBattle);
@@ -91,7 +94,7 @@ float ViewTestEnemyShareSeen(const game::CFightingMan& hero, const game::CFighti
 // of the demo's figures: the hero lower than the eye, the slime higher).
 TEST_F(DemoBattleView, TheLevelViewTurnedTowardTheSlimePicksItAndShowsItPastTheHero) {
   ASSERT_TRUE(session.started && written);
-  ASSERT_NO_FATAL_FAILURE(StartTheForestFight());
+  ASSERT_NO_FATAL_FAILURE(StartTheFight());
   game::CFMaster& hero = *Battle().Hero();
   game::CFEnemy& slime = *Battle().Enemy(0);
   int closeLooks = 0;
@@ -111,9 +114,12 @@ TEST_F(DemoBattleView, TheLevelViewTurnedTowardTheSlimePicksItAndShowsItPastTheH
 // The first hero's lunge and grab, taken from their stances (the command menu's buttons) with
 // the level view turned toward the forest slime standing within their reach: the slime is
 // marked under the cross-hair, a click at the centre closes on it, and in a few tries the lunge
-// stuns it, which downs it and wins the fight, and the grab wrests its club from it (each
-// succeeds by chance, as the hero's level weighs against the slime's).
-TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelView) {
+// stuns it, which downs it, and the grab wrests its club from it, the slime reeling as it lets
+// it go (each succeeds by chance, as the hero's level weighs against the slime's). Either ends
+// the fight won once the hero's move has played: the battle's victory follows. (A grab that
+// catches the slime as it comes back into its attack takes the club without the reel, and the
+// fight goes on: the fight is then begun again.)
+TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelViewAndWinTheFight) {
   ASSERT_TRUE(session.started && written);
   const struct {
     const char* special;
@@ -122,17 +128,23 @@ TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelView) {
                   {"the grab", CMasterState::kCommandGrab, CMasterState::kGrabStance, game::CFightingMan::kDisarmed}};
   for (const auto& special : specials) {
     SCOPED_TRACE(special.special);
-    ASSERT_NO_FATAL_FAILURE(StartTheForestFight());
-    game::CFMaster& hero = *Battle().Hero();
-    game::CFEnemy& slime = *Battle().Enemy(0);
-    ASSERT_EQ(slime.fightClass, 1) << "the forest slime holds its club";
+    ASSERT_NO_FATAL_FAILURE(StartTheFight());
     bool landed = false;
-    for (int attempt = 0; attempt < 12 && !landed; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !landed; ++attempt) {
+      SCOPED_TRACE(::testing::Message() << "attempt " << attempt);
+      if (Battle().Enemy(0)->fightClass == 0) {
+        ASSERT_NO_FATAL_FAILURE(EndTheBattle());
+        ASSERT_NO_FATAL_FAILURE(StartTheFight());
+      }
+      game::CFMaster& hero = *Battle().Hero();
+      game::CFEnemy& slime = *Battle().Enemy(0);
+      ASSERT_EQ(slime.fightClass, 1) << "the forest slime holds its club";
       DemoSteps(40);  // the slime back on its feet
       for (int step = 0; step < 300 && Battle().stateCode != CMasterState::kNormal; ++step)
         game::GameModeStepCallback(1);
       hero.AddMP(200);
-      ASSERT_EQ(Battle().stateCode, CMasterState::kNormal) << "attempt " << attempt;
+      hero.ChangeHP(200, nullptr);  // as fresh as he started
+      ASSERT_EQ(Battle().stateCode, CMasterState::kNormal);
       game::CMVunState::Instance()->OnCommand(&Battle(), special.command, 0);
       ASSERT_EQ(Battle().stateCode, special.stance);
       // The slime 70 before the hero, facing him, within the stance's reach.
@@ -153,13 +165,25 @@ TEST_F(DemoBattleView, TheLungeAndTheGrabLandOnTheForestSlimeFromTheLevelView) {
       for (int step = 0; step < 300 && Battle().stateCode != CMasterState::kNormal; ++step)
         game::GameModeStepCallback(1);
     }
-    EXPECT_TRUE(landed);
-    if (special.landed == game::CFightingMan::kDisarmed) {
-      DemoSteps(60);  // the slime reels and lets its club go
-      EXPECT_EQ(slime.fightClass, 0) << "the club still held";
-    }
+    ASSERT_TRUE(landed);
+    for (int step = 0; step < 300 && Battle().state != game::CSysState::Instance(); ++step)
+      game::GameModeStepCallback(1);
+    EXPECT_EQ(Battle().state, game::CSysState::Instance()) << "the fight goes on";
+    EXPECT_EQ(game::CBattleScript::Instance()->outcome, 1) << "not won";
     ASSERT_NO_FATAL_FAILURE(EndTheBattle());
   }
+}
+
+// The forest slime's disarm is its own: the story's slime with its club wrested (as no grab of
+// the demo can do, its slime being bare-handed) fights on until the hero has held out.
+TEST_F(DemoBattleView, OnlyTheForestSlimesDisarmWinsItsFight) {
+  ASSERT_TRUE(session.started && written);
+  ASSERT_NO_FATAL_FAILURE(StartTheFight(demo::kDemoEnemyId));
+  Battle().Enemy(0)->statusFlags |= game::CFightingMan::kDisarmed;
+  DemoSteps(5);
+  EXPECT_TRUE(HeroControls());
+  EXPECT_EQ(game::CBattleScript::Instance()->outcome, 0);
+  ASSERT_NO_FATAL_FAILURE(EndTheBattle());
 }
 
 // How high the slime's body reaches over its lowest point: its body's box.
@@ -189,7 +213,7 @@ TEST_F(DemoBattleView, ASlimesDeathLastsUntilItLies) {
   for (const auto& blow : blows)
     for (int side = 0; side < 6; ++side) {
       SCOPED_TRACE(::testing::Message() << blow.blow << " on side " << side);
-      ASSERT_NO_FATAL_FAILURE(StartTheForestFight());
+      ASSERT_NO_FATAL_FAILURE(StartTheFight());
       game::CFEnemy& slime = *Battle().Enemy(0);
       // Down: its body lower than it stands, as it is only once it has gone over.
       const float downHeight = 0.9f * ViewTestBodyHeight(slime);

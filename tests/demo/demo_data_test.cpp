@@ -957,7 +957,7 @@ TEST_F(DemoData, TheBattleFilesRead) {
   EXPECT_EQ(hitVertices[2].key, std::to_string(demo::kDemoForestEnemyId));
   game::CBattleScriptData script;
   ASSERT_EQ(script.Load(".\\creature\\battle\\sbe.sc"), 1);
-  EXPECT_EQ(script.items.size(), 4u);
+  EXPECT_EQ(script.items.size(), 5u);
   EXPECT_EQ(script.expressions.size(), 2u);
   // Each slime's first place, and the fierce slime neither stunned nor frightened.
   EXPECT_EQ(script.limits.size(), 5u);

@@ -130,9 +130,19 @@ inline bool DemoHeroBlue(const std::uint8_t* rgb) { return rgb[2] > rgb[0] + 40 
 // The first hero's blue, bare or under the see-through slime's green: blue well over its red and
 // not far under its green (the bare slime's green lies far over its blue).
 inline bool DemoHeroSeen(const std::uint8_t* rgb) { return rgb[2] + 15 > rgb[1] && rgb[2] > rgb[0] + 20; }
+// The night sky over the battle's field.
+inline bool DemoSkyBlack(const std::uint8_t* rgb) { return rgb[0] < 20 && rgb[1] < 20 && rgb[2] < 20; }
 // The slime, bare or seen through the hero's see-through body: green over its red, and bluer
 // than the field's grass, whose blue lies under its red.
 inline bool DemoSlimeSeen(const std::uint8_t* rgb) { return rgb[1] > rgb[0] + 30 && rgb[2] > rgb[0]; }
+// The slime in any of its looks where the heroes' red or blue, the grass and the sky are not: its
+// green, bare or seen through a see-through hero, or tinted the red of the mark the second
+// hero's facing puts on it (brown over its green), or its club (the red gauges left to the
+// caller).
+inline bool DemoSlimeAnyTint(const std::uint8_t* rgb) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  return (g > r + 30 && b > r) || (r > g && g >= b && r < 200);
+}
 // The slime seen through the hero's see-through body on the device path: its green with the
 // hero's blue laid over it, bluer than the bare slime.
 inline bool DemoSlimeThroughHero(const std::uint8_t* rgb) {
@@ -389,6 +399,78 @@ class DemoRun : public ::testing::Test {
     for (long frame = at.killed; frame <= at.fallEnd; frame += 4) frames.push_back(frame);
     return frames;
   }
+  // Runs 15 and 20 (the device and the software path, the software run `offset` frames later,
+  // its hero choice first): the forest slime comes up on the first hero's left in the level view
+  // the battle opens with and strikes him, in view in every frame of the close fight; the right
+  // button while he recovers opens the command menu once he has recovered, the view still level
+  // (the sky looked for right of the slime); after his run the slime stands at his back,
+  // see-through, without blinking: he is seen under it in every second frame. Turned round to it
+  // (the slime in view in every frame while it strikes him), he lunges and stuns it: it stands
+  // in its stunned pose, and the fight is won, the victory view showing him without it. In the
+  // next fight he grabs at it as it comes up: it reels in every second frame of the grab as its
+  // club is wrested from it, and that fight is won too.
+  void CheckRecoveryLungeGrabRun(long offset, const std::string& referencePrefix, bool software) const {
+    const int rows = software ? 2 : 1;
+    const auto at = [offset](long deviceFrame) { return deviceFrame + offset; };
+    const auto inkIn = [this](long frame, bool (*ink)(const std::uint8_t*)) {
+      return DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, ink);
+    };
+    EXPECT_TRUE(FrameMatches(at(kRecoveryMenuFrame), referencePrefix + "recovery_menu.png"));
+    EXPECT_TRUE(FramesMatch(at(kRecoveryMenuFrame - 4), at(kRecoveryMenuFrame + 4)));
+    EXPECT_TRUE(FrameMatches(at(kRecoveryBehindFrame), referencePrefix + "slime_behind_after_run.png"));
+    EXPECT_TRUE(FramesMatch(at(kRecoveryBehindFrame - 10), at(kRecoveryBehindFrame + 20)));
+    for (const long frame : {kRecoveringFrame, kRecoveryMenuFrame})
+      EXPECT_GT(DemoInkPixels(Frame(at(frame)), nullptr, 400, 60, 640, 150, DemoSkyBlack), 18000 / rows)
+          << "frame " << at(frame);
+    for (const auto& [first, last] : {std::pair{kRecoveryCloseFightFrame, kRecoveringFrame - 2},
+                                      std::pair{kRecoveryTurnedFrame, kRecoveryLungeFrame - 4}})
+      for (long frame = first; frame <= last; ++frame)
+        EXPECT_GT(inkIn(at(frame), DemoSlimeSeen), 20000 / rows) << "the slime in the close fight, frame " << at(frame);
+    for (long frame = kRecoveryStandingBehindFrame; frame <= kRecoveryLastBehindFrame; frame += 2)
+      EXPECT_GT(inkIn(at(frame), DemoHeroSeen), 2500 / rows) << "the hero under the slime, frame " << at(frame);
+    EXPECT_TRUE(FrameMatches(at(kRecoveryStunnedFrame), referencePrefix + "lunge_stuns.png"));
+    for (long frame = kRecoveryLungeFrame + 2; frame < kRecoveryLungeVictoryFrame; frame += 2)
+      EXPECT_GT(inkIn(at(frame), DemoSlimeSeen), 15000 / rows) << "the stunned slime, frame " << at(frame);
+    EXPECT_TRUE(FrameMatches(at(kRecoveryGrabFrame), referencePrefix + "grab_wrests_club.png"));
+    for (long frame = kRecoveryGrabStartFrame; frame < kRecoveryGrabVictoryFrame; frame += 2)
+      EXPECT_GT(inkIn(at(frame), DemoSlimeSeen), 8000 / rows) << "the reeling slime, frame " << at(frame);
+    EXPECT_TRUE(FrameMatches(at(kRecoveryVictoryFrame), referencePrefix + "grab_victory.png"));
+    // Each fight won: its victory view, from the fight's end on, shows the hero cheering and
+    // nothing of the slime, which a fight that went on would show beside him.
+    for (const long start : {kRecoveryLungeVictoryFrame, kRecoveryGrabVictoryFrame})
+      for (long frame = start + 2; frame <= start + 30; frame += 4) {
+        EXPECT_LT(inkIn(at(frame), DemoSlimeSeen), 50) << "the slime after the fight, frame " << at(frame);
+        EXPECT_GT(inkIn(at(frame), DemoHeroBlue), 500 / rows) << "the hero after the fight, frame " << at(frame);
+      }
+  }
+  // The frames CheckRecoveryLungeGrabRun looks at, on the device path.
+  static std::vector<long> RecoveryLungeGrabCapturedFrames(long offset) {
+    std::vector<long> frames = {kRecoveryMenuFrame - 4,   kRecoveryMenuFrame + 4,     kRecoveryBehindFrame - 10,
+                                kRecoveryBehindFrame,     kRecoveryBehindFrame + 20,  kRecoveryStunnedFrame,
+                                kRecoveryGrabFrame,       kRecoveryVictoryFrame};
+    for (long frame = kRecoveryCloseFightFrame; frame <= kRecoveryMenuFrame; ++frame) frames.push_back(frame);
+    for (long frame = kRecoveryTurnedFrame; frame <= kRecoveryLungeFrame - 4; ++frame) frames.push_back(frame);
+    for (long frame = kRecoveryStandingBehindFrame; frame <= kRecoveryLastBehindFrame; frame += 2) frames.push_back(frame);
+    for (long frame = kRecoveryLungeFrame + 2; frame <= kRecoveryLungeVictoryFrame + 30; frame += 2) frames.push_back(frame);
+    for (long frame = kRecoveryGrabStartFrame; frame <= kRecoveryGrabVictoryFrame + 30; frame += 2) frames.push_back(frame);
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    for (long& frame : frames) frame += offset;
+    return frames;
+  }
+  // Run 15's frames: the slime near in the opening's view; the hero recovering from its blow;
+  // the command menu open; the slime standing behind him from a third of a second after it
+  // stepped into the way, compared there, until the view turns him round; turned to it; the
+  // lunge, the stunned slime, the victory view's first frames; the grab's start, the reel, the
+  // victory view's first frames and the victory view compared. (The runs capture every second
+  // frame of the lunge and the grab, their checks look at even frames.)
+  static constexpr long kRecoveryCloseFightFrame = 680, kRecoveringFrame = 705, kRecoveryMenuFrame = 712,
+                        kRecoveryStandingBehindFrame = 840, kRecoveryBehindFrame = 900,
+                        kRecoveryLastBehindFrame = 1000, kRecoveryTurnedFrame = 1100, kRecoveryLungeFrame = 1146,
+                        kRecoveryStunnedFrame = 1154, kRecoveryLungeVictoryFrame = 1164,
+                        kRecoveryGrabStartFrame = 1508, kRecoveryGrabFrame = 1522,
+                        kRecoveryGrabVictoryFrame = 1542, kRecoveryVictoryFrame = 1600;
+
   // Where the shot's scripts click the large circle.
   static constexpr int kShotCircleX = 190, kShotCircleY = 250;
 

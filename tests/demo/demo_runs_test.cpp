@@ -113,8 +113,9 @@ TEST_F(DemoRun, TalkBattleSaveAndLoadOnTheSoftwarePath) {
 // Run 3: the cut-scene's question answered "no" starts the fierce slime's battle. Its opening
 // plays through, each camera shot clear of the hero and the slime: the shot of the hero, the
 // shot of the slime (the one that means to roll the horizon) and the view over the field. With
-// the view turned to the slime and raised over his shoulder, the hero lunges at it and later
-// grabs at it, as the command menu's buttons bid him, and it shakes both off; its blows shorten
+// the view turned to the slime, level, as the battle opens it, the hero lunges at it and later
+// grabs at it under the cross-hair, as the command menu's buttons bid him, and it shakes both
+// off (the fierce slime can be neither stunned nor disarmed); its blows shorten
 // the bar of his life while he recoils; he runs. The mode icon names each of his modes. When his
 // life is gone he falls, the battle is lost: the defeat view circles him where he lies, all of
 // him in view; the game is over and, after the game-over picture, the title opens.
@@ -141,9 +142,10 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
     EXPECT_TRUE(RegionMatchesReference(frame, reference, 5, 7, 53, 51)) << reference;
   EXPECT_TRUE(FrameMatches(kFallenFrame, "demo_hero_fallen.png"));
   // The defeat view: much of the fallen hero in every thirtieth frame of its round, bare or seen
-  // through the see-through slime where it stands between him and the eye.
+  // through the see-through slime where it stands between him and the eye (least of him as the
+  // view looks along his body, from his feet).
   for (const long frame : defeat)
-    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 5000) << "frame " << frame;
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoHeroSeen), 4000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_game_over.png"));
   EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_title.png"));
   // The blow's share of the life bar is too small for the references' allowance: the bar is
@@ -156,22 +158,25 @@ TEST_F(DemoRun, TheFierceSlimeBeatsTheHeroDownAndTheGameIsOver) {
 // has gone, shows the herbs' icon on black and nothing of the hero's figure), the leader walks
 // through the village's exit into the forest and stands by its brook; on over the brook the forest slime comes out. In the
 // battle the item box shows the herbs' count, and shows it again once the command menu (its
-// buttons each with its glyph) and its item window have opened and closed. With the view turned to the slime and raised over his shoulder
-// the first hero strikes the ground; then his song special marks the slime, the song's camera
-// swings round to his side and the blow brings the slime down; the battle is won and its result
+// buttons each with its glyph) and its item window have opened and closed. With the view turned
+// to the slime, level, the first hero strikes the ground, which frightens the slime off; turned
+// after it a little, his song special marks it under the cross-hair, the song's camera swings
+// round to his side and the blow brings the slime down: it is in view from the blow until it
+// lies, in the song's camera and then in the view behind him; the battle is won and its result
 // shows.
 TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   constexpr long kHandOverFrame = 428, kForestFrame = 672, kItemBoxFrame = 992, kCommandMenuFrame = 1000,
                  kItemWindowClosedFrame = 1060,
                  kItemBoxBackFrame = 1062, kGroundStrikeFrame = 1114, kSongFrame = 1216, kSongBlowFrame = 1246,
                  kResultFrame = 1335;
-  ASSERT_EQ(Run({"forest_song_battle.txt",
-                 kResultFrame + 10,
-                 {kHandOverFrame, kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4,
-                  kCommandMenuFrame - 2, kCommandMenuFrame, kCommandMenuFrame + 4, kItemWindowClosedFrame, kItemBoxBackFrame - 1, kItemBoxBackFrame, kItemBoxBackFrame + 2,
-                  kGroundStrikeFrame, kSongFrame, kSongBlowFrame, kResultFrame - 6, kResultFrame, kResultFrame + 6},
-                 {}}),
-            0);
+  // The song's blow lands on the slime, which dies; it has fallen and lies when the fight ends.
+  constexpr long kSlimeDiesFrame = 1212, kSlimeLiesFrame = 1280;
+  std::vector<long> frames = {kHandOverFrame, kForestFrame, kItemBoxFrame - 3, kItemBoxFrame, kItemBoxFrame + 4,
+                              kCommandMenuFrame - 2, kCommandMenuFrame, kCommandMenuFrame + 4, kItemWindowClosedFrame,
+                              kItemBoxBackFrame - 1, kItemBoxBackFrame, kItemBoxBackFrame + 2, kGroundStrikeFrame,
+                              kSongBlowFrame, kResultFrame - 6, kResultFrame, kResultFrame + 6};
+  for (long frame = kSlimeDiesFrame; frame <= kSlimeLiesFrame; frame += 4) frames.push_back(frame);
+  ASSERT_EQ(Run({"forest_song_battle.txt", kResultFrame + 10, frames, {}}), 0);
   EXPECT_TRUE(FrameMatches(kForestFrame, "demo_forest.png"));
   EXPECT_TRUE(FrameMatches(kItemBoxFrame, "demo_item_box.png"));
   EXPECT_TRUE(FramesMatch(kItemBoxFrame - 3, kItemBoxFrame + 4));
@@ -198,6 +203,8 @@ TEST_F(DemoRun, TheForestsSlimeFallsToTheSongUnderItsCamera) {
   EXPECT_TRUE(FrameMatches(kGroundStrikeFrame, "demo_ground_strike.png"));
   EXPECT_TRUE(FrameMatches(kSongFrame, "demo_song_camera.png"));
   EXPECT_TRUE(FrameMatches(kSongBlowFrame, "demo_song_blow.png"));
+  for (long frame = kSlimeDiesFrame; frame <= kSlimeLiesFrame; frame += 4)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 4000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kResultFrame, "demo_forest_battle_result.png"));
   EXPECT_TRUE(FramesMatch(kResultFrame - 6, kResultFrame + 6));
   // The herbs' icon and their count "03" are too small for the references' allowance: the item
@@ -320,12 +327,15 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   constexpr long kChoiceFrame = 97, kOpeningFrame = 300, kForestFrame = 435, kCloseFightFrame = 840,
                  kBeforeBlowFrame = 850, kStruckFrame = 864, kStrikeFrame = 975, kFallFrame = 1044,
                  kResultFrame = 1380;
+  // The strike lands and the slime dies; it has fallen and lies when its death ends.
+  constexpr long kSlimeDiesFrame = 970, kSlimeLiesFrame = 1126;
   std::vector<long> frames = {kChoiceFrame - 6, kChoiceFrame, kChoiceFrame + 7, kOpeningFrame - 30, kOpeningFrame,
                               kOpeningFrame + 28, kForestFrame - 13, kForestFrame, kForestFrame + 13, kStrikeFrame,
                               kFallFrame, kResultFrame - 13, kResultFrame, kResultFrame + 15};
   std::vector<long> closeFight;
   for (long frame = kCloseFightFrame; frame < kStrikeFrame - 7; ++frame) closeFight.push_back(frame);
   frames.insert(frames.end(), closeFight.begin(), closeFight.end());
+  for (long frame = kSlimeDiesFrame; frame <= kSlimeLiesFrame; frame += 4) frames.push_back(frame);
   ASSERT_EQ(Run({"second_hero_forest_battle.txt", kResultFrame + 20, frames, {"H"}}), 0);
   EXPECT_TRUE(FrameMatches(kChoiceFrame, "demo_second_hero_choice.png"));
   EXPECT_TRUE(FramesMatch(kChoiceFrame - 6, kChoiceFrame + 7));
@@ -363,6 +373,10 @@ TEST_F(DemoRun, TheSecondHeroWalksTheForestAndStrikesTheSlimeDown) {
   // the ground's green about his legs.
   const auto ground = [](const std::uint8_t* rgb) { return rgb[1] > 40 && rgb[1] > rgb[0] && rgb[1] > rgb[2]; };
   EXPECT_GT(DemoInkPixels(Frame(kStrikeFrame), nullptr, 0, 400, 640, 480, ground), 5000) << "no ground in view";
+  // The slime in view in every fourth frame of its death, from the strike until it lies, under
+  // the hero's see-through body or beside him, marked or not (the gauges above the view left out).
+  for (long frame = kSlimeDiesFrame; frame <= kSlimeLiesFrame; frame += 4)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 60, 640, 480, DemoSlimeAnyTint), 10000) << "frame " << frame;
   // The result window shows its second cell, the second hero's, under her name: small beside the
   // allowance, it is compared where it is drawn.
   EXPECT_TRUE(RegionMatchesReference(kResultFrame, "demo_second_hero_result.png", 200, 103, 440, 131))

@@ -31,7 +31,9 @@ std::string HitVertices() {
 // The script of every story battle (script key 0): won when every enemy is down or the hero
 // has held out against the slime for a while; lost when the hero's life is gone or the fierce
 // slime is still up when its time runs out. The forest slime has no time of its own: its battle
-// is won only when it is down. A fight tick counts only while the hero has the control (not in
+// is won when it is down or its club has been wrested from it (it gives up once it has reeled as
+// the grab takes the club); the disarm item names the forest slime, so the other slimes' fights
+// are judged as before. A fight tick counts only while the hero has the control (not in
 // the opening, the aiming, the blows or the result), so the slime's 20 are the first
 // two-thirds of a second after the opening, and the fierce slime's time is half a minute of
 // fighting, which its blows take from the hero's life sooner; a lost fight then shows its defeat
@@ -43,13 +45,13 @@ std::string HitVertices() {
 // are laid out: the shot of the hero comes in from before his left, the slime's from beyond it
 // away from the hero, and the view over the field from his right, so that neither flies through
 // a body. The fierce slime can be neither stunned nor frightened: it fights on until the hero or
-// its time is out. The forest slime, armed with a club, fights until it is down, and every
-// special of the first hero can take it: his lunge can stun it (and his ground strike frighten
-// it), his grab wrest its club from it.
+// its time is out. The forest slime, armed with a club, fights until it is down or disarmed, and
+// every special of the first hero can end its fight: his shot and his song fell it, his lunge
+// can stun it (and his ground strike frighten it), his grab wrest its club from it.
 std::string BattleScript() {
   constexpr int kEveryEnemy = 0xFFFF, kHero = 0x10000;
-  constexpr int kDown = 0x40001, kLife = 0x10001, kFightTicks = 0x10003;
-  constexpr int kAtMost = 0x10002, kAtLeast = 0x10004;
+  constexpr int kDown = 0x40001, kDisarmed = 0x20002, kLife = 0x10001, kFightTicks = 0x10003;
+  constexpr int kAtMost = 0x10002, kAtLeast = 0x10004, kFlagSet = 0;
   constexpr int kHeldOutTime = 20, kFierceTime = 900;
   constexpr int kFirstPoint = 0x20005, kStunned = 0x20001;
   constexpr int kSlimePlace = 150 << 16 | 40;  // x, y of the first enemy's place
@@ -57,12 +59,13 @@ std::string BattleScript() {
   file.items = {{kEveryEnemy, kDown, 0, 0},
                 {kHero, kLife, kAtMost, 0},
                 {kDemoEnemyId, kFightTicks, kAtLeast, kHeldOutTime},
-                {kDemoFierceEnemyId, kFightTicks, kAtLeast, kFierceTime}};
+                {kDemoFierceEnemyId, kFightTicks, kAtLeast, kFierceTime},
+                {kDemoForestEnemyId, kDisarmed, kFlagSet, 0}};
   file.limits = {{1, 2, 6, 30}};
   for (const int enemyId : {kDemoEnemyId, kDemoFierceEnemyId, kDemoForestEnemyId})
     file.limits.push_back({0, enemyId, kFirstPoint, kSlimePlace});
   file.limits.push_back({0, kDemoFierceEnemyId, kStunned, 0});
-  file.expressions = {{0, 1, "0||2"}, {0, 2, "1||3"}};
+  file.expressions = {{0, 1, "0||2||4"}, {0, 2, "1||3"}};
   return formats::battleScriptText(file);
 }
 
