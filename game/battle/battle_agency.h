@@ -58,8 +58,10 @@ class BattleAgency {
   std::function<int()> selectedItem;
   std::function<std::string()> selectedItemPicture;
   std::function<void(int)> useItem;
+  // The battle's mode word: the fighters' creatures' action id, by the see-through setting.
   static constexpr int kModelFlagsSeeThrough = 16;
-  int modelFlags = 0;  // 16 when the see-through setting is on, else 2: the fighters' creatures' action id
+  static constexpr int kModelFlagsSolid = 2;
+  int modelFlags = 0;
   int musicTrack = 0;  // the disc track the battle plays from its start
 
  private:

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "game/battle/battle_agency.h"
@@ -152,7 +153,15 @@ void CBattleCamera::AddTracks() {
   for (const auto& descriptor : TrackTable()) track->AddTrack(&descriptor);
 }
 
-int CBattleCamera::LoadControllers(const std::string& path) { return controller->LoadController(path.c_str()); }
+int CBattleCamera::LoadControllers(const std::string& path) {
+  const int loaded = controller->LoadController(path.c_str());
+  // Without the shot's controller (the file missing, or cut before its block ends) the first
+  // hero's song plays without its camera move.
+  std::vector<int> ids;
+  controller->GetCameraControlID(&ids);
+  if (std::find(ids.begin(), ids.end(), kControllerShot) == ids.end()) QxTellUnloadableFile(path);
+  return loaded;
+}
 
 void CBattleCamera::Activate() { QxViewportSetCamera(0, engineCamera); }
 

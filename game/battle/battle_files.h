@@ -28,7 +28,8 @@ struct HitVertexRecord {
 
 // Reads a hit-vertex description: the record count after "#Describle", then that many
 // records after "#Begin". True when the count was at least 1 (the records are appended);
-// false when the file does not open or declares no record.
+// false when the file does not open or declares no record. Either, or a file that ends before
+// the records it declares, is told.
 bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& records);
 
 // A condition on a subject, addressed by its position in the file.
@@ -58,6 +59,8 @@ struct ScriptExpression {
 // own line. 1, or 0 with the message box "Open file error" when the file does not open or is
 // damaged: a record line with fewer fields than its block's or a number field with anything
 // but digits and a sign, or a block still open at the file's end. A damaged file adds nothing.
+// The file is told with the box, and also when it reads whole short of its three blocks (a file
+// cut between blocks), whose blocks it read are kept.
 int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, std::vector<ScriptLimit>& limits,
                          std::vector<ScriptExpression>& expressions);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/battle_files.h"
 #include "game/data/ascii_text.h"
 #include "library/floadman.h"
@@ -17,10 +18,17 @@ namespace {
 constexpr int kScriptItemBlock = 100;
 constexpr int kScriptLimitBlock = 200;
 constexpr int kScriptExpressionBlock = 300;
+constexpr int kScriptBlockCount = 3;
 constexpr int kThrowBlock = 100;
 constexpr char kThrowBlockEnd[] = "end_throw";
 // The box of a script file that cannot be read, missing or damaged.
 constexpr char kScriptFileMessage[] = "Open file error";
+
+// A script file that cannot be read, missing or damaged: the file told, then the script's own box.
+void RefuseScriptFile(std::string_view path) {
+  QxTellUnloadableFile(path);
+  platform::messageBox(kScriptFileMessage);
+}
 
 // The reader every battle text file is read with: remarks from "//" or ";" to the line end.
 bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
@@ -78,7 +86,7 @@ int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, 
                          std::vector<ScriptExpression>& expressions) {
   ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) {
-    platform::messageBox(kScriptFileMessage);
+    RefuseScriptFile(path);
     return 0;
   }
   loader.AddFileBlockItem(1, "begin-script-item", "end-script-item", kScriptItemBlock);
@@ -90,26 +98,32 @@ int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, 
   std::vector<ScriptExpression> readExpressions;
   std::vector<std::string> words;
   int openBlock = 0;
+  int blocksEnded = 0;
   bool damagedLine = false;
   for (bool more = true; more && !damagedLine;) {
     more = loader.Flip() != 0;
     const int flip = loader.GetFlipValue();
-    if (flip & ::vkt::kFlipBegin)
+    if (flip & ::vkt::kFlipBegin) {
       openBlock = flip & ~::vkt::kFlipBegin;
-    else if (flip & ::vkt::kFlipEnd)
+    } else if (flip & ::vkt::kFlipEnd) {
       openBlock = 0;
-    else if (more && IsScriptRecordBlock(flip))
+      ++blocksEnded;
+    } else if (more && IsScriptRecordBlock(flip)) {
       damagedLine = loader.ReadLineWords(words) == 0 ||
                     !AppendScriptRecord(flip, words, readItems, readLimits, readExpressions);
+    }
   }
   if (damagedLine || openBlock != 0) {
     std::string why = damagedLine ? " has a damaged line:" : " ends inside a block";
     constexpr std::size_t kTracedWords = 8;
     for (std::size_t i = 0; damagedLine && i < words.size() && i < kTracedWords; ++i) why += " " + words[i];
     platform::debugTrace("The battle script " + std::string(path) + why + "; it was not read");
-    platform::messageBox(kScriptFileMessage);
+    RefuseScriptFile(path);
     return 0;
   }
+  // A file cut between its blocks reads whole without the later ones; the blocks it read are
+  // kept, and the file told.
+  if (blocksEnded < kScriptBlockCount) QxTellUnloadableFile(path);
   items.insert(items.end(), readItems.begin(), readItems.end());
   limits.insert(limits.end(), readLimits.begin(), readLimits.end());
   expressions.insert(expressions.end(), std::make_move_iterator(readExpressions.begin()),

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/battle_files.h"
 #include "game/components/data_file_bytes.h"
 #include "game/data/ascii_text.h"
@@ -37,10 +38,11 @@ class HitVertexText {
     return std::string_view(text_.data() + start, at_ - start);
   }
 
-  // A number word; a malformed one reads as 0.
-  float Float() {
+  // The next number word into `value`, a malformed one read as 0; false when the text has ended.
+  bool Float(float& value) {
     const std::string word(Word());
-    return std::strtof(word.c_str(), nullptr);
+    value = std::strtof(word.c_str(), nullptr);
+    return !word.empty();
   }
 
  private:
@@ -52,9 +54,14 @@ class HitVertexText {
 
 }  // namespace
 
+// Every enemy looks its hit points up here: a file that does not open, declares no record or
+// ends before the records it declares is told, each time it is read.
 bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& records) {
   const auto bytes = ReadDataFileBytes(name);
-  if (!bytes) return false;
+  if (!bytes) {
+    QxTellUnloadableFile(name);
+    return false;
+  }
   HitVertexText text(std::string(bytes->begin(), bytes->end()));
 
   std::int32_t count = 0;
@@ -66,19 +73,27 @@ bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& reco
     count = LeadingDecimal(text.Word());
     text.SkipRestOfLine();
   }
-  if (count < 1) return false;
+  if (count < 1) {
+    QxTellUnloadableFile(name);
+    return false;
+  }
 
   while (!text.AtEnd() && !EqualIgnoringAsciiCase(text.Line(), "#Begin")) {
   }
-  for (std::int32_t i = 0; i < count; ++i) {
+  bool whole = true;
+  for (std::int32_t i = 0; i < count && whole; ++i) {
     const std::string_view key = text.Word();
-    if (key.empty()) break;
+    if (key.empty()) {
+      whole = false;
+      break;
+    }
     HitVertexRecord record;
     record.key = key;
-    for (float& value : record.points) value = text.Float();
+    for (float& value : record.points) whole = text.Float(value) && whole;
     text.SkipRestOfLine();
     if (record.key.size() <= HitVertexRecord::kMaxKeyLength) records.push_back(std::move(record));
   }
+  if (!whole) QxTellUnloadableFile(name);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/battle/battle_agency.h"
 #include "game/components/pelthorn.h"
 #include "game/components/society_ext.h"
 #include "game/cutscene/cutscene_scene.h"
@@ -90,7 +91,7 @@ void CGameMain::StartBattle(int scripted, int number) {
     // The battle's key slots 0-3 take the settings' keys 2, 3, 1, 0.
     start.keys = {settings->keys[2], settings->keys[3], settings->keys[1], settings->keys[0]};
     start.precision = settings->GetLevelA() / 20 + 1;
-    start.modeWord = settings->switchB ? 16 : 2;
+    start.modeWord = settings->switchB ? BattleAgency::kModelFlagsSeeThrough : BattleAgency::kModelFlagsSolid;
   }
   start.musicTrack = kBattleMusicTrack;
   battleNumber = scripted ? number : 0;

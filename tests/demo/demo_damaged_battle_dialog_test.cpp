@@ -130,8 +130,8 @@ TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIs
 }
 
 // "sbe.sc" with two blanks of the fierce slime's time item turned into letters: the script is
-// refused as the game starts, told with its reader's box, and the battles have no win or lose
-// expression: the slime's battle ends, lost, once the hero is down.
+// refused as the game starts, told by its name and with its reader's box, and the battles have
+// no win or lose expression: the slime's battle ends, lost, once the hero is down.
 TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillEnd) {
   std::vector<std::uint8_t> bytes = Bytes("creature/battle/sbe.sc");
   std::string script(bytes.begin(), bytes.end());
@@ -142,7 +142,8 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   folder.write("creature/battle/sbe.sc", std::vector<std::uint8_t>(script.begin(), script.end()));
 
   auto gameMain = StartGame();
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Open file error"});
+  const std::vector<std::string> told = {ErrorBox("creature\\battle\\sbe.sc"), "Error: Open file error"};
+  EXPECT_EQ(BoxTexts(), told);
   gameMain->NewGame(0);
   EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
@@ -160,7 +161,7 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   StepWhile(1500, [&gameMain] { return gameMain->mode == game::kModeBattle; });
   EXPECT_NE(gameMain->mode, game::kModeBattle) << "the battle never ended";
   EXPECT_EQ(gameMain->eventRunner->outcome, 13) << "lost";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error: Open file error"});
+  EXPECT_EQ(BoxTexts(), told);
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

@@ -46,16 +46,22 @@ class DemoToldPlayFiles : public demo_testing::DemoBattleEnds, public ::testing:
     std::replace(file.begin(), file.end(), '/', '\\');
     return ErrorBox(file);
   }
+  static std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  }
   // Every box since `from` names the file, letter case aside (the game asks for some files by
   // another case than the demo's), and there is at least one.
   void ExpectOnlyTold(std::size_t from, const std::string& file) const {
     const std::vector<std::string> boxes = BoxTextsSince(from);
     EXPECT_FALSE(boxes.empty()) << file;
-    const auto lower = [](std::string text) {
-      std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-      return text;
-    };
-    for (const std::string& box : boxes) EXPECT_EQ(lower(box), lower(Shown(file)));
+    for (const std::string& box : boxes) EXPECT_EQ(Lower(box), Lower(Shown(file)));
+  }
+  // How many boxes since `from` name the file, letter case aside.
+  std::size_t TimesTold(std::size_t from, const std::string& file) const {
+    const std::vector<std::string> boxes = BoxTextsSince(from);
+    return std::count_if(boxes.begin(), boxes.end(),
+                         [&file](const std::string& box) { return Lower(box) == Lower(Shown(file)); });
   }
   // The console's "BOSS1": the slime's battle, up to the hero's control.
   void FightTheConsolesBoss(game::CGameMain& gameMain) {
@@ -147,6 +153,31 @@ TEST_P(DemoToldFightingStyles, AreToldEachTimeABattleReadsThem) {
 INSTANTIATE_TEST_SUITE_P(Demo, DemoToldFightingStyles,
                          ::testing::Values(DemoDamage{"creature/battle/Ai.txt", true},
                                            DemoDamage{"creature/battle/Ai.txt", false}));
+
+// The battle's own files, read once as the game starts: the enemies' hit points, the song's
+// camera controllers and the battle scripts, missing or cut short. Each is told by its name as
+// the game starts (with its reader's own box where it has one) and not again; the battle is
+// fought and won, and the field follows.
+class DemoToldBattleSetupFiles : public DemoToldPlayFiles {};
+
+TEST_P(DemoToldBattleSetupFiles, AreToldAsTheGameStartsAndTheBattleIsWon) {
+  ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
+  auto gameMain = NewGameInTheField();
+  EXPECT_EQ(TimesTold(0, GetParam().file), 1u) << ::testing::PrintToString(BoxTexts());
+  const std::size_t told = BoxTexts().size();
+  ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
+  WinAndWalkOn(*gameMain);
+  EXPECT_EQ(TimesTold(told, GetParam().file), 0u) << ::testing::PrintToString(BoxTextsSince(told));
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoToldBattleSetupFiles,
+                         ::testing::Values(DemoDamage{"creature/battle/HitVertice.txt", true},
+                                           DemoDamage{"creature/battle/HitVertice.txt", false},
+                                           DemoDamage{"creature/battle/camcon.cc", true},
+                                           DemoDamage{"creature/battle/camcon.cc", false},
+                                           DemoDamage{"creature/battle/sbe.sc", true},
+                                           DemoDamage{"creature/battle/sbe.sc", false}));
 
 // The village's creature models read by the game's own reader: the elder's missing or cut, the
 // well's cut. Each is told each time the village loads (and the opening cut-scene that shows the

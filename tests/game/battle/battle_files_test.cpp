@@ -41,30 +41,41 @@ TEST(HitVertexFile, TheDeclaredCountLimitsTheRecordsAndLongKeysAreRefused) {
   EXPECT_FLOAT_EQ(records[1].points[11], 31.0f);
 }
 
+// A file that declares no record, or ends before the records it declares, is told by its name.
 TEST(HitVertexFile, HeadersWithoutRecordsAndShortFiles) {
   testing_support::TempFolder folder(true);
+  std::vector<std::string> shown;
+  platform::setMessageBoxSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  const std::string told = "Error to load creature\\battle\\HitVertice.txt!";
   const struct {
     const char* name;
     std::string text;
     bool result;
     std::size_t records;
+    bool told;
   } cases[] = {
-      {"no count", "#Begin\r\n1 1 2 3 4 5 6 7 8 9 10 11 12\r\n", false, 0},
-      {"a count of 0", formats::hitVertexText({HitVerticesOf("1", 0)}, 0), false, 0},
-      {"a count above the records stops at the end", formats::hitVertexText({HitVerticesOf("1", 0)}, 9), true, 1},
-      {"case-blind marker lines", "#DESCRIBLE\nn 1\n#enddescrible\n#begin\n5 1 2 3 4 5 6 7 8 9 10 11 x\n", true, 1},
-      {"cut inside a record", "#Describle\nn 1\n#EndDescrible\n#Begin\n5 1 2 3", true, 1},
-      {"no end of the description: its lines run to the end", "#Describle\nn 1\n#Begin\n5 1 2 3", true, 0},
-      {"no #Begin", "#Describle\nn 2\n", true, 0},
+      {"no count", "#Begin\r\n1 1 2 3 4 5 6 7 8 9 10 11 12\r\n", false, 0, true},
+      {"a count of 0", formats::hitVertexText({HitVerticesOf("1", 0)}, 0), false, 0, true},
+      {"a count above the records stops at the end", formats::hitVertexText({HitVerticesOf("1", 0)}, 9), true, 1, true},
+      {"case-blind marker lines", "#DESCRIBLE\nn 1\n#enddescrible\n#begin\n5 1 2 3 4 5 6 7 8 9 10 11 x\n", true, 1,
+       false},
+      {"cut inside a record", "#Describle\nn 1\n#EndDescrible\n#Begin\n5 1 2 3", true, 1, true},
+      {"no end of the description: its lines run to the end", "#Describle\nn 1\n#Begin\n5 1 2 3", true, 0, true},
+      {"no #Begin", "#Describle\nn 2\n", true, 0, true},
   };
   for (const auto& c : cases) {
     folder.write("creature/battle/HitVertice.txt", BattleTextBytes(c.text));
     std::vector<HitVertexRecord> records;
+    shown.clear();
     EXPECT_EQ(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", records), c.result) << c.name;
     EXPECT_EQ(records.size(), c.records) << c.name;
+    EXPECT_EQ(shown, c.told ? std::vector<std::string>{told} : std::vector<std::string>{}) << c.name;
   }
+  shown.clear();
   std::vector<HitVertexRecord> records;
   EXPECT_FALSE(game::ReadHitVertexFile(".\\creature\\battle\\missing.txt", records));
+  platform::setMessageBoxSink(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Error to load creature\\battle\\missing.txt!"});
 }
 
 TEST(HitVertexFile, MalformedNumbersReadAsZero) {
@@ -108,6 +119,10 @@ TEST(BattleScriptFile, BlocksBecomeItemsLimitsAndExpressionsInFileOrder) {
   EXPECT_EQ(data.expressions[2].text, "0");
 }
 
+// A script file that cannot be read is told by its name, then with the script's own box.
+const std::vector<std::string> kScriptRefused = {"Error message|Error to load creature\\battle\\sbe.sc!",
+                                                 "Error|Open file error"};
+
 TEST(BattleScriptFile, AMissingFileShowsTheMessageAndGivesZero) {
   testing_support::TempFolder folder(true);
   std::vector<std::string> shown;
@@ -115,7 +130,7 @@ TEST(BattleScriptFile, AMissingFileShowsTheMessageAndGivesZero) {
   game::CBattleScriptData data;
   EXPECT_EQ(data.Load(".\\creature\\battle\\sbe.sc"), 0);
   platform::setMessageBoxSink(nullptr);
-  EXPECT_EQ(shown, std::vector<std::string>{"Error|Open file error"});
+  EXPECT_EQ(shown, kScriptRefused);
   EXPECT_TRUE(data.items.empty() && data.limits.empty() && data.expressions.empty());
 }
 
@@ -171,7 +186,7 @@ TEST(BattleScriptFile, ADamagedLineRefusesTheScriptWhateverTheNextLineHolds) {
     const LoadedScript script(folder, c.text);
     EXPECT_EQ(script.result, 0) << c.name;
     EXPECT_TRUE(script.Empty()) << c.name;
-    EXPECT_EQ(script.boxes, std::vector<std::string>{"Error|Open file error"}) << c.name;
+    EXPECT_EQ(script.boxes, kScriptRefused) << c.name;
   }
   const LoadedScript whole(folder, text);
   EXPECT_EQ(whole.result, 1);
@@ -185,31 +200,37 @@ TEST(BattleScriptFile, ADamagedLineRefusesTheScriptWhateverTheNextLineHolds) {
 }
 
 // The script cut at each line end: a cut inside a block leaves the block open and refuses the
-// file; a cut between blocks reads the blocks before it, as a script without the later ones.
+// file; a cut between blocks reads the blocks before it, as a script without the later ones, and
+// tells the file.
 TEST(BattleScriptFile, AScriptCutInsideABlockIsRefused) {
   testing_support::TempFolder folder(true);
   const std::string text = formats::battleScriptText(WrittenScript());
   bool inBlock = false;
-  std::size_t records = 0, cuts = 0;
+  std::size_t records = 0, cuts = 0, blocksEnded = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
     const std::size_t lineStart = text.rfind('\n', at - 1) == std::string::npos ? 0 : text.rfind('\n', at - 1) + 1;
     const std::string line = text.substr(lineStart, at - lineStart);
-    if (line.starts_with("begin-"))
+    if (line.starts_with("begin-")) {
       inBlock = true;
-    else if (line.starts_with("end-"))
+    } else if (line.starts_with("end-")) {
       inBlock = false;
-    else if (inBlock)
+      ++blocksEnded;
+    } else if (inBlock) {
       ++records;
+    }
     const LoadedScript script(folder, text.substr(0, at + 2));
     SCOPED_TRACE(line);
     ++cuts;
     if (inBlock) {
       EXPECT_EQ(script.result, 0);
       EXPECT_TRUE(script.Empty());
-      EXPECT_EQ(script.boxes.size(), 1u);
+      EXPECT_EQ(script.boxes, kScriptRefused);
     } else {
       EXPECT_EQ(script.result, 1);
-      EXPECT_TRUE(script.boxes.empty());
+      if (blocksEnded < 3)
+        EXPECT_EQ(script.boxes, std::vector<std::string>{kScriptRefused[0]});
+      else
+        EXPECT_TRUE(script.boxes.empty());
       EXPECT_EQ(script.data.items.size() + script.data.limits.size() + script.data.expressions.size(), records);
     }
   }

@@ -93,8 +93,8 @@ class BattleTest : public creature_test::CreatureTest {
     write("BattleScene/" + name + ".sb", formats::sbBinaryScene(scene));
   }
 
-  // The action sets (hero set 1, one set per enemy soul) and the script files; `script` is
-  // written as "sbe.sc".
+  // The action sets (hero set 1, one set per enemy soul), the script files and the camera
+  // controllers; `script` is written as "sbe.sc".
   void WriteBattleFiles(const formats::BattleScriptFile& script = {}) {
     std::vector<formats::BattleActionTableSet> sets;
     formats::BattleActionTableSet heroSet;
@@ -112,6 +112,9 @@ class BattleTest : public creature_test::CreatureTest {
     for (int i = 0; i < 12; ++i) vertices.push_back({std::to_string(kFirstEnemyId + i), {}});
     writeText("creature/battle/HitVertice.txt", formats::hitVertexText(vertices));
     writeText("creature/battle/sbe.sc", formats::battleScriptText(script));
+    // The song's camera controller, which the battle's camera reads as it is set up.
+    writeText("creature/battle/camcon.cc",
+              "BeginCamera\n101 0 0 0 0 0 0 1 1 1\nBeginKeyCamera 0 0 0\n0 0 0 0\n10 0 0 0\nEndKeyCamera\nEndCamera\n");
   }
 
   // The hero soul (id 1, variant 1) leading the party, and `enemies` enemy souls "walker".

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "battle_fixture.h"
 #include "game/battle/after_image.h"
@@ -310,14 +311,18 @@ TEST_F(BattleSystemTest, SuspendPausesFightersAndResumeRestoresTheStateCode) {
   EXPECT_EQ(outcome, 0);
 }
 
+// Without the controller file, told as the battle is set up, the shot has nothing to play.
 TEST_F(BattleSystemTest, TheControllerShotSlowsTheSceneAndGivesTheStateCodeBack) {
+  std::filesystem::remove(folder.path / "creature/battle/camcon.cc");
   CBattleSys& system = MakeBattle();
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load Creature\\battle\\camcon.cc!");
   ASSERT_EQ(system.StartBattle(StartInfo({})), 1);
   game::CBattleCamera* camera = game::CBattleCamera::Instance();
   system.stateCode = 211;
   const float position[3] = {0.0f, -100.0f, 40.0f}, direction[3] = {0.0f, 1.0f, 0.0f};
   float base[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
-  EXPECT_EQ(system.BeginControllerShot(position, direction, base), 0);  // no controller file: nothing plays
+  EXPECT_EQ(system.BeginControllerShot(position, direction, base), 0);
   EXPECT_EQ(camera->mode, game::CBattleCamera::kController);
   EXPECT_EQ(camera->baseMatrix[9], 5.0f);
   EXPECT_EQ(PositionOf(camera->engineCamera), (std::array<float, 3>{0.0f, -100.0f, 40.0f}));
