@@ -62,6 +62,8 @@ struct MovieDecoder::State {
   SwsContext* scaler = nullptr;
   std::vector<float> decodedSound;
   bool ended = false;
+  bool failed = false;
+  std::int64_t pictures = 0;
 
   ~State() {
     av_frame_free(&frame);
@@ -141,7 +143,10 @@ bool MovieDecoder::nextFrame(std::vector<std::uint16_t>& pixels, double& seconds
       else if (packet->stream_index == s.audioStream)
         s.feedSound(packet);
       ffmpeg::unrefPacket(packet);
-      if (!good) return false;
+      if (!good) {
+        s.failed = true;
+        return false;
+      }
     } else {
       s.video->send(nullptr);
       if (s.audio) s.feedSound(nullptr);
@@ -154,7 +159,10 @@ bool MovieDecoder::nextFrame(std::vector<std::uint16_t>& pixels, double& seconds
   s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
                                   width_, height_, AV_PIX_FMT_RGB565LE, ownSize ? SWS_POINT : SWS_BILINEAR, nullptr,
                                   nullptr, nullptr);
-  if (!s.scaler) return false;
+  if (!s.scaler) {
+    s.failed = true;
+    return false;
+  }
   sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, s.converted->data, s.converted->linesize);
   const std::size_t rowPixels = static_cast<std::size_t>(width_);
   pixels.resize(rowPixels * static_cast<std::size_t>(height_));
@@ -165,7 +173,14 @@ bool MovieDecoder::nextFrame(std::vector<std::uint16_t>& pixels, double& seconds
   const std::int64_t stamp = s.frame->best_effort_timestamp;
   seconds = stamp == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(stamp) * av_q2d(base);
   av_frame_unref(s.frame);
+  ++s.pictures;
   return true;
+}
+
+bool MovieDecoder::endedShort() const {
+  const State& s = *state_;
+  const std::int64_t declared = s.container->context()->streams[s.videoStream]->nb_frames;
+  return s.failed || (s.ended && declared > 0 && s.pictures < declared);
 }
 
 }  // namespace platform

@@ -26,6 +26,9 @@ class MovieDecoder {
   // Decodes the next picture into `pixels` (width x height, row after row) and its time
   // from the start in `seconds`; false at the end of the movie or on a decoding error.
   bool nextFrame(std::vector<std::uint16_t>& pixels, double& seconds);
+  // Once nextFrame has given false: whether the movie ended short of the pictures its file
+  // declares (a file cut short) or on a picture that could not be decoded.
+  bool endedShort() const;
   // The movie's sound, filled as pictures are decoded; null when it has none.
   std::shared_ptr<SoundStream> sound() const;
 

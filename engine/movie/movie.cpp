@@ -73,6 +73,8 @@ int playStream(QxMovie& movie) {
     if (message.id == platform::msg::Quit || message.id == platform::msg::Close) break;
   }
   if (soundId) mixer.removeStream(soundId);
+  // What it holds has been shown; a movie cut short is told once it has played.
+  if (movie.decoder->endedShort()) QxTellUnloadableFile(movie.path);
   for (const platform::Message& message : kept)
     platform::postMessage(message.window, message.id, message.wParam, message.lParam);
   return 1;
@@ -117,6 +119,7 @@ QxHandle QxMovieOpen(const char* path) {
   movie->width = decoder->width();
   movie->height = decoder->height();
   movie->decoder = std::move(decoder);
+  movie->path = path;
   table[static_cast<std::size_t>(slot)] = movie;
   if (slot > count) count = slot;
   return static_cast<QxHandle>(slot) | kQxTagMovie;

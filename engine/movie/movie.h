@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/movie/qx_movie.h"
 #include "platform/movie_decoder.h"
@@ -10,6 +11,7 @@
 struct QxMovie {
   std::int32_t slot = 0;
   std::unique_ptr<platform::MovieDecoder> decoder;
+  std::string path;  // as the game asked for it, to tell a movie that ends short
   std::int32_t reserved[2] = {};
   std::int32_t width = 0;
   std::int32_t height = 0;

@@ -265,4 +265,17 @@ TEST_P(DemoToldOpeningMovie, IsToldWhenItCannotBePlayedAndTheTitleFollows) {
 INSTANTIATE_TEST_SUITE_P(Demo, DemoToldOpeningMovie,
                          ::testing::Values(DemoDamage{"starting.avi", true}, DemoDamage{"starting.avi", false}));
 
+// The opening movie cut in half plays the pictures it holds and is told once it has; the whole
+// movie, played before it, is not.
+class DemoToldOpeningMovieCut : public DemoToldPlayFiles {};
+
+TEST_F(DemoToldOpeningMovieCut, PlaysWhatItHoldsAndIsToldOnceItHas) {
+  auto gameMain = StartGame();
+  gameMain->PlayMovie("starting");
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  ASSERT_NO_FATAL_FAILURE(CutShort("starting.avi"));
+  gameMain->PlayMovie("starting");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("starting.avi")});
+}
+
 }  // namespace

@@ -67,6 +67,7 @@ TEST(MovieDecoder, DecodesEveryPictureTopRowFirstWithItsSound) {
     EXPECT_NEAR(seconds, static_cast<double>(i) / 15.0, 1e-6);
   }
   EXPECT_FALSE(decoder->nextFrame(pixels, seconds));
+  EXPECT_FALSE(decoder->endedShort());
 
   const auto sound = decoder->sound();
   ASSERT_TRUE(sound);
@@ -75,6 +76,27 @@ TEST(MovieDecoder, DecodesEveryPictureTopRowFirstWithItsSound) {
   ASSERT_EQ(sound->read(stereo.data(), 2000), 1600u);
   EXPECT_FLOAT_EQ(stereo[2 * 1234] * 32768.0f, 12340.0f);
   EXPECT_FLOAT_EQ(stereo[2 * 1234 + 1], stereo[2 * 1234]);
+}
+
+// A movie cut short gives the pictures it holds, then ends short of those its header declares.
+TEST(MovieDecoder, AMovieCutShortEndsShortAfterThePicturesItHolds) {
+  testing_support::TempFolder folder;
+  formats::AviMovie movie;
+  movie.width = 8;
+  movie.height = 4;
+  for (int i = 0; i < 8; ++i) movie.frames.push_back(picture(kRed, i % 2 ? kBlue : kGreen));
+  std::vector<std::uint8_t> bytes = formats::writeAvi(movie);
+  bytes.resize(bytes.size() / 2);
+  folder.write("cut.avi", bytes);
+  auto decoder = platform::MovieDecoder::open(folder.path.string() + "/cut.avi");
+  ASSERT_TRUE(decoder);
+  std::vector<std::uint16_t> pixels;
+  double seconds = 0;
+  int pictures = 0;
+  while (decoder->nextFrame(pixels, seconds)) ++pictures;
+  EXPECT_GT(pictures, 0);
+  EXPECT_LT(pictures, 8);
+  EXPECT_TRUE(decoder->endedShort());
 }
 
 // The converter writes its lines in aligned pieces, past the end of a line whose width is not
