@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
 #include "platform/debug_trace.h"
@@ -125,8 +126,11 @@ std::optional<FenceMoveSet> ReadFenceMoves(std::span<const std::uint8_t> file, c
 std::optional<FenceMoveSet> LoadFenceMoves(const std::string& directory, const std::string& modelName) {
   const std::string fileName = directory + "\\" + modelName.substr(0, modelName.find('.')) + ".fn";
   const auto bytes = ReadDataFileBytes(fileName);
+  // A creature without a move file has no moves; one whose file is there and damaged is told.
   if (!bytes) return std::nullopt;
-  return ReadFenceMoves(*bytes, fileName);
+  auto set = ReadFenceMoves(*bytes, fileName);
+  if (!set) QxTellUnloadableFile(fileName);
+  return set;
 }
 
 }  // namespace game

@@ -179,6 +179,26 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoToldBattleSetupFiles,
                                            DemoDamage{"creature/battle/sbe.sc", true},
                                            DemoDamage{"creature/battle/sbe.sc", false}));
 
+// The first hero's move file cut short: told each time a battle makes him, who then fights
+// without its moves; a missing one is a creature without moves, untold. The battle is won.
+class DemoToldHeroMoves : public DemoToldPlayFiles {};
+
+TEST_P(DemoToldHeroMoves, AreToldEachTimeABattleMakesTheHeroWhenCut) {
+  ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
+  auto gameMain = NewGameInTheField();
+  for (int battle = 1; battle <= 2; ++battle) {
+    const std::size_t told = BoxTexts().size();
+    ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
+    EXPECT_EQ(TimesTold(told, GetParam().file), GetParam().missing ? 0u : 1u) << battle;
+    WinAndWalkOn(*gameMain);
+  }
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoToldHeroMoves,
+                         ::testing::Values(DemoDamage{"creature/battle/m001.fn", true},
+                                           DemoDamage{"creature/battle/m001.fn", false}));
+
 // The village's creature models read by the game's own reader: the elder's missing or cut, the
 // well's cut. Each is told each time the village loads (and the opening cut-scene that shows the
 // elder), without the creature; the field takes input.

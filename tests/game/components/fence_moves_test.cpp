@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/debug_trace.h"
+#include "platform/message_box.h"
 #include "support/temp_folder.h"
 #include "tools/formats/fn_writer.h"
 
@@ -214,12 +215,22 @@ TEST(FenceTree, FilteringDropsTheBranchesThatLeadToNoComboAndKeepsTheRest) {
   EXPECT_TRUE(game::FilterFenceTree(bare));
 }
 
+// A missing move file leaves the creature without moves, untold; one that is there and cut
+// short is told by its name.
 TEST(FenceMoves, LoadsBesideTheModelThroughTheResolverAndClonesDeeply) {
   testing_support::TempFolder folder(true);
-  folder.write("Data/Monster/ogre.FN", formats::fnFile(twoTableFile()));
+  std::vector<std::string> shown;
+  platform::setMessageBoxSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  const std::vector<std::uint8_t> bytes = formats::fnFile(twoTableFile());
+  folder.write("Data/Monster/ogre.FN", bytes);
+  folder.write("Data/Monster/cut.fn", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
   const auto set = game::LoadFenceMoves("data\\monster", "ogre.MCB.old");
   ASSERT_TRUE(set);
   EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "troll.MCB"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "cut.MCB"));
+  platform::setMessageBoxSink(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Error to load data\\monster\\cut.fn!"});
 
   game::FenceMoveSet copy = set->Clone();
   copy.trees[0]->RemoveChild(0);
