@@ -57,9 +57,8 @@ class DemoToldPlayFiles : public demo_testing::DemoBattleEnds, public ::testing:
     EXPECT_FALSE(boxes.empty()) << file;
     for (const std::string& box : boxes) EXPECT_EQ(Lower(box), Lower(Shown(file)));
   }
-  // How many boxes since `from` name the file, letter case aside.
-  std::size_t TimesTold(std::size_t from, const std::string& file) const {
-    const std::vector<std::string> boxes = BoxTextsSince(from);
+  // How many of the boxes name the file, letter case aside.
+  static std::size_t TimesTold(const std::vector<std::string>& boxes, const std::string& file) {
     return std::count_if(boxes.begin(), boxes.end(),
                          [&file](const std::string& box) { return Lower(box) == Lower(Shown(file)); });
   }
@@ -77,6 +76,19 @@ class DemoToldPlayFiles : public demo_testing::DemoBattleEnds, public ::testing:
     ClickThrough(gameMain, 3000);
     StepToARestingScreen(gameMain);
     ExpectTheFieldToTakeInput(gameMain);
+  }
+  // A new game, then two of the console's battles: each looked at by `atTheFight` in the hero's
+  // control with the boxes its start showed, then won; the game goes on.
+  void FightTwice(const std::function<void(game::CGameMain&, const std::vector<std::string>&)>& atTheFight) {
+    auto gameMain = NewGameInTheField();
+    for (int battle = 1; battle <= 2; ++battle) {
+      SCOPED_TRACE(battle);
+      const std::size_t told = BoxTexts().size();
+      ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
+      atTheFight(*gameMain, BoxTextsSince(told));
+      WinAndWalkOn(*gameMain);
+    }
+    ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
   }
 };
 
@@ -139,15 +151,10 @@ class DemoToldFightingStyles : public DemoToldPlayFiles {};
 
 TEST_P(DemoToldFightingStyles, AreToldEachTimeABattleReadsThem) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
-  auto gameMain = NewGameInTheField();
-  for (int battle = 1; battle <= 2; ++battle) {
-    const std::size_t told = BoxTexts().size();
-    ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
-    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("Creature\\Battle\\Ai.txt")}) << battle;
-    EXPECT_EQ(gameMain->battleSystem->Enemy(0)->styleFlags.Count(), 0);
-    WinAndWalkOn(*gameMain);
-  }
-  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+  FightTwice([](game::CGameMain& gameMain, const std::vector<std::string>& boxes) {
+    EXPECT_EQ(boxes, std::vector<std::string>{ErrorBox("Creature\\Battle\\Ai.txt")});
+    EXPECT_EQ(gameMain.battleSystem->Enemy(0)->styleFlags.Count(), 0);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoToldFightingStyles,
@@ -163,11 +170,11 @@ class DemoToldBattleSetupFiles : public DemoToldPlayFiles {};
 TEST_P(DemoToldBattleSetupFiles, AreToldAsTheGameStartsAndTheBattleIsWon) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
   auto gameMain = NewGameInTheField();
-  EXPECT_EQ(TimesTold(0, GetParam().file), 1u) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(TimesTold(BoxTexts(), GetParam().file), 1u) << ::testing::PrintToString(BoxTexts());
   const std::size_t told = BoxTexts().size();
   ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
   WinAndWalkOn(*gameMain);
-  EXPECT_EQ(TimesTold(told, GetParam().file), 0u) << ::testing::PrintToString(BoxTextsSince(told));
+  EXPECT_EQ(TimesTold(BoxTextsSince(told), GetParam().file), 0u) << ::testing::PrintToString(BoxTextsSince(told));
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
@@ -185,14 +192,9 @@ class DemoToldHeroMoves : public DemoToldPlayFiles {};
 
 TEST_P(DemoToldHeroMoves, AreToldEachTimeABattleMakesTheHeroWhenCut) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
-  auto gameMain = NewGameInTheField();
-  for (int battle = 1; battle <= 2; ++battle) {
-    const std::size_t told = BoxTexts().size();
-    ASSERT_NO_FATAL_FAILURE(FightTheConsolesBoss(*gameMain));
-    EXPECT_EQ(TimesTold(told, GetParam().file), GetParam().missing ? 0u : 1u) << battle;
-    WinAndWalkOn(*gameMain);
-  }
-  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+  FightTwice([](game::CGameMain&, const std::vector<std::string>& boxes) {
+    EXPECT_EQ(TimesTold(boxes, GetParam().file), GetParam().missing ? 0u : 1u) << ::testing::PrintToString(boxes);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoToldHeroMoves,
