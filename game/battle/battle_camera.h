@@ -74,6 +74,8 @@ class CBattleCamera {
   // its own opacity.
   void ClearSightToSubject(const CBattleSys& battle, int ticks);
   static constexpr int kSeeThroughHoldTicks = 10;
+  // The battle's end: its fighters go, and the next battle's first sight check is a new line.
+  void ForgetSightSubject() { sightSubject_ = nullptr; }
 
   // ---- The death camera: look from a point at a dying creature and follow it ----
   // Places the camera at eye looking at target.

@@ -233,6 +233,7 @@ void CBattleSys::TearDown() {
   CBattleCamera* camera = CBattleCamera::Instance();
   camera->ResetFollow();
   camera->Detach();
+  camera->ForgetSightSubject();
   CMasterState::ForgetTargets();
   ClearTraps();
   shots.clear();

@@ -192,17 +192,9 @@ TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
     // Nothing gained, the story where it stood, the party where it stood with the field's
     // music. The cut-scene's event, counted as it started, is not counted: the same trigger
     // asks for the battle again.
-    DemoStoryState after(*gameMain);
     std::vector<std::uint8_t> runCounts = before.runCounts;
     if (c.kind == BattleKind::kStory) runCounts[kDemoMeetEvent] = 0;
-    EXPECT_EQ(after.runCounts, runCounts);
-    after.runCounts = before.runCounts;
-    EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
-                                 << after.track;
-    float standing[3];
-    gameMain->party.GetLeaderPlacement(standing, nullptr);
-    EXPECT_NEAR(standing[0], stood[0], 1.0f);
-    EXPECT_NEAR(standing[1], stood[1], 1.0f);
+    ExpectTheStoryAsItWas(*gameMain, before, runCounts, stood);
     EXPECT_EQ(gameMain->currentScene->sceneIndex, scene);
     ExpectTheFieldToTakeInput(*gameMain);
   }

@@ -107,22 +107,14 @@ TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIs
   playUntilTold(1);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("creature\\battle\\gbs.acb")});
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  demo_testing::DemoStoryState after(*gameMain);
-  EXPECT_EQ(after.runCounts, runCounts);
-  after.runCounts = before.runCounts;
-  EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
-                               << after.track;
-  float standing[3];
-  gameMain->party.GetLeaderPlacement(standing, nullptr);
-  EXPECT_NEAR(standing[0], stood[0], 1.0f);
-  EXPECT_NEAR(standing[1], stood[1], 1.0f);
+  demo_testing::ExpectTheStoryAsItWas(*gameMain, before, runCounts, stood);
   EXPECT_EQ(gameMain->eventRunner->StackCount(), 0);
 
   ASSERT_EQ(gameMain->TriggerEvent(game::kSceneEventKind, gameMain->SceneEventNumber(2)), 1);
   playUntilTold(2);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("creature\\battle\\gbs.acb")));
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  after = demo_testing::DemoStoryState(*gameMain);
+  const demo_testing::DemoStoryState after(*gameMain);
   EXPECT_EQ(after.runCounts, runCounts);
   EXPECT_EQ(after.money, before.money);
   EXPECT_FALSE(after.songLearned);

@@ -43,6 +43,21 @@ struct DemoStoryState {
   bool operator==(const DemoStoryState&) const = default;
 };
 
+// What a refused battle leaves: the story as `before`, but for the events' run counts, which
+// read `runCounts`, and the leader within a unit of where he stood.
+inline void ExpectTheStoryAsItWas(game::CGameMain& gameMain, const DemoStoryState& before,
+                                  const std::vector<std::uint8_t>& runCounts, const float* stood) {
+  DemoStoryState after(gameMain);
+  EXPECT_EQ(after.runCounts, runCounts);
+  after.runCounts = before.runCounts;
+  EXPECT_TRUE(after == before) << "money " << after.money << ", song " << after.songLearned << ", track "
+                               << after.track;
+  float standing[3];
+  gameMain.party.GetLeaderPlacement(standing, nullptr);
+  EXPECT_NEAR(standing[0], stood[0], 1.0f);
+  EXPECT_NEAR(standing[1], stood[1], 1.0f);
+}
+
 class DemoDamagedFiles : public DemoData {
  protected:
   // The file cut to half its length, as a copy broken off in the middle leaves it.
