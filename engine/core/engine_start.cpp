@@ -7,6 +7,7 @@
 #include "engine/core/joystick.h"
 #include "engine/core/axis_table.h"
 #include "engine/core/pools.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/timer_slots.h"
 #include "engine/core/world.h"
 #include "engine/movie/qx_movie.h"
@@ -57,6 +58,7 @@ int QxEngineInit(int fullScreen, const char* title, int width, int height, int b
   g_qx.requestedHeight = height;
   g_world = nullptr;
   QxPoolsClear();
+  QxForgetFilesToldOnce();
   QxAxisTableFill();
   g_qx.quit = 0;
   g_qx.ready = 1;

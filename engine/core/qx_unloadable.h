@@ -13,6 +13,15 @@
 // QxOnlyFirstFileTold, only the first file is told.
 void QxTellUnloadableFile(std::string_view file, std::string_view mark = {});
 
+// A file the game goes on without (a picture drawn without, a sound left silent, a model or an
+// effect not shown) refuses nothing the player asked: it is told the first time a run of the
+// program meets it and not again, however often it is read after (QxEngineInit starts a run).
+// A fault that refuses what the player asked (a stage, a battle, a save) is told with
+// QxTellUnloadableFile each time he asks.
+void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark = {});
+// The run's files told once are forgotten: a new run tells them again.
+void QxForgetFilesToldOnce();
+
 // A file that is not there is told only when the game needs it. While one of these lives on the
 // thread, a loader leaves a file it does not find untold: its caller probes for a file it can
 // do without, or tries another name after it, and tells for itself once the whole lookup
@@ -28,6 +37,8 @@ class QxOptionalFiles {
 bool QxFilesAreOptional();
 // Tells a file that was looked for and not found, unless files are optional now.
 void QxTellMissingFile(std::string_view file, std::string_view mark = {});
+// The same for a file the game goes on without: told once a run.
+void QxTellMissingFileOnce(std::string_view file, std::string_view mark = {});
 
 // One load that reads a file several times (a scene whose materials share a texture) tells it
 // once: while one of these lives on the thread, a file already told is not told again.

@@ -13,6 +13,8 @@ thread_local bool firstFileScope = false;
 thread_local bool firstFileTold = false;
 // Inside a QxEachFileToldOnce: the files it has told.
 thread_local std::set<std::string>* toldOnce = nullptr;
+// The files (with their mark) this run has told once.
+std::set<std::string> toldThisRun;
 
 // The file as the data folder (the working folder) holds it: a leading ".\" or the working
 // folder's own path dropped, as directories built on the working folder give it.
@@ -24,19 +26,38 @@ std::string_view unloadableInDataFolder(std::string_view file, const std::string
   return file;
 }
 
+// The file as the box names it.
+std::string unloadableShownName(std::string_view file) {
+  std::error_code error;
+  const std::string workingFolder = std::filesystem::current_path(error).string();
+  return std::string(unloadableInDataFolder(file, workingFolder));
+}
+
+// True when the box was shown, false when a scope held it back.
+bool unloadableTell(const std::string& shown, std::string_view mark) {
+  if (firstFileScope) {
+    if (firstFileTold) return false;
+    firstFileTold = true;
+  }
+  if (toldOnce && !toldOnce->emplace(shown).second) return false;
+  QxErrorBox("Error to load %s!%s", shown.c_str(), std::string(mark).c_str());
+  return true;
+}
+
 }  // namespace
 
 void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
-  if (firstFileScope) {
-    if (firstFileTold) return;
-    firstFileTold = true;
-  }
-  std::error_code error;
-  const std::string workingFolder = std::filesystem::current_path(error).string();
-  file = unloadableInDataFolder(file, workingFolder);
-  if (toldOnce && !toldOnce->emplace(file).second) return;
-  QxErrorBox("Error to load %s!%s", std::string(file).c_str(), std::string(mark).c_str());
+  unloadableTell(unloadableShownName(file), mark);
 }
+
+void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark) {
+  const std::string shown = unloadableShownName(file);
+  std::string key = shown + std::string(mark);
+  if (toldThisRun.contains(key)) return;
+  if (unloadableTell(shown, mark)) toldThisRun.insert(std::move(key));
+}
+
+void QxForgetFilesToldOnce() { toldThisRun.clear(); }
 
 QxEachFileToldOnce::QxEachFileToldOnce() : outer_(toldOnce) {
   if (!outer_) toldOnce = &told_;
@@ -53,6 +74,10 @@ bool QxFilesAreOptional() { return optionalFilesDepth > 0; }
 
 void QxTellMissingFile(std::string_view file, std::string_view mark) {
   if (!QxFilesAreOptional()) QxTellUnloadableFile(file, mark);
+}
+
+void QxTellMissingFileOnce(std::string_view file, std::string_view mark) {
+  if (!QxFilesAreOptional()) QxTellUnloadableFileOnce(file, mark);
 }
 
 QxOnlyFirstFileTold::QxOnlyFirstFileTold() : outer_(!firstFileScope) {

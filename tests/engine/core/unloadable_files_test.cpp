@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/qx_unloadable.h"
+#include "engine_session.h"
+
+using testing_support::EngineSession;
+using testing_support::MessageBoxCapture;
+
+namespace {
+
+std::vector<std::string> texts(const MessageBoxCapture& told) {
+  std::vector<std::string> shown;
+  for (const auto& box : told.boxes) shown.push_back(box.text);
+  return shown;
+}
+
+// A file the game goes on without is told the first time a run meets it, whatever reads it
+// after; a file that refuses what the player asked is told at each ask; a new run tells anew.
+TEST(UnloadableFiles, AFileGoneWithoutIsToldOnceARunARefusalEachTime) {
+  std::vector<std::string> firstRun;
+  {
+    EngineSession engine;
+    ASSERT_TRUE(engine.started);
+    MessageBoxCapture told;
+    QxTellUnloadableFileOnce("texture\\stone.lbt");
+    QxTellUnloadableFileOnce(".\\texture\\stone.lbt");  // the same file, by another path
+    QxTellUnloadableFileOnce("models\\rock.qx3", "(M01)");
+    QxTellUnloadableFileOnce("models\\rock.qx3", "(M01)");
+    QxTellUnloadableFile("scenes\\a013.SB");
+    QxTellUnloadableFile("scenes\\a013.SB");
+    {
+      const QxOptionalFiles optional;
+      QxTellMissingFileOnce("image\\aimer");  // looked for and done without: untold
+    }
+    QxTellMissingFileOnce("image\\aimer");
+    QxTellMissingFileOnce("image\\aimer");
+    firstRun = texts(told);
+  }
+  EXPECT_EQ(firstRun, (std::vector<std::string>{"Error to load texture\\stone.lbt!",
+                                                   "Error to load models\\rock.qx3!(M01)",
+                                                   "Error to load scenes\\a013.SB!", "Error to load scenes\\a013.SB!",
+                                                   "Error to load image\\aimer!"}));
+  EngineSession nextRun;
+  MessageBoxCapture told;
+  QxTellUnloadableFileOnce("texture\\stone.lbt");
+  EXPECT_EQ(texts(told), std::vector<std::string>{"Error to load texture\\stone.lbt!"});
+}
+
+// Held back by a scope that shows only the first file of one picture, a file is not yet told:
+// the next time it is met on its own, it is.
+TEST(UnloadableFiles, AFileHeldBackByAScopeIsToldWhenMetAgain) {
+  EngineSession engine;
+  ASSERT_TRUE(engine.started);
+  MessageBoxCapture told;
+  {
+    const QxOnlyFirstFileTold onePicture;
+    QxTellUnloadableFileOnce("image\\frame0");
+    QxTellUnloadableFileOnce("image\\frame1");
+  }
+  QxTellUnloadableFileOnce("image\\frame1");
+  EXPECT_EQ(texts(told), (std::vector<std::string>{"Error to load image\\frame0!", "Error to load image\\frame1!"}));
+}
+
+}  // namespace
