@@ -304,6 +304,9 @@ void CUIManager::Resume() {
 void CUIManager::Hide() {
   ShowGauges(0);
   ShowCommands(-1, 0);
+  // An aim cut short leaves its circles up.
+  ShowCircles(0, kDisplaySmallCircleMask);
+  ShowCircles(0, 0);
   resultWindow_.Show(0);
   levelUpWindow_.Show(0);
   iconWindow_.Show(0);

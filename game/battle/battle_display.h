@@ -83,7 +83,8 @@ class CUIManager : public vkt::CSpControl, public vkt::CSpSwapHolder {
   // A click on the result: hides the windows; shows a pending level-up window and returns 0,
   // else 1.
   int AdvanceResult();
-  // Everything but the control hidden, the icon's timer stopped (the battle ends).
+  // Everything but the control hidden, the aim's circles too, the icon's timer stopped (the
+  // battle ends).
   virtual void Hide();
 
   void ShowGauges(int on);

@@ -47,7 +47,7 @@ class CSysState : public CGBSState {
 
   // What the battle's enemies gave, handed to the hero soul and the party: money and up to
   // three drops from each enemy that did not escape, experience by how each enemy ended,
-  // level-ups and kills.
+  // level-ups and kills. The battle's result is then settled.
   static BattleResult SettleResult(CBattleSys* battle);
 
  private:

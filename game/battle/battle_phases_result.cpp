@@ -50,6 +50,7 @@ std::string resultItemName(const GDItemDef& item) {
 }  // namespace
 
 BattleResult CSysState::SettleResult(CBattleSys* battle) {
+  battle->resultSettled = true;
   BattleResult result;
   std::vector<EnemyDrop> drops;
   double experience = 0.0;

@@ -19,6 +19,9 @@ struct BattleStartInfo {
   std::string sceneName;  // the battle scene "<name>.sb" under "BattleScene"
   std::string secondName;
   std::int32_t lastWord = 0;
+  // The file that holds the enemy list, as the player is told of it: the one named when the
+  // list names an enemy the game's records lack.
+  std::string enemyListFile;
 };
 
 }  // namespace game

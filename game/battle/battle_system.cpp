@@ -51,7 +51,8 @@ CBattleSys::CBattleSys(CMenuAgency* inputWindow) {
 }
 
 CBattleSys::~CBattleSys() {
-  EndBattle();
+  // The game that would take a won fight's gains is going: the battle is only taken down.
+  if (inBattle) TearDown();
   actionSets.reset();
   if (g_battleSystem == this) g_battleSystem = nullptr;
   ReleaseServices();
@@ -147,6 +148,7 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   enemyList.clear();
   for (const std::int32_t id : enemyIdsCopy) enemyList.push_back({id, 0});
   enemyCursor = 0;
+  resultSettled = false;
 
   InstallInputHook();
   SetMenuEscapeTarget(window);
@@ -184,7 +186,8 @@ std::string CBattleSys::RefusedFighterFile(const BattleStartInfo& info, const CG
   for (const std::int32_t id : info.enemyIds) {
     if (!checked.insert(id).second) continue;
     const CGDEnemySoul* enemy = g_gameDataBase.FindEnemySoul(id);
-    const std::string model = enemy ? CFEnemy::ModelFileOf(*enemy) : std::string();
+    if (!enemy) return info.enemyListFile.empty() ? kBattleRecordsFile : info.enemyListFile;
+    const std::string model = CFEnemy::ModelFileOf(*enemy);
     if (model.empty()) return kBattleRecordsFile;
     if (std::string refused = refusedFile(*enemy, model); !refused.empty()) return refused;
   }
@@ -218,8 +221,19 @@ int CBattleSys::PlaceHero(const float* position, const float* direction, const f
 
 int CBattleSys::EndBattle() {
   if (!inBattle) return 0;
+  if (FightWon()) SettleOnce();
   TearDown();
   return 1;
+}
+
+bool CBattleSys::FightWon() const {
+  return CBattleScript::Instance()->outcome == 1 && enemyCursor >= enemyList.size();
+}
+
+void CBattleSys::SettleOnce() {
+  if (resultSettled) return;
+  MarkEndedEnemies();
+  CSysState::SettleResult(this);
 }
 
 void CBattleSys::TearDown() {
@@ -244,6 +258,10 @@ void CBattleSys::TearDown() {
   state = nullptr;
   inBattle = 0;
   logicDivisor = 1;
+  // An aim, a song or an item window may pause or suspend the battle as it ends: the next one
+  // starts running.
+  logicPaused = 0;
+  suspended = 0;
   cursor.SetVisible(0);
   cursor.Update();
   CAfterImage* trail = CAfterImage::Instance();
@@ -258,15 +276,15 @@ int CBattleSys::IsInBattle(int* outcome) const {
 
 void CBattleSys::EndByEscape() {
   if (!inBattle) return;
+  if (!FightWon()) CBattleScript::Instance()->outcome = -1;
   EndBattle();
-  CBattleScript* script = CBattleScript::Instance();
-  if (script->outcome != 1) script->outcome = -1;
 }
 
 int CBattleSys::ForceEndBattle() {
   if (!inBattle) return 0;
-  EndBattle();
   CBattleScript::Instance()->outcome = 1;
+  SettleOnce();
+  TearDown();
   return 1;
 }
 
@@ -275,7 +293,7 @@ void CBattleSys::DeclareResult(int won) {
   if (hero && hero->Creature()) hero->Creature()->ClearActionFlags(1);
   for (int i = 0; i < enemyCount; ++i)
     if (enemies[i] && enemies[i]->Creature()) enemies[i]->Creature()->ClearActionFlags(1);
-  CBattleScript::Instance()->outcome = won ? 1 : 0;
+  CBattleScript::Instance()->outcome = won ? 1 : -1;
   SetState(CSysState::Instance(), won ? kStateWon : kStateLost);
 }
 

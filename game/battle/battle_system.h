@@ -76,18 +76,21 @@ class CBattleSys : public CGCBase {
   // battle is refused before anything changes, the player told with the game's error box
   // naming the file at fault (RefusedFighterFile).
   int StartBattle(const BattleStartInfo& info);
-  // 0 when no battle runs, else ends it; 1.
+  // 0 when no battle runs, else ends it; 1. A won fight whose result is not yet settled (its
+  // last views cut short) is settled first, without its windows.
   int EndBattle();
-  // Escape: the battle ends at once, lost unless the fight was decided already (a won fight's
-  // victory view cut short stays won).
+  // Escape: the battle ends at once, lost unless the fight is won already (a won fight's
+  // death, victory or result view cut short stays won and gives what it won).
   void EndByEscape();
   // The in-battle flag; the script's outcome (1 won, -1 lost, 0 undecided) when asked.
   int IsInBattle(int* outcome) const;
-  // 0 when no battle runs; else ends it with the outcome won; 1.
+  // 0 when no battle runs; else ends it with the outcome won, settled as a won fight; 1.
   int ForceEndBattle();
-  // In a battle: every fighter's action cleared, the outcome set, the system state entered
-  // with 901 (won) or 911.
+  // In a battle: every fighter's action cleared, the outcome set (1 won, -1 lost), the system
+  // state entered with 901 (won) or 911.
   void DeclareResult(int won);
+  // The fight is won: the outcome is won and no wave is left to spawn.
+  bool FightWon() const;
 
   // Slot 1: advances the scene world on every logicDivisor-th call.
   int Update(int ticks) override;
@@ -102,6 +105,9 @@ class CBattleSys : public CGCBase {
   void EnterControlState(int first);
   void SpawnWave(int first);
   int NextWave();
+  // The end mark of each enemy in its slot set in its list entry from how it ended: escaped,
+  // out of the fight or paralysed.
+  void MarkEndedEnemies();
   // Hands the enemies to out (or deletes them without out); the former count.
   int ClearEnemies(std::vector<std::unique_ptr<CFEnemy>>* out);
   // Kind 2: the dead enemies; kind 1: the living; other kinds 0.
@@ -177,14 +183,18 @@ class CBattleSys : public CGCBase {
   std::unique_ptr<CXWave> secondWave;
   std::int32_t lastWord = 0;
   std::unique_ptr<CXPTrapManager> trapManager;
+  // The fight's result has been reckoned and given to the hero and the party (once a battle;
+  // cleared as a battle starts).
+  bool resultSettled = false;
 
  private:
   void Setup();
   void ReleaseServices();
   // The file that keeps a fighter of the battle from being made, in the game's form
   // ("creature\battle\Slime.MCB"); empty when every fighter can be made. The hero and every
-  // enemy of every wave are checked: the record ("resource\RiZiri.res"), the model, the action
-  // set (the action table).
+  // enemy of every wave are checked: the record (an enemy id the records lack is the fault of
+  // the file that lists it, info.enemyListFile; a record without a model name, or no hero
+  // record, "resource\RiZiri.res"), the model, the action set (the action table).
   std::string RefusedFighterFile(const BattleStartInfo& info, const CGDMainManSoul& leader) const;
   // 1 when the hero exists, loaded and standing on the ground.
   int CreateHero(int heroId);
@@ -193,7 +203,10 @@ class CBattleSys : public CGCBase {
   std::vector<std::array<float, 3>> CollectStartPoints();
   void PlaceFirstWave(const int* scriptedValue);
   void InstallInputHook();
-  // Frees what a battle (or a start that failed) has built and restores the field camera.
+  // The won fight's result reckoned and given, unless it has been already.
+  void SettleOnce();
+  // Takes off the screen and out of play everything a battle (or a start that failed) has put
+  // there, and restores the field camera.
   void TearDown();
   // The floor's outline points for the enemies from `first` on, away from the hero.
   void PlaceAlongOutline(int first, std::array<std::array<float, 3>, kMaxEnemies>& points,

@@ -5,6 +5,7 @@
 
 #include "engine/core/qx_unloadable.h"
 #include "game/battle/arena_edges.h"
+#include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
@@ -155,7 +156,7 @@ void CBattleSys::PlaceEnemies(const std::array<WavePoint, kMaxEnemies>& points,
   }
 }
 
-int CBattleSys::NextWave() {
+void CBattleSys::MarkEndedEnemies() {
   for (int i = 0; i < enemyCount; ++i) {
     const std::size_t entry = enemyCursor - static_cast<std::size_t>(enemyCount - i);
     const int flags = enemies[static_cast<std::size_t>(i)]->statusFlags;
@@ -163,8 +164,14 @@ int CBattleSys::NextWave() {
     else if (flags & CFightingMan::kOutOfFight) enemyList[entry].endMark = kEndDead;
     else if (flags & CFightingMan::kParalysed) enemyList[entry].endMark = kEndParalysed;
   }
+}
+
+int CBattleSys::NextWave() {
+  MarkEndedEnemies();
   ClearEnemies(nullptr);
   if (enemyCursor >= enemyList.size()) return 0;
+  // The wave is won, not the fight: the next wave is undecided until the script decides it.
+  CBattleScript::Instance()->outcome = 0;
   SpawnWave(0);
   EnterControlState(0);
   return 1;

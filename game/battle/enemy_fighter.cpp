@@ -86,7 +86,10 @@ int CFEnemy::Load(CBattleSys* owner, int id) {
   UpdateHpBar();
   ResetAi();
   if (fightClass == kArmed) {
-    creature->LoadWeapon(("_" + GetModelName() + "W.mcB").c_str());
+    // The armed enemy's weapon model: "_<model>W.mcB".
+    std::string weaponModel = "_";
+    weaponModel.append(GetModelName()).append("W.mcB");
+    creature->LoadWeapon(weaponModel.c_str());
     creature->AttachWeapon(1);
   }
   return 1;

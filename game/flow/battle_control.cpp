@@ -30,6 +30,7 @@ class BattleSystemControl : public BattleControl {
     BattleStartInfo info;
     info.sceneName = start.stage;
     info.enemyIds.assign(start.enemies.begin(), start.enemies.end());
+    info.enemyListFile = start.enemyListFile;
     return battle->StartBattle(info) != 0;
   }
   bool Running() override {

@@ -22,6 +22,9 @@ struct BattleStart {
   int precision = 1;
   int modeWord = 2;
   int musicTrack = 0;  // the disc track the battle plays
+  // The file that lists the enemies (the boss table, or the scene table with the stage's
+  // encounters), named when it lists an enemy the records lack.
+  std::string enemyListFile;
 };
 
 class BattleControl {

@@ -67,13 +67,15 @@ void CGameMain::StartBattle(int scripted, int number) {
   if (mode == kModeBattle) return;
   BattleStart start;
   if (scripted) {
+    start.enemyListFile = GhAppearBossInfo::kShownName;
     if (const BossAppearEntry* entry = bossTable ? bossTable->Entry(number) : nullptr)
       start.enemies.assign(entry->bossIds.begin(), entry->bossIds.end());
     // The story means every battle of the boss table to be fought: a number the table lacks, or
-    // a line that names no id, is refused before anything has changed, the table told.
+    // a line that names no id, is refused before anything has changed, the table told (as the
+    // battle tells it for a line that names an enemy the records lack).
     if (start.enemies.empty()) {
       platform::debugTrace("StartBattle: no enemy for battle " + std::to_string(number) + "\n");
-      TellUnloadableFile(GhAppearBossInfo::kShownName);
+      TellUnloadableFile(start.enemyListFile);
       eventRunner->AbandonRun();
       return;
     }
@@ -384,6 +386,7 @@ void CGameMain::FillEncounter(BattleStart& start, int scripted) const {
   }
   if (scripted) return;
   start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
+  start.enemyListFile = msoulResource->Path();
 }
 
 }  // namespace game

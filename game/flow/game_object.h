@@ -408,7 +408,7 @@ class CGameMain {
  private:
   // The parts of a battle's description the stage's encounter table gives: the stage
   // (scripted: its stage entry; random: one of its stages at random) and, for a random
-  // encounter, the drawn enemies.
+  // encounter, the drawn enemies and the file that lists them.
   void FillEncounter(BattleStart& start, int scripted) const;
   void StepBattle(int frames);
   // The fight's stage seen from the current camera: its see-through objects between the camera

@@ -1,11 +1,12 @@
 // Every way a battle ends, from every kind of battle, played on the demo through the game object:
 // the story's battles asked for by the cut-scene "meet", the forest's random encounter and the
-// developer console's FIGHT and BOSS battles, each won, lost, or ended with Escape during the
-// opening, the fight or the victory view. Each end brings the player to a screen that takes his
-// input: the field, where the leader walks, a cut-scene, whose line and answer clicks go through,
-// or the title, whose New game answers. Then the
-// battles that cannot be fought: each is refused unfought, told with the file at fault, and
-// gives nothing.
+// developer console's FIGHT and BOSS battles, each won, lost, ended with Escape in any of its
+// phases, by the battle console's win or failure or by the developer console's win. Each end
+// leaves nothing of the battle on the screen, gives what the fight's result gives (a won fight
+// all it won, however its last views were cut short; any other nothing) and brings the player
+// to a screen that takes his input: the field, where the leader walks, a cut-scene, whose line
+// and answer clicks go through, or the title, whose New game answers. Then the battles that
+// cannot be fought: each is refused unfought, told with the file at fault, and gives nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "engine/audio/wave.h"
 #include "game/battle/battle_waves.h"
 #include "game/cutscene/scene_player_holder.h"
+#include "game/data/game_database.h"
+#include "game/data/item_pool.h"
 #include "game/flow/game_services.h"
 
 namespace {
@@ -27,6 +30,10 @@ namespace {
 using demo_testing::DemoStoryState;
 
 constexpr std::size_t kDemoMeetEvent = 1;  // the event record of the cut-scene "meet"
+// The leader's attributes: level, experience, kills.
+constexpr int kLevelAttribute = 1;
+constexpr int kExperienceAttribute = 2;
+constexpr int kKillsAttribute = 26;
 
 using demo_testing::BattleKind;
 using demo_testing::BattleEnd;
@@ -35,11 +42,24 @@ using demo_testing::DemoBattleEnds;
 // Where the player is once it has ended.
 enum class Screen { kField, kCutScene, kTitle };
 
+// What a won fight against one of the demo's slimes gives: its money, and its experience, 15,
+// weighed by how it ended: 0.6 for a slime felled, whole for one still standing (the story's
+// slime, which guards the blow that fells the others, is won by holding out). The story's
+// battle won also gives the story's money.
+constexpr int kFelledSlimeExperience = 9;
+constexpr int kStandingSlimeExperience = 15;
+constexpr int kSlimeMoney = 20;
+constexpr int kStoryMoney = 50;
+// The leader's experience before each fight: five short of his next level, which a won fight
+// brings him to.
+constexpr int kExperienceBefore = 95;
+
 struct BattleEndCase {
   const char* name;
   BattleKind kind;
   BattleEnd end;
   Screen screen;
+  int experience;  // what the fight gives; 0 for a fight that gives nothing
 };
 
 void PrintTo(const BattleEndCase& c, std::ostream* out) { *out << c.name; }
@@ -53,11 +73,36 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
                    std::to_string(demo::kDemoFierceEnemyId) + " : ENDGAME\n");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
+  if (c.end == BattleEnd::kEscapeAim) {
+    ASSERT_NO_FATAL_FAILURE(demo_testing::HandTheHerbsOver(*gameMain));
+  }
+  game::CGDMainManSoul& leader = *game::g_gameDataBase.FindMainManSoul(1);
+  gameMain->ChangeLeaderAttribute(kExperienceAttribute, 0, kExperienceBefore);
+  const int money = game::g_gameDataBase.party.Money(), kills = leader.GetAttribute(kKillsAttribute);
+  const std::vector<std::uint8_t> items = gameMain->itemPool->BuildSaveBlock();
+  const int herbs = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
   ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, c.kind));
   ASSERT_EQ(gameMain->mode, game::kModeBattle);
   ASSERT_TRUE(gameMain->battleSystem->IsInBattle(nullptr));
   ASSERT_NO_FATAL_FAILURE(EndTheBattle(*gameMain, c.end));
   StepToARestingScreen(*gameMain);
+  // Nothing of the battle is left on the screen, nor paused for the next one.
+  EXPECT_EQ(BattleSpritesShown(*gameMain->battleSystem), std::vector<std::string>{});
+  EXPECT_EQ(gameMain->battleSystem->logicPaused, 0);
+  // What the fight gave: a won fight its experience, money, a kill for a felled slime, the level
+  // its experience reaches and perhaps the slime's herb; any other fight nothing.
+  const bool gave = c.experience > 0;
+  EXPECT_EQ(leader.GetAttribute(kExperienceAttribute), kExperienceBefore + c.experience);
+  EXPECT_EQ(leader.GetAttribute(kLevelAttribute), gave ? 2 : 1);
+  EXPECT_EQ(game::g_gameDataBase.party.Money(),
+            money + (gave ? kSlimeMoney : 0) + (gave && c.kind == BattleKind::kStory ? kStoryMoney : 0));
+  EXPECT_EQ(leader.GetAttribute(kKillsAttribute), kills + (c.experience == kFelledSlimeExperience ? 1 : 0));
+  if (gave) {
+    const int herbsNow = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
+    EXPECT_TRUE(herbsNow == herbs || herbsNow == herbs + 1) << herbsNow;
+  } else {
+    EXPECT_EQ(gameMain->itemPool->BuildSaveBlock(), items);
+  }
   if (c.screen == Screen::kField) {
     ExpectTheFieldToTakeInput(*gameMain);
   } else if (c.screen == Screen::kCutScene) {
@@ -67,12 +112,11 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
     // The title's New game answers (with the hero choice or the game itself).
     demo_testing::TitleOffersHeroChoice();
   }
-  // The story's battle won, also with its victory view cut short, moves the story on: the
-  // elder teaches the leader his song. Lost or escaped, it does not.
+  // The story's battle won, also with its last views cut short, moves the story on: the elder
+  // teaches the leader his song. Lost or escaped in the fight, it does not.
   if (c.kind == BattleKind::kStory || c.kind == BattleKind::kConsoleBoss) {
-    const bool won = c.end == BattleEnd::kWon || c.end == BattleEnd::kEscapeVictory;
     EXPECT_EQ(game::g_gameDataBase.FindMainManSoul(1)->IsRecordUnlocked(demo::kDemoLearnedRecord),
-              won && c.kind == BattleKind::kStory);
+              gave && c.kind == BattleKind::kStory);
   }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
@@ -81,30 +125,70 @@ INSTANTIATE_TEST_SUITE_P(
     Demo, DemoEveryBattleEnd,
     ::testing::Values(
         // The slime's battle lost, or run from, plays the cut-scene "meet" again.
-        BattleEndCase{"StoryEscapedInTheFight", BattleKind::kStory, BattleEnd::kEscapeFighting, Screen::kCutScene},
-        BattleEndCase{"StoryEscapedInTheOpening", BattleKind::kStory, BattleEnd::kEscapeOpening, Screen::kCutScene},
-        BattleEndCase{"StoryWon", BattleKind::kStory, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"StoryLost", BattleKind::kStory, BattleEnd::kLost, Screen::kCutScene},
+        BattleEndCase{"StoryEscapedInTheFight", BattleKind::kStory, BattleEnd::kEscapeFighting, Screen::kCutScene, 0},
+        BattleEndCase{"StoryEscapedInTheOpening", BattleKind::kStory, BattleEnd::kEscapeOpening, Screen::kCutScene,
+                      0},
+        BattleEndCase{"StoryWon", BattleKind::kStory, BattleEnd::kWon, Screen::kField, kStandingSlimeExperience},
+        BattleEndCase{"StoryLost", BattleKind::kStory, BattleEnd::kLost, Screen::kCutScene, 0},
         // An event that no longer starts leaves the loss as if the line had none: the field.
-        BattleEndCase{"StoryLostItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kLost, Screen::kField},
+        BattleEndCase{"StoryLostItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kLost, Screen::kField, 0},
         BattleEndCase{"StoryEscapedItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kEscapeFighting,
-                      Screen::kField},
-        BattleEndCase{"StoryEscapedOnTheVictory", BattleKind::kStory, BattleEnd::kEscapeVictory, Screen::kField},
-        BattleEndCase{"FierceStoryWon", BattleKind::kStoryFierce, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"FierceStoryLost", BattleKind::kStoryFierce, BattleEnd::kLost, Screen::kTitle},
-        BattleEndCase{"FierceStoryEscaped", BattleKind::kStoryFierce, BattleEnd::kEscapeFighting, Screen::kTitle},
-        BattleEndCase{"ForestWon", BattleKind::kForest, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"ForestLost", BattleKind::kForest, BattleEnd::kLost, Screen::kTitle},
-        BattleEndCase{"ForestEscaped", BattleKind::kForest, BattleEnd::kEscapeFighting, Screen::kTitle},
-        BattleEndCase{"ForestEscapedOnTheVictory", BattleKind::kForest, BattleEnd::kEscapeVictory, Screen::kField},
-        BattleEndCase{"ConsoleFightWon", BattleKind::kConsoleFight, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"ConsoleFightEscaped", BattleKind::kConsoleFight, BattleEnd::kEscapeOpening, Screen::kTitle},
-        BattleEndCase{"ConsoleBossWon", BattleKind::kConsoleBoss, BattleEnd::kWon, Screen::kField},
-        BattleEndCase{"ConsoleBossLost", BattleKind::kConsoleBoss, BattleEnd::kLost, Screen::kCutScene},
-        BattleEndCase{"ConsoleBossEscaped", BattleKind::kConsoleBoss, BattleEnd::kEscapeFighting, Screen::kCutScene},
+                      Screen::kField, 0},
+        // Escape once the fight is won keeps it won, whatever view it cuts short.
+        BattleEndCase{"StoryEscapedOnTheVictoryView", BattleKind::kStory, BattleEnd::kEscapeVictoryView,
+                      Screen::kField, kStandingSlimeExperience},
+        BattleEndCase{"StoryEscapedOnTheVictory", BattleKind::kStory, BattleEnd::kEscapeVictory, Screen::kField,
+                      kStandingSlimeExperience},
+        // The battle console's win and failure: a won fight (the slime still standing), and a
+        // loss, which ends the game in the fierce slime's fight.
+        BattleEndCase{"StoryWonByTheBattleConsole", BattleKind::kStory, BattleEnd::kConsoleWin, Screen::kField,
+                      kStandingSlimeExperience},
+        BattleEndCase{"FierceStoryWon", BattleKind::kStoryFierce, BattleEnd::kWon, Screen::kField,
+                      kFelledSlimeExperience},
+        BattleEndCase{"FierceStoryLost", BattleKind::kStoryFierce, BattleEnd::kLost, Screen::kTitle, 0},
+        BattleEndCase{"FierceStoryEscaped", BattleKind::kStoryFierce, BattleEnd::kEscapeFighting, Screen::kTitle, 0},
+        BattleEndCase{"FierceStoryFailedByTheBattleConsole", BattleKind::kStoryFierce, BattleEnd::kConsoleFailure,
+                      Screen::kTitle, 0},
+        BattleEndCase{"FierceStoryWonByTheDeveloper", BattleKind::kStoryFierce, BattleEnd::kDeveloperWin,
+                      Screen::kField, kStandingSlimeExperience},
+        BattleEndCase{"ForestWon", BattleKind::kForest, BattleEnd::kWon, Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ForestLost", BattleKind::kForest, BattleEnd::kLost, Screen::kTitle, 0},
+        BattleEndCase{"ForestEscaped", BattleKind::kForest, BattleEnd::kEscapeFighting, Screen::kTitle, 0},
+        BattleEndCase{"ForestEscapedOnTheDeathView", BattleKind::kForest, BattleEnd::kEscapeDeathView,
+                      Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ForestEscapedOnTheVictoryView", BattleKind::kForest, BattleEnd::kEscapeVictoryView,
+                      Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ForestEscapedOnTheVictory", BattleKind::kForest, BattleEnd::kEscapeVictory, Screen::kField,
+                      kFelledSlimeExperience},
+        BattleEndCase{"ForestEscapedOnTheLevelUp", BattleKind::kForest, BattleEnd::kEscapeLevelUp, Screen::kField,
+                      kFelledSlimeExperience},
+        BattleEndCase{"ForestWonByTheDeveloper", BattleKind::kForest, BattleEnd::kDeveloperWin, Screen::kField,
+                      kStandingSlimeExperience},
+        BattleEndCase{"ConsoleFightWon", BattleKind::kConsoleFight, BattleEnd::kWon, Screen::kField,
+                      kFelledSlimeExperience},
+        BattleEndCase{"ConsoleFightEscaped", BattleKind::kConsoleFight, BattleEnd::kEscapeOpening, Screen::kTitle, 0},
+        // Escape in each of the first hero's specials: a loss, with nothing of the special left.
+        BattleEndCase{"ConsoleFightEscapedInTheGroundStrike", BattleKind::kConsoleFight, BattleEnd::kEscapeStrike,
+                      Screen::kTitle, 0},
+        BattleEndCase{"ConsoleFightEscapedWhileAiming", BattleKind::kConsoleFight, BattleEnd::kEscapeAim,
+                      Screen::kTitle, 0},
+        BattleEndCase{"ConsoleFightEscapedInTheSong", BattleKind::kConsoleFight, BattleEnd::kEscapeSong,
+                      Screen::kTitle, 0},
+        BattleEndCase{"ConsoleFightEscapedInTheGrab", BattleKind::kConsoleFight, BattleEnd::kEscapeGrab,
+                      Screen::kTitle, 0},
+        BattleEndCase{"ConsoleFightEscapedInTheLunge", BattleKind::kConsoleFight, BattleEnd::kEscapeLunge,
+                      Screen::kTitle, 0},
+        BattleEndCase{"ConsoleBossWon", BattleKind::kConsoleBoss, BattleEnd::kWon, Screen::kField,
+                      kStandingSlimeExperience},
+        BattleEndCase{"ConsoleBossLost", BattleKind::kConsoleBoss, BattleEnd::kLost, Screen::kCutScene, 0},
+        BattleEndCase{"ConsoleBossEscaped", BattleKind::kConsoleBoss, BattleEnd::kEscapeFighting, Screen::kCutScene,
+                      0},
+        BattleEndCase{"ConsoleBossFailedByTheBattleConsole", BattleKind::kConsoleBoss, BattleEnd::kConsoleFailure,
+                      Screen::kCutScene, 0},
         BattleEndCase{"ConsoleFierceBossEscaped", BattleKind::kConsoleBossFierce, BattleEnd::kEscapeFighting,
-                      Screen::kTitle},
-        BattleEndCase{"NoFoePlayedOut", BattleKind::kNoFoe, BattleEnd::kPlayedOut, Screen::kField}),
+                      Screen::kTitle, 0},
+        // No foe: won, with nothing to give.
+        BattleEndCase{"NoFoePlayedOut", BattleKind::kNoFoe, BattleEnd::kPlayedOut, Screen::kField, 0}),
     [](const ::testing::TestParamInfo<BattleEndCase>& info) { return std::string(info.param.name); });
 
 // A battle that cannot be fought, each way its data can be damaged, asked for by the story (the
@@ -113,7 +197,7 @@ struct RefusedBattleCase {
   const char* name;
   BattleKind kind;
   // "model cut", "model missing", "scene cut", "scene missing", "boss line blank", "boss line id 0",
-  // "enemy id changed"
+  // "enemy id changed", "forest enemy id changed"
   const char* damage;
   const char* told;
 };
@@ -135,15 +219,17 @@ class DemoRefusedBattle : public DemoBattleEnds, public ::testing::WithParamInte
     }
     if (damage == "boss line blank") return WriteBossTable("1, : AUTO1\n2, 41 : ENDGAME\n");
     if (damage == "boss line id 0") return WriteBossTable("1, 0 : AUTO1\n2, 41 : ENDGAME\n");
-    ASSERT_EQ(damage, "enemy id changed");
-    // The story slime's record: its model name in a 96-byte field, then its id.
+    ASSERT_TRUE(damage == "enemy id changed" || damage == "forest enemy id changed") << damage;
+    // The story's or the forest's slime's record, its id changed: its model name in a 96-byte
+    // field, then its id.
+    const int id = damage == "enemy id changed" ? demo::kDemoEnemyId : demo::kDemoForestEnemyId;
     std::vector<std::uint8_t> records = Bytes("resource/RiZiri.res");
     std::vector<std::uint8_t> head(96 + 4, 0);
     std::memcpy(head.data(), demo::kDemoEnemyModel, std::strlen(demo::kDemoEnemyModel));
-    head[96] = static_cast<std::uint8_t>(demo::kDemoEnemyId);
+    head[96] = static_cast<std::uint8_t>(id);
     const auto at = std::search(records.begin(), records.end(), head.begin(), head.end());
     ASSERT_NE(at, records.end());
-    at[96] = 140;
+    at[96] = static_cast<std::uint8_t>(id + 100);
     folder.write("resource/RiZiri.res", records);
   }
 };
@@ -234,14 +320,17 @@ INSTANTIATE_TEST_SUITE_P(
                           "creature\\battle\\Slime.MCB"},
         RefusedBattleCase{"StoryWithABlankBossLine", BattleKind::kStory, "boss line blank", "resource\\bi.dat"},
         RefusedBattleCase{"StoryWithABossLineOfId0", BattleKind::kStory, "boss line id 0", "resource\\bi.dat"},
-        RefusedBattleCase{"StoryWithTheEnemyIdChanged", BattleKind::kStory, "enemy id changed",
-                          "resource\\RiZiri.res"},
+        // The records are whole: the boss table's line names an enemy they lack.
+        RefusedBattleCase{"StoryWithTheEnemyIdChanged", BattleKind::kStory, "enemy id changed", "resource\\bi.dat"},
         RefusedBattleCase{"ConsoleBossWithTheSlimeModelCut", BattleKind::kConsoleBoss, "model cut",
                           "creature\\battle\\Slime.MCB"},
         RefusedBattleCase{"ConsoleBossWithABlankBossLine", BattleKind::kConsoleBoss, "boss line blank",
                           "resource\\bi.dat"},
         RefusedBattleCase{"ConsoleBossWithTheEnemyIdChanged", BattleKind::kConsoleBoss, "enemy id changed",
-                          "resource\\RiZiri.res"},
+                          "resource\\bi.dat"},
+        // The forest's encounters, in the scene table, name an enemy the records lack.
+        RefusedBattleCase{"ForestWithTheEnemyIdChanged", BattleKind::kForest, "forest enemy id changed",
+                          "Resource\\msoul.res"},
         RefusedBattleCase{"ForestWithTheSlimeModelCut", BattleKind::kForest, "model cut",
                           "creature\\battle\\Slime.MCB"},
         // The ground it is fought on: the battle's scene.

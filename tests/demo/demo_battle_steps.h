@@ -8,8 +8,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "demo_damaged_files_fixture.h"
+#include "engine/twod/qx_sprites.h"
+#include "game/battle/battle_agency.h"
+#include "game/battle/battle_camera.h"
 #include "game/battle/battle_phases.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
@@ -41,7 +45,20 @@ enum class BattleEnd {
   kLost,            // the hero felled, the defeat view played out
   kEscapeOpening,   // Escape during the opening's camera shots
   kEscapeFighting,  // Escape while the hero fights
-  kEscapeVictory,   // Escape on the victory's result window: the won fight stays won
+  kEscapeStrike,    // Escape during the first hero's ground strike
+  kEscapeAim,       // Escape while he aims, the large circle up (the herbs handed over first)
+  kEscapeSong,      // Escape while his song marks its targets
+  kEscapeGrab,      // Escape during his grab at the enemy
+  kEscapeLunge,     // Escape during his lunge at it
+  // Escape once every enemy is felled (a won fight stays won): while the last one dies, during
+  // the victory's camera move, on the result window, on the level-up window.
+  kEscapeDeathView,
+  kEscapeVictoryView,
+  kEscapeVictory,
+  kEscapeLevelUp,
+  kConsoleWin,      // the battle console's "GBS.WIN" in the fight, the views clicked through
+  kConsoleFailure,  // its "GBS.FAILURE", the defeat view played out
+  kDeveloperWin,    // the developer console's "WIN" in the fight
   kPlayedOut,       // clicked through whatever comes
 };
 
@@ -128,6 +145,49 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
   static void FellTheEnemies(game::CBattleSys& battle) {
     for (int i = 0; i < battle.enemyCount; ++i) battle.Enemy(i)->ReceiveMessage(Blow());
   }
+  // The enemy put `distance` before the first hero, facing him, and the view turned toward it,
+  // level, as the player turns it: the enemy is marked under the cross-hair.
+  static void FaceTheEnemy(game::CBattleSys& battle, float distance) {
+    game::CFEnemy& enemy = *battle.Enemy(0);
+    float at[3], facing[3];
+    QxNodeGetWorldFrame(battle.Hero()->ModelNode(), at, facing, nullptr);
+    const float place[3] = {at[0] + distance * facing[0], at[1] + distance * facing[1], at[2]};
+    const float back[3] = {-facing[0], -facing[1], 0.0f};
+    QxNodeMatrixFromPlacement(enemy.ModelNode(), place, back, nullptr);
+    game::GameModeStepCallback(1);
+    game::CBattleCamera& camera = *game::CBattleCamera::Instance();
+    camera.InitOrbit(facing);
+    camera.Update(&battle, -1);
+    game::GameModeStepCallback(1);
+    ASSERT_TRUE(game::CMasterState::IsHighlighted(enemy)) << "the enemy is not marked under the cross-hair";
+  }
+  // A command of the first hero's command menu taken, and the steps until its phase.
+  static void TakeTheCommand(game::CBattleSys& battle, int command, int phase) {
+    game::CMVunState::Instance()->OnCommand(&battle, command, 0);
+    StepWhile(300, [&battle, phase] { return battle.IsInBattle(nullptr) && battle.stateCode != phase; });
+    ASSERT_EQ(battle.stateCode, phase);
+  }
+  // The lunge or the grab at the enemy before the hero, from its stance: the move plays.
+  static void CloseOnTheEnemy(game::CBattleSys& battle, int command, int stance, int move) {
+    ASSERT_NO_FATAL_FAILURE(TakeTheCommand(battle, command, stance));
+    ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 70.0f));
+    demo_testing::DemoClick(320, 240);
+    ASSERT_EQ(battle.stateCode, move);
+  }
+  // A line of the battle's own console, opened first, as the developer console hands it on.
+  static void TypeInTheBattleConsole(const std::string& line) {
+    game::BattleAgency& agency = *game::BattleAgency::Instance();
+    ASSERT_EQ(agency.RunConsoleCommand("GBS.OPEN"), 1);
+    ASSERT_EQ(agency.RunConsoleCommand(line), 1);
+  }
+  // Steps until the won fight reaches the phase, with a click every tenth step past the
+  // victory's camera move when `clicking`.
+  static void StepToTheVictoryPhase(game::CBattleSys& battle, int phase, bool clicking) {
+    const auto going = [&battle, phase] { return battle.IsInBattle(nullptr) && battle.stateCode != phase; };
+    if (clicking) ClickWhile(1000, going);
+    else StepWhile(1000, going);
+    ASSERT_EQ(battle.stateCode, phase);
+  }
   // Steps with a click every tenth step while `going` holds (at most `limit` steps).
   static void ClickWhile(int limit, const std::function<bool()>& going) {
     for (int step = 0; step < limit && going(); ++step) {
@@ -157,15 +217,93 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
       case BattleEnd::kEscapeFighting:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
         return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeStrike:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(
+            TakeTheCommand(battle, game::CMasterState::kCommandGroundStrike, game::CMasterState::kGroundStrike));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeAim:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 150.0f));
+        demo_testing::DemoClick(320, 240);
+        StepWhile(100, [&battle] { return battle.stateCode != game::CMasterState::kAimChoose; });
+        ASSERT_EQ(battle.stateCode, game::CMasterState::kAimChoose);
+        ASSERT_TRUE(battle.display.TargetCircle(game::CUIManager::kCircleCount - 1).Has(game::vkt::CSpriteWnd::kVisible))
+            << "the large circle is not up";
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeSong:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(
+            TakeTheCommand(battle, game::CMasterState::kCommandSong, game::CMasterState::kSongMarking));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeGrab:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(CloseOnTheEnemy(battle, game::CMasterState::kCommandGrab,
+                                                game::CMasterState::kGrabStance, game::CMasterState::kGrabEnd));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeLunge:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(CloseOnTheEnemy(battle, game::CMasterState::kCommandLunge,
+                                                game::CMasterState::kLungeStance, game::CMasterState::kLungeEnd));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeDeathView:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kVictory, false));
+        ASSERT_EQ(battle.enemyCount, 1) << "the slime has gone before its death has played";
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeVictoryView:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kVictoryTrack, false));
+        return Press(platform::vk::Escape);
       case BattleEnd::kEscapeVictory:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
         FellTheEnemies(battle);
-        ClickWhile(1000, [&battle] { return battle.stateCode != game::CSysState::kResultShown; });
-        ASSERT_EQ(battle.stateCode, game::CSysState::kResultShown);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kResultShown, true));
         return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeLevelUp:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kResultShown, true));
+        demo_testing::DemoClick(320, 240);
+        ASSERT_TRUE(battle.display.LevelUpWindow().Has(game::vkt::CSpriteWnd::kVisible));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kConsoleWin:
+      case BattleEnd::kConsoleFailure:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(TypeInTheBattleConsole(end == BattleEnd::kConsoleWin ? "GBS.WIN" : "GBS.FAILURE"));
+        return ClickThrough(gameMain, 3000);
+      case BattleEnd::kDeveloperWin:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        demo_testing::DemoConsoleLine("V_CROW");
+        demo_testing::DemoConsoleLine("WIN");
+        EXPECT_FALSE(battle.IsInBattle(nullptr)) << "the console's win did not end the battle";
+        return;
       case BattleEnd::kPlayedOut:
         return ClickThrough(gameMain, 3000);
     }
+  }
+  // What of the battle the engine still draws: each sprite of the battle display's widgets (its
+  // windows, buttons, circles and bars with their texts) that the engine shows, named by the
+  // widget's id, the battle's cursor and the item box's picture.
+  static std::vector<std::string> BattleSpritesShown(game::CBattleSys& battle) {
+    std::vector<std::string> shown;
+    const auto note = [&shown](QxHandle sprite, const std::string& what) {
+      if (sprite && QxSpriteIsShown(sprite) == 1) shown.push_back(what);
+    };
+    const std::function<void(const game::vkt::CSpriteWnd&)> walk = [&](const game::vkt::CSpriteWnd& window) {
+      for (const game::vkt::CSpriteWnd* child : window.Children()) {
+        const std::string what = "widget " + std::to_string(child->Id());
+        note(child->MainImage(), what);
+        for (const auto& text : child->TextAreas()) note(text->Image(), what + " text");
+        walk(*child);
+      }
+    };
+    walk(battle.display);
+    note(battle.cursor.Image(), "cursor");
+    note(battle.display.ItemPicture(), "item picture");
+    return shown;
   }
   void WriteBossTable(const std::string& text) {
     folder.write("resource/bi.dat", std::vector<std::uint8_t>(text.begin(), text.end()));

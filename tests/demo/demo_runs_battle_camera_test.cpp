@@ -1,8 +1,9 @@
 // Scripted runs of the battle camera (the fixture of demo_run_fixture.h): the first hero's view
 // kept level through a right click while he recovers from a blow, the hero kept in view while
 // the slime comes up behind him after a run, his lunge and grab landing from the level view, and
-// his killing shot with the slime falling in view, on both paths. The second hero's killing
-// blow is run 9's, the defeat run 3's.
+// his killing shot with the slime falling in view, on both paths, and an aim cut short by
+// Escape leaving nothing of the battle on the screens after it. The second hero's killing blow is
+// run 9's, the defeat run 3's.
 #include <gtest/gtest.h>
 
 #include "demo_run_fixture.h"
@@ -57,6 +58,25 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
   EXPECT_TRUE(RegionMatchesReference(kLevelUpFrame, "demo_level_up.png", 204, 99, 436, 349));
 }
 
+// Run 21: run 16 up to its aim, the large circle up (compared with run 16's aim), cut short by
+// Escape: the forest's encounter is lost, and neither the game-over picture nor the title after
+// it shows the circle or anything else of the battle (both compared, and the circle's yellow
+// looked for where it stood).
+TEST_F(DemoRun, EscapeWhileAimingLeavesNothingOfTheBattleOnTheScreen) {
+  constexpr long kAimFrame = 860, kGameOverFrame = 910, kTitleFrame = 1000;
+  ASSERT_EQ(Run({"first_hero_aim_escaped.txt", kTitleFrame + 5, {kAimFrame, kGameOverFrame, kTitleFrame}, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kAimFrame, "demo_shot_aim.png"));
+  EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_aim_escaped_game_over.png"));
+  EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_aim_escaped_title.png"));
+  const auto circleYellow = [this](long frame) {
+    return DemoInkPixels(Frame(frame), nullptr, kShotCircleX - 30, kShotCircleY - 30, kShotCircleX + 30,
+                         kShotCircleY + 30, DemoMarkerYellow);
+  };
+  EXPECT_GT(circleYellow(kAimFrame), 100);
+  EXPECT_EQ(circleYellow(kGameOverFrame), 0);
+  EXPECT_EQ(circleYellow(kTitleFrame), 0);
+}
+
 // Run 19: run 16 on the software path, then the first hero's song special in a second battle:
 // the song's camera swings round to his side (compared) and its blow knocks the slime over
 // (compared); the hero in view in every tenth frame of the song's camera, the slime in every
@@ -78,3 +98,4 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndSongOnTheSoftwarePath) {
 }
 
 }  // namespace
+

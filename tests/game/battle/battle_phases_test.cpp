@@ -182,6 +182,56 @@ TEST_F(BattlePhases, ADefeatSlowsEverythingDownAndEndsTheBattle) {
   EXPECT_EQ(battle->inBattle, 0);
 }
 
+// A won fight gives what it won once, however its last views are cut short: Escape while its
+// last enemy dies (the enemy still in its slot, its end mark set as a further wave would set it),
+// during the victory's camera move or on the result; the developer's win, the enemy still
+// standing, is a won fight too. With a further wave to come the first wave's win is not the
+// fight's: Escape on its victory wait, or in the next wave's fight, is a loss that gives nothing.
+TEST_F(BattlePhases, AWonFightGivesWhatItWonOnceHoweverItEnds) {
+  enum class End { kEscape, kDeveloperWin };
+  const struct {
+    const char* name;
+    int enemies;
+    int phase;  // reached with the enemies of the first wave down, or in the next wave's fight
+    End end;
+    int outcome, experience, kills;
+  } cases[] = {
+      {"death view", 1, CSysState::kVictory, End::kEscape, 1, 60, 1},
+      {"victory view", 1, CSysState::kVictoryTrack, End::kEscape, 1, 60, 1},
+      {"result", 1, CSysState::kResultShown, End::kEscape, 1, 60, 1},
+      {"developer's win", 1, game::CMasterState::kNormal, End::kDeveloperWin, 1, 100, 0},
+      {"first wave's victory wait", 6, CSysState::kVictory, End::kEscape, -1, 0, 0},
+      {"next wave's fight", 6, game::CMasterState::kNormal, End::kEscape, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Money 10 and experience 100 each; a felled enemy gives 0.6 of its experience.
+    for (auto& soul : game::g_gameDataBase.enemySouls) soul.enemyValues = {10, 100, 0, 0};
+    HeroSoul().SetAttributeTotal(2, 40);
+    HeroSoul().SetAttributeTotal(26, 0);
+    game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 0;
+    WriteHeroFiles(WinWhenAllDown());
+    Start(EnemyIds(c.enemies));
+    ASSERT_TRUE(RunUntil(game::CMasterState::kNormal, 400));
+    if (c.end == End::kEscape)
+      for (int i = 0; i < std::min(c.enemies, game::CBattleSys::kMaxEnemies); ++i)
+        battle->Enemy(i)->statusFlags |= game::CFightingMan::kOutOfFight;
+    if (c.phase == game::CMasterState::kNormal && c.enemies > game::CBattleSys::kMaxEnemies) {
+      ASSERT_TRUE(RunUntil(CSysState::kVictory, 100));
+      Frame();
+    }
+    ASSERT_TRUE(RunUntil(c.phase, 600));
+    if (c.end == End::kEscape) Input("0 key_down 27\n0 key_up 27\n");
+    else EXPECT_EQ(battle->ForceEndBattle(), 1);
+    EXPECT_EQ(battle->inBattle, 0);
+    EXPECT_EQ(game::CBattleScript::Instance()->outcome, c.outcome);
+    EXPECT_EQ(HeroSoul().GetAttribute(2), 40 + c.experience);
+    EXPECT_EQ(HeroSoul().GetAttribute(26), c.kills);
+    EXPECT_EQ(game::g_gameDataBase.party.Money(), c.outcome == 1 ? 10 : 0);
+    battle.reset();
+  }
+}
+
 TEST_F(BattlePhases, EscapeEndsTheBattleLostInAnyPhase) {
   for (const bool heroControl : {false, true}) {
     Start(EnemyIds(1));

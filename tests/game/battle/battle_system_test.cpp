@@ -308,7 +308,7 @@ TEST_F(BattleSystemTest, SuspendPausesFightersAndResumeRestoresTheStateCode) {
   EXPECT_EQ(system.stateCode, CBattleSys::kStateLost);
   int outcome = 5;
   system.IsInBattle(&outcome);
-  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(outcome, -1);  // a declared defeat is a loss
 }
 
 // Without the controller file, told as the battle is set up, the shot has nothing to play.
