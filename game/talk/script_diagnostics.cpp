@@ -7,19 +7,15 @@
 namespace game {
 namespace {
 ScriptDiagnosticCapture* g_capture = nullptr;
-int g_diagnosticCount = 0;
 }  // namespace
 
 void ReportScriptDiagnostic(const char* format, ...) {
-  ++g_diagnosticCount;
   if (!g_capture) return;
   va_list arguments;
   va_start(arguments, format);
   g_capture->messages.push_back(FormatTextList(format, arguments));
   va_end(arguments);
 }
-
-int ScriptDiagnosticCount() { return g_diagnosticCount; }
 
 ScriptDiagnosticCapture::ScriptDiagnosticCapture() : previous_(g_capture) { g_capture = this; }
 

@@ -379,8 +379,8 @@ bgcolor_attr
   | KEY_bgcolor '=' DATA_string
                                           { parse.ReadColour(parse.Node().style.bgcolor, $3.text,
                                                              "bgColor=\"??,??,??\""); }
-  | KEY_bgcolor '=' error                 { parse.RefuseColour("bgColor=\"??,??,??\""); }
-  | KEY_bgcolor error                     { parse.RefuseColour("bgColor=\"??,??,??\""); }
+  | KEY_bgcolor '=' error                 { parse.Complain("bgColor=\"??,??,??\""); }
+  | KEY_bgcolor error                     { parse.Complain("bgColor=\"??,??,??\""); }
   ;
 
 border_attr
@@ -406,8 +406,8 @@ fontcolor_attr
   | KEY_fontcolor '=' DATA_string
                                           { parse.ReadColour(parse.Node().style.fontcolor, $3.text,
                                                              "missing color information"); }
-  | KEY_fontcolor '=' error               { parse.RefuseColour("missing color information"); }
-  | KEY_fontcolor error                   { parse.RefuseColour("missing color information"); }
+  | KEY_fontcolor '=' error               { parse.Complain("missing color information"); }
+  | KEY_fontcolor error                   { parse.Complain("missing color information"); }
   ;
 
 fontsize_attr
@@ -459,8 +459,8 @@ highlight_attr
   | KEY_highlight '=' DATA_string
                                           { parse.ReadColour(parse.Node().style.highlight, $3.text,
                                                              "HighLight=\"??,??,??\""); }
-  | KEY_highlight '=' error               { parse.RefuseColour("HighLight=\"??,??,??\""); }
-  | KEY_highlight error                   { parse.RefuseColour("HighLight=\"??,??,??\""); }
+  | KEY_highlight '=' error               { parse.Complain("HighLight=\"??,??,??\""); }
+  | KEY_highlight error                   { parse.Complain("HighLight=\"??,??,??\""); }
   ;
 
 if_attr
@@ -534,8 +534,8 @@ selectedcolor_attr
   | KEY_selectedcolor '=' DATA_string
                                           { parse.ReadColour(parse.Node().style.selectedcolor, $3.text,
                                                              "SelectedColor=\"??,??,??\""); }
-  | KEY_selectedcolor '=' error           { parse.RefuseColour("SelectedColor=\"??,??,??\""); }
-  | KEY_selectedcolor error               { parse.RefuseColour("SelectedColor=\"??,??,??\""); }
+  | KEY_selectedcolor '=' error           { parse.Complain("SelectedColor=\"??,??,??\""); }
+  | KEY_selectedcolor error               { parse.Complain("SelectedColor=\"??,??,??\""); }
   ;
 
 speaker_attr
@@ -551,8 +551,8 @@ speakercolor_attr
   | KEY_speakercolor '=' DATA_string
                                           { parse.ReadColour(parse.Node().style.speakercolor, $3.text,
                                                              "SpeakerColor=\"??,??,??\""); }
-  | KEY_speakercolor '=' error            { parse.RefuseColour("SpeakerColor=\"??,??,??\""); }
-  | KEY_speakercolor error                { parse.RefuseColour("SpeakerColor=\"??,??,??\""); }
+  | KEY_speakercolor '=' error            { parse.Complain("SpeakerColor=\"??,??,??\""); }
+  | KEY_speakercolor error                { parse.Complain("SpeakerColor=\"??,??,??\""); }
   ;
 
 speed_attr

@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "game/talk/format_text.h"
-#include "game/talk/script_diagnostics.h"
 #include "game/talk/talk_script.h"
 
 namespace game {
@@ -63,7 +62,6 @@ int CBaseTalkPlayer::Load(std::string_view path) {
   ResetRootStyle();
   ClearScript();
   state = kTalkNotLoaded;
-  const int diagnostics = ScriptDiagnosticCount();
   const TalkScriptParseOutcome outcome = ParseTalkScript(*this, path);
   if (!outcome.opened) {
     ReportMessage("Open file %.*s fail.", static_cast<int>(path.size()), path.data());
@@ -74,8 +72,7 @@ int CBaseTalkPlayer::Load(std::string_view path) {
   // A parse that gave up inside the script lost the rest of it: that is no clean load even
   // when nothing else was reported.
   if (outcome.rootLeftOpen) ReportMessage("internal error");
-  // A tag the parse could not read (a broken tag, an unknown token) changed what the script says.
-  if (MessageCount() != 0 || ScriptDiagnosticCount() != diagnostics) return 0;
+  if (MessageCount() != 0) return 0;
   state = kTalkLoaded;
   return 1;
 }

@@ -82,8 +82,9 @@ class CBaseTalkPlayer : public CBaseListContainer {
   virtual void Resume() { paused = 0; }
 
   // Reads a talk script (a data name) in place of the previous one, resolves its "link" and
-  // "switch" names and returns 1 when nothing was reported, nor any diagnostic of the parse
-  // (state 8), else 0 with the messages kept. What was built before a failure stays usable.
+  // "switch" names and returns 1 when no message was recorded (state 8), else 0 with the
+  // messages kept (state 7). What the parse only reports as a diagnostic is tolerated; what
+  // was built before a failure stays usable.
   int Load(std::string_view path);
   // Starts the talk (or node) of that name: the node stack emptied, the node current and
   // reset, state 1. An unknown name leaves no current node (the next Poll reports 4).

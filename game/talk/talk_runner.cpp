@@ -1,6 +1,6 @@
 #include "game/talk/talk_runner.h"
 
-#include "game/components/engine_helpers.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/data/game_commands.h"
 
 namespace game {
@@ -14,8 +14,9 @@ int TalkRunner::LoadScript(const std::string& name) {
   player_->SetScreenSize(screenWidth_, screenHeight_);
   SetSystemCallback(ExecuteGameCommand);
   if (player_->Load(".\\resource\\" + name)) return 1;
-  // The player is told; the talks that loaded before the damage stay usable.
-  ReportUnloadableFile("resource\\" + name);
+  // The talks read before the fault stay in use, so the script refuses nothing the player asks
+  // for: it is told the first time a run loads it, not at each new or loaded game.
+  QxTellUnloadableFileOnce("resource\\" + name);
   return 0;
 }
 

@@ -18,8 +18,8 @@ class TalkRunner {
 
   // Loads ".\resource\<name>" into the player (made on the first load), sized to the screen,
   // with the game's command procedure behind the scripts' system calls; the player's answer. A
-  // script that does not load without a message (missing, a name used twice or undefined, a
-  // colour value that is no number) is told with the game's error box naming it.
+  // script whose load fails (missing, a name used twice or never given) is told once a run with
+  // the game's error box naming it; what the parse only reports as a diagnostic is not told.
   int LoadScript(const std::string& name);
   // Marks the runner running and starts the talk of that name.
   CBaseListContainer* StartTalk(const std::string& name);

@@ -83,22 +83,25 @@ void LowerCase(char* text) {
 
 // Reads numbers separated by single commas as "%f,%f,%f" does, stopping at the first that
 // is not there; values out of range become infinities instead of undefined results. The count
-// of values read; `rest`, when given, is left at the text after the last of them.
-int ReadNumbers(const char* text, float* values, int count, const char** rest = nullptr) {
+// of values read.
+int ReadNumbers(const char* text, float* values, int count) {
   int read = 0;
-  for (const char* at = text; read < count; ++read) {
+  for (; read < count; ++read) {
     if (read > 0) {
-      if (*at != ',') break;
-      ++at;
+      if (*text != ',') break;
+      ++text;
     }
     char* end = nullptr;
-    const float value = std::strtof(at, &end);
-    if (end == at) break;
+    const float value = std::strtof(text, &end);
+    if (end == text) break;
     values[read] = value;
-    text = at = end;
+    text = end;
   }
-  if (rest) *rest = text;
   return read;
+}
+
+bool AllFinite(const float* first, const float* last) {
+  return std::all_of(first, last, [](float value) { return std::isfinite(value); });
 }
 
 }  // namespace
@@ -172,8 +175,8 @@ void TalkScriptParse::Complain(const char* message) { ReportScriptDiagnostic("%s
 
 void TalkScriptParse::SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint) {
   const StyleColor read = {red, green, blue};
-  if (!std::all_of(read.begin(), read.end(), [](float value) { return std::isfinite(value); })) {
-    RefuseColour(complaint);
+  if (!AllFinite(read.data(), read.data() + read.size())) {
+    Complain(complaint);
     return;
   }
   colour = read;
@@ -181,20 +184,12 @@ void TalkScriptParse::SetColour(StyleColor& colour, float red, float green, floa
 
 void TalkScriptParse::ReadColour(StyleColor& colour, const char* text, const char* complaint) {
   StyleColor read = colour;
-  const char* rest = text;
-  const int count = ReadNumbers(text, read.data(), 3, &rest);
-  if (!std::all_of(read.begin(), read.begin() + count, [](float value) { return std::isfinite(value); })) {
-    RefuseColour(complaint);
+  const int count = ReadNumbers(text, read.data(), 3);
+  if (!AllFinite(read.data(), read.data() + count)) {
+    Complain(complaint);
     return;
   }
   colour = read;
-  // Fewer than three numbers are as many values; text left where one was looked for is none.
-  if (!std::all_of(rest, rest + std::strlen(rest), IsWhiteSpace)) RefuseColour(complaint);
-}
-
-void TalkScriptParse::RefuseColour(const char* complaint) {
-  Complain(complaint);
-  player_.ReportMessage("%s\n", complaint);
 }
 
 void TalkScriptParse::ComplainAndResync(const char* message) {

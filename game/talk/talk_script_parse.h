@@ -52,13 +52,10 @@ class TalkScriptParse {
   // Complains, then drops what the scanner has read beyond the current token.
   void ComplainAndResync(const char* message);
   // Colour attributes, from three numbers or from a text "r,g,b" (the values the text gives are
-  // set, the rest kept). A colour with a value that is not finite is refused whole. A colour
-  // value that is no number (not finite, or text where a number was looked for), and a colour
-  // attribute the parser could not read (RefuseColour), is complained about and recorded as a
-  // load message, so that the script's load fails.
+  // set, the rest kept). A colour with a value that is not finite is refused whole, with the
+  // complaint, and keeps the colour it had.
   void SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint);
   void ReadColour(StyleColor& colour, const char* text, const char* complaint);
-  void RefuseColour(const char* complaint);
 
   // The node the attributes go to.
   CBaseListContainer& Node() { return current_ ? *current_ : *stray_; }

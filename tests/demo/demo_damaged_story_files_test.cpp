@@ -1,9 +1,9 @@
 // Damaged story files in a copy of the demo, played through the game object: the elder placed
 // where no one can stand in the village's "a004.SB", a member of the interface package "ui.qxo"
-// that the file lacks, the battle's result picture cut short, and a colour of "talk.pt" that is
-// no number. Each is told with the game's error box naming the file, once for each load of it;
-// what is whole in the file is used, and the game goes on with the saves and the settings as
-// they were.
+// that the file lacks and the battle's result picture cut short, each told with the game's error
+// box naming the file, once for each load of it; and a colour of "talk.pt" that is no number,
+// which the script's load reads past untold. What is whole in the file is used, and the game
+// goes on with the saves and the settings as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,27 +106,26 @@ TEST_F(DemoDamagedStoryFiles, AResultPictureCutShortIsToldAsTheBattleDisplayIsBu
 }
 
 // "talk.pt" with a value of its talk box's colour that is no number, bare and within a text: the
-// colour is refused whole (the box keeps its own colour, every value a number), and the script is
-// told each time it loads (at each new game); the elder's talk still comes.
-TEST_F(DemoDamagedStoryFiles, ATalkColourThatIsNoNumberIsRefusedAndTheScriptTold) {
+// colour is refused whole (the box keeps its own colour, every value a number), and the script
+// loads whole and untold at each new game; the elder's talk comes.
+TEST_F(DemoDamagedStoryFiles, ATalkColourThatIsNoNumberIsRefusedAndTheScriptLoadsUntold) {
   const std::vector<std::uint8_t> whole = Bytes("resource/talk.pt");
   const std::string script(whole.begin(), whole.end());
   const std::string colour = "bgcolor = 16 24 48";
   ASSERT_NE(script.find(colour), std::string::npos);
   auto gameMain = StartGame();
-  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   for (const char* damaged : {"bgcolor = nan 24 48", "bgcolor = \"16,nan,48\""}) {
     SCOPED_TRACE(damaged);
     std::string text = script;
     text.replace(text.find(colour), colour.size(), damaged);
     folder.write("resource/talk.pt", std::vector<std::uint8_t>(text.begin(), text.end()));
-    const std::size_t told = BoxTexts().size();
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("resource\\talk.pt")});
+    EXPECT_EQ(gameMain->talkRunner->Player()->Messages(), std::vector<std::string>{});  // a load without fault
     EXPECT_EQ(gameMain->talkRunner->Player()->style.bgcolor, (game::StyleColor{0.0f, 0.0f, 0.0f}));
   }
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   demo_testing::WalkUpToTheElder(*gameMain);
   StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeTalk; });
   EXPECT_EQ(gameMain->mode, game::kModeTalk);

@@ -33,6 +33,9 @@ class TalkBox : public ::testing::Test {
     ASSERT_TRUE(session.started);
     player.SetScreenSize(640, 480);
   }
+  // A runner binds the game's command procedure to the scripts' system calls: the tests after
+  // these run without it.
+  void TearDown() override { SetSystemCallback(nullptr); }
   // Loads a script and starts its talk "t".
   void Start(const std::string& text) {
     ASSERT_EQ(player.Load(folder.Write("talk.pt", text)), 1) << (player.Messages().empty() ? "" : player.Messages()[0]);

@@ -207,32 +207,30 @@ TEST_F(TalkScripts, ColourAndNumberValuesInTagsAndInDefine) {
   EXPECT_EQ(inner.border, 3);
 }
 
-// A colour value that is no number (not finite, or text where a number is looked for) is
-// recorded as a load message, so that the script's load fails and the game tells it; a colour
-// with a value that is not finite is refused whole and keeps what it was. Fewer numbers than
-// three, all of them numbers, are as many values and no fault.
-TEST_F(TalkScripts, AColourValueThatIsNoNumberIsRefusedAndFailsTheLoad) {
+// A colour value that is no number is one of the faults a load tolerates: the script loads. A
+// colour with a value that is not finite is refused whole and keeps what it was; text where a
+// number is looked for ends the values read, and fewer than three are as many values.
+TEST_F(TalkScripts, AColourValueThatIsNoNumberLoadsAndANonFiniteColourKeepsWhatItWas) {
   const std::string huge(40, '9');
   struct Case {
     std::string define;
     StyleColor bgcolor;
-    bool told;
   } cases[] = {
-      {"bgcolor = nan 24 48", {0, 0, 0}, true},
-      {"bgcolor = \"16,nan,48\"", {0, 0, 0}, true},
-      {"bgcolor = \"16,inf,48\"", {0, 0, 0}, true},
-      {"bgcolor = " + huge + " 24 48", {0, 0, 0}, true},
-      {"bgcolor = \"16,24,abc\"", {16, 24, 0}, true},
-      {"bgcolor = \"16,24\"", {16, 24, 0}, false},
-      {"bgcolor = 16 24 48", {16, 24, 48}, false},
+      {"bgcolor = nan 24 48", {0, 0, 0}},
+      {"bgcolor = \"16,nan,48\"", {0, 0, 0}},
+      {"bgcolor = \"16,inf,48\"", {0, 0, 0}},
+      {"bgcolor = " + huge + " 24 48", {0, 0, 0}},
+      {"bgcolor = \"16,24,abc\"", {16, 24, 0}},
+      {"bgcolor = \"16,24\"", {16, 24, 0}},
+      {"bgcolor = 16 24 48", {16, 24, 48}},
   };
   for (const Case& c : cases) {
     CBaseTalkPlayer fresh;
     const std::string script = "<define>" + c.define + "</define><talk><li>x</li></talk>";
-    const int loaded = fresh.Load(folder.Write("colour.pt", script));
+    EXPECT_EQ(fresh.Load(folder.Write("colour.pt", script)), 1) << c.define;
+    EXPECT_EQ(fresh.state, kTalkLoaded) << c.define;
     EXPECT_EQ(fresh.style.bgcolor, c.bgcolor) << c.define;
-    EXPECT_EQ(loaded, c.told ? 0 : 1) << c.define;
-    EXPECT_EQ(fresh.ChildCount(), 1) << c.define;  // the talk is read all the same
+    EXPECT_EQ(fresh.ChildCount(), 1) << c.define;
   }
 }
 
