@@ -82,7 +82,8 @@ std::optional<WaveFile> readWaveFile(std::string_view name, std::string* error) 
 std::optional<PcmFormat> pcmFormatOf(const WaveFormatRecord& record) {
   const PcmFormat format{record.channels, static_cast<int>(record.samplesPerSecond), record.bitsPerSample};
   if (record.formatTag != 1 || record.samplesPerSecond > kMaxSampleRate || !isPlayablePcm(format) ||
-      record.blockAlign != format.bytesPerFrame())
+      record.blockAlign != format.bytesPerFrame() ||
+      record.averageBytesPerSecond != record.samplesPerSecond * record.blockAlign)
     return std::nullopt;
   return format;
 }

@@ -35,8 +35,8 @@ std::optional<WaveFile> parseWave(std::span<const std::uint8_t> bytes, std::stri
 // The same for a data file opened through the resolver.
 std::optional<WaveFile> readWaveFile(std::string_view name, std::string* error = nullptr);
 
-// The mixer format of a PCM record; nullopt for another format tag, an unplayable format
-// or a block alignment that does not match.
+// The mixer format of a PCM record; nullopt for another format tag, an unplayable format,
+// or a block alignment or byte rate that does not match the rest.
 std::optional<PcmFormat> pcmFormatOf(const WaveFormatRecord& record);
 
 }  // namespace platform

@@ -5,7 +5,19 @@ namespace {
 constexpr std::uint64_t kTableOffset = 8;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a base name ends in the two digits of an image number.
+bool endsInNumber(const std::string& base) {
+  return base.size() >= 2 && isDigit(base[base.size() - 2]) && isDigit(base[base.size() - 1]);
+}
 }  // namespace
+
+std::string QxListFileOf(std::string_view path) {
+  QxPathParts parts = QxPathSplit(path);
+  if (!endsInNumber(parts.base)) return std::string(path);
+  parts.base.resize(parts.base.size() - 2);
+  return QxPathJoin(parts);
+}
 
 // Only what the number needs is checked against the file: its entry of the offset table and
 // the start of its image. A count larger than the table is no reason to refuse the images
@@ -20,12 +32,11 @@ std::optional<QxFileSpan> QxListImageAt(const QxFileSpan& list, int number) {
 }
 
 std::optional<QxOpenImage> QxListImageOpen(std::string_view path) {
-  QxPathParts parts = QxPathSplit(path);
+  const QxPathParts parts = QxPathSplit(path);
   const std::string& base = parts.base;
-  if (base.size() < 2 || !isDigit(base[base.size() - 2]) || !isDigit(base[base.size() - 1])) return std::nullopt;
+  if (!endsInNumber(base)) return std::nullopt;
   const int number = (base[base.size() - 2] - '0') * 10 + (base[base.size() - 1] - '0');
-  parts.base.resize(base.size() - 2);
-  QxFileHandle file = QxFileOpen(QxPathJoin(parts));
+  QxFileHandle file = QxFileOpen(QxListFileOf(path));
   const auto list = QxFileSpan::rest(file.get());
   if (!list) return std::nullopt;
   auto image = QxListImageAt(*list, number);

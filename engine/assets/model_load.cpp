@@ -49,7 +49,7 @@ QxNodeHandle loadLoose(QxNodeHandle parent, const char* path, Loader load) {
   const QxFileHandle file = QxFileOpen(path);
   const auto bytes = QxFileSpan::rest(file.get());
   const Loaded loaded = bytes ? load(parent, *bytes, false) : std::nullopt;
-  if (!loaded) QxTellUnloadableFile(path, kModelMark);
+  if (!loaded) QxTellUnloadableFileOnce(path, kModelMark);
   return loaded.value_or(0);
 }
 
@@ -76,11 +76,15 @@ QxNodeHandle QxModelLoad(QxNodeHandle parent, const char* name) {
   if (!g_qx.ready || !name) return 0;
   std::string extension;
   const int index = QxPackageFind(kQxPackageModel, name, extension, kQxAssetModel);
-  if (index >= 0) {
+  const ModelForm memberForm = index >= 0 ? formOf(extension) : ModelForm::None;
+  if (memberForm != ModelForm::None) {
+    // A member the package lists is read from it, or not at all.
     const auto member = QxPackageMember(kQxPackageModel, index);
-    const ModelForm form = formOf(extension);
-    if (member && form == ModelForm::Binary) return loadMember(parent, *member, loadBinary);
-    if (member && form == ModelForm::Text) return loadMember(parent, *member, loadText);
+    if (!member) {
+      QxPackageTellUnreadableMember(kQxPackageModel);
+      return 0;
+    }
+    return loadMember(parent, *member, memberForm == ModelForm::Binary ? loadBinary : loadText);
   }
   std::string path;
   if (!QxFindModelFile(path, name)) {
@@ -92,6 +96,6 @@ QxNodeHandle QxModelLoad(QxNodeHandle parent, const char* name) {
     case ModelForm::Text: return QxModelLoadText(parent, path.c_str());
     case ModelForm::None: break;
   }
-  QxTellUnloadableFile(path, kModelMark);
+  QxTellUnloadableFileOnce(path, kModelMark);
   return 0;
 }

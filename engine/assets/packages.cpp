@@ -1,7 +1,6 @@
 // The five .QXO package slots: opening, the sorted directory and member lookup by asset kind.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +21,19 @@ struct Slot {
   std::string name;
   std::array<unsigned char, kHeaderSize> header{};
   std::vector<QxPackageEntry> entries;
-  std::uint64_t fileSize = 0;
-  // The file the package opened from, kept by a slot left closed for a damaged header or
-  // directory, and the file looked for when a package the game needs is not there. A damaged
-  // or missing package is told once for each open, at the first lookup it defeats as a whole.
+  // The file the package opened from, kept by a slot left closed for a damaged header, and the
+  // file looked for when a package the game needs is not there.
   std::string path;
   // A directory that does not describe the file: bytes between its end and the first member,
-  // which entries cut off by a smaller count leave. What it lists is used.
+  // which entries cut off by a smaller count leave, or a count that runs into the members' data
+  // or past the file's end.
   bool damaged = false;
+  // A count that runs into the members' data: the entries before the data are kept as the names
+  // the package lists, so that their lookups end here, but none of its members is given.
+  bool refused = false;
   bool missing = false;
   // The last lookup in the slot failed for the package's damage or absence.
   bool defeated = false;
-  bool told = false;
 };
 std::array<Slot, kQxPackageSlotCount> slots;
 
@@ -70,31 +70,33 @@ std::uint32_t wordAt(const unsigned char* bytes) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-// Reads the header and the directory; false leaves the slot to be closed.
+// Reads the header and the directory; false leaves the slot to be closed. An entry is kept while
+// it ends before the data of every member that it and the entries before it place in the file.
 bool readDirectory(Slot& slot) {
   const auto file = QxFileSpan::rest(slot.file.get());
   if (!file || !file->read(0, slot.header.data(), kHeaderSize)) return false;
   static constexpr unsigned char kMagic[5] = {'q', 'x', 'o', ' ', 0};
   if (!std::equal(std::begin(kMagic), std::end(kMagic), slot.header.begin())) return false;
+  const std::uint64_t fileSize = file->size();
   const std::uint64_t count = wordAt(&slot.header[12]);
-  if (count > INT_MAX || count > (file->size() - kHeaderSize) / kEntrySize) return false;
-  std::vector<unsigned char> stored(count * kEntrySize);
+  const std::uint64_t fitting = std::min<std::uint64_t>(count, (fileSize - kHeaderSize) / kEntrySize);
+  std::vector<unsigned char> stored(fitting * kEntrySize);
   if (!file->read(kHeaderSize, stored.data(), stored.size())) return false;
-  slot.entries.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  std::uint64_t firstMember = fileSize;
+  for (std::size_t i = 0; i < fitting; ++i) {
     const unsigned char* bytes = &stored[i * kEntrySize];
-    QxPackageEntry& entry = slot.entries[i];
+    QxPackageEntry entry;
     entry.unused = wordAt(bytes);
     std::copy(bytes + 4, bytes + 4 + sizeof entry.name - 1, entry.name);
     entry.name[sizeof entry.name - 1] = '\0';
     entry.offset = wordAt(bytes + 36);
     entry.size = wordAt(bytes + 40);
-  }
-  slot.fileSize = file->size();
-  std::uint64_t firstMember = slot.fileSize;
-  for (const QxPackageEntry& entry : slot.entries)
     if (entry.size != 0) firstMember = std::min<std::uint64_t>(firstMember, entry.offset);
-  slot.damaged = firstMember > kHeaderSize + count * kEntrySize;
+    if (kHeaderSize + (i + 1) * kEntrySize > firstMember) break;
+    slot.entries.push_back(entry);
+  }
+  slot.refused = slot.entries.size() < count;
+  slot.damaged = slot.refused || firstMember > kHeaderSize + count * kEntrySize;
   return true;
 }
 
@@ -103,16 +105,8 @@ Slot* openSlot(int slot) {
   return &slots[static_cast<std::size_t>(slot)];
 }
 
-bool inFile(const Slot& slot, const QxPackageEntry& entry) {
-  return std::uint64_t{entry.offset} + entry.size <= slot.fileSize;
-}
-
-// The damaged or missing package, once per open.
-void tellPackage(Slot& slot) {
-  if (slot.told) return;
-  slot.told = true;
-  QxTellUnloadableFile(slot.path);
-}
+// The damaged or missing package: the game goes on without its members.
+void tellPackage(const Slot& slot) { QxTellUnloadableFileOnce(slot.path); }
 
 Slot* slotAt(int slot) {
   return slot >= 0 && slot < kQxPackageSlotCount ? &slots[static_cast<std::size_t>(slot)] : nullptr;
@@ -202,11 +196,9 @@ int QxPackageFind(int slotIndex, std::string_view name, std::string& extension, 
     slot->defeated = slot->damaged;
     return -1;
   }
+  // A member the directory lists is found even when it cannot be given (it lies outside the file,
+  // or the directory is refused): its loader tells the package and looks for no loose file.
   const QxPackageEntry& entry = slot->entries[static_cast<std::size_t>(index)];
-  if (!inFile(*slot, entry)) {
-    slot->defeated = true;
-    return -1;
-  }
   if (std::fseek(slot->file.get(), static_cast<long>(entry.offset), SEEK_SET) != 0) return -1;
   return index;
 }
@@ -235,7 +227,7 @@ void QxPackageTellFailedLookup(int slotIndex, std::string_view name, std::string
   }
   const QxPathParts parts = QxPathSplit(name);
   const bool placed = !parts.drive.empty() || !parts.directory.empty();
-  QxTellMissingFile(placed ? std::string(name) : fallbackDirectory(slotIndex) + std::string(name), mark);
+  QxTellMissingFileOnce(placed ? std::string(name) : fallbackDirectory(slotIndex) + std::string(name), mark);
 }
 
 void QxPackageTellUnreadableMember(int slotIndex) {
@@ -249,7 +241,8 @@ std::FILE* QxPackageFile(int slotIndex) {
 
 std::optional<QxFileSpan> QxPackageMember(int slotIndex, int index) {
   const Slot* slot = openSlot(slotIndex);
-  if (!slot || index < 0 || static_cast<std::size_t>(index) >= slot->entries.size()) return std::nullopt;
+  if (!slot || slot->refused || index < 0 || static_cast<std::size_t>(index) >= slot->entries.size())
+    return std::nullopt;
   const QxPackageEntry& entry = slot->entries[static_cast<std::size_t>(index)];
   const auto file = QxFileSpan::rest(slot->file.get());
   return file ? file->part(entry.offset, entry.size) : std::nullopt;

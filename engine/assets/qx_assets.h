@@ -138,11 +138,11 @@ struct QxPackageEntry {
 
 // Opens a package into a slot, closing what the slot held; a null name only closes. A name
 // not ending in ".qxo" (case-blind) gains it; one not found as given is tried in the kind's
-// directory (any kind above 4: the override directory). A failed open leaves the slot closed. A
-// package that is not there (unless files are optional as it is opened: QxOptionalFiles), or
-// whose header or directory is damaged, or whose directory does not describe the file (bytes
-// between it and the first member, as a smaller count leaves), is told once for each open, at
-// the first lookup it defeats as a whole (QxPackageTellFailedLookup).
+// directory (any kind above 4: the override directory). A failed open, or a damaged header,
+// leaves the slot closed. A directory whose count runs into the members' data or past the file's
+// end keeps the entries that lie before the data, but gives none of its members. A package that
+// is not there (unless files are optional as it is opened: QxOptionalFiles) or is damaged is told
+// once a run, by the lookups it defeats (QxPackageTellFailedLookup, QxPackageTellUnreadableMember).
 void QxPackageOpen(int slot, const char* name, int kind);
 void QxPackageOpenTexture(const char* name);
 void QxPackageOpenImage(const char* name);
@@ -158,20 +158,23 @@ void QxPackageCloseAll();
 
 // Looks a member up by name for an asset kind. Returns the entry index and positions the
 // slot's file at the member, with the member's extension (lower case, dot included) in
-// `extension`; -1 when the slot is closed, the name is longer than 32 characters, the member
-// is missing or lies outside the file, or the override directory holds the name. Tells nothing:
-// the loader tries the loose file next.
+// `extension`; -1 when the slot is closed, the name is longer than 32 characters, the directory
+// does not list the member, or the override directory holds the name. A member listed that lies
+// outside the file, or that a refused directory lists, is found, and QxPackageMember does not
+// give it: its loader tells the package (QxPackageTellUnreadableMember) and looks no further.
+// Tells nothing: after -1 the loader tries the loose file next.
 int QxPackageFind(int slot, std::string_view name, std::string& extension, int kind);
 // After a lookup of the slot's kind found neither a member nor a loose file: tells the package
-// when its damage or its absence defeated the lookup (once for each open), else the name looked
-// for, in the kind's directory unless it has its own, as missing (QxTellMissingFile), `mark`
-// after it.
+// when its damage or its absence defeated the lookup, else the name looked for, in the kind's
+// directory unless it has its own, as missing (QxTellMissingFileOnce), `mark` after it. Both are
+// told once a run: the game goes on without the asset.
 void QxPackageTellFailedLookup(int slot, std::string_view name, std::string_view mark = {});
-// A member found that its reader refused: the package is told, once for each open.
+// A member found that cannot be given or that its reader refused: the package is told, once a run.
 void QxPackageTellUnreadableMember(int slot);
 // Binary search of sorted entries for a name, byte for byte; the index or -1.
 int QxPackageSearch(std::span<const QxPackageEntry> entries, std::string_view name);
 // The open file of a slot, or null.
 std::FILE* QxPackageFile(int slot);
-// The bytes of entry `index` of an open slot; nullopt when there is no such entry.
+// The bytes of entry `index` of an open slot; nullopt when there is no such entry, when it lies
+// outside the file or when the slot's directory is refused.
 std::optional<QxFileSpan> QxPackageMember(int slot, int index);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,3 +87,6 @@ struct QxOpenImage {
 // Opens the image a list-image path names: a base name ending in two digits addresses that
 // image of the list file named without them ("a\foo07.lst" is image 7 of "a\foo.lst").
 std::optional<QxOpenImage> QxListImageOpen(std::string_view path);
+// The list file a list-image path addresses ("a\foo.lst" for "a\foo07.lst"); the path itself
+// when its base name does not end in two digits.
+std::string QxListFileOf(std::string_view path);

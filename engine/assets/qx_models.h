@@ -11,10 +11,12 @@
 // name, then name + ".lb3" and + ".qx3" in the override directory, then in the model
 // directory; a loose file in the override directory wins over the package) and loads it by
 // its extension. The model's node, or 0. A model not found is told as missing, "(M01)" after
-// its name (or the package, when its damage or absence defeated the lookup); a member its reader
-// refuses tells the package, once for each open.
+// its name (or the package, when its damage or absence defeated the lookup); a member the
+// package lists and cannot give, or that its reader refuses, tells the package and is not looked
+// for loose. Each is told once a run: the game goes on without the model.
 QxNodeHandle QxModelLoad(QxNodeHandle parent, const char* name);
-// A loose text model; a file that does not open or is damaged shows "Error to load %s!(M01)".
+// A loose text model; a file that does not open or is damaged shows "Error to load %s!(M01)"
+// once a run.
 // The first object's node (lowest object number from 1), else the last node made or named.
 QxNodeHandle QxModelLoadText(QxNodeHandle parent, const char* path);
 // A text model held by a package member, read up to the member's size.

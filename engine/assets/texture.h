@@ -71,8 +71,9 @@ void QxTexturesFreeAll();
 int QxTextureCount();
 
 // ---- Loading by name (device or software path, as the engine runs) ----
-// Loads the texture package's member of the name (asset kind 0), else the loose file that the
-// texture probe finds (an .LBT, .BMP, .LBM or an image of an .LST list). A name already in the
+// Loads the texture package's member of the name (asset kind 0), else, when the package does
+// not list the name, the loose file that the texture probe finds (an .LBT, .BMP, .LBM or an
+// image of an .LST list); what cannot be loaded is told once a run. A name already in the
 // table is shared (its count raised; key options are not compared). Null when the base name
 // does not fit 23 characters, nothing is found or readable, or the table is full ("No more
 // texture available." to the debug output).

@@ -20,8 +20,10 @@ struct QxTextureSource {
   QxFileSpan image;
   std::string extension;  // lower case, dot included
 };
-// The member of the package slot for the asset kind, or nullopt.
-std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_view name, int kind);
+// The member of the package slot for the asset kind, or nullopt. `listed`, when given, says
+// whether the package lists the name, which it may do without giving the member.
+std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_view name, int kind,
+                                                       bool* listed = nullptr);
 // The loose file a probe finds (a ".lst" answer opens the list and its image), or nullopt. The
 // file found (the list file for a list answer) goes to `found` when given, empty when none is.
 std::optional<QxTextureSource> QxTextureSourceLoose(std::string_view name,

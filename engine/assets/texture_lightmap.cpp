@@ -18,7 +18,7 @@ int QxLightMapLoad(std::string& name, std::vector<QxTextureRecord*>& pages) {
   if (QxPathSplit(name).extension.empty()) name += ".LMP";
   std::string path;
   if (!QxFindTextureFile(path, name)) {
-    QxTellMissingFile(QxDirGetTexture() + name);
+    QxTellMissingFileOnce(QxDirGetTexture() + name);
     return 0;
   }
   const std::string base = QxPathSplit(name).base;
@@ -27,7 +27,7 @@ int QxLightMapLoad(std::string& name, std::vector<QxTextureRecord*>& pages) {
   const auto whole = QxFileSpan::rest(file.get());
   const auto read = whole ? QxLmpRead(*whole) : std::nullopt;
   if (!read) {
-    QxTellUnloadableFile(path);
+    QxTellUnloadableFileOnce(path);
     return 0;
   }
   const int code = QxTextureCode();

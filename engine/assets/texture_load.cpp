@@ -132,11 +132,13 @@ QxTextureRecord* QxTextureLoad(std::string_view name, int keyFlag, int keyRed, i
   const std::string base = storedName(name);
   if (base.empty()) return nullptr;
   if (QxTextureRecord* record = shared(base)) return record;
-  auto source = QxTextureSourcePackaged(kQxPackageTexture, name, kQxAssetTexture);
-  const bool packaged = source.has_value();
+  // A member the package lists is read from it, or not at all; a loose file is looked for only
+  // when the package does not list the name.
+  bool packaged = false;
+  auto source = QxTextureSourcePackaged(kQxPackageTexture, name, kQxAssetTexture, &packaged);
   std::string looseFile;
-  if (!source) source = QxTextureSourceLoose(name, QxFindTextureFile, &looseFile);
-  if (!source && looseFile.empty()) {
+  if (!packaged) source = QxTextureSourceLoose(name, QxFindTextureFile, &looseFile);
+  if (!packaged && !source && looseFile.empty()) {
     QxPackageTellFailedLookup(kQxPackageTexture, name);
     return nullptr;
   }
@@ -145,7 +147,7 @@ QxTextureRecord* QxTextureLoad(std::string_view name, int keyFlag, int keyRed, i
     if (packaged)
       QxPackageTellUnreadableMember(kQxPackageTexture);
     else
-      QxTellUnloadableFile(looseFile);
+      QxTellUnloadableFileOnce(looseFile);
     return nullptr;
   }
   return store(g_qx.hardwareRendering ? readDevice(*image, keyFlag, keyRed, keyGreen, keyBlue)

@@ -3,9 +3,10 @@
 
 #include "engine/assets/texture_image.h"
 
-std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_view name, int kind) {
+std::optional<QxTextureSource> QxTextureSourcePackaged(int slot, std::string_view name, int kind, bool* listed) {
   std::string extension;
   const int entry = QxPackageFind(slot, name, extension, kind);
+  if (listed) *listed = entry >= 0;
   if (entry < 0) return std::nullopt;
   auto member = QxPackageMember(slot, entry);
   if (!member) return std::nullopt;
@@ -17,13 +18,9 @@ std::optional<QxTextureSource> QxTextureSourceLoose(std::string_view name,
                                                     std::string* found) {
   std::string path;
   if (!probe(path, name)) return std::nullopt;
-  QxPathParts parts = QxPathSplit(path);
-  std::string extension = parts.extension;
+  std::string extension = QxPathSplit(path).extension;
   QxNameToLower(extension);
-  if (found) {
-    if (extension == ".lst") parts.base.resize(parts.base.size() - 2);  // the list, less the frame number
-    *found = QxPathJoin(parts);
-  }
+  if (found) *found = extension == ".lst" ? QxListFileOf(path) : path;
   if (extension == ".lst") {
     auto listed = QxListImageOpen(path);
     if (!listed) return std::nullopt;

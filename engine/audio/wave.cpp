@@ -80,16 +80,17 @@ QxWave* QxWaveLoadFile(const char* name, int is3d) {
     file = platform::readWaveFile(candidate);
     break;
   }
-  // The game plays on in silence without a sound: a wave not found is not told, one found that
-  // cannot be read is.
+  // The game plays on in silence without a sound: a wave not found is not told; one found that
+  // cannot be read, or whose sound the mixer cannot play, is told once a run.
   if (!file) {
-    if (!found.empty()) QxTellUnloadableFile(found);
+    if (!found.empty()) QxTellUnloadableFileOnce(found);
     return nullptr;
   }
   const auto format = platform::pcmFormatOf(file->format);
   const platform::SoundBufferId buffer = format ? mixer().createBuffer(*format, file->samples, is3d != 0) : 0;
   if (!buffer) {
     platform::debugTrace("CreateSoundBuffer error");
+    QxTellUnloadableFileOnce(found);
     return nullptr;
   }
   return new QxWave(is3d ? 1 : 0, name, buffer);

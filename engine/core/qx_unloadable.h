@@ -17,7 +17,8 @@ void QxTellUnloadableFile(std::string_view file, std::string_view mark = {});
 // effect not shown) refuses nothing the player asked: it is told the first time a run of the
 // program meets it and not again, however often it is read after (QxEngineInit starts a run).
 // A fault that refuses what the player asked (a stage, a battle, a save) is told with
-// QxTellUnloadableFile each time he asks.
+// QxTellUnloadableFile each time he asks. Within a QxOnlyFirstFileTold, a file the run has told
+// already stands for the one thing's box: its other files are not told either.
 void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark = {});
 // The run's files told once are forgotten: a new run tells them again.
 void QxForgetFilesToldOnce();

@@ -53,7 +53,11 @@ void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
 void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark) {
   const std::string shown = unloadableShownName(file);
   std::string key = shown + std::string(mark);
-  if (toldThisRun.contains(key)) return;
+  if (toldThisRun.contains(key)) {
+    // The one thing this file is part of has its box already: its other files keep quiet.
+    if (firstFileScope) firstFileTold = true;
+    return;
+  }
   if (unloadableTell(shown, mark)) toldThisRun.insert(std::move(key));
 }
 

@@ -74,7 +74,7 @@ int playStream(QxMovie& movie) {
   }
   if (soundId) mixer.removeStream(soundId);
   // What it holds has been shown; a movie cut short is told once it has played.
-  if (movie.decoder->endedShort()) QxTellUnloadableFile(movie.path);
+  if (movie.decoder->endedShort()) QxTellUnloadableFileOnce(movie.path);
   for (const platform::Message& message : kept)
     platform::postMessage(message.window, message.id, message.wParam, message.lParam);
   return 1;
@@ -101,17 +101,16 @@ QxHandle QxMovieOpen(const char* path) {
   int slot = 1;
   while (slot <= 30 && table[static_cast<std::size_t>(slot)]) ++slot;
   if (slot > 30) return 0;
-  // A movie not found is told unless the game can do without it; one found that cannot be
-  // decoded is told always.
-  if (!QxFileExists(path)) {
-    QxTellMissingFile(path);
-    return 0;
-  }
   std::string error;
   auto decoder = platform::MovieDecoder::open(path, &error);
   if (!decoder) {
     platform::debugTrace("QXAudioDDK: File format not supported.\n");
-    QxTellUnloadableFile(path);
+    // A movie not found is told unless the game can do without it; one found that cannot be
+    // decoded is told always.
+    if (QxFileExists(path))
+      QxTellUnloadableFileOnce(path);
+    else
+      QxTellMissingFileOnce(path);
     return 0;
   }
   auto* movie = new QxMovie;

@@ -8,8 +8,10 @@
 // Engine start: clears the movie table; 1 when the decoder is ready.
 int QxComInit();
 // Opens a movie file (the path as given, resolved case-blind) in the lowest free slot;
-// handle, or 0 when no slot is free or the file cannot be decoded. A file that is there and
-// cannot be decoded is told with the error box, one not found only when files are not optional.
+// handle, or 0 when no slot is free or the file cannot be decoded ("QXAudioDDK: File format not
+// supported." to the debug output, a missing file too). A file that is there and cannot be
+// decoded is told with the error box, one not found only when files are not optional; each once
+// a run.
 QxHandle QxMovieOpen(const char* path);
 // Plays the movie at (x, y) in its own size, blocking until it ends or Escape is pressed;
 // `stored1` and `stored2` are only kept, `ignored` is not used. 0 when it could not start.

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The list file an image-list path addresses: the name less its two digits.
-std::string listFileOf(const std::string& path) {
-  QxPathParts parts = QxPathSplit(path);
-  parts.base.resize(parts.base.size() - 2);
-  return QxPathJoin(parts);
-}
-
 // The picture of a name: a ".bmp" member of the image package, else the loose file of the
 // image-file search (an entry of an .LSI list, a .BMP or an .LBI). A picture that is not found
 // or cannot be read is told with the file at fault.
@@ -42,7 +35,7 @@ std::optional<QxDib> readBitmap(const std::string& name) {
   if (QxExtEquals(fileExtension, ".LSI", 1)) {
     const auto listed = QxListImageOpen(path);
     if (listed) dib = QxImageReadLbi(listed->image);
-    if (!dib) QxTellUnloadableFile(listFileOf(path));
+    if (!dib) QxTellUnloadableFileOnce(QxListFileOf(path));
     return dib;
   }
   const bool bmp = QxExtEquals(fileExtension, ".BMP", 1) == 1;
@@ -50,7 +43,7 @@ std::optional<QxDib> readBitmap(const std::string& name) {
   const auto whole = QxFileSpan::rest(file.get());
   if (whole && bmp) dib = QxBmpRead(*whole);
   if (whole && QxExtEquals(fileExtension, ".LBI", 1)) dib = QxImageReadLbi(*whole);
-  if (!dib) QxTellUnloadableFile(path);
+  if (!dib) QxTellUnloadableFileOnce(path);
   return dib;
 }
 

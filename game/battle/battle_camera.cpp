@@ -159,7 +159,7 @@ int CBattleCamera::LoadControllers(const std::string& path) {
   // hero's song plays without its camera move.
   std::vector<int> ids;
   controller->GetCameraControlID(&ids);
-  if (std::find(ids.begin(), ids.end(), kControllerShot) == ids.end()) QxTellUnloadableFile(path);
+  if (std::find(ids.begin(), ids.end(), kControllerShot) == ids.end()) QxTellUnloadableFileOnce(path);
   return loaded;
 }
 

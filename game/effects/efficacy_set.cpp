@@ -80,12 +80,12 @@ int EfficacySet::LoadFile(const std::string& path) {
   // cannot be read is told always. The set then stays empty, and nothing waits on it.
   const std::optional<std::vector<std::uint8_t>> bytes = ReadDataFileBytes(path);
   if (!bytes) {
-    QxTellMissingFile(path);
+    QxTellMissingFileOnce(path);
     return 0;
   }
   EfcFile file;
   if (!ReadEfcFile(*bytes, file)) {
-    QxTellUnloadableFile(path);
+    QxTellUnloadableFileOnce(path);
     return 0;
   }
   Build(file);

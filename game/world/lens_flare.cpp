@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/qx_unloadable.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
@@ -77,7 +76,6 @@ void CAJFlare::Create(const float* eye, const float* viewDirection) {
   if (enabled_) return;
   // Billboards made once are kept: enabling again only shows them.
   if (!nodes_[0]) {
-    const QxEachFileToldOnce oneBoxATexture;  // the elements share four textures
     for (int i = 0; i < kElementCount; ++i) {
       const auto at = static_cast<std::size_t>(i);
       nodes_[at] = QxBillboardCreate(0, flareTexture(kinds_[at]), 0, sizes_[at], sizes_[at], 0, 0, 0, 0);

@@ -82,10 +82,10 @@ void MScene::LoadScene(const std::string& name) {
     const MsoulTable npcTable = resource->Table(kSceneNpcTableType);
     world = std::make_unique<SceneWorld>(*sceneData, &npcTable);
     // Every actor of the scene has its entry in the NPC table; one it lacks (a damaged table)
-    // leaves him out, and the table's file is told each time the scene loads.
+    // leaves him out, and the table's file is told once a run: the scene goes on without him.
     if (std::any_of(sceneData->dummies.begin(), sceneData->dummies.end(),
                     [](const SceneDummy& dummy) { return !dummy.refused && dummy.npcNumber == 0; }))
-      ReportUnloadableFile(resource->Path());
+      QxTellUnloadableFileOnce(resource->Path());
   } else {
     world = std::make_unique<SceneWorld>(*sceneData, nullptr);
   }

@@ -1,9 +1,10 @@
 // Damaged files of the demo told where the game reads them, through the game object: the game-over
 // and loading pictures cut short, a member of the interface package cut inside it, the package's
-// directory counting fewer members than it holds, the package missing, the NPC table without the
-// elder, the talk script with a broken tag, the opening cut-scene missing or cut short, the boss
-// table without the story's battle. Each is
-// told with the game's error box naming the file, once for each load of it, and the game goes on.
+// directory counting fewer or far more members than it holds, the package missing, the NPC table
+// without the elder, the talk script with a broken tag, the opening cut-scene missing or cut
+// short, the boss table without the story's battle. Each is told with the game's error box naming
+// the file, and the game goes on: a file the game goes on without once a run, a refusal of what
+// the player asked each time he asks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,21 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "demo_battle_steps.h"
 #include "demo_damaged_files_fixture.h"
+#include "engine/core/qx_unloadable.h"
+#include "engine/twod/qx_sprites.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/talk/talk_player.h"
+#include "game/talk/talk_runner.h"
 #include "game/world/scene_world.h"
 
 namespace {
 
 class DemoToldFiles : public demo_testing::DemoDamagedFilesGoingOn {
  protected:
-  // Every box since `from` names the file, and there is at least one.
-  void ExpectOnlyTold(std::size_t from, const std::string& file) const {
-    const std::vector<std::string> boxes = BoxTextsSince(from);
-    EXPECT_FALSE(boxes.empty()) << file;
-    EXPECT_EQ(boxes, std::vector<std::string>(boxes.size(), ErrorBox(file)));
-  }
   // The interface package with a member's directory entry changed by `damage`.
   void DamageUiMember(const char* member, void (*damage)(std::vector<std::uint8_t>&, std::size_t)) {
     std::vector<std::uint8_t> package = Bytes("image/ui.qxo");
@@ -51,24 +51,24 @@ TEST_F(DemoToldFiles, AGameOverPictureCutShortIsToldAndTheTitleFollows) {
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// The loading picture cut short: told each time a stage load shows the loading screen.
-TEST_F(DemoToldFiles, ALoadingPictureCutShortIsToldEachTimeTheLoadingScreenShows) {
+// The loading picture cut short: the loading screen shows without it, told the first time only.
+TEST_F(DemoToldFiles, ALoadingPictureCutShortIsToldOnceARun) {
   CutShort("image/loading.bmp");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  for (std::size_t shown = 1; shown <= 2; ++shown) {
+  for (int shown = 1; shown <= 2; ++shown) {
     gameMain->SetLoading(1, 0);
     gameMain->SetLoading(0, 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(shown, ErrorBox("image\\loading.bmp")));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("image\\loading.bmp")}) << shown;
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
 // The interface package damaged three ways, each told as a screen asks for what the damage took,
-// once each time the screen opens the package: the role page's cells cut inside the file (their
+// once a run however often the screen opens it: the role page's cells cut inside the file (their
 // entry's size halved), the directory's count made smaller (the members named last dropped), the
 // package missing. The game goes on from the field.
-TEST_F(DemoToldFiles, TheInterfacePackageDamagedIsToldEachTimeAScreenOpensIt) {
+TEST_F(DemoToldFiles, TheInterfacePackageDamagedIsToldOnceARunAsAScreenOpensIt) {
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -96,19 +96,45 @@ TEST_F(DemoToldFiles, TheInterfacePackageDamagedIsToldEachTimeAScreenOpensIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.damage();
-    for (std::size_t opened = 1; opened <= 2; ++opened) {
-      const std::size_t told = BoxTexts().size();
-      OpenAndCloseTheMainWindow(*gameMain);
-      EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("image\\ui.qxo")}) << opened;
-    }
+    const std::size_t told = BoxTexts().size();
+    for (int opened = 1; opened <= 2; ++opened) OpenAndCloseTheMainWindow(*gameMain);
+    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("image\\ui.qxo")});
     folder.write("image/ui.qxo", whole);
+    QxForgetFilesToldOnce();  // the next damage as a run of its own would meet it
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
+// The interface package's directory counting 0xffff members, far more than it lists before their
+// data: the package is told once, never by its members' names, which are not looked for loose.
+// The title shows without its pictures and starts a new game as its first button asks; the field
+// and the main window go on without the pictures.
+TEST_F(DemoToldFiles, AnInterfacePackageCountingFarMoreMembersIsToldOnceAsThePackage) {
+  std::vector<std::uint8_t> package = Bytes("image/ui.qxo");
+  const std::uint32_t count = 0xffff;
+  std::memcpy(&package[12], &count, sizeof count);
+  folder.write("image/ui.qxo", package);
+  folder.write("image/if_m00.bmp", Bytes("image/end.bmp"));  // a loose picture of a member's name
+  auto gameMain = StartGame();
+  gameMain->OpenTitle(nullptr);
+  game::GameUIUpdate(1);  // the window manager takes the menu on
+  auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
+  ASSERT_NE(title, nullptr);
+  // Its picture, the member "if_m00", is not taken loose.
+  EXPECT_EQ(QxSpriteFrameLock(title->Sprite(), 0), nullptr);
+  title->OnMessage(game::AMM_BUTTONUP, 0, 0, title->Button(0));
+  gameMain->RunFrameCommand(1);  // the frame's command starts the new game
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  OpenAndCloseTheMainWindow(*gameMain);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("image\\ui.qxo")});
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
 // The NPC table's entry of the elder renamed: the village has no elder, the story cannot start
-// with his talk, and the table's file is told at each new game; the game goes on in the field.
-TEST_F(DemoToldFiles, AnNpcTableWithoutTheElderIsToldAtEachLoad) {
+// with his talk, and the table's file is told at the first new game of the run only; the game goes
+// on in the field without him.
+TEST_F(DemoToldFiles, AnNpcTableWithoutTheElderIsToldOnceARun) {
   std::vector<std::uint8_t> resource = Bytes("resource/msoul.res");
   const std::string id = demo::kDemoNpcId;
   const auto at = std::search(resource.begin(), resource.end(), id.begin(), id.end());
@@ -118,19 +144,19 @@ TEST_F(DemoToldFiles, AnNpcTableWithoutTheElderIsToldAtEachLoad) {
   auto gameMain = StartGame();
   ASSERT_FALSE(gameMain->DataRefused());
   for (int load = 1; load <= 2; ++load) {
-    const std::size_t told = BoxTexts().size();
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("Resource\\msoul.res")}) << load;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("Resource\\msoul.res")}) << load;
     EXPECT_EQ(gameMain->currentScene->world->Actor(0).Body(), nullptr);
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// "talk.pt" with a tag left open: what the script says has changed, and it is told each time it
-// loads; the game goes on in the field.
-TEST_F(DemoToldFiles, ATalkScriptWithABrokenTagIsToldAtEachLoad) {
+// "talk.pt" with a tag left open: its parse reads past the broken tag, losing the elder's talk it
+// stood in, and the load succeeds, untold, at each new game; walked up to, the elder has nothing
+// to say, and the story goes on to the cut-scene that follows his talk.
+TEST_F(DemoToldFiles, ATalkScriptWithABrokenTagLoadsUntoldAtEachLoad) {
   const std::vector<std::uint8_t> whole = Bytes("resource/talk.pt");
   std::string script(whole.begin(), whole.end());
   const std::string tag = "<li speaker=";
@@ -139,12 +165,17 @@ TEST_F(DemoToldFiles, ATalkScriptWithABrokenTagIsToldAtEachLoad) {
   folder.write("resource/talk.pt", std::vector<std::uint8_t>(script.begin(), script.end()));
   auto gameMain = StartGame();
   for (int load = 1; load <= 2; ++load) {
-    const std::size_t told = BoxTexts().size();
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    ExpectOnlyTold(told, "resource\\talk.pt");
+    const game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+    EXPECT_EQ(talk.Messages(), std::vector<std::string>{}) << load;  // a load without fault
+    EXPECT_EQ(talk.FindName(demo::kDemoTalkName), nullptr) << load;
   }
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  demo_testing::WalkUpToTheElder(*gameMain);
+  StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeCutScene; });
+  EXPECT_EQ(gameMain->mode, game::kModeCutScene);  // the story's cut-scene after the talk
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
@@ -181,6 +212,33 @@ TEST_F(DemoToldFiles, ABattleTheBossTableLacksIsToldEachTimeItIsAskedFor) {
     EXPECT_EQ(gameMain->mode, game::kModeField);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>(asked, ErrorBox("resource\\bi.dat")));
   }
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The leader's texture cut short and the victory jingle in a format the mixer cannot play (its
+// samples floats): both are read again and again, the texture for every model made with it (the
+// leader in the field, the role page's figure, the hero of each battle), the jingle at each won
+// battle. The game goes on without them, and each is told once.
+class DemoToldEngineFiles : public demo_testing::DemoBattleEnds {};
+
+TEST_F(DemoToldEngineFiles, ATextureAndAWaveMetAgainAndAgainAreToldOnceARun) {
+  CutShort("texture/hero1.bmp");
+  std::vector<std::uint8_t> jingle = Bytes("waves/victory.wav");
+  ASSERT_GT(jingle.size(), 22u);
+  ASSERT_EQ(std::string(jingle.begin() + 12, jingle.begin() + 16), "fmt ");
+  jingle[20] = 3;  // the format tag: floats
+  folder.write("waves/victory.wav", jingle);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  OpenAndCloseTheMainWindow(*gameMain);
+  for (int battle = 1; battle <= 2; ++battle) {
+    AskForTheBattle(*gameMain, demo_testing::BattleKind::kConsoleFight);
+    ASSERT_EQ(gameMain->mode, game::kModeBattle) << battle;
+    ASSERT_NO_FATAL_FAILURE(EndTheBattle(*gameMain, demo_testing::BattleEnd::kWon));
+    StepToARestingScreen(*gameMain);
+    ASSERT_EQ(gameMain->mode, game::kModeField) << battle;
+  }
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{ErrorBox("texture\\hero1.bmp"), ErrorBox("waves\\victory.wav")}));
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

@@ -24,9 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string extension;
   for (int kind = -1; kind <= 8; ++kind)
     for (const char* name : kNames) {
+      // A member the directory lists is found even when it cannot be given: its loader then
+      // reads nothing.
       const int index = QxPackageFind(kQxPackageTexture, name, extension, kind);
       if (index < 0) continue;
-      if (!QxPackageMember(kQxPackageTexture, index)) __builtin_trap();  // a member found lies inside the file
+      if (const auto member = QxPackageMember(kQxPackageTexture, index)) {
+        std::uint8_t first[8];
+        member->read(0, first, std::min<std::uint64_t>(sizeof first, member->size()));
+      }
     }
   for (int index = -1; index < 64; ++index) {
     std::uint8_t first[8];

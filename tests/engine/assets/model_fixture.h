@@ -12,6 +12,7 @@
 #include "asset_sandbox.h"
 #include "engine/assets/qx_models.h"
 #include "engine/core/pools.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/scene/node.h"
 #include "engine_session.h"
 
@@ -54,7 +55,8 @@ class Models : public assets_test::AssetSandbox {
     return QxModelLoadBinary(0, name.c_str());
   }
 
-  // A refused model shows the load message, once, and leaves nothing behind.
+  // A refused model shows the load message, once, and leaves nothing behind. The file is then
+  // forgotten as a new run forgets it, so that the next refusal of the same name is told too.
   void expectRefusedCleanly(QxNodeHandle loaded, const std::string& name, const std::string& why,
                             const std::string& mark = "(M01)") {
     EXPECT_EQ(loaded, 0u) << why;
@@ -64,6 +66,7 @@ class Models : public assets_test::AssetSandbox {
     ASSERT_EQ(engine.boxes.boxes.size(), 1u) << why;
     EXPECT_EQ(engine.boxes.boxes.back().text, "Error to load " + name + "!" + mark) << why;
     engine.boxes.boxes.clear();
+    QxForgetFilesToldOnce();
   }
   void remember() {
     nodesBefore = g_nodes.live;

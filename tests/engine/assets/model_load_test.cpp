@@ -45,8 +45,8 @@ TEST_F(ModelLoading, LooseFilesByExtensionFromTheModelDirectory) {
   EXPECT_EQ(verticesOf(QxModelLoad(0, "crate")), 1);
   EXPECT_EQ(verticesOf(QxModelLoad(0, "barrel")), 2);
   EXPECT_TRUE(engine.boxes.boxes.empty());
-  // A model not found, or found in no model form, is told with its name, once for each load;
-  // one the caller can do without is not.
+  // A model not found, or found in no model form, is told with its name, once a run; one the
+  // caller can do without is not.
   EXPECT_EQ(QxModelLoad(0, "odd.txt"), 0u);
   EXPECT_EQ(QxModelLoad(0, "absent"), 0u);
   {
@@ -70,18 +70,22 @@ TEST_F(ModelLoading, TextMemberIsReadOnlyUpToItsSize) {
   EXPECT_EQ(model_test::recordsOf(node).size(), 1u);
 }
 
-// A member cut inside the package is refused cleanly and the package told, once for each open.
-TEST_F(ModelLoading, DamagedPackageMemberIsToldByItsPackageOncePerOpen) {
+// Members cut inside the package, and a member the directory places past the file's end: each
+// lookup ends in the package, which is told once a run, and no loose model of the name is read.
+TEST_F(ModelLoading, DamagedPackageMembersAreToldByTheirPackageOnceARun) {
   std::vector<std::uint8_t> damaged = binaryModel();
   damaged.resize(damaged.size() - 5);
-  write("models.qxo", formats::qxoPackage({{"hull.lb3", damaged}, {"keel.lb3", damaged}}));
+  std::vector<std::uint8_t> package =
+      formats::qxoPackage({{"hull.lb3", damaged}, {"keel.lb3", damaged}, {"mast.lb3", binaryModel()}});
+  package[16 + 2 * 44 + 36] = 0xF0;  // the mast's offset far past the end
+  write("models.qxo", package);
+  write("mast.lb3", binaryModel());
   QxPackageOpenModel("models");
   remember();
   EXPECT_EQ(QxModelLoad(0, "hull"), 0u);
   EXPECT_EQ(QxModelLoad(0, "keel"), 0u);
-  expectRefusedCleanly(QxModelLoad(0, "hull"), "models.qxo", "damaged member", "");
   QxPackageOpenModel("models");
-  expectRefusedCleanly(QxModelLoad(0, "keel"), "models.qxo", "damaged member, opened again", "");
+  expectRefusedCleanly(QxModelLoad(0, "mast"), "models.qxo", "damaged members, opened again", "");
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ class ModelMaterials : public model_test::Models {
   }
 };
 
+// Models made with one texture that cannot be read each read it again (a failed texture is not
+// shared): the player is told once a run, and each model is made without it.
+TEST_F(ModelMaterials, ATextureSeveralModelsCannotReadIsToldOnce) {
+  std::vector<std::uint8_t> cut = formats::bmpImage(assets_test::picture(8, 4, 8));
+  cut.resize(cut.size() / 2);
+  write("texture/cut.bmp", cut);
+  for (const char* model : {"hull.qx3", "keel.qx3", "mast.qx3"}) {
+    const QxNodeHandle node = loadText("Material 0 cut\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 3 0 0 1 2\n", model);
+    ASSERT_NE(node, 0u) << model;
+    ASSERT_NE(firstMaterial(node), nullptr) << model;
+    EXPECT_EQ(firstMaterial(node)->frameCount, 0) << model;
+  }
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load texture\\cut.bmp!");
+}
+
 TEST_F(ModelMaterials, TextAttributesOverTheirDefaults) {
   writeBmp("stone", 8);
   remember();

@@ -87,87 +87,84 @@ std::string lookUp(int slot, std::string_view name) {
   return "";
 }
 
-// A damaged header or directory leaves the slot closed; the lookups it defeats tell the package,
-// once for each open.
-TEST_F(Packages, DamagedPackagesLeaveTheSlotClosedAndAreToldAtTheFirstLookup) {
+// The bytes of a package with a word of its header or directory changed.
+std::vector<std::uint8_t> withWord(std::vector<std::uint8_t> bytes, std::size_t at, std::uint32_t word) {
+  std::memcpy(&bytes[at], &word, sizeof word);
+  return bytes;
+}
+
+// A damaged header leaves the slot closed: lookups fall back to loose files, and those the
+// package defeats tell it, once a run.
+TEST_F(Packages, DamagedHeadersLeaveTheSlotClosedAndAreToldAtTheFirstLookupOnceARun) {
   testing_support::MessageBoxCapture told;
   QxDirSetTexture(".\\texture");
   const std::vector<std::uint8_t> good = packageOf({"a.lbt", "b.lbt"});
-  auto patched = [&](std::size_t offset, std::vector<std::uint8_t> bytes) {
-    auto copy = good;
-    std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<std::ptrdiff_t>(offset));
-    return copy;
-  };
   struct Case {
     const char* why;
     std::vector<std::uint8_t> bytes;
   } cases[] = {
-      {"magic in capitals", patched(0, packageMemberBytes("QXO "))},
-      {"byte 4 not 0", patched(4, {1})},
-      {"directory longer than the file", patched(12, {3, 0, 0, 0})},
-      {"entry count near 2^32", patched(12, {0xFF, 0xFF, 0xFF, 0xFF})},
+      {"magic in capitals", withWord(good, 0, 0x204F5851)},
+      {"byte 4 not 0", withWord(good, 4, 1)},
       {"header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 10)},
   };
   for (const Case& c : cases) {
     write("texture/bad.qxo", c.bytes);
-    told.boxes.clear();
     QxPackageOpenTexture("bad");
     EXPECT_EQ(QxPackageFile(kQxPackageTexture), nullptr) << c.why;
-    EXPECT_TRUE(told.boxes.empty()) << c.why;
     EXPECT_EQ(lookUp(kQxPackageTexture, "a"), "") << c.why;
     EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "") << c.why;
-    ASSERT_EQ(told.boxes.size(), 1u) << c.why;  // once for the open, named by the path it opened
+    ASSERT_EQ(told.boxes.size(), 1u) << c.why;  // named by the path it opened
     EXPECT_EQ(told.boxes[0].text, unloadableFileBox("texture\\bad.qxo")) << c.why;
   }
-  QxPackageOpenTexture("bad");  // each open is told again
-  lookUp(kQxPackageTexture, "a");
-  EXPECT_EQ(told.boxes.size(), 2u);
   write("good.qxo", good);
   QxPackageOpenTexture("good");
   EXPECT_EQ(lookUp(kQxPackageTexture, "b"), ".lbt");
-  EXPECT_EQ(told.boxes.size(), 2u);
   EXPECT_EQ(lookUp(kQxPackageTexture, "c"), "");  // a name a whole package lacks is the name's
+  ASSERT_EQ(told.boxes.size(), 2u);
   EXPECT_EQ(told.boxes.back().text, unloadableFileBox("texture\\c"));
 }
 
-// The members that lie whole in the file stay usable; a lookup of one the file lacks tells the
-// package, once for each open. So does any lookup that fails in a package whose directory counts
-// fewer members than it holds (bytes between the directory and the first member).
-TEST_F(Packages, MemberOutsideTheFileIsNotFoundAndIsToldOncePerOpen) {
-  testing_support::MessageBoxCapture told;
-  auto bytes = packageOf({"a.lbt", "b.lbt", "c.lbt"});
-  bytes[16 + 36] = 0xF0;  // entry 0's offset far beyond the end
-  bytes[16 + 44 + 40] = 0xFF;  // entry 1's size reaches past the end
-  write("bad.qxo", bytes);
-  QxPackageOpenTexture(".\\bad");
-  ASSERT_NE(QxPackageFile(kQxPackageTexture), nullptr);
-  EXPECT_EQ(lookUp(kQxPackageTexture, "c"), ".lbt");
-  EXPECT_TRUE(told.boxes.empty());
-  EXPECT_EQ(lookUp(kQxPackageTexture, "a"), "");
-  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "");
-  ASSERT_EQ(told.boxes.size(), 1u);
-  EXPECT_EQ(told.boxes[0].caption, "Error message");
-  EXPECT_EQ(told.boxes[0].text, unloadableFileBox("bad.qxo"));
-  QxPackageOpenTexture(".\\bad");
-  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), "");
-  EXPECT_EQ(told.boxes.size(), 2u);
-
-  auto fewer = packageOf({"a.lbt", "b.lbt", "c.lbt"});
-  fewer[12] = 2;  // the directory's count made smaller: "c.lbt" is not listed
-  write("fewer.qxo", fewer);
-  told.boxes.clear();
-  QxPackageOpenTexture(".\\fewer");
-  EXPECT_EQ(lookUp(kQxPackageTexture, "b"), ".lbt");  // what it lists is used
-  EXPECT_TRUE(told.boxes.empty());
-  EXPECT_EQ(lookUp(kQxPackageTexture, "c"), "");
-  EXPECT_EQ(lookUp(kQxPackageTexture, "d"), "");
-  EXPECT_EQ(told.boxes.size(), 1u);
-  EXPECT_EQ(told.boxes[0].text, unloadableFileBox("fewer.qxo"));
+// A directory whose count runs into its members' data or past the file's end lists the names
+// before the data: their lookups find them, but no member is given (the loader tells the
+// package). A member the directory places outside the file is found and not given either, while
+// the package's whole members are; so are those of a directory counting fewer than it holds.
+TEST_F(Packages, DamagedDirectoriesListWhatLiesBeforeTheDataAndGiveOnlyWholeMembers) {
+  const std::vector<std::uint8_t> good = packageOf({"a.lbt", "b.lbt", "c.lbt"});
+  struct Case {
+    const char* why;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> given;  // of "a", "b", "c": the member's bytes; "-" found, not given; "" not found
+  } cases[] = {
+      {"count 0xffff", withWord(good, 12, 0xFFFF), {"-", "-", "-"}},
+      {"count near 2^32", withWord(good, 12, 0xFFFFFFFF), {"-", "-", "-"}},
+      {"count one more, into the first member", withWord(good, 12, 4), {"-", "-", "-"}},
+      {"entry 1 placed into the directory", withWord(good, 16 + 44 + 36, 40), {"-", "", ""}},
+      {"entry 1 far beyond the end", withWord(good, 16 + 44 + 36, 0xF0000000), {"a.lbt", "-", "c.lbt"}},
+      {"entry 1 reaching past the end", withWord(good, 16 + 44 + 40, 0xFF), {"a.lbt", "-", "c.lbt"}},
+      {"count made smaller", withWord(good, 12, 2), {"a.lbt", "b.lbt", ""}},
+  };
+  for (const Case& c : cases) {
+    write("bad.qxo", c.bytes);
+    QxPackageOpenTexture("bad");
+    ASSERT_NE(QxPackageFile(kQxPackageTexture), nullptr) << c.why;
+    const char* names[] = {"a", "b", "c"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::string extension;
+      const int index = QxPackageFind(kQxPackageTexture, names[i], extension, kQxAssetTexture);
+      const auto member = QxPackageMember(kQxPackageTexture, index);
+      std::string given = index < 0 ? "" : "-";
+      if (member) {
+        given.assign(member->size(), '\0');
+        EXPECT_TRUE(member->read(0, given.data(), given.size()));
+      }
+      EXPECT_EQ(given, c.given[i]) << c.why << ": " << names[i];
+    }
+  }
 }
 
-// A package the game asks for that is not there is told by the lookups it defeats, once for each
-// open; one opened while files are optional (a scene's textures may lie loose) is not, and the
-// lookup names what it looked for unless that is optional too.
+// A package the game asks for that is not there is told by the lookups it defeats, once a run;
+// one opened while files are optional (a scene's textures may lie loose) is not, and the lookup
+// names what it looked for unless that is optional too.
 TEST_F(Packages, AMissingPackageIsToldWhereTheGameNeedsIt) {
   testing_support::MessageBoxCapture told;
   QxDirSetImage(".\\image");

@@ -1,4 +1,6 @@
 // Textures loaded by name and shared through the 1024-entry table.
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,9 @@ TEST_F(TextureTable, APackageMemberWinsOverALooseFile) {
 }
 
 // A texture is told where it is read when no form of it loads: missing, or cut inside its file,
-// once for each load. A scene's package that is not there, tried first, is not told while the
-// texture lies loose, nor is a texture the caller can do without.
-TEST_F(TextureTable, ATextureMissingOrCutIsToldOnceForEachLoadAndOneFoundLooseIsNot) {
+// once a run however often it is read. A scene's package that is not there, tried first, is not
+// told while the texture lies loose, nor is a texture the caller can do without.
+TEST_F(TextureTable, ATextureMissingOrCutIsToldOnceARunAndOneFoundLooseIsNot) {
   auto& told = session_->boxes.boxes;
   std::vector<std::uint8_t> half = formats::lbtImage(picture8(8, 4));
   half.resize(half.size() / 2);
@@ -53,17 +55,77 @@ TEST_F(TextureTable, ATextureMissingOrCutIsToldOnceForEachLoadAndOneFoundLooseIs
   }
   EXPECT_NE(QxTextureLoad("stone", 0, 0, 0, 0), nullptr);
   EXPECT_TRUE(told.empty());
-  EXPECT_EQ(QxTextureLoad("half", 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(QxTextureLoad("gone", 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(QxTextureLoad("half", 0, 0, 0, 0), nullptr);
   {
     const QxOptionalFiles canDoWithout;
     EXPECT_EQ(QxTextureLoad("gone", 0, 0, 0, 0), nullptr);
   }
+  EXPECT_TRUE(told.empty());
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(QxTextureLoad("half", 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(QxTextureLoad("gone", 0, 0, 0, 0), nullptr);
+  }
   std::vector<std::string> texts;
   for (const auto& box : told) texts.push_back(box.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Error to load texture\\half.lbt!", "Error to load texture\\gone!",
-                                              "Error to load texture\\half.lbt!"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error to load texture\\half.lbt!", "Error to load texture\\gone!"}));
+}
+
+// Where each texture of a scene's package comes from when the package is damaged, with a loose
+// texture of every name but "e" beside it: a name the package lists is read from it or not at
+// all, and only a name it does not list is looked for loose. The package is told once a run
+// (never the names of its members), and a name found nowhere is told by the package where its
+// directory may have dropped it, else by its own name.
+TEST_F(TextureTable, ADamagedPackageIsToldOnceAndTheNamesItListsAreNotLookedForLoose) {
+  auto& told = session_->boxes.boxes;
+  const std::vector<std::uint8_t> whole = formats::qxoPackage({{"a.lbt", formats::lbtImage(picture8(8, 2))},
+                                                               {"b.lbt", formats::lbtImage(picture8(8, 2))},
+                                                               {"c.lbt", formats::lbtImage(picture8(8, 2))}});
+  for (const char* loose : {"a", "b", "c", "d"}) writeLbt(loose, 16, 2);
+  auto word = [&whole](std::size_t at, std::uint32_t value) {
+    std::vector<std::uint8_t> bytes = whole;
+    std::memcpy(&bytes[at], &value, sizeof value);
+    return bytes;
+  };
+  constexpr std::size_t kEntry1Offset = 16 + 44 + 36;
+  const std::string package = "Error to load texture\\pack.qxo!", e = "Error to load texture\\e!";
+  struct Case {
+    const char* why;
+    std::vector<std::uint8_t> bytes;  // none: no package
+    std::string from;                 // of "a" to "e": p package, l loose, - none
+    std::vector<std::string> told;
+  } cases[] = {
+      {"whole", whole, "pppl-", {e}},
+      {"count 0xffff", word(12, 0xFFFF), "---l-", {package}},
+      {"count one more than it lists", word(12, 4), "---l-", {package}},
+      {"an entry into the directory", word(kEntry1Offset, 40), "-lll-", {package}},
+      {"an entry beyond the file", word(kEntry1Offset, 0xF0000000), "p-pl-", {package, e}},
+      {"count made smaller", word(12, 2), "ppll-", {package}},
+      {"magic in capitals", word(0, 0x204F5851), "llll-", {package}},
+      {"missing", {}, "llll-", {package}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("texture/pack.qxo");
+    if (!c.bytes.empty()) write("texture/pack.qxo", c.bytes);
+    QxPackageOpenTexture("pack");
+    std::string from;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+      QxTextureRecord* texture = QxTextureLoad(name, 0, 0, 0, 0);
+      from += !texture ? '-' : texture->width == 8 ? 'p' : 'l';
+      if (texture) QxTextureRelease(texture);
+    }
+    EXPECT_EQ(from, c.from) << c.why;
+    std::vector<std::string> texts;
+    for (const auto& box : told) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.told) << c.why;
+    told.clear();
+    QxForgetFilesToldOnce();  // each case as a run of its own
+  }
+  // Opened again in the same run, a damaged package is not told again.
+  write("texture/pack.qxo", word(12, 0xFFFF));
+  for (int opened = 0; opened < 2; ++opened) {
+    QxPackageOpenTexture("pack");
+    EXPECT_EQ(QxTextureLoad("a", 0, 0, 0, 0), nullptr);
+  }
+  EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(TextureTable, ABareNameEndingInTwoDigitsLoadsThatImageOfTheList) {
@@ -79,6 +141,19 @@ TEST_F(TextureTable, ABareNameEndingInTwoDigitsLoadsThatImageOfTheList) {
   ASSERT_NE(second, nullptr) << "a .BMP inside the list";
   EXPECT_EQ(second->width, 4);
   EXPECT_EQ(QxTextureLoad("flame04", 0, 0, 0, 0), nullptr) << "past the list's count";
+}
+
+// A list image that cannot be read is told by the file the search found: the list named without
+// the image's two digits, or the file itself when its name ends in none.
+TEST_F(TextureTable, AListImageThatCannotBeReadIsToldByTheFileFound) {
+  const std::vector<std::uint8_t> list = formats::imageList({formats::lbtImage(picture8(2, 2))});
+  for (const char* file : {"texture/flame.lst", "texture/x.lst", "texture/stone.lst"}) write(file, list);
+  auto& told = session_->boxes.boxes;
+  for (const char* name : {"flame04", "x.lst", "stone.lst"}) EXPECT_EQ(QxTextureLoad(name, 0, 0, 0, 0), nullptr) << name;
+  std::vector<std::string> texts;
+  for (const auto& box : told) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Error to load texture\\flame.lst!", "Error to load texture\\x.lst!",
+                                              "Error to load texture\\stone.lst!"}));
 }
 
 TEST_F(TextureTable, MipmappedLoadsTakeTheLevelsAsked) {

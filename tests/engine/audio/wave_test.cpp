@@ -5,6 +5,7 @@
 
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/wave.h"
+#include "engine/scene/qx_scene.h"
 #include "engine_session.h"
 #include "platform/clock.h"
 #include "platform/debug_trace.h"
@@ -145,12 +146,12 @@ TEST_F(Waves, FreeingLowersTheHighWaterCountAndFailedLoadsChangeNothing) {
   EXPECT_EQ(QxWaveLoad("absent"), 0u);
   EXPECT_EQ(QxWaveHighWater(), 3);
   EXPECT_EQ(traces, std::vector<std::string>{"CreateSoundBuffer error"});
-  // A wave cut short is told, once for each load; one that is not there is not: the game plays
-  // on without the sound.
+  // A wave cut short or of a format that cannot be played is told, once a run; one that is not
+  // there is not: the game plays on without the sound.
   EXPECT_EQ(QxWaveLoad("damaged"), 0u);
   ASSERT_EQ(engine.boxes.boxes.size(), 2u);
   EXPECT_NE(engine.boxes.boxes[0].text.find("damaged.wav!"), std::string::npos);
-  EXPECT_EQ(engine.boxes.boxes[1].text, engine.boxes.boxes[0].text);
+  EXPECT_NE(engine.boxes.boxes[1].text.find("float.wav!"), std::string::npos);
   platform::setDebugTraceSink({});
 
   EXPECT_EQ(QxWaveFree(two), 1);
@@ -161,6 +162,60 @@ TEST_F(Waves, FreeingLowersTheHighWaterCountAndFailedLoadsChangeNothing) {
   EXPECT_EQ(QxWaveFree(three), 0);
   EXPECT_EQ(QxWaveLoad("a") & 0xFFFFFF, 2u);  // the lowest free slot
   EXPECT_EQ(QxWavePlay(0x0D000001, 0), 0);    // another kind
+}
+
+// Waves whose header reads and whose sound the mixer cannot play, each loaded twice as a plain
+// and once as a positional wave: none loads, the table stays as it was, and each is told once a
+// run by its file.
+TEST_F(Waves, AWaveThatCannotBePlayedIsToldOnceARunAndStaysSilent) {
+  const auto wave = [](formats::WaveLayout layout, std::vector<std::int16_t> samples = {1, 2}) {
+    return formats::writeWave(layout, formats::pcm16(samples));
+  };
+  const auto layout = [](int channels, int rate, int bits, int tag = 1) {
+    return formats::WaveLayout{channels, rate, bits, tag};
+  };
+  // The format record's fields as stored: byte rate at 28, block align at 32.
+  const auto patched = [&wave](std::size_t at, std::uint32_t value, std::size_t bytes) {
+    std::vector<std::uint8_t> file = wave(kMono8k);
+    for (std::size_t i = 0; i < bytes; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return file;
+  };
+  std::vector<std::uint8_t> cut = wave(kMono8k);
+  cut.pop_back();
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+  } cases[] = {
+      {"floats", wave(layout(1, 8000, 32, 3))},
+      {"adpcm", wave(layout(1, 8000, 4, 2))},
+      {"three_channels", wave(layout(3, 8000, 16))},
+      {"twelve_bits", wave(layout(1, 8000, 12))},
+      {"rate_50", wave(layout(1, 50, 16))},
+      {"rate_400000", wave(layout(1, 400000, 16))},
+      {"block_align_4", patched(32, 4, 2)},
+      {"byte_rate_doubled", patched(28, 32000, 4)},
+      {"data_past_the_end", cut},
+      {"no_samples", wave(kMono8k, {})},
+  };
+  for (const Case& c : cases) folder.write(std::string("waves/") + c.name + ".wav", c.file);
+  writeWave("waves/whole.wav", {1, 2});
+  const QxHandle whole = QxWaveLoad("whole");
+  ASSERT_NE(whole, 0u);
+  QxNodeBegin(1);  // a sound node
+  const QxHandle node = QxNodeCreate(0);
+  for (int read = 0; read < 2; ++read)
+    for (const Case& c : cases) {
+      EXPECT_EQ(QxWaveLoad(c.name), 0u) << c.name;
+      EXPECT_EQ(QxSoundNodeLoadWave(node, c.name), 0) << c.name;
+    }
+  EXPECT_EQ(QxWaveLoad("absent"), 0u);
+  EXPECT_EQ(QxWaveHighWater(), 1);
+  std::vector<std::string> told;
+  for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
+  std::vector<std::string> expected;
+  for (const Case& c : cases)
+    expected.push_back("Error to load " + (folder.path / "Waves").string() + "\\" + c.name + ".wav!");
+  EXPECT_EQ(told, expected);
 }
 
 TEST_F(Waves, ASixteenByteFormatChunkLoads) {

@@ -61,20 +61,22 @@ TEST_F(MovieTable, ThirtyMoviesAtMost) {
 }
 
 // A movie that is there and cannot be decoded fails at open and is told; one that is not there
-// is told only where the game needs it.
+// fails as well, and is told only where the game needs it. Each is told once a run.
 TEST_F(MovieTable, AFileTheDecoderCannotReadFailsAtOpenAndIsTold) {
   folder.write("broken.avi", std::vector<std::uint8_t>(64, 0xEE));
   const std::string broken = (folder.path / "broken.avi").string(), absent = (folder.path / "absent.avi").string();
   std::vector<std::string> traces;
   platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
-  EXPECT_EQ(QxMovieOpen(broken.c_str()), 0u);
-  EXPECT_EQ(QxMovieOpen(absent.c_str()), 0u);
   {
     const QxOptionalFiles canDoWithout;
     EXPECT_EQ(QxMovieOpen(absent.c_str()), 0u);
   }
+  for (int opened = 0; opened < 2; ++opened) {
+    EXPECT_EQ(QxMovieOpen(broken.c_str()), 0u);
+    EXPECT_EQ(QxMovieOpen(absent.c_str()), 0u);
+  }
   platform::setDebugTraceSink({});
-  EXPECT_EQ(traces, std::vector<std::string>{"QXAudioDDK: File format not supported.\n"});
+  EXPECT_EQ(traces, std::vector<std::string>(5, "QXAudioDDK: File format not supported.\n"));
   std::vector<std::string> told;
   for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
   EXPECT_EQ(told, (std::vector<std::string>{"Error to load " + broken + "!", "Error to load " + absent + "!"}));

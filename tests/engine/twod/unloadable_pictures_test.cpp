@@ -1,7 +1,7 @@
 // Pictures the game cannot load are told where the engine reads them, through its one place: a
 // loose picture missing or cut, a member of the image package cut inside it, a package whose
-// directory counts fewer members than it holds or that is not there. Each is told once for each
-// load (a package once for each open), and a picture found another way is not told.
+// directory counts fewer members than it holds or that is not there. The game goes on without
+// them: each is told once a run, and a picture found another way is not told.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "engine/core/qx_unloadable.h"
 #include "sprite_test_support.h"
+#include "tools/formats/lsi_writer.h"
 #include "tools/formats/qxo_writer.h"
 
 namespace {
@@ -46,31 +47,40 @@ class UnloadablePictures : public SpriteTest {
   }
 };
 
-TEST_F(UnloadablePictures, ALoosePictureMissingOrCutIsToldOnceForEachLoad) {
+TEST_F(UnloadablePictures, ALoosePictureMissingOrCutIsToldOnceARun) {
   write("image/whole.bmp", bitmap());
   write("image/half.bmp", cut(bitmap()));
   EXPECT_TRUE(load("whole"));
   EXPECT_TRUE(told().empty());
-  EXPECT_FALSE(load("half"));
-  EXPECT_FALSE(load("gone"));
-  EXPECT_FALSE(load("half"));
-  EXPECT_EQ(told(), (std::vector<std::string>{"Error to load image\\half.bmp!", "Error to load image\\gone!",
-                                               "Error to load image\\half.bmp!"}));
   // A picture the caller can do without is not told missing; one that is there but cut still is.
-  forget();
   {
     const QxOptionalFiles canDoWithout;
     EXPECT_FALSE(load("gone"));
     EXPECT_FALSE(load("half"));
   }
   EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\half.bmp!"});
-  // The frames of one picture tell one box.
   forget();
+  EXPECT_FALSE(load("half"));
+  EXPECT_FALSE(load("gone"));
+  EXPECT_FALSE(load("gone"));
+  EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\gone!"});
+  // The frames of one picture tell one box, however often it is loaded.
+  forget();
+  EXPECT_FALSE(load("strip", 3));
   EXPECT_FALSE(load("strip", 3));
   EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\strip00!"});
 }
 
-TEST_F(UnloadablePictures, APackageMemberCutInsideThePackageIsToldByThePackageOnceForEachOpen) {
+// A list entry that cannot be read is told by the file the search found: the list named without
+// the entry's two digits, or the file itself when its name ends in none.
+TEST_F(UnloadablePictures, AListEntryThatCannotBeReadIsToldByTheFileFound) {
+  const std::vector<std::uint8_t> list = formats::lsiFile({picture(8, 2, [](int, int) { return kRed; })});
+  for (const char* file : {"image/icons.lsi", "image/a.lsi"}) write(file, list);
+  for (const char* name : {"icons09", "a.lsi", "icons.lsi"}) EXPECT_FALSE(load(name)) << name;
+  EXPECT_EQ(told(), (std::vector<std::string>{"Error to load image\\icons.lsi!", "Error to load image\\a.lsi!"}));
+}
+
+TEST_F(UnloadablePictures, APackageMemberCutInsideThePackageIsToldByThePackageOnceARun) {
   const std::vector<std::uint8_t> whole = bitmap();
   write("image/ui.qxo", formats::qxoPackage({{"cell.bmp", cut(whole)}, {"icon.bmp", cut(whole)}, {"logo.bmp", whole}}));
   QxPackageOpenImage(".\\image\\ui.qxo");
@@ -80,10 +90,10 @@ TEST_F(UnloadablePictures, APackageMemberCutInsideThePackageIsToldByThePackageOn
   EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\ui.qxo!"});
   QxPackageOpenImage(".\\image\\ui.qxo");
   EXPECT_FALSE(load("icon"));
-  EXPECT_EQ(told().size(), 2u);
+  EXPECT_EQ(told().size(), 1u);
 }
 
-TEST_F(UnloadablePictures, ADirectoryCountMadeSmallerIsToldByThePackageOnceForEachOpen) {
+TEST_F(UnloadablePictures, ADirectoryCountMadeSmallerIsToldByThePackageOnceARun) {
   std::vector<std::uint8_t> package =
       formats::qxoPackage({{"cell.bmp", bitmap()}, {"icon.bmp", bitmap()}, {"logo.bmp", bitmap()}});
   package[12] = 1;  // only "cell.bmp" listed
@@ -96,7 +106,7 @@ TEST_F(UnloadablePictures, ADirectoryCountMadeSmallerIsToldByThePackageOnceForEa
   EXPECT_EQ(told(), std::vector<std::string>{"Error to load image\\ui.qxo!"});
   QxPackageOpenImage(".\\image\\ui.qxo");
   EXPECT_FALSE(load("logo"));
-  EXPECT_EQ(told().size(), 2u);
+  EXPECT_EQ(told().size(), 1u);
 }
 
 TEST_F(UnloadablePictures, AMissingPackageIsToldWhereItsPicturesAreNotFoundElsewhere) {
