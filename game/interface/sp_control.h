@@ -84,7 +84,8 @@ class CSpButton : public CSpControl {
   int ButtonBits() const { return buttonBits_; }
 
  private:
-  void LoadImages(const std::string& baseName, int imageMask);
+  // What became of the main picture ("%s00").
+  ImageMade LoadImages(const std::string& baseName, int imageMask);
   void DrawCaption(int state);
 
   QxHandle shown_ = 0;

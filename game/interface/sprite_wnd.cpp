@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/sprite_images.h"
 
@@ -77,19 +78,33 @@ int CSpriteWnd::SetDescriptor(int x, int y, int width, int height, int style, CS
 }
 
 int CSpriteWnd::AddImage(QxHandle* handle, const char* picture, std::uint32_t fillColor) {
-  if (!handle || !picture) return 0;
+  return MakeImage(handle, picture, fillColor) == ImageMade::kMade ? 1 : 0;
+}
+
+CSpriteWnd::ImageMade CSpriteWnd::MakeImage(QxHandle* handle, const char* picture, std::uint32_t fillColor) {
+  if (!handle || !picture) return ImageMade::kNone;
   if (*picture) {
     *handle = CreatePictureSprite(picture, 0, width_, height_);
+    if (*handle && !HoldsWholeCell(*handle)) {
+      QxTellUnloadableFileOnce(PictureFile(picture));
+      DestroySprite(*handle);
+      return ImageMade::kPictureSmaller;
+    }
   } else {
     *handle = CreateBlankSprite(width_, height_);
     int rgb[3];
     SplitColor(fillColor, rgb, 3);
     QxSpriteFrameFill(*handle, 0, rgb[0], rgb[1], rgb[2]);
   }
-  if (!*handle) return 0;
+  if (!*handle) return ImageMade::kNone;
   if (std::find(images_.begin(), images_.end(), handle) == images_.end()) images_.push_back(handle);
   QxSpriteSetAnchor(*handle, 0, 0, GetDrawKey());
-  return 1;
+  return ImageMade::kMade;
+}
+
+void CSpriteWnd::Unmake() {
+  Unlink();
+  Destroy();
 }
 
 int CSpriteWnd::OnMouseMessage(int code, int x, int y, std::intptr_t value, CSpriteWnd* target) {
@@ -169,7 +184,10 @@ void CSpriteWnd::NotifyChildren() {
 int CSpriteWnd::Create(const char* picture, int x, int y, int width, int height, int style, CSpriteWnd* parent) {
   if (!SetDescriptor(x, y, width, height, style, parent)) return 0;
   if (!picture) return 1;
-  AddImage(&mainImage_, picture, backColor_);
+  if (MakeImage(&mainImage_, picture, backColor_) == ImageMade::kPictureSmaller) {
+    Unmake();
+    return 0;
+  }
   if (!*picture) SetColorKey(&mainImage_, backColor_, 1);
   UpdateSpritePositions();
   QxSpriteShow(mainImage_, Has(kVisible) ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_unloadable.h"
@@ -41,12 +42,17 @@ class SceneReach {
     bounded_ = true;
   }
 
+  static bool Finite(const std::array<float, 3>& position, const std::array<float, 3>& direction) {
+    const auto finite = [](const std::array<float, 3>& v) {
+      return std::all_of(v.begin(), v.end(), [](float c) { return std::isfinite(c); });
+    };
+    return finite(position) && finite(direction);
+  }
   // Finite, and within reach of the objects when the scene has any.
   bool Holds(const std::array<float, 3>& position, const std::array<float, 3>& direction = {}) const {
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-      if (!std::isfinite(position[axis]) || !std::isfinite(direction[axis])) return false;
+    if (!Finite(position, direction)) return false;
+    for (std::size_t axis = 0; axis < 3; ++axis)
       if (bounded_ && (position[axis] < low_[axis] || position[axis] > high_[axis])) return false;
-    }
     return true;
   }
   // Every corner of the region, at its lowest and its highest z.
@@ -64,6 +70,25 @@ class SceneReach {
   std::array<float, 3> low_{}, high_{};
   bool bounded_ = false;
 };
+
+// Drops the entries of the table that `fault` picks; whether there were any.
+template <typename Table, typename Fault>
+bool sceneDropWhere(Table& table, Fault fault) {
+  const auto from = std::remove_if(table.begin(), table.end(), fault);
+  const bool dropped = from != table.end();
+  table.erase(from, table.end());
+  return dropped;
+}
+
+// A light gives its colour times its intensity as far as its range reaches: colour components
+// within 0..1, intensity and range finite and not negative (a negative one lights nothing, a
+// colour beyond them darkens or burns out what it falls on).
+bool sceneLightCanLight(const SceneLight& light) {
+  const auto within = [](float value, float low, float high) { return value >= low && value <= high; };
+  return std::all_of(light.colour.begin(), light.colour.end(), [&](float c) { return within(c, 0.0f, 1.0f); }) &&
+         within(light.intensity, 0.0f, std::numeric_limits<float>::max()) &&
+         within(light.range, 0.0f, std::numeric_limits<float>::max());
+}
 
 // The package of a scene: its name's first three characters, cut at a ".".
 std::string scenePackageName(std::string_view name) {
@@ -107,7 +132,7 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
     ReadText(path);
   else
     ReadBinary(path);
-  RefuseMisplacedRecords(path);
+  RefuseDamagedRecords(path);
 
   QxDirSetTexture(textureDirectory.c_str());
   QxPackageOpenTexture(nullptr);
@@ -115,7 +140,7 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
 
 SceneData::~SceneData() { Clear(); }
 
-void SceneData::RefuseMisplacedRecords(const std::string& path) {
+void SceneData::RefuseDamagedRecords(const std::string& path) {
   const SceneReach reach(objects);
   bool refused = false;
   for (SceneDummy& dummy : dummies) {
@@ -139,9 +164,7 @@ void SceneData::RefuseMisplacedRecords(const std::string& path) {
   for (ScenePortal& portal : portals) refuseRegion(portal.region, portal.refused);
   for (SceneTrigger& trigger : triggers) refuseRegion(trigger.region, trigger.refused);
   const auto dropMisplaced = [&refused](auto& table, auto misplaced) {
-    const auto from = std::remove_if(table.begin(), table.end(), misplaced);
-    if (from != table.end()) refused = true;
-    table.erase(from, table.end());
+    if (sceneDropWhere(table, misplaced)) refused = true;
   };
   dropMisplaced(points, [&reach](const ScenePoint& point) { return !reach.Holds(point.position, point.direction); });
   dropMisplaced(areas, [&reach](const SceneArea& area) { return !reach.Holds(area.region); });
@@ -149,8 +172,16 @@ void SceneData::RefuseMisplacedRecords(const std::string& path) {
     return !reach.Holds(camera.position) || !reach.Holds(camera.target) || !reach.Holds(camera.positions) ||
            !reach.Holds(camera.targets);
   });
-  dropMisplaced(lights, [&reach](const SceneLight& light) { return !reach.Holds(light.position, light.direction); });
-  if (refused) ReportUnloadableFile(path);
+  // A light far away lights nothing (a point or spot light) or lights from its direction alone: only
+  // a place that is no number is refused.
+  dropMisplaced(lights, [](const SceneLight& light) { return !SceneReach::Finite(light.position, light.direction); });
+  // A light that cannot light is left out, the stage lit by the others; that refuses nothing the
+  // player asked, so it is told once a run (unless the file is told already).
+  const bool unlit = sceneDropWhere(lights, [](const SceneLight& light) { return !sceneLightCanLight(light); });
+  if (refused)
+    ReportUnloadableFile(path);
+  else if (unlit)
+    QxTellUnloadableFileOnce(path);
 }
 
 bool SceneData::Hardware() const { return Hardware3DValue != 0; }

@@ -62,10 +62,13 @@ class SceneData {
   // Records whose place is not finite or lies far outside the stage (the box of its objects, sky
   // and mountains aside) are refused, the rest of the scene kept, and the file is told once with
   // the game's error box naming it: dummies, points, the start place, the corners of exits,
-  // triggers and effect areas, cameras with their keys, lights. A refused dummy, exit or trigger
-  // stays in its table, marked (the regions holding no place), for the numbers of those after
-  // it; a refused start place is the default a file without one has; the rest are dropped.
-  void RefuseMisplacedRecords(const std::string& path);
+  // triggers and effect areas, cameras with their keys; lights only when their place is no number.
+  // A refused dummy, exit or trigger stays in its table, marked (the regions holding no place),
+  // for the numbers of those after it; a refused start place is the default a file without one
+  // has; the rest are dropped. Lights whose colour, intensity or range cannot light (not a
+  // number, negative, a colour beyond 0..1) are dropped too, the file told once a run when
+  // nothing else in it is.
+  void RefuseDamagedRecords(const std::string& path);
 
   void ReadText(const std::string& path);
   // A damaged file is refused whole: the scene is emptied again.

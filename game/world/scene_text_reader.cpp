@@ -2,8 +2,12 @@
 // token. Counts outside what the binary form can hold (0 to 32,767) and data that end early
 // drop the item being read; the rest of its lines are then passed over as unknown words.
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/math/qx_math.h"
@@ -30,6 +34,15 @@ constexpr std::size_t kScenePointNumberAt = 5;  // "Point12": the number begins 
 using SceneWord = char[TextTokenReader::kWordSize];
 
 bool sceneCountValid(std::int32_t count) { return count >= 0 && count <= kSceneTextCountMax; }
+
+// Whether a word begins with a number as the reader converts one (a sign, then digits, a point and
+// digits, or an infinity or NaN spelled out); a word such as "red" does not.
+bool sceneWordIsNumber(std::string_view word) {
+  if (!word.empty() && (word.front() == '+' || word.front() == '-')) word.remove_prefix(1);
+  if (word.empty() || word.front() == '+' || word.front() == '-') return false;
+  double value = 0.0;
+  return std::from_chars(word.data(), word.data() + word.size(), value).ec != std::errc::invalid_argument;
+}
 
 }  // namespace
 
@@ -91,6 +104,13 @@ class SceneTextReader {
   }
   // The word at the cursor, left unread.
   std::string Peek() { return Word(kPeek); }
+  // A value of a light's colour, intensity or range: a word that is no number (or none, where the
+  // data end) gives NaN, which the scene's check of its lights leaves out.
+  float LightValue() {
+    const bool number = sceneWordIsNumber(Peek());
+    const float value = Float(kSkipToNextToken);
+    return number ? value : std::numeric_limits<float>::quiet_NaN();
+  }
 
   // Up to eight region vertices (x, y, z each, read in sequence): x, y of the first four,
   // the lowest z from the first and the highest from the fifth.
@@ -533,9 +553,9 @@ class SceneTextReader {
     light.type = Int(kSkipToNextToken);
     in_.ReadFloats(light.position.data(), kSkipToNextToken, 3);
     in_.ReadFloats(light.direction.data(), kSkipToNextLine, 3);
-    in_.ReadFloats(light.colour.data(), kSkipToNextToken, 3);
-    light.intensity = Float(kSkipToNextToken);
-    light.range = Float(kSkipToNextToken);
+    for (float& component : light.colour) component = LightValue();
+    light.intensity = LightValue();
+    light.range = LightValue();
     light.innerCone = Float(kSkipToNextToken);
     light.outerCone = Float(kSkipToNextLine);
     if (static_cast<int>(scene_.lights.size()) >= kSceneLightLimit) {

@@ -15,6 +15,7 @@
 #include "game/interface/sp_progress_bar.h"
 #include "interface_fixture.h"
 #include "reference_image.h"
+#include "tools/formats/qxo_writer.h"
 #include "tools/formats/wave_writer.h"
 
 namespace {
@@ -208,6 +209,76 @@ TEST_F(SpriteWndTest, AChildMustFitItsParentAndDrawsAboveIt) {
   panel.MoveTo(0, 0);
   QxSpriteGetDrawPosition(grandChild.MainImage(), &x, &y, nullptr);
   EXPECT_EQ(std::pair(x, y), std::pair(25, 35));
+}
+
+// A window made from a picture smaller than itself (in width or in height) would show a strip of
+// it with its lines floating beside it: it is not made, and the picture is told once a run by its
+// file. A picture as large as the window, or holding several cells of its size, makes it.
+TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsNotMadeAndThePictureToldOnceARun) {
+  struct Case {
+    const char* picture;
+    int width, height;
+    bool made;
+  };
+  spw::CSpriteWnd screen;
+  ASSERT_EQ(screen.Create("", 0, 0, 640, 480, 2, nullptr), 1);
+  for (const Case& c : {Case{"narrow", 1, 100, false}, Case{"short", 200, 99, false}, Case{"whole", 200, 100, true},
+                        Case{"twocells", 400, 100, true}}) {
+    SCOPED_TRACE(c.picture);
+    picture(c.picture, c.width, c.height, [](int, int) { return Rgb{200, 180, 120}; });
+    engine.boxes.boxes.clear();
+    for (int window = 1; window <= 2; ++window) {
+      spw::CSpriteWnd made;
+      EXPECT_EQ(made.Create(c.picture, 20, 30, 200, 100, 2, &screen), c.made ? 1 : 0);
+      EXPECT_EQ(made.Parent() == &screen, c.made);
+      EXPECT_EQ(made.MainImage() != 0, c.made);
+      EXPECT_EQ(made.CreateText(0, 0, 200, 100) != nullptr, c.made);  // no line floats where no window is
+      spw::CSpriteWnd alone;
+      EXPECT_EQ(alone.Create(c.picture, 0, 0, 200, 100, 2, nullptr), c.made ? 1 : 0);
+      EXPECT_EQ(layerOf(alone) > 0, c.made);  // a window not made holds no layer of the kernel
+    }
+    EXPECT_EQ(screen.Children().size(), 0u);
+    if (c.made) {
+      EXPECT_TRUE(engine.boxes.boxes.empty());
+    } else {
+      ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+      EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load " + std::string(c.picture) + ".bmp!");
+    }
+  }
+}
+
+// A picture of the image package is told as the package, the file the player has; a button whose
+// own picture is smaller is not made, one whose state picture is smaller is made without it.
+TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
+  // Package pictures are a multiple of 4 pixels wide.
+  const std::vector<std::uint8_t> thin = interface_test::bitmap(4, 20, [](int, int) { return Rgb{9, 9, 9}; });
+  folder.write("pics.qxo", formats::qxoPackage({{"thin.bmp", thin}}));
+  QxPackageOpenImage("pics.qxo");
+  spw::CSpriteWnd fromPackage;
+  EXPECT_EQ(fromPackage.Create("thin", 0, 0, 60, 20, 2, nullptr), 0);
+  QxPackageOpenImage(nullptr);
+  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load pics.qxo!");
+
+  spw::CSpriteWnd panel;
+  ASSERT_EQ(panel.Create("panel", 0, 0, 200, 100, 2, nullptr), 1);
+  picture("thin00", 1, 20, [](int, int) { return Rgb{9, 9, 9}; });
+  picture("thin01", 1, 20, [](int, int) { return Rgb{9, 9, 9}; });
+  picture("half01", 30, 20, [](int, int) { return Rgb{9, 9, 9}; });
+  for (const char* state : {"half00", "half02"}) picture(state, 60, 20, [](int, int) { return Rgb{99, 9, 9}; });
+  spw::CSpButton strip, partial;
+  EXPECT_EQ(strip.CreateButton("thin", 0x3, 0, 0, 60, 20, 2, 1, &panel), 0);
+  EXPECT_EQ(panel.Children().size(), 0u);
+  ASSERT_EQ(partial.CreateButton("half", 0x7, 0, 0, 60, 20, 2, 2, &panel), 1);
+  EXPECT_NE(partial.StateImage(0x1), 0u);
+  EXPECT_EQ(partial.StateImage(0x2), 0u);
+  EXPECT_NE(partial.StateImage(0x4), 0u);
+  partial.SetEnabled(0);
+  EXPECT_EQ(partial.Shown(), partial.MainImage());
+  std::vector<std::string> told;
+  for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
+  EXPECT_EQ(told, (std::vector<std::string>{"Error to load pics.qxo!", "Error to load thin00.bmp!",
+                                            "Error to load half01.bmp!"}));
 }
 
 TEST_F(SpriteWndTest, LinesAlignByTheirFlagsAndMustFitTheirArea) {
