@@ -421,8 +421,9 @@ std::map<std::string, Seeds> gameScreenSeeds() {
 }
 
 // The battle's files: an action table of two sets (whole, and cut inside its last set), and the
-// three texts with a script whose item line is short of a field and has letters in a number
-// (each target input is read as all three, so every text is a seed of that one target).
+// three texts with a script whose item line is short of a field and has letters in a number, and
+// one cut inside its last block (each target input is read as all three, so every text is a seed
+// of that one target).
 std::map<std::string, Seeds> battleSeeds() {
   std::array<std::int32_t, 24> action{};
   action[0] = 11;
@@ -437,7 +438,8 @@ std::map<std::string, Seeds> battleSeeds() {
   script.limits = {{0, 101, 0x20005, 200 * 65536 + 100}};
   script.expressions = {{0, 1, "0"}, {0, 2, "(1||0)&&1"}};
   const Bytes table = formats::actionTableFile({hero, enemy});
-  std::string shortLine = formats::battleScriptText(script);
+  const std::string wholeScript = formats::battleScriptText(script);
+  std::string shortLine = wholeScript;
   shortLine.replace(shortLine.find("1 65536 65537 65538 50"), 22, "1 65536 65537e65538");
   return {
       {"action_table",
@@ -446,8 +448,9 @@ std::map<std::string, Seeds> battleSeeds() {
         {"cut-in-last-set", Bytes(table.begin(), table.end() - 40)}}},
       {"battle_text_files",
        {{"hit-vertices", textBytes(formats::hitVertexText({{"101", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}}))},
-        {"script", textBytes(formats::battleScriptText(script))},
+        {"script", textBytes(wholeScript)},
         {"script-short-line", textBytes(shortLine)},
+        {"script-open-block", textBytes(wholeScript.substr(0, wholeScript.find("end-script-exp")))},
         {"throw-points", textBytes(formats::throwDataText({{4, {{1, 2, 3}, {4, 5, 6}}, {}}}))}}},
   };
 }

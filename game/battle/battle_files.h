@@ -55,12 +55,13 @@ struct ScriptExpression {
   std::string text;
 };
 
-// Reads the three blocks of a battle-script file, appending in file order, each record from its
-// own line. 1, or 0 with the message box "Open file error" when the file does not open or is
-// damaged: a record line with fewer fields than its block's or a number field with anything
-// but digits and a sign, or a block still open at the file's end. A damaged file adds nothing.
-// The file is told with the box, and also when it reads whole short of its three blocks (a file
-// cut between blocks), whose blocks it read are kept.
+// Reads the three blocks of a battle-script file, appending in file order; each record's fields
+// are read with the text loader's operators (a malformed number reads as they convert it, a
+// record short of a field reads on into the next line) and its line is then passed. 1 when the
+// file opened; 0, told with the game's error box naming it and then the box "Open file error",
+// when it does not. A damaged file (a record line short of a field or with a number field that
+// is no plain decimal number, a block left open at the end, a block missing) is read as it
+// stands and told with the game's error box, once a run.
 int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, std::vector<ScriptLimit>& limits,
                          std::vector<ScriptExpression>& expressions);
 

@@ -113,8 +113,8 @@ int CBattleScript::LookupLimit(int subject, int attribute) const {
 
 int CBattleScript::EvaluateCondition(CBattleSys* battle, int which) {
   const int index = which == 1 ? winIndex : loseIndex;
-  // Without its expression (a script key the file lacks, or a script file missing or refused)
-  // the battle is judged as the plainest script judges it, so that it still ends.
+  // Without its expression (a script key the file lacks, or a script file missing) the battle
+  // is judged as the plainest script judges it, so that it still ends.
   if (index < 0)
     return which == 1 ? TestSubject(battle, kEveryEnemy, kConditionDown, 0, 0)
                       : TestSubject(battle, kHeroSubject, kConditionDown, 0, 0);

@@ -1,6 +1,6 @@
 #include <array>
 #include <optional>
-#include <span>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,17 +18,17 @@ namespace {
 constexpr int kScriptItemBlock = 100;
 constexpr int kScriptLimitBlock = 200;
 constexpr int kScriptExpressionBlock = 300;
-constexpr int kScriptBlockCount = 3;
+constexpr std::size_t kScriptBlockCount = 3;
+// A record of a script block: its number fields (a line number first, written for the reader's
+// eye only), then, for an expression, its text as one word.
+struct ScriptRecordShape {
+  std::size_t numbers;
+  std::size_t words;
+};
+constexpr ScriptRecordShape kScriptNumbersRecord{5, 5};
+constexpr ScriptRecordShape kScriptExpressionRecord{3, 4};
 constexpr int kThrowBlock = 100;
 constexpr char kThrowBlockEnd[] = "end_throw";
-// The box of a script file that cannot be read, missing or damaged.
-constexpr char kScriptFileMessage[] = "Open file error";
-
-// A script file that cannot be read, missing or damaged: the file told, then the script's own box.
-void RefuseScriptFile(std::string_view path) {
-  QxTellUnloadableFile(path);
-  platform::messageBox(kScriptFileMessage);
-}
 
 // The reader every battle text file is read with: remarks from "//" or ";" to the line end.
 bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
@@ -38,46 +38,67 @@ bool OpenBattleTextFile(::vkt::CFileLoadMan& loader, std::string_view path) {
   return true;
 }
 
-// One record line of a block: `numbers` whole decimal numbers, then, when `text` is given, one
-// word more; words after these are not read (an expression written with blanks is taken up to
-// its first blank). False when the line holds fewer words or a field that is not a number.
-bool ReadScriptRecord(const std::vector<std::string>& words, std::span<std::int32_t> numbers, std::string* text) {
-  if (words.size() < numbers.size() + (text ? 1 : 0)) return false;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const std::optional<std::int32_t> number = WholeDecimal(words[i]);
-    if (!number) return false;
-    numbers[i] = *number;
-  }
-  if (text) *text = words[numbers.size()];
-  return true;
-}
-
-bool IsScriptRecordBlock(int flip) {
-  return flip == kScriptItemBlock || flip == kScriptLimitBlock || flip == kScriptExpressionBlock;
-}
-
-// The record of a block's line appended to its list; false when the line is damaged.
-bool AppendScriptRecord(int block, const std::vector<std::string>& words, std::vector<ScriptItem>& items,
-                        std::vector<ScriptLimit>& limits, std::vector<ScriptExpression>& expressions) {
-  std::array<std::int32_t, 5> fields{};  // a line number first, written for the reader's eye only
-  switch (block) {
-    case kScriptItemBlock:
-      if (!ReadScriptRecord(words, fields, nullptr)) return false;
-      items.push_back({fields[1], fields[2], fields[3], fields[4]});
-      return true;
-    case kScriptLimitBlock:
-      if (!ReadScriptRecord(words, fields, nullptr)) return false;
-      limits.push_back({fields[1], fields[2], fields[3], fields[4]});
-      return true;
-    default: {
-      ScriptExpression expression;
-      if (!ReadScriptRecord(words, std::span(fields).first(3), &expression.text)) return false;
-      expression.scriptKey = fields[1];
-      expression.kind = fields[2];
-      expressions.push_back(std::move(expression));
-      return true;
+// What the reader sees of a damaged script, which it reads past all the same: a record line
+// short of a field or with a field that is no plain number, a block left open at the end, or one
+// of the three blocks never ended (the file cut before it).
+class ScriptFileDamage {
+ public:
+  // A block's begin or end word.
+  void Follow(int flip) {
+    if (flip & ::vkt::kFlipBegin) openBlock_ = flip & ~::vkt::kFlipBegin;
+    if (flip & ::vkt::kFlipEnd) {
+      openBlock_ = 0;
+      endedBlocks_.insert(flip & ~::vkt::kFlipEnd);
     }
   }
+  // A record's line: its number fields plain decimal numbers, then any word of text.
+  void Check(const std::vector<std::string>& line, ScriptRecordShape shape) {
+    if (damagedLine_) return;
+    bool whole = line.size() >= shape.words;
+    for (std::size_t i = 0; whole && i < shape.numbers; ++i) whole = WholeDecimal(line[i]).has_value();
+    if (!whole) damagedLine_ = line;
+  }
+  // Why the file is damaged, for the developer; empty when it is not.
+  std::string Why() const {
+    if (damagedLine_) {
+      std::string why = "a damaged line:";
+      for (const std::string& word : *damagedLine_) why += " " + word;
+      return why;
+    }
+    if (openBlock_ != 0) return "a block left open";
+    if (endedBlocks_.size() < kScriptBlockCount) return "a block missing";
+    return {};
+  }
+
+ private:
+  std::optional<std::vector<std::string>> damagedLine_;
+  int openBlock_ = 0;
+  std::set<int> endedBlocks_;
+};
+
+// Reads one record at the read position with `read`, the loader's own operators: a malformed
+// number reads as they convert it, and a record short of a field reads on into the lines after
+// it. Then its line is passed: the line it starts on when that holds all its words (words after
+// them, such as the rest of an expression written with blanks, are not read), else the line
+// where the reading ended. The line it starts on is checked for damage.
+template <typename Read>
+void ReadScriptRecord(::vkt::CFileLoadMan& loader, ScriptRecordShape shape, ScriptFileDamage& damage, Read read) {
+  std::vector<std::string> line;
+  loader.PushPtr();
+  loader.ReadLineWords(line);
+  loader.PopPtr();
+  const bool onItsLine = line.size() >= shape.words;
+  if (onItsLine) loader.PushPtr();
+  read();
+  if (onItsLine) {
+    // Passed from the record's start, so that a remark right after its last field, which the
+    // operators pass with its line end, does not take the next line with it.
+    loader.PopPtr();
+    loader.ReadLineWords(line);
+  } else {
+    loader.SkipLineNext(1);
+  }
+  damage.Check(line, shape);
 }
 
 }  // namespace
@@ -86,48 +107,51 @@ int ReadBattleScriptFile(std::string_view path, std::vector<ScriptItem>& items, 
                          std::vector<ScriptExpression>& expressions) {
   ::vkt::CFileLoadMan loader(1024, 128);
   if (!OpenBattleTextFile(loader, path)) {
-    RefuseScriptFile(path);
+    QxTellUnloadableFileOnce(path);
+    platform::messageBox("Open file error");
     return 0;
   }
   loader.AddFileBlockItem(1, "begin-script-item", "end-script-item", kScriptItemBlock);
   loader.AddFileBlockItem(2, "begin-script-limit", "end-script-limit", kScriptLimitBlock);
   loader.AddFileBlockItem(3, "begin-script-exp", "end-script-exp", kScriptExpressionBlock);
-  // Read into lists of their own: a damaged file adds nothing.
-  std::vector<ScriptItem> readItems;
-  std::vector<ScriptLimit> readLimits;
-  std::vector<ScriptExpression> readExpressions;
-  std::vector<std::string> words;
-  int openBlock = 0;
-  int blocksEnded = 0;
-  bool damagedLine = false;
-  for (bool more = true; more && !damagedLine;) {
-    more = loader.Flip() != 0;
-    const int flip = loader.GetFlipValue();
-    if (flip & ::vkt::kFlipBegin) {
-      openBlock = flip & ~::vkt::kFlipBegin;
-    } else if (flip & ::vkt::kFlipEnd) {
-      openBlock = 0;
-      ++blocksEnded;
-    } else if (more && IsScriptRecordBlock(flip)) {
-      damagedLine = loader.ReadLineWords(words) == 0 ||
-                    !AppendScriptRecord(flip, words, readItems, readLimits, readExpressions);
+  ScriptFileDamage damage;
+  while (loader.Flip()) {
+    int lineNumber = 0;
+    switch (loader.GetFlipValue()) {
+      case kScriptItemBlock: {
+        ScriptItem item;
+        ReadScriptRecord(loader, kScriptNumbersRecord, damage, [&] {
+          loader >> lineNumber >> item.subject >> item.condition >> item.comparison >> item.value;
+        });
+        items.push_back(item);
+        break;
+      }
+      case kScriptLimitBlock: {
+        ScriptLimit limit;
+        ReadScriptRecord(loader, kScriptNumbersRecord, damage, [&] {
+          loader >> lineNumber >> limit.scriptKey >> limit.subject >> limit.attribute >> limit.value;
+        });
+        limits.push_back(limit);
+        break;
+      }
+      case kScriptExpressionBlock: {
+        ScriptExpression expression;
+        ReadScriptRecord(loader, kScriptExpressionRecord, damage, [&] {
+          loader >> lineNumber >> expression.scriptKey >> expression.kind >> expression.text;
+        });
+        expressions.push_back(std::move(expression));
+        break;
+      }
+      default:
+        damage.Follow(loader.GetFlipValue());
     }
   }
-  if (damagedLine || openBlock != 0) {
-    std::string why = damagedLine ? " has a damaged line:" : " ends inside a block";
-    constexpr std::size_t kTracedWords = 8;
-    for (std::size_t i = 0; damagedLine && i < words.size() && i < kTracedWords; ++i) why += " " + words[i];
-    platform::debugTrace("The battle script " + std::string(path) + why + "; it was not read");
-    RefuseScriptFile(path);
-    return 0;
+  // The file's last word, when it is a block word without a line end after it, is seen only here.
+  damage.Follow(loader.GetFlipValue());
+  if (const std::string why = damage.Why(); !why.empty()) {
+    platform::debugTrace("The battle script " + std::string(path) + " has " + why + "; it is read as it stands");
+    QxTellUnloadableFileOnce(path);
   }
-  // A file cut between its blocks reads whole without the later ones; the blocks it read are
-  // kept, and the file told.
-  if (blocksEnded < kScriptBlockCount) QxTellUnloadableFile(path);
-  items.insert(items.end(), readItems.begin(), readItems.end());
-  limits.insert(limits.end(), readLimits.begin(), readLimits.end());
-  expressions.insert(expressions.end(), std::make_move_iterator(readExpressions.begin()),
-                     std::make_move_iterator(readExpressions.end()));
   return 1;
 }
 

@@ -22,6 +22,22 @@ bool endsInMcb(const std::string& path) {
   return true;
 }
 
+// The loop start of an action without a loop section, which the looping-section mode refuses.
+constexpr int kMcbNoLoopStart = -1;
+
+// Every action plays frames of the model: its first and last frame (in order) and its loop end
+// are frames of the model, and its loop start is one too unless the action has no loop section.
+// Callers time their windows and a move's end by the loop end, so it must be a frame. The loop
+// section may lie outside the action's own range: the action then cannot loop it.
+bool actionsLieInFrames(const McbModelTables& tables) {
+  const auto isFrame = [&tables](int frame) { return frame >= 0 && frame < tables.frameCount; };
+  for (const McbAction& action : tables.actions)
+    if (!isFrame(action.first) || !isFrame(action.last) || action.first > action.last || !isFrame(action.loopLast) ||
+        (action.loopFirst != kMcbNoLoopStart && !isFrame(action.loopFirst)))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 McbModelData::McbModelData(std::string path) : path_(std::move(path)) { Load(); }
@@ -30,9 +46,13 @@ McbModelData::~McbModelData() { Free(); }
 
 std::optional<McbDescription> McbModelData::ReadDescription(const std::string& path) {
   if (!platform::resolvePath(path)) return std::nullopt;
-  if (!endsInMcb(path)) return ReadMcbText(path);
-  if (const auto bytes = ReadDataFileBytes(path)) return ReadMcbBinary(*bytes);
-  return std::nullopt;
+  std::optional<McbDescription> description;
+  if (!endsInMcb(path))
+    description = ReadMcbText(path);
+  else if (const auto bytes = ReadDataFileBytes(path))
+    description = ReadMcbBinary(*bytes);
+  if (description && !actionsLieInFrames(description->tables)) return std::nullopt;
+  return description;
 }
 
 void McbModelData::Load() {

@@ -32,7 +32,8 @@ class McbModelData {
   McbModelData& operator=(const McbModelData&) = delete;
 
   // The checked description of the model file at `path`, read in the form its name gives;
-  // none when the file is missing or refused. Nothing is built.
+  // none when the file is missing or refused (damaged, or with an action whose frames are not
+  // the model's). Nothing is built.
   static std::optional<McbDescription> ReadDescription(const std::string& path);
   // Frees what the model holds, then reads its path.
   void Load();

@@ -58,8 +58,8 @@ int SDialog::Talk(const char* entry, const char* substitute) {
 int SDialog::Ask(const char* entry, const char* substitute) {
   if (!HasBoxFor(entry)) return 0;
   const int started = box_->StartChoiceDefault(entry, substitute);
-  // A question refused (it offers no choice) leaves no empty box up over the scene.
-  box_->ShowDecor(started ? showBackground_ : 0);
+  // A question refused (its entry or file is missing) puts up no empty box.
+  if (started) box_->ShowDecor(showBackground_);
   return started;
 }
 

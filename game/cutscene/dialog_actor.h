@@ -52,7 +52,7 @@ class SDialog : public SActor {
   void Rewind() override;
 
   // Types the entry, or asks it with its choices; 0, with a developer trace, without a box,
-  // else the box's answer. A refused question leaves the box's decoration hidden.
+  // else the box's answer. A refused line or question puts up no decoration.
   int Talk(const char* entry, const char* substitute);
   int Ask(const char* entry, const char* substitute);
   // The box ignores the player for n more ticks; from then on (at once for n below 0) the

@@ -57,14 +57,12 @@ int CDialogPlayerEx::StartChoice(std::string_view name, int kind, CMenuAgency* t
   for (std::string& text : choiceTexts_) text.clear();
   kind_ = kind;
   afterColon_ = false;
-  // A question whose entry is missing, cannot be read or offers no choice would wait for a
-  // click on a choice that is not there: it is refused and told (FindEntry tells a missing
-  // entry, Open a missing file), no box is left up and no answer is given.
+  // An entry the file lacks is told by FindEntry (a file that did not open, by Open); one whose
+  // text lies outside the file is told here.
   const int index = FindEntry(name);
-  if (index < 0 || !LoadEntry(index, substitute) || chunks_->Speeches().size() < 2) {
-    if (index >= 0) TellFile(file_.Path());
-    hovered_ = chosen_ = -1;
-    Hide();
+  if (index < 0) return 0;
+  if (!LoadEntry(index, substitute)) {
+    TellFile(file_.Path());
     return 0;
   }
   entryIndex_ = index;
@@ -278,9 +276,12 @@ void CDialogPlayerEx::OnMouseMove(int x, int y) {
 
 void CDialogPlayerEx::OnClick(int, int) {
   if (waitingMark) return;
+  const bool shownBefore = choicesShown_;
   Continue();
   if (hovered_ >= 0 && choicesShown_) {
     chosen_ = hovered_;
+    CloseChoices();
+  } else if (shownBefore && choiceCount_ == 0) {
     CloseChoices();
   }
 }

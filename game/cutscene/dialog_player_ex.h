@@ -35,11 +35,11 @@ class CDialogPlayerEx : public CDialogPlayer, public CGMMsgTarget {
   // Active, or in choice mode.
   int IsActive() const override;
 
-  // Starts the entry as a question with choices; 0 (choice mode not entered) for an unknown
-  // entry, and 0 with the game's error box naming the file, no box left up and no choice made,
-  // for an entry whose text cannot be read or that offers no choice (fewer than two speeches).
-  // With a target, the box registers with that menu agency (once) so that its presses and
-  // mouse moves reach OnClick and OnMouseMove.
+  // Starts the entry as a question with choices (an entry of one speech is a question without
+  // any); 0, choice mode not entered and nothing else changed, for an entry the file lacks or
+  // whose text lies outside it, which is told (FindEntry, TellFile). With a target, the box
+  // registers with that menu agency (once) so that its presses and mouse moves reach OnClick
+  // and OnMouseMove.
   int StartChoice(std::string_view name, int kind, CMenuAgency* target, const char* substitute = nullptr);
   int StartChoiceDefault(std::string_view name, CMenuAgency* target, const char* substitute = nullptr);
   // The plain box's Start; when it started, registers with the target as StartChoice does.
@@ -52,7 +52,8 @@ class CDialogPlayerEx : public CDialogPlayer, public CGMMsgTarget {
   void LayoutChoices();
   void MakeChoiceBackground(int x, int y, int width, int height);
   // Ignored while the waiting mark is set; else continues, and a hovered choice of the shown
-  // ones becomes the chosen one.
+  // ones becomes the chosen one. A question without choices, once shown, is closed unanswered
+  // by the click: nothing else would close it.
   void OnClick(int x, int y);
   // The first choice under the point is drawn highlighted, the one before plainly.
   void OnMouseMove(int x, int y);

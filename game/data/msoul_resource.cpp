@@ -1,6 +1,7 @@
 #include "game/data/msoul_resource.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -75,32 +76,61 @@ bool ReadMsoulSection(const QxFileSpan& file, const ResSectionEntry& entry, Msou
   return true;
 }
 
+// The sections read, with the entry each kept section was read by (a later entry of a type
+// replaces an earlier one).
+struct MsoulFile {
+  CMsoulResource::Sections sections;
+  std::array<std::optional<ResSectionEntry>, CMsoulResource::kLastType + 1> entries;
+};
+
 // Every section up to the first of type 0, or nullopt when the file is refused.
-std::optional<CMsoulResource::Sections> ReadMsoulFile(const std::string& path) {
+std::optional<MsoulFile> ReadMsoulFile(const std::string& path) {
   auto container = OpenResContainer(path);
   if (!container) return std::nullopt;
   const auto file = QxFileSpan::rest(container->file.get());
   if (!file) return std::nullopt;
-  auto sections = std::make_optional<CMsoulResource::Sections>();
+  auto read = std::make_optional<MsoulFile>();
   for (const ResSectionEntry& entry : container->entries) {
     if (entry.SectionType() == 0) break;
     const MsoulKeep keep = KeepOfType(entry.SectionType());
     if (keep == MsoulKeep::Nothing) continue;
-    if (!ReadMsoulSection(*file, entry, keep, (*sections)[entry.SectionType()])) return std::nullopt;
+    if (!ReadMsoulSection(*file, entry, keep, read->sections[entry.SectionType()])) return std::nullopt;
+    read->entries[entry.SectionType()] = entry;
   }
-  return sections;
+  return read;
+}
+
+// A table the game reads and cannot go on without, of records of a fixed size (0: only its
+// count is read).
+struct MsoulNeededTable {
+  int type;
+  std::size_t recordBytes;
+};
+// The events, their condition and command entries, the objects' event ranges, the NPC table, the
+// scene count and the scene records.
+constexpr MsoulNeededTable kMsoulNeededTables[] = {{1, 18}, {2, 4}, {3, 4}, {22, 40}, {23, 0}, {24, 120}};
+
+// True when the file lists every needed table as a plain table (no index) whose bytes hold the
+// records its count promises.
+bool HoldsNeededTables(const MsoulFile& read) {
+  for (const MsoulNeededTable& needed : kMsoulNeededTables) {
+    const std::optional<ResSectionEntry>& entry = read.entries[needed.type];
+    if (!entry || entry->Indexed()) return false;
+    const CMsoulResource::Section& section = read.sections[needed.type];
+    if (section.data.size() < needed.recordBytes * static_cast<std::size_t>(section.count)) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 CMsoulResource::CMsoulResource(const char* fileName)
     : path_(std::string(".\\Resource\\") + (fileName ? fileName : "Msoul.res")) {
-  if (auto sections = ReadMsoulFile(path_)) {
-    sections_ = std::move(*sections);
-    loaded_ = true;
-  } else {
-    ReportUnloadableFile(path_);
+  if (auto read = ReadMsoulFile(path_)) {
+    loaded_ = HoldsNeededTables(*read);
+    sections_ = std::move(read->sections);
   }
+  if (!loaded_) ReportUnloadableFile(path_);
   g_publishedMsoulResource = this;
 }
 

@@ -24,6 +24,10 @@ class CMsoulResource {
 
   // Reads ".\Resource\" plus the name (null: "Msoul.res") and publishes itself. A file that
   // does not open or is damaged is refused with an error box naming it; every table stays empty.
+  // One that reads whole but lacks a table the game cannot go on without (the events, their
+  // entries, the objects' event ranges, the NPC table, the scene count and the scene table), or
+  // lists one with an index or with fewer bytes than its count's records, is refused and told
+  // the same way; the tables it holds stay as read.
   explicit CMsoulResource(const char* fileName = nullptr);
   // Withdraws itself when it is the published resource.
   ~CMsoulResource();
@@ -38,7 +42,7 @@ class CMsoulResource {
   MsoulTable SubTable(int type, int index) const;
   // Types 28 and 29 (29 counts the records of type 32): the section's int32; 0 otherwise.
   std::int32_t Value(int type) const;
-  // False when the file was refused.
+  // False when the file was refused (see the constructor).
   bool Loaded() const { return loaded_; }
   // The file it was read from, as the game names it to the player.
   const std::string& Path() const { return path_; }

@@ -353,8 +353,9 @@ class CGameMain {
   // The runner's switch bits applied to the current scene's actors, then the pending switches.
   void ApplyObjectSwitches();
   // Changes to a scene file, or opens the world map for a name beginning with "map"; a name
-  // that is not plain, a scene that is missing or a missing transition stage into its area is
-  // refused (traced, and the player told of the file) before anything changes: false.
+  // that is not plain or a scene that is missing is refused (traced, and the player told of the
+  // file) before anything changes: false. A missing transition stage into its area is told once
+  // a run, and the transition's cut scene plays over the old scene.
   bool ChangeStage(const std::string& name, int entry);
   // The stage change of an exit the party has walked into; a refusal is told once
   // (TellRefusedExit).

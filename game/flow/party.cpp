@@ -165,8 +165,12 @@ int Party::SetLeaderKind(int kind, CGameMain* game) {
   std::unique_ptr<CMPelthorn> separate;
   if (rules->separateBody) {
     separate = std::make_unique<CMPelthorn>(rules->separateBody, 1, kPartyCreatureDirectory);
-    if (!separate->BaseNode()) return 0;
-    separate->Show(0);
+    // The separate body is only ever shown as the menu's figure of the leader: without it the
+    // walking body stands in, and the game goes on.
+    if (separate->BaseNode())
+      separate->Show(0);
+    else
+      separate.reset();
   }
   if (separateBody_ || separate) ForgetLeaderAlpha();
   separateBody_ = std::move(separate);

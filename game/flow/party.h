@@ -93,7 +93,8 @@ class Party {
   // actions, the encounter factor and the speeds; with a game object also its story events,
   // ranges and random encounters, the name the talks give the player (the kind's msoul text),
   // and the field camera's distance value and whether mouse yaw turns the leader. 0 (nothing
-  // changed) for a kind outside 1..9 or a separate body that did not load.
+  // changed) for a kind outside 1..9. A separate body that does not load (its loader tells the
+  // file) is left out: the walking body leads in its place.
   int SetLeaderKind(int kind, CGameMain* game);
   void Place(int state, const float* position, const float* direction, QxHandle terrain);
   // Sets the leader node down on the terrain where it stands and keeps the terrain.
@@ -173,12 +174,12 @@ namespace game {
 // The leader at a new game or a load: the first member's soul kind when the party has
 // members, else hero choice 1 (kind 1) or 2 (kind 3) joins the party; then the kind's rules, the
 // body in the stage's society and the scene handed to the steps. 0 when the kind is refused, or
-// when a body of the kind does not load: the game then ends, the player told of the file.
+// when the walking body of the kind does not load: the game then ends, the player told of the
+// file.
 int SetupLeader(CGameMain& game);
 // Event command 11 and the console: another leader kind with its body and rules; nothing for
 // the leader soul's current kind, 0 (nothing changed) for a kind outside 1..9. A walking body
-// that does not load is told to the player and the leader stays as he was; a separate body
-// that does not load after the walking one changed ends the game.
+// that does not load is told to the player and the leader stays as he was.
 int ChangeLeaderKind(CGameMain& game, int kind);
 // Gives the party what its steps test against: the active NPCs, the scene's blocking areas
 // and the object volumes near the leader.

@@ -33,7 +33,7 @@ void GiveLeaderToSociety(CGameMain& game) {
 }
 
 // What became of a change of the leader's kind.
-enum class LeaderKindOutcome { kApplied, kKindRefused, kWalkingBodyRefused, kSeparateBodyRefused };
+enum class LeaderKindOutcome { kApplied, kKindRefused, kWalkingBodyRefused };
 
 // The parts of the game that hold the leader's bodies take those the party has now, so that
 // none keeps one that was deleted: the society, the leader's body node, his bounding volume, the
@@ -47,22 +47,13 @@ void TakeLeaderBodies(CGameMain& game) {
 }
 
 // The kind's bodies and rules. The walking body is loaded before the old one goes, so that a
-// refused one leaves the leader as he was; the separate body comes after it, and when it is
-// refused the leader keeps the new walking body.
+// refused one leaves the leader as he was.
 LeaderKindOutcome ApplyLeaderKind(CGameMain& game, int kind) {
   if (!FindLeaderKindRules(kind)) return LeaderKindOutcome::kKindRefused;
   if (!game.party.SetLeaderModel(kind, 1)) return LeaderKindOutcome::kWalkingBodyRefused;
-  const bool whole = game.party.SetLeaderKind(kind, &game) != 0;
+  game.party.SetLeaderKind(kind, &game);
   TakeLeaderBodies(game);
-  return whole ? LeaderKindOutcome::kApplied : LeaderKindOutcome::kSeparateBodyRefused;
-}
-
-// The file of the body that the outcome refused.
-std::string RefusedLeaderModel(LeaderKindOutcome outcome, int kind) {
-  const LeaderKindRules* rules = FindLeaderKindRules(kind);
-  if (outcome == LeaderKindOutcome::kSeparateBodyRefused && rules && rules->separateBody)
-    return LeaderModelPath(rules->separateBody);
-  return LeaderModelPath(LeaderModelName(kind));
+  return LeaderKindOutcome::kApplied;
 }
 
 // The loaded scene's world, or null.
@@ -150,8 +141,8 @@ int SetupLeader(CGameMain& game) {
     return 0;
   }
   // A new or loaded game without its leader cannot go on.
-  if (outcome != LeaderKindOutcome::kApplied) {
-    game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
+  if (outcome == LeaderKindOutcome::kWalkingBodyRefused) {
+    game.EndForUnloadableFile(LeaderModelPath(LeaderModelName(kind)));
     return 0;
   }
   // A new or loaded game starts with the leader's body shown: its node too, which a newly made
@@ -165,18 +156,12 @@ int ChangeLeaderKind(CGameMain& game, int kind) {
   const QxEachFileToldOnce oneBoxAFile;
   const CGDMainManSoul* leader = FindPartyLeader(g_gameDataBase);
   if (leader && leader->headValue == kind && game.party.LeaderKind() == kind) return 1;
-  const LeaderKindOutcome outcome = ApplyLeaderKind(game, kind);
-  if (outcome == LeaderKindOutcome::kWalkingBodyRefused) {
-    game.TellUnloadableFile(RefusedLeaderModel(outcome, kind));
+  if (ApplyLeaderKind(game, kind) == LeaderKindOutcome::kWalkingBodyRefused) {
+    game.TellUnloadableFile(LeaderModelPath(LeaderModelName(kind)));
     return 0;
   }
   // The camera follows the new walking body, at the new kind's distance.
   game.ResetFollowCameraOnLeader();
-  if (outcome == LeaderKindOutcome::kSeparateBodyRefused) {
-    // The old walking body has gone, and the new kind lacks its separate body.
-    game.EndForUnloadableFile(RefusedLeaderModel(outcome, kind));
-    return 0;
-  }
   return 1;
 }
 

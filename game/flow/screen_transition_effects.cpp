@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/math/qx_math.h"
 #include "engine/render/qx_render.h"
 #include "engine/scene/qx_scene.h"
-#include "game/components/engine_helpers.h"
 #include "game/world/scene_file.h"
 #include "platform/random.h"
 
@@ -40,8 +40,8 @@ float TransFall(int elapsed) { return kTransFallScale * static_cast<float>(2 * e
 
 TransitionScene::TransitionScene(const char* name) : file_(std::make_unique<SceneFile>(name, kTransitionSceneDirectory)) {
   // A scene that cannot be read leaves the effect without pieces: it runs its steps over the
-  // bare screen.
-  if (const SceneData& data = file_->Data(); data.Refused()) ReportUnloadableFile(data.directory + data.name);
+  // bare screen, which refuses the player nothing, so the scene is told once a run.
+  if (const SceneData& data = file_->Data(); data.Refused()) QxTellUnloadableFileOnce(data.directory + data.name);
   for (const SceneObject& object : file_->Data().objects) {
     if (!object.node) continue;
     float box[6] = {0, 0, 0, 0, 0, 0};

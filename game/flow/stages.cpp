@@ -11,6 +11,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/battle_system.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/society_ext.h"
@@ -106,26 +107,16 @@ AreaTransition TransitionInto(const CGameMain& game, int area) {
 }
 
 // The scene file, as the player is told of it, without which a change to stage `name` cannot go
-// ahead (traced): the stage's own, or that of the transition stage into its area. None when the
-// change can go ahead.
-std::optional<std::string> RefusedStageFile(const CGameMain& game, const std::string& name) {
+// ahead (traced): the stage's own. None when the change can go ahead.
+std::optional<std::string> RefusedStageFile(const std::string& name) {
   const std::string shown = name.substr(0, kStageNameLimit);
   if (!IsPlainStageName(name)) {
     platform::debugTrace("Stage name refused: " + shown);
     return StageScenePath(shown);
   }
-  if (StartsWithMap(name)) return std::nullopt;
-  if (!StageSceneExists(name)) {
-    platform::debugTrace("Stage change refused: no stage " + name);
-    return StageScenePath(name);
-  }
-  const int area = game.msoulResource ? SceneAreaOf(*game.msoulResource, name) : 0;
-  if (area == 0 || area == game.areaIndex) return std::nullopt;
-  const std::string transitionStage = TransitionInto(game, area).stage;
-  if (StageSceneExists(transitionStage)) return std::nullopt;
-  platform::debugTrace("Stage change refused: no transition stage " + transitionStage + " into area " +
-                       std::to_string(area));
-  return StageScenePath(transitionStage);
+  if (StartsWithMap(name) || StageSceneExists(name)) return std::nullopt;
+  platform::debugTrace("Stage change refused: no stage " + name);
+  return StageScenePath(name);
 }
 
 }  // namespace
@@ -137,7 +128,7 @@ void CGameMain::ChangeStageByIndex(int index, int entry) {
 }
 
 bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
-  if (const auto refused = RefusedStageFile(*this, name)) {
+  if (const auto refused = RefusedStageFile(name)) {
     TellRefusedExit(*refused);
     return false;
   }
@@ -145,9 +136,9 @@ bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
 }
 
 bool CGameMain::ChangeStage(const std::string& name, int entry) {
-  // Refused before anything changes: a stage of another area would otherwise leave the party
-  // in the transition stage, or play the transition's cut scene over the old scene.
-  if (const auto refused = RefusedStageFile(*this, name)) {
+  // Refused before anything changes: a missing stage of another area would otherwise leave the
+  // party in the transition stage for good.
+  if (const auto refused = RefusedStageFile(name)) {
     TellUnloadableFile(*refused);
     return false;
   }
@@ -176,6 +167,9 @@ void CGameMain::StartAreaTransition(int area) {
   const AreaTransition transition = TransitionInto(*this, area);
   stageBeforeTransition_ = currentScene ? currentScene->sceneName : std::string();
   areaBeforeTransition_ = areaIndex;
+  // Without its stage the transition's cut scene plays over the scene the party leaves, and the
+  // destination loads after it all the same: nothing the player asked is refused.
+  if (!StageSceneExists(transition.stage)) QxTellUnloadableFileOnce(StageScenePath(transition.stage));
   showStageBanner = 0;
   LoadStage(transition.stage, 0);
   showStageBanner = 1;

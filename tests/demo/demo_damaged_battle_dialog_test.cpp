@@ -1,8 +1,8 @@
 // Damaged battle and dialogue files in a copy of the demo, played through the game object: an
 // action table cut inside the forest slime's set or inside the first hero's, a battle script with
 // a damaged line, and a dialogue file without its question. Each is told; no battle starts that
-// a fighter cannot move in, a refused story battle is no win, a battle without its script still
-// ends, no box waits for an answer that cannot come, and the game goes on with the saves and the
+// a fighter cannot move in, a refused story battle is no win, a damaged script is fought with as
+// it reads, no box waits for an answer that cannot come, and the game goes on with the saves and the
 // settings as they were.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "demo_damaged_files_fixture.h"
 #include "engine/audio/qx_sound.h"
+#include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
 #include "game/battle/fighter_message.h"
 #include "game/battle/hero_fighter.h"
@@ -121,10 +122,13 @@ TEST_F(DemoDamagedBattleDialog, AStoryBattleRefusedForItsActionTableIsNoWinAndIs
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// "sbe.sc" with two blanks of the fierce slime's time item turned into letters: the script is
-// refused as the game starts, told by its name and with its reader's box, and the battles have
-// no win or lose expression: the slime's battle ends, lost, once the hero is down.
-TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillEnd) {
+// "sbe.sc" with two blanks of the fierce slime's time item turned into letters: the file is told
+// once by its name as the game starts and read as it stands, the damaged item as the text
+// loader's operators read it (its number with letters read up to them; short of its last two
+// fields, it takes the next line's first two words and passes that line, the forest slime's
+// item). The battles are fought with what it holds: the slime's battle places the slime where
+// the script's limit says, and its lose expression ends it, lost, once the hero is down.
+TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldOnceAndItsBattlesAreFoughtWithWhatItHolds) {
   std::vector<std::uint8_t> bytes = Bytes("creature/battle/sbe.sc");
   std::string script(bytes.begin(), bytes.end());
   const std::string item = std::to_string(demo::kDemoFierceEnemyId) + " 65539 65540 900";
@@ -134,8 +138,17 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   folder.write("creature/battle/sbe.sc", std::vector<std::uint8_t>(script.begin(), script.end()));
 
   auto gameMain = StartGame();
-  const std::vector<std::string> told = {ErrorBox("creature\\battle\\sbe.sc"), "Error: Open file error"};
+  const std::vector<std::string> told = {ErrorBox("creature\\battle\\sbe.sc")};
   EXPECT_EQ(BoxTexts(), told);
+  const game::CBattleScriptData& read = *game::CBattleScript::Instance()->data;
+  ASSERT_EQ(read.items.size(), 4u);
+  const game::ScriptItem& damaged = read.items[3];
+  EXPECT_EQ(damaged.subject, demo::kDemoFierceEnemyId);
+  EXPECT_EQ(damaged.condition, 65539);
+  EXPECT_EQ(damaged.comparison, 4);  // the forest slime's line: its number
+  EXPECT_EQ(damaged.value, demo::kDemoForestEnemyId);  // and its subject
+  EXPECT_EQ(read.limits.size(), 5u);
+  EXPECT_EQ(read.expressions.size(), 2u);
   gameMain->NewGame(0);
   EnterTheField(*gameMain);
   ASSERT_EQ(gameMain->mode, game::kModeField);
@@ -145,6 +158,9 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
   game::CBattleSys& battle = *gameMain->battleSystem;
   StepWhile(1000, [&battle] { return battle.stateCode != game::CMasterState::kNormal; });
   ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+  constexpr int kFirstEnemyPoint = 0x20005;
+  EXPECT_EQ(battle.LookupLimit(demo::kDemoEnemyId, kFirstEnemyPoint), 150 << 16 | 40);
+  EXPECT_GE(game::CBattleScript::Instance()->loseIndex, 0) << "the script's own lose expression";
   game::FighterMessage blow;
   blow.type = game::FighterMessage::kHit;
   blow.Set(game::FighterMessage::kStrength, 100000);
@@ -158,9 +174,11 @@ TEST_F(DemoDamagedBattleDialog, AScriptWithADamagedLineIsToldAndItsBattlesStillE
 }
 
 // "meet.dlg" damaged four ways: cut right after its question (its answers lost), missing, with
-// no entries, and with the question's entry name damaged. The opening cut-scene's question is
-// never asked: the file is told once as the cut-scene meets the damage, the cut-scene plays on
-// to its end without waiting for an answer, the field follows and no answer was given.
+// no entries, and with the question's entry name damaged. Missing, without entries or with the
+// name damaged, the opening cut-scene's question is never asked and the file is told once as the
+// cut-scene meets the damage; cut, the file reads whole and its question is asked without
+// choices, untold, until the player's click closes it. Each way the cut-scene plays on to its
+// end, the field follows and no answer was given.
 TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutScenePlaysOn) {
   const std::string path = std::string("resource/") + demo::kDemoDialogFile;
   const std::vector<std::uint8_t> whole = Bytes(path);
@@ -168,6 +186,7 @@ TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutSc
   struct Case {
     const char* damage;
     std::function<std::optional<std::vector<std::uint8_t>>()> bytes;  // nothing: the file is gone
+    bool told = true;
   };
   const Case cases[] = {
       {"answers cut",
@@ -175,7 +194,8 @@ TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutSc
          const std::size_t answers = text.find("#A:");
          EXPECT_NE(answers, std::string::npos);
          return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(answers + 1));
-       }},
+       },
+       false},
       {"missing", [] { return std::nullopt; }},
       {"no entries",
        [&] {
@@ -208,8 +228,8 @@ TEST_F(DemoDamagedBattleDialog, ADialogueFileWithoutItsQuestionIsToldAndTheCutSc
       game::GameModeStepCallback(1);
     }
     EXPECT_EQ(gameMain->mode, game::kModeField) << "the cut-scene never ended";
-    EXPECT_EQ(BoxTextsSince(told),
-              std::vector<std::string>{ErrorBox("resource\\" + std::string(demo::kDemoDialogFile))});
+    const std::vector<std::string> dialogueBox{ErrorBox("resource\\" + std::string(demo::kDemoDialogFile))};
+    EXPECT_EQ(BoxTextsSince(told), c.told ? dialogueBox : std::vector<std::string>{});
     EXPECT_EQ(gameMain->eventRunner->outcome, outcome) << "no answer";
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);

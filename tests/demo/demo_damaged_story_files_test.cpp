@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demo_damaged_files_fixture.h"
+#include "engine/core/qx_unloadable.h"
 #include "game/interface/main_window.h"
 #include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
@@ -69,9 +70,9 @@ TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldAtE
 
 // "ui.qxo" whose role-page list cells ("ifib05001.bmp") the directory places past the file's
 // end: the title shows what is whole, untold; the main window, which asks for the cells, tells
-// the package once each time it opens. Cut to half its length, the package is told as the
-// screens meet what was lost, and the game goes on.
-TEST_F(DemoDamagedStoryFiles, AMemberTheInterfacePackageLacksIsToldEachTimeAScreenAsksForIt) {
+// the package once a run however often it opens. Cut to half its length (as a new run would
+// meet it), the package is told as the screens meet what was lost, and the game goes on.
+TEST_F(DemoDamagedStoryFiles, AMemberTheInterfacePackageLacksIsToldOnceARunAsAScreenAsksForIt) {
   const std::string path = "image/ui.qxo";
   std::vector<std::uint8_t> package = Bytes(path);
   const std::size_t cells = PackageEntryAt(package, "ifib05001.bmp");
@@ -82,14 +83,15 @@ TEST_F(DemoDamagedStoryFiles, AMemberTheInterfacePackageLacksIsToldEachTimeAScre
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
-  for (std::size_t opened = 1; opened <= 2; ++opened) {
+  for (int opened = 1; opened <= 2; ++opened) {
     OpenAndCloseTheMainWindow(*gameMain);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(opened, ErrorBox("image\\ui.qxo"))) << opened;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("image\\ui.qxo")}) << opened;
   }
 
   CutShort(path);
+  QxForgetFilesToldOnce();
   OpenAndCloseTheMainWindow(*gameMain);
-  const std::vector<std::string> boxes = BoxTextsSince(2);
+  const std::vector<std::string> boxes = BoxTextsSince(1);
   EXPECT_FALSE(boxes.empty());
   EXPECT_EQ(boxes, std::vector<std::string>(boxes.size(), ErrorBox("image\\ui.qxo")));
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);

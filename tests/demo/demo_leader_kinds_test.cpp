@@ -1,8 +1,8 @@
 // The leader kinds on the demo through the game object: a change of kind by the developer
 // console or by the story's event command, after which the field's camera follows the new
 // leader at the new kind's distance and turns him or not by the kind; the name a line the
-// player speaks shows, by the kind; and a change whose separate body does not load, which ends
-// the game before any later command of its event runs.
+// player speaks shows, by the kind; and a change whose separate body does not load, which the
+// walking body leads in place of, the event going on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -163,15 +163,13 @@ TEST_F(DemoLeaderKinds, ALineThePlayerSpeaksShowsTheNameOfTheLeadersKind) {
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
-// Kind 9 leads with a separate body of the first hero's "Walk02.MCB": cut short, it is missed
-// after the walking body has changed. The player is told and the game ends at the next frame;
-// the leader names the bodies he has, the camera follows the one he walks in, and the commands
-// of the event after the change (a flag and a cut-scene) do not run. The event runs in event
-// mode, or in look mode, where the right button pressed in the same step would otherwise start
-// the way back out of it.
+// Kind 9 leads with a separate body of the first hero's "Walk02.MCB", which is only ever shown as
+// the menu's figure: cut short, it is told once as it is read, and the kind is applied whole, the
+// walking body leading in its place. The event goes on to the commands after the change (a flag
+// and a cut-scene), in event mode as in look mode, and the game goes on.
 class DemoLeaderKindCutShort : public DemoLeaderKinds, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DemoLeaderKindCutShort, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBeforeTheEventsNextCommand) {
+TEST_P(DemoLeaderKindCutShort, AChangeWhoseSeparateBodyIsCutShortLeadsWithTheWalkingBodyAndTheEventGoesOn) {
   ASSERT_TRUE(session.started && written);
   AddWalkModel(9);
   std::vector<std::uint8_t> separate = Bytes("creature/Walk02.MCB");
@@ -200,19 +198,18 @@ TEST_P(DemoLeaderKindCutShort, AChangeWhoseSeparateBodyIsCutShortEndsTheGameBefo
   game::GameModeStepCallback(1);
 
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("creature\\Walk02.MCB")});
-  EXPECT_TRUE(gameMain->Ending());
-  EXPECT_FALSE(gameMain->TestFlag(kFlag));
+  EXPECT_FALSE(gameMain->Ending());
+  EXPECT_TRUE(gameMain->TestFlag(kFlag));
   const game::Party& party = gameMain->party;
+  EXPECT_EQ(party.LeaderKind(), 9);
+  EXPECT_EQ(party.SeparateBody(), nullptr);
   ASSERT_NE(party.Body(), nullptr);
-  EXPECT_EQ(party.leaderNode, party.Body()->BaseNode());
+  EXPECT_EQ(party.CurrentLeader(), party.Body());
+  EXPECT_EQ(gameMain->leaderBody, party.Body()->BaseNode());
   EXPECT_EQ(Camera(*gameMain).followedNode, party.leaderNode);
-  const game::CMPelthorn* leader = party.CurrentLeader();
-  ASSERT_NE(leader, nullptr);
-  EXPECT_EQ(gameMain->leaderBody, leader->BaseNode());
-  EXPECT_NE(QxNodeResolve(gameMain->leaderBody), nullptr);
   game::GameModeStepCallback(1);
   gameMain->OnFrame(1);
-  EXPECT_NE(QxEngineIsQuitting(), 0);
+  EXPECT_EQ(QxEngineIsQuitting(), 0);
   gameMain.reset();
   EXPECT_EQ(BoxTexts().size(), 1u);
 }

@@ -159,11 +159,12 @@ TEST_F(DemoUnloadableFiles, ANewGameWhoseFirstStageIsMissingIsToldEachTimeTheTit
   gameMain.reset();
 }
 
-// The village's exit into another area whose transition stage is missing: the exit, met at every
-// step of the walk in it, is told once; the console's stage change each time it is asked. No
-// cut-scene plays and the party stays in the village. With the transition stage there, a
-// destination gone while the transition plays is told and the party is back where it stood.
-TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageOrItsDestinationLeavesThePartyInTheVillage) {
+// The village's exit into another area whose transition stage is missing: the change goes
+// ahead, the transition's cut-scene (which the demo lacks) played over the village, and the
+// forest loads after it; the missing stage is told once a run, not again when the console asks
+// for the change once more. With the transition stage there, a destination gone while the
+// transition plays is told and the party is back where it stood.
+TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageGoesAheadAndOneMissingItsDestinationLeavesThePartyInTheVillage) {
   ASSERT_TRUE(session.started && written);
   PutTheForestInArea(2);
   auto gameMain = NewGameInTheField();
@@ -171,18 +172,31 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageOrItsDestinationLeave
   const std::string transition = game::AreaTransitionFor(2, false).stage;
   ASSERT_FALSE(std::filesystem::exists(folder.path / "scenes" / transition));
   const std::string transitionBox = ErrorBox(game::StageScenePath(transition));
+  const auto timesTold = [this](const std::string& box) {
+    const std::vector<std::string> boxes = BoxTexts();
+    return std::count(boxes.begin(), boxes.end(), box);
+  };
 
   WalkIntoTheVillagesExit(*gameMain);
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{transitionBox});
-  for (const int asked : {1, 2}) EXPECT_FALSE(gameMain->consoleGame->ChangeStage(demo::kDemoSecondStage)) << asked;
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, transitionBox));
-  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
-  EXPECT_EQ(gameMain->cutscenes->Player(), nullptr);  // no cut-scene started
-  EXPECT_EQ(gameMain->areaIndex, 0);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{transitionBox, ErrorBox("scripts\\night.spb")}));
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoSecondStage);
+  EXPECT_EQ(gameMain->areaIndex, 2);
+  for (int step = 0; step < 10 && gameMain->mode != game::kModeField; ++step) EXPECT_FALSE(TickEndsTheLoop(*gameMain));
   EXPECT_EQ(gameMain->mode, game::kModeField);
+  // A new game in the village (of area 0), and through the exit again.
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  WalkIntoTheVillagesExit(*gameMain);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoSecondStage);
+  EXPECT_EQ(timesTold(transitionBox), 1);
 
   // The transition stage there (the village's scene under its name), the forest gone meanwhile.
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
   folder.write("scenes/" + transition, Bytes(std::string("scenes/") + demo::kDemoFirstStage));
+  const std::size_t told = BoxTexts().size();
   float before[3];
   gameMain->party.GetLeaderPlacement(before, nullptr);
   ASSERT_TRUE(gameMain->ChangeStage(demo::kDemoSecondStage, 1));
@@ -191,9 +205,9 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageOrItsDestinationLeave
   std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
   for (int step = 0; step < 600 && gameMain->mode == game::kModeAreaTransition; ++step) TickEndsTheLoop(*gameMain);
   // The transition's cut-scene, which the demo lacks, then the forest.
-  EXPECT_EQ(BoxTexts().size(), 5u) << ::testing::PrintToString(BoxTexts());
-  EXPECT_EQ(BoxTexts()[3], ErrorBox("scripts\\night.spb"));
-  EXPECT_EQ(BoxTexts().back(), ErrorBox("scenes\\a013.SB"));
+  const std::vector<std::string> boxes = BoxTexts();
+  EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(told), boxes.end()),
+            (std::vector<std::string>{ErrorBox("scripts\\night.spb"), ErrorBox("scenes\\a013.SB")}));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->areaIndex, 0);
   float after[3];

@@ -45,6 +45,12 @@ ResWriter& ResWriter::texts(const std::vector<std::string>& texts) {
 
 ResWriter& ResWriter::end() { return plain(0, 0, {}); }
 
+bool ResWriter::holds(std::uint16_t type) const {
+  for (const Section& section : sections_)
+    if ((section.type & 0x7FFF) == (type & 0x7FFF)) return true;
+  return false;
+}
+
 std::vector<std::uint8_t> ResWriter::build() const {
   BinaryWriter out;
   out.bytes(std::string(kResHeaderBytes, '\0'));

@@ -32,6 +32,8 @@ class ResWriter {
   ResWriter& texts(const std::vector<std::string>& texts);
   // An entry of type 0, which ends the table for the readers.
   ResWriter& end();
+  // True when a section of that type (its index bit aside) has been added.
+  bool holds(std::uint16_t type) const;
 
   // The file. Entries carry each section's offset and size (sizes above 65,535 keep their
   // low 16 bits; the RiZiri reader does not read them).

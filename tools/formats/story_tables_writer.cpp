@@ -111,4 +111,11 @@ ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectE
   return writer.plain(kStoryObjectEventType, static_cast<std::int16_t>(ranges.size()), bytes);
 }
 
+ResWriter& addMissingStoryTables(ResWriter& writer) {
+  for (const std::uint16_t type : {kStoryEventType, kStoryEntryType, kStoryObjectEventType, kStoryNpcTableType,
+                                   kStorySceneCountType, kStorySceneTableType})
+    if (!writer.holds(type)) writer.plain(type, 0, {});
+  return writer;
+}
+
 }  // namespace formats

@@ -95,4 +95,12 @@ struct StoryObjectEvents {
 constexpr std::uint16_t kStoryObjectEventType = 3;
 ResWriter& addObjectEventTable(ResWriter& writer, const std::vector<StoryObjectEvents>& ranges);
 
+// The NPC table: 40-byte entries, the model name at byte 12 and the actor id at byte 24.
+constexpr std::uint16_t kStoryNpcTableType = 22;
+
+// Adds, empty, each table the game cannot go on without that the writer does not hold yet: the
+// events, their entries, the object events, the NPC table, the scene count and the scene table.
+// A file meant to hold other tables (texts, say) is so one the game takes whole.
+ResWriter& addMissingStoryTables(ResWriter& writer);
+
 }  // namespace formats

@@ -1,5 +1,5 @@
 // The battle's three text files read from an arbitrary input: as hit reference points, as
-// battle scripts (a refused script adds nothing) and as throw points.
+// battle scripts (read as they stand, however damaged) and as throw points.
 #include <cstdint>
 #include <filesystem>
 
@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (record.key.empty() || record.key.size() > game::HitVertexRecord::kMaxKeyLength) __builtin_trap();
 
   game::CBattleScriptData script;
-  if (script.Load("battle.txt") == 0 && !(script.items.empty() && script.limits.empty() && script.expressions.empty()))
-    __builtin_trap();
+  if (script.Load("battle.txt") != 1) __builtin_trap();
 
   game::BattleThrowData throws;
   if (game::ReadThrowDataFile("battle.txt", throws) != 1) __builtin_trap();

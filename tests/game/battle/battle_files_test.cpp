@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/battle/battle_files.h"
 #include "platform/message_box.h"
 #include "temp_folder.h"
@@ -119,28 +122,26 @@ TEST(BattleScriptFile, BlocksBecomeItemsLimitsAndExpressionsInFileOrder) {
   EXPECT_EQ(data.expressions[2].text, "0");
 }
 
-// A script file that cannot be read is told by its name, then with the script's own box.
-const std::vector<std::string> kScriptRefused = {"Error message|Error to load creature\\battle\\sbe.sc!",
-                                                 "Error|Open file error"};
+// The script file as the error box names it.
+const std::string kScriptTold = "Error message|Error to load creature\\battle\\sbe.sc!";
 
-TEST(BattleScriptFile, AMissingFileShowsTheMessageAndGivesZero) {
-  testing_support::TempFolder folder(true);
+// Each test is a run of its own: what a run has told once is told again.
+class BattleScriptFileTest : public ::testing::Test {
+ protected:
+  BattleScriptFileTest() { QxForgetFilesToldOnce(); }
+  testing_support::TempFolder folder{true};
+};
+
+// The file that does not open is told by its name, then with the script's own box, and gives 0;
+// the lists stay empty.
+TEST_F(BattleScriptFileTest, AMissingFileShowsTheMessageAndGivesZero) {
   std::vector<std::string> shown;
   platform::setMessageBoxSink([&](const std::string& caption, const std::string& text) { shown.push_back(caption + "|" + text); });
   game::CBattleScriptData data;
   EXPECT_EQ(data.Load(".\\creature\\battle\\sbe.sc"), 0);
   platform::setMessageBoxSink(nullptr);
-  EXPECT_EQ(shown, kScriptRefused);
+  EXPECT_EQ(shown, (std::vector<std::string>{kScriptTold, "Error|Open file error"}));
   EXPECT_TRUE(data.items.empty() && data.limits.empty() && data.expressions.empty());
-}
-
-// The demo's kind of script: items, limits and both expressions of key 0.
-formats::BattleScriptFile WrittenScript() {
-  formats::BattleScriptFile file;
-  file.items = {{0xFFFF, 0x40001, 0, 0}, {65536, 65537, 65538, 0}, {257, 65539, 65540, 900}};
-  file.limits = {{0, 257, 0x20005, 9830440}, {0, 257, 0x20001, 0}};
-  file.expressions = {{0, 1, "0"}, {0, 2, "1||2"}};
-  return file;
 }
 
 // Loads the script text, the boxes it shows collected; the lists of what was read.
@@ -156,83 +157,134 @@ struct LoadedScript {
     result = data.Load(".\\creature\\battle\\sbe.sc");
     platform::setMessageBoxSink(nullptr);
   }
-  bool Empty() const { return data.items.empty() && data.limits.empty() && data.expressions.empty(); }
 };
 
-// Each record is read from its own line: a line short of a field, or with a field that is not a
-// number, refuses the whole file, whatever the line after it holds, as a missing file is refused.
-TEST(BattleScriptFile, ADamagedLineRefusesTheScriptWhateverTheNextLineHolds) {
-  testing_support::TempFolder folder(true);
-  const std::string text = formats::battleScriptText(WrittenScript());
-  const auto replaced = [&text](const std::string& from, const std::string& to) {
-    std::string damaged = text;
-    damaged.replace(damaged.find(from), from.size(), to);
-    return damaged;
+using Item = std::array<std::int32_t, 4>;  // subject, condition, comparison, value
+using Expression = std::pair<std::int32_t, std::string>;  // kind, text
+
+std::vector<Item> ItemsOf(const game::CBattleScriptData& data) {
+  std::vector<Item> items;
+  for (const auto& item : data.items) items.push_back({item.subject, item.condition, item.comparison, item.value});
+  return items;
+}
+std::vector<Item> LimitsOf(const game::CBattleScriptData& data) {
+  std::vector<Item> limits;
+  for (const auto& limit : data.limits) limits.push_back({limit.scriptKey, limit.subject, limit.attribute, limit.value});
+  return limits;
+}
+std::vector<Expression> ExpressionsOf(const game::CBattleScriptData& data) {
+  std::vector<Expression> expressions;
+  for (const auto& expression : data.expressions) expressions.emplace_back(expression.kind, expression.text);
+  return expressions;
+}
+
+// A script whose every block holds two records.
+const std::string kTwoOfEach =
+    "begin-script-item\n"
+    "0 65535 262145 0 0\n"
+    "1 65536 65537 65538 50\n"
+    "end-script-item\n"
+    "begin-script-limit\n"
+    "0 0 257 131077 42\n"
+    "1 0 65536 131083 2\n"
+    "end-script-limit\n"
+    "begin-script-exp\n"
+    "0 0 1 0\n"
+    "1 0 2 1||2\n"
+    "end-script-exp\n";
+
+// The malformed forms read as the loader's operators read them, the file told once a run; plain
+// forms read untold. Numbers convert as atoi does (leading digits, else 0); a record short of a
+// field reads on into the next line, which it passes, block words included.
+TEST_F(BattleScriptFileTest, MalformedFormsReadAsTheLoaderReadsThemAndAreToldOnce) {
+  const auto replaced = [](const std::string& from, const std::string& to) {
+    std::string text = kTwoOfEach;
+    text.replace(text.find(from), from.size(), to);
+    return text;
   };
+  const Item item0{0xFFFF, 0x40001, 0, 0}, item1{65536, 65537, 65538, 50};
+  const Item limit0{0, 257, 131077, 42}, limit1{0, 65536, 131083, 2};
+  const Expression win{1, "0"}, lose{2, "1||2"};
   const struct {
     const char* name;
     std::string text;
+    std::vector<Item> items, limits;
+    std::vector<Expression> expressions;
+    bool told;
   } cases[] = {
-      {"two blanks of a limit turned into letters", replaced("1 0 257 131073 0", "1 0x257y131073 0")},
-      {"a number with trailing letters", replaced("65539 65540 900", "65539e65540 900")},
-      {"a number after a stray sign", replaced("65536 65537", "65536 0~42")},
-      {"an item one field short", replaced("1 65536 65537 65538 0", "1 65536 65537 65538")},
-      {"a limit of one word", replaced("1 0 257 131073 0", "1")},
-      {"an expression without its text", replaced("1 0 2 1||2", "1 0 2")},
-      {"a number beyond 32 bits", replaced("65536 65537", "4294967296 65537")},
-      {"a line number that is no number", replaced("2 257 65539", "#2 257 65539")},
+      {"whole", kTwoOfEach, {item0, item1}, {limit0, limit1}, {win, lose}, false},
+      {"signed numbers", replaced("65538 50", "+65538 -50"), {item0, {65536, 65537, 65538, -50}}, {limit0, limit1},
+       {win, lose}, false},
+      {"no line end after the last end word", kTwoOfEach.substr(0, kTwoOfEach.size() - 1), {item0, item1},
+       {limit0, limit1}, {win, lose}, false},
+      {"a remark right after a record", replaced("65538 50\n", "65538 50;note\n"), {item0, item1}, {limit0, limit1},
+       {win, lose}, false},
+      {"trailing letters", replaced("65537 65538", "65537x 65538"), {item0, item1}, {limit0, limit1}, {win, lose},
+       true},
+      {"a field of letters", replaced("0 257", "0 two"), {item0, item1}, {{0, 0, 131077, 42}, limit1}, {win, lose},
+       true},
+      {"a hexadecimal number", replaced("131083", "0x2000B"), {item0, item1}, {limit0, {0, 65536, 0, 2}},
+       {win, lose}, true},
+      {"a number beyond 32 bits", replaced("65536 65537", "4294967297 65537"), {item0, {1, 65537, 65538, 50}},
+       {limit0, limit1}, {win, lose}, true},
+      {"a line number that is no number", replaced("1 0 2 1||2", "#1 0 2 1||2"), {item0, item1}, {limit0, limit1},
+       {win, lose}, true},
+      {"a record one field short takes the next line's first word, and that line is passed",
+       replaced("0 65535 262145 0 0", "0 65535 262145 0"), {{0xFFFF, 0x40001, 0, 1}}, {limit0, limit1}, {win, lose},
+       true},
+      {"an expression without its text takes the end word, and its block stays open",
+       replaced("1 0 2 1||2", "1 0 2"), {item0, item1}, {limit0, limit1}, {win, {2, "end-script-exp"}}, true},
+      {"a last item one field short passes its block's end: the limits read as items",
+       replaced("1 65536 65537 65538 50", "1 65536 65537 65538"),
+       {item0, {65536, 65537, 65538, 0}, {0, 0, 257, 131077}, {0, 65536, 131083, 2}, {0, 0, 0, 1}, {0, 2, 1, 0}},
+       {}, {}, true},
+      {"a block left open at the end", kTwoOfEach.substr(0, kTwoOfEach.find("end-script-exp")), {item0, item1},
+       {limit0, limit1}, {win, lose}, true},
+      {"a block opened again and left open", kTwoOfEach + "begin-script-item\n2 65536 65537 65538 7\n",
+       {item0, item1, {65536, 65537, 65538, 7}}, {limit0, limit1}, {win, lose}, true},
+      {"cut between blocks", kTwoOfEach.substr(0, kTwoOfEach.find("begin-script-exp")), {item0, item1},
+       {limit0, limit1}, {}, true},
   };
   for (const auto& c : cases) {
-    const LoadedScript script(folder, c.text);
-    EXPECT_EQ(script.result, 0) << c.name;
-    EXPECT_TRUE(script.Empty()) << c.name;
-    EXPECT_EQ(script.boxes, kScriptRefused) << c.name;
+    QxForgetFilesToldOnce();
+    const LoadedScript first(folder, c.text);
+    EXPECT_EQ(first.result, 1) << c.name;
+    EXPECT_EQ(ItemsOf(first.data), c.items) << c.name;
+    EXPECT_EQ(LimitsOf(first.data), c.limits) << c.name;
+    EXPECT_EQ(ExpressionsOf(first.data), c.expressions) << c.name;
+    EXPECT_EQ(first.boxes, c.told ? std::vector<std::string>{kScriptTold} : std::vector<std::string>{}) << c.name;
+    const LoadedScript again(folder, c.text);  // read again in the same run: not told again
+    EXPECT_EQ(ItemsOf(again.data), c.items) << c.name;
+    EXPECT_TRUE(again.boxes.empty()) << c.name;
   }
-  const LoadedScript whole(folder, text);
-  EXPECT_EQ(whole.result, 1);
-  EXPECT_TRUE(whole.boxes.empty());
-  ASSERT_EQ(whole.data.items.size(), 3u);
-  EXPECT_EQ(whole.data.items[2].value, 900);
-  ASSERT_EQ(whole.data.limits.size(), 2u);
-  EXPECT_EQ(whole.data.limits[1].attribute, 0x20001);
-  ASSERT_EQ(whole.data.expressions.size(), 2u);
-  EXPECT_EQ(whole.data.expressions[1].text, "1||2");
 }
 
-// The script cut at each line end: a cut inside a block leaves the block open and refuses the
-// file; a cut between blocks reads the blocks before it, as a script without the later ones, and
-// tells the file.
-TEST(BattleScriptFile, AScriptCutInsideABlockIsRefused) {
-  testing_support::TempFolder folder(true);
-  const std::string text = formats::battleScriptText(WrittenScript());
+// The script cut at each line end reads every record before the cut; every cut but the one after
+// the last block's end is told.
+TEST_F(BattleScriptFileTest, AScriptCutAtAnyLineReadsWhatItHolds) {
+  formats::BattleScriptFile file;
+  file.items = {{0xFFFF, 0x40001, 0, 0}, {65536, 65537, 65538, 0}, {257, 65539, 65540, 900}};
+  file.limits = {{0, 257, 0x20005, 9830440}, {0, 257, 0x20001, 0}};
+  file.expressions = {{0, 1, "0"}, {0, 2, "1||2"}};
+  const std::string text = formats::battleScriptText(file);
   bool inBlock = false;
-  std::size_t records = 0, cuts = 0, blocksEnded = 0;
+  std::size_t records = 0, cuts = 0;
   for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
     const std::size_t lineStart = text.rfind('\n', at - 1) == std::string::npos ? 0 : text.rfind('\n', at - 1) + 1;
     const std::string line = text.substr(lineStart, at - lineStart);
-    if (line.starts_with("begin-")) {
+    if (line.starts_with("begin-"))
       inBlock = true;
-    } else if (line.starts_with("end-")) {
+    else if (line.starts_with("end-"))
       inBlock = false;
-      ++blocksEnded;
-    } else if (inBlock) {
+    else if (inBlock)
       ++records;
-    }
+    QxForgetFilesToldOnce();
     const LoadedScript script(folder, text.substr(0, at + 2));
     SCOPED_TRACE(line);
     ++cuts;
-    if (inBlock) {
-      EXPECT_EQ(script.result, 0);
-      EXPECT_TRUE(script.Empty());
-      EXPECT_EQ(script.boxes, kScriptRefused);
-    } else {
-      EXPECT_EQ(script.result, 1);
-      if (blocksEnded < 3)
-        EXPECT_EQ(script.boxes, std::vector<std::string>{kScriptRefused[0]});
-      else
-        EXPECT_TRUE(script.boxes.empty());
-      EXPECT_EQ(script.data.items.size() + script.data.limits.size() + script.data.expressions.size(), records);
-    }
+    EXPECT_EQ(script.result, 1);
+    EXPECT_EQ(script.data.items.size() + script.data.limits.size() + script.data.expressions.size(), records);
+    EXPECT_EQ(script.boxes, at + 2 < text.size() ? std::vector<std::string>{kScriptTold} : std::vector<std::string>{});
   }
   EXPECT_EQ(cuts, 15u);
   EXPECT_EQ(records, 7u);

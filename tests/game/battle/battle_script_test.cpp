@@ -101,8 +101,8 @@ TEST_F(BattleScriptTest, ASubjectNotPresentNeverHoldsAndAMissingLoseExpressionIs
   EXPECT_EQ(Script().Check(&system, 1), -1);
 }
 
-// A battle whose script has no expression at all (a script file missing or refused) is won when
-// every enemy is down and lost when the hero is, so that it still ends.
+// A battle whose script has no expression for its key (a script file missing, or one that lacks
+// the key) would never end: it is won when every enemy is down and lost when the hero is.
 TEST_F(BattleScriptTest, WithoutExpressionsTheBattleIsJudgedByWhoIsDown) {
   CBattleSys& system = Start({}, 2);
   EXPECT_EQ(Script().Check(&system, 1), 0);

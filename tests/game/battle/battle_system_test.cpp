@@ -219,7 +219,7 @@ TEST_F(BattleSystemTest, AFighterWithoutItsActionSetRefusesTheBattleAndTellsTheT
   };
   const auto tableBoxes = [this] {
     return std::count_if(engine.boxes.boxes.begin(), engine.boxes.boxes.end(), [](const auto& box) {
-      return box.caption + ": " + box.text == "Error message: Error to load creature\\battle\\gbs.acb!";
+      return box.caption == "Error message" && box.text == "Error to load creature\\battle\\gbs.acb!";
     });
   };
   std::vector<std::uint8_t> cut = formats::actionTableFile(

@@ -115,6 +115,50 @@ TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
   expectNothingLeft();
 }
 
+// An action whose frames are not the model's is damage, in either form: the description is
+// refused (as a battle asks before it fights) and the load leaves an empty model, told. Frames
+// run from 0 to the frame count - 1; a loop start of -1 is an action without a loop section,
+// and a loop section outside the action's own frames is one the action cannot loop.
+TEST_F(McbModels, ActionsWhoseFramesAreNotTheModelsAreRefused) {
+  struct Case {
+    const char* what;
+    formats::McbAction action;  // first, last, third, loop start, loop end; the model has 30 frames
+    bool reads;
+  } cases[] = {
+      {"the whole model", {0, 29, 0, 0, 29}, true},
+      {"one frame", {29, 29, 0, 29, 29}, true},
+      {"no loop section", {10, 20, 0, -1, 20}, true},
+      {"a loop section outside the action", {10, 20, 0, 5, 29}, true},
+      {"first before the frames", {-1, 9, 0, 2, 5}, false},
+      {"first past the frames", {30, 30, 0, 30, 30}, false},
+      {"last past the frames", {0, 30, 0, 2, 5}, false},
+      {"last before first", {10, 9, 0, 9, 9}, false},
+      {"loop end at -1", {0, 9, 0, 2, -1}, false},
+      {"loop end past the frames", {0, 9, 0, 2, 30}, false},
+      {"loop start before -1", {0, 9, 0, -2, 5}, false},
+      {"loop start past the frames", {0, 9, 0, 30, 5}, false},
+  };
+  for (const Case& c : cases) {
+    formats::McbModel source = mcb_sample::walker();
+    source.actions[1] = c.action;
+    const std::string binary = write("creature/walker.MCB", formats::mcbBinary(source));
+    const std::string text = writeText("creature/walker.txt", formats::mcbText(source));
+    EXPECT_EQ(McbModelData::ReadDescription(binary).has_value(), c.reads) << c.what << ", binary";
+    EXPECT_EQ(McbModelData::ReadDescription(text).has_value(), c.reads) << c.what << ", text";
+  }
+  EXPECT_TRUE(engine.boxes.boxes.empty());
+
+  formats::McbModel source = mcb_sample::walker();
+  source.actions[1].loopLast = -1;
+  {
+    McbModelData model(write("creature/walker.MCB", formats::mcbBinary(source)));
+    EXPECT_TRUE(model.Empty());
+    ASSERT_EQ(engine.boxes.boxes.size(), 1u);
+    EXPECT_NE(engine.boxes.boxes[0].text.find("creature/walker.MCB!"), std::string::npos);
+  }
+  expectNothingLeft();
+}
+
 TEST_F(McbModels, FreeAndCloneLeaveNothingBehind) {
   {
     McbModelData model(writeOgre());

@@ -94,13 +94,13 @@ inline formats::McbModel ogre(std::int32_t keyNormalDivisor = 0) {
 // (keys k at height k, even keys with normals along +z and odd ones along +y when the keys
 // carry normals) shows key frame / 2; the root walks 2 along -y per frame.
 // Actions: 0 frames 0-9 (loop 2-5), 1 frames 10-20 (loop 12-15), 2 frames 21-29, 3 frames
-// 10-20 with its loop section 5-30 outside them.
+// 10-20 with its loop section 5-29 outside them.
 inline formats::McbModel walker(std::int32_t keyNormalDivisor = 0) {
   constexpr int kFrames = 30;
   formats::McbModel model;
   model.name = "walker";
   model.frames = kFrames;
-  model.actions = {{0, 9, 0, 2, 5}, {10, 20, 0, 12, 15}, {21, 29, 0, 21, 29}, {10, 20, 0, 5, 30}};
+  model.actions = {{0, 9, 0, 2, 5}, {10, 20, 0, 12, 15}, {21, 29, 0, 21, 29}, {10, 20, 0, 5, 29}};
   formats::McbRigidPart body;
   body.name = "body";
   body.materials = {material("skin")};

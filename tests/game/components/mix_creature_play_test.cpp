@@ -71,7 +71,7 @@ TEST_F(MixPlay, QueuedActionStartsOnTheUpdateAfterTheLastFrame) {
 
 TEST_F(MixPlay, StartRefusals) {
   const auto creature = make();
-  EXPECT_EQ(creature->StartAction(3, 2, CGCBMixCreature::kStartNow), 0);  // loop 5-30 outside 10-20
+  EXPECT_EQ(creature->StartAction(3, 2, CGCBMixCreature::kStartNow), 0);  // loop 5-29 outside 10-20
   EXPECT_EQ(creature->StartAction(3, 1, CGCBMixCreature::kStartNow), 1);
   EXPECT_EQ(creature->StartAction(4, 1, CGCBMixCreature::kStartNow), 0);
   EXPECT_EQ(creature->StartAction(-1, 1, CGCBMixCreature::kStartNow), 0);

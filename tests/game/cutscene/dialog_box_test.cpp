@@ -8,6 +8,7 @@
 
 #include "cutscene_fixture.h"
 #include "game/cutscene/dialog_box_link.h"
+#include "game/interface/menu_agency.h"
 #include "platform/debug_trace.h"
 #include "tools/formats/dialog_writer.h"
 
@@ -76,13 +77,13 @@ TEST_F(CutsceneTest, NoDialogueBoxShowsBeforeTheFirstLine) {
   }
 }
 
-// A question whose entry offers no choice is refused as it is asked, told with the game's error
-// box: the line before it and the question leave no box up, and the scene plays on to its end
-// without waiting for an answer.
-TEST_F(CutsceneTest, AQuestionThatOffersNoChoiceLeavesNoBoxAndTheSceneDoesNotWait) {
-  write("resource/talk.dlg", formats::dialogFile({{"E01", "Keeper:Hello there#/"}, {"Q01", "Keeper:Which?#/"}}));
+// A question whose entry offers no choice (one speech) is asked as the question alone: the
+// scene waits on it until the player's click, once it has typed, closes it unanswered, and then
+// plays on to its end. The file is whole: nothing is told.
+TEST_F(CutsceneTest, AQuestionThatOffersNoChoiceWaitsForAClickThatClosesItUnanswered) {
+  write("resource/talk.dlg", formats::dialogFile({{"Q01", "Keeper:Which?#/"}}));
   holder = std::make_unique<game::ScenePlayerHolder>();  // with the game's own box
-  SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 1, {"E01", 0, 5}}, SpKey{150, 2, {"Q01", 1, -1}}});
+  SpActor talker = actor(game::kActorDialog, "talker", {SpKey{150, 2, {"Q01", 1, -1}}});
   talker.file = "talk.dlg";
   SpScene scene;
   scene.finalFrame = 6;
@@ -91,16 +92,17 @@ TEST_F(CutsceneTest, AQuestionThatOffersNoChoiceLeavesNoBoxAndTheSceneDoesNotWai
   auto* box =
       dynamic_cast<game::CutsceneDialogPlayer*>(find<game::SDialog>(player, game::kActorDialog, "talker").Box());
   ASSERT_NE(box, nullptr);
-  for (int tick = 0; tick < 2; ++tick) player.Tick();
-  EXPECT_TRUE(DialogueBoxShown(*box)) << "the line";
-  player.Tick();  // frame 2: the question
-  EXPECT_FALSE(DialogueBoxShown(*box));
+  for (int tick = 0; tick < 20; ++tick) player.Tick();
+  EXPECT_EQ(player.Frame(), 2) << "the scene went on past the question";
+  EXPECT_EQ(box->IsBusy(), 1);
+  EXPECT_TRUE(box->Box().ChoicesShown());
+  EXPECT_EQ(box->Box().ChoiceCount(), 0);
+  game::MenuAgency().OnLButtonDown(320, 240);
   EXPECT_EQ(box->IsBusy(), 0);
   for (int tick = 0; tick < 10 && player.Frame() < scene.finalFrame; ++tick) player.Tick();
   EXPECT_EQ(player.Frame(), scene.finalFrame) << "the scene waited";
   EXPECT_EQ(player.GetResult(), -1);
-  ASSERT_EQ(engine.boxes.boxes.size(), 1u);
-  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load resource\\talk.dlg!");
+  EXPECT_TRUE(engine.boxes.boxes.empty());
   holder->DestroyPlayer();
   expectNothingLeft();
 }

@@ -2,6 +2,8 @@
 // the bottom or in a bubble, hovered and clicked with the mouse.
 #include "game/cutscene/dialog_player_ex.h"
 
+#include <cstring>
+
 #include "dialog_fixture.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/menu_agency.h"
@@ -96,30 +98,62 @@ TEST_F(DialogChoiceTest, HoverMovesBetweenChoicesAndAClickChoosesTheHoveredOne) 
   EXPECT_EQ(box->TextSprite(), 0);
 }
 
-// A question that offers no choice, or whose entry the file lacks, would wait for a click on a
-// choice that is not there: it is refused as its entry is looked up or read, and the file told
-// with the game's error box naming it, once for each time the file is opened; the box that
-// showed a line before it is gone too, and the choice of an earlier question is forgotten.
-TEST_F(DialogChoiceTest, AQuestionThatOffersNoChoiceIsRefusedAndTheFileToldOncePerOpen) {
-  const std::string told = "Error message: Error to load " + box->File().Path() + "!";
-  EXPECT_NE(box->File().Path().find("dialog.dlg"), std::string::npos);
+// A question whose entry the file lacks, or whose text lies outside the file, is refused as it
+// is asked: choice mode is not entered and nothing else changes (the line before it stays, the
+// earlier answer too), and the file is told with the game's error box naming it, once for each
+// time it is opened.
+TEST_F(DialogChoiceTest, AQuestionTheFileCannotGiveIsRefusedAndTheFileToldOncePerOpen) {
+  const std::string path = box->File().Path();
+  const std::string told = "Error message: Error to load " + path + "!";
+  EXPECT_NE(path.find("dialog.dlg"), std::string::npos);
+  // The first entry's text offset lies past the end of the file.
+  std::vector<std::uint8_t> bytes = formats::dialogFile({{"outside", "K:Go?#A:Yes#/"}, {"bubble", "K:Go?#A:Yes#B:No#/"},
+                                                         {"rooms", "Keeper:Hi#/"}});
+  const std::uint32_t past = static_cast<std::uint32_t>(bytes.size()) + 10;
+  std::memcpy(&bytes[kDialogHeaderBytes + 12], &past, sizeof past);
+  folder.write("dialog.dlg", bytes);
   for (int opened = 1; opened <= 2; ++opened) {
+    ASSERT_EQ(box->Open(path), 1);
     ASSERT_EQ(box->StartChoice("bubble", kDialogBottom, nullptr), 1);
     box->Continue();
     box->OnMouseMove(100, 450);
     box->OnClick(100, 450);
     ASSERT_EQ(box->Chosen(), 1);
-    for (const char* entry : {"single", "damaged", "unended", "missing"}) {
+    for (const char* entry : {"outside", "missing"}) {
       ASSERT_EQ(box->Start("rooms", kDialogBottom, kDialogWaitForPlayer, 0), 1);
       EXPECT_EQ(box->StartChoice(entry, kDialogBottom, nullptr), 0) << entry;
       EXPECT_FALSE(box->ChoiceMode()) << entry;
-      EXPECT_FALSE(box->IsActive()) << entry;
-      EXPECT_EQ(box->Chosen(), -1) << entry;
+      EXPECT_TRUE(box->IsActive()) << entry;  // the line goes on
+      EXPECT_EQ(box->Chosen(), 1) << entry;
+      EXPECT_EQ(session.boxes.boxes.size(), static_cast<std::size_t>(opened)) << entry;
     }
-    ASSERT_EQ(session.boxes.boxes.size(), static_cast<std::size_t>(opened));
     for (const auto& shown : session.boxes.boxes) EXPECT_EQ(shown.caption + ": " + shown.text, told);
-    ASSERT_EQ(box->Open(box->File().Path()), 1);
   }
+}
+
+// An entry of one speech (a damaged speaker name can leave one, as can a text that runs out
+// without its end) is a question without choices: it types and shows like any, a click while it
+// types only continues, and the click after closes it unanswered. Nothing is told.
+TEST_F(DialogChoiceTest, AQuestionWithoutChoicesShowsAndTheClickAfterClosesItUnanswered) {
+  for (const char* entry : {"single", "damaged", "unended"}) {
+    SCOPED_TRACE(entry);
+    ASSERT_EQ(box->StartChoice(entry, kDialogBottom, nullptr), 1);
+    EXPECT_TRUE(box->ChoiceMode());
+    EXPECT_EQ(box->ChoiceCount(), 0);
+    box->OnClick(100, 450);
+    EXPECT_TRUE(box->ChoicesShown());
+    EXPECT_TRUE(box->ChoiceMode());
+    box->OnClick(100, 450);
+    EXPECT_FALSE(box->ChoiceMode());
+    EXPECT_FALSE(box->IsActive());
+    EXPECT_EQ(box->Chosen(), -1);
+  }
+  // A question with choices is not closed by a click on none of them.
+  ASSERT_EQ(box->StartChoice("bubble", kDialogBottom, nullptr), 1);
+  box->Continue();
+  box->OnClick(100, 100);
+  EXPECT_TRUE(box->ChoiceMode());
+  EXPECT_TRUE(session.boxes.boxes.empty());
 }
 
 TEST_F(DialogChoiceTest, EachBoxTypesItsOwnQuestion) {

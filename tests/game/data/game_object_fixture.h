@@ -24,7 +24,8 @@ class GameObjectTest : public GameDataTest {
     formats::StoryTables story;
     story.events.resize(kStoryEvents);
     formats::ResWriter writer;
-    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
+    formats::addMissingStoryTables(formats::addStoryTables(writer, story, {}));
+    folder.write("resource/msoul.res", writer.build());
     game = std::make_unique<game::CGameMain>();
   }
   void TearDown() override {

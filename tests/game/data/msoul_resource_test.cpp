@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 #include "tools/formats/binary_writer.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class MsoulResource : public ::testing::Test {
   data_test::MessageBoxes boxes;
 };
 
-// A resource with every kind of section.
+// A resource with every kind of section, and the tables the game needs (empty, behind them).
 std::vector<std::uint8_t> SampleFile() {
   ResWriter writer;
   writer.plain(25, 2, Bytes("two scene records"))
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> SampleFile() {
       .integer(29, 0x12345678)
       .plain(26, -1, Bytes("data only"))  // a data-only section's count is never read
       .texts({"face", "unused", "second", "third"});
-  return writer.build();
+  return formats::addMissingStoryTables(writer).build();
 }
 
 TEST_F(MsoulResource, ReadsTheThreeKindsOfSection) {
@@ -101,22 +102,94 @@ TEST_F(MsoulResource, TextsOutsideTheBlockOrWithoutTerminatorAreNull) {
   EXPECT_EQ(withoutOffsets.Text(0), nullptr);
 }
 
+// A first entry of type 0 leaves every table empty; the game cannot go on without its tables,
+// so the file is refused and told.
 TEST_F(MsoulResource, ATypeZeroEntryEndsTheTable) {
   std::vector<std::uint8_t> file = ResWriter().end().plain(25, 1, Bytes("x")).integer(28, 3).build();
   Write(file);
   const CMsoulResource resource("msoul.res");
   EXPECT_EQ(resource.Table(25).count, 0);
   EXPECT_EQ(resource.Value(28), 0);
-  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_FALSE(resource.Loaded());
+  EXPECT_EQ(boxes.texts.size(), 1u);
 
   // What follows the end is never read, damaged or not.
-  file = ResWriter().plain(25, 1, Bytes("x")).end().plain(26, 0, Bytes("far")).build();
-  file[48 + 24 + 8] = 0xFF;
-  file[48 + 24 + 11] = 0x7F;
+  boxes.texts.clear();
+  ResWriter writer;
+  file = formats::addMissingStoryTables(writer.plain(25, 1, Bytes("x"))).end().plain(26, 0, Bytes("far")).build();
+  constexpr std::size_t kAfterTheEnd = 48 + 12 * 8;
+  file[kAfterTheEnd + 8] = 0xFF;
+  file[kAfterTheEnd + 11] = 0x7F;
   Write(file);
   const CMsoulResource ended("msoul.res");
   EXPECT_EQ(ended.Table(25).count, 1);
+  EXPECT_TRUE(ended.Loaded());
   EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The tables the game cannot go on without, each written with two records: the events (18
+// bytes each), their entries (4), the objects' event ranges (4), the NPC table (40), the scene
+// count (one byte a scene, as the writer gives it) and the scene records (120).
+struct NeededTable {
+  std::uint16_t type;
+  std::size_t recordBytes;
+};
+constexpr NeededTable kNeededTables[] = {{1, 18}, {2, 4}, {3, 4}, {22, 40}, {23, 1}, {24, 120}};
+
+enum class TableForm { Missing, Indexed, CountAboveItsRecords, ExactlyItsRecords, MoreThanItsCount };
+
+// The needed tables and the texts, the table of `damaged` written in `form`.
+std::vector<std::uint8_t> GameTablesFile(std::uint16_t damaged, TableForm form) {
+  ResWriter writer;
+  writer.texts({"face", "", "second"});
+  for (const NeededTable& table : kNeededTables) {
+    const std::vector<std::uint8_t> two(2 * table.recordBytes, 7);
+    if (table.type != damaged) {
+      writer.plain(table.type, 2, two);
+      continue;
+    }
+    switch (form) {
+      case TableForm::Missing: break;
+      case TableForm::Indexed: writer.indexed(table.type, {ResSubTable{2, two}}); break;
+      case TableForm::CountAboveItsRecords: writer.plain(table.type, 3, two); break;
+      case TableForm::ExactlyItsRecords: writer.plain(table.type, 2, two); break;
+      case TableForm::MoreThanItsCount: writer.plain(table.type, 1, two); break;
+    }
+  }
+  return writer.build();
+}
+
+// A table the game needs that the file does not list, lists with an index or lists with fewer
+// bytes than its count's records refuses the file, told once by its name; the tables it holds
+// stay as read. A table whose bytes hold its count's records, or more, is taken.
+TEST_F(MsoulResource, ATableTheGameNeedsMissingOrShortOfItsCountRefusesTheFile) {
+  for (const NeededTable& table : kNeededTables) {
+    const std::pair<const char*, TableForm> refused[] = {{"missing", TableForm::Missing},
+                                                         {"indexed", TableForm::Indexed},
+                                                         {"count above its records", TableForm::CountAboveItsRecords}};
+    for (const auto& [what, form] : refused) {
+      // The scene count's records are bytes: a count above them is the damage every table is
+      // refused for whole (DamagedFilesAreRefusedWithAnEmptyRecord).
+      if (table.type == 23 && form == TableForm::CountAboveItsRecords) continue;
+      const std::string label = "type " + std::to_string(table.type) + " " + what;
+      Write(GameTablesFile(table.type, form));
+      boxes.texts.clear();
+      const CMsoulResource resource("msoul.res");
+      EXPECT_FALSE(resource.Loaded()) << label;
+      ASSERT_EQ(boxes.texts.size(), 1u) << label;
+      EXPECT_NE(boxes.texts[0].find("Resource\\msoul.res!"), std::string::npos) << label << ": " << boxes.texts[0];
+      EXPECT_STREQ(resource.Text(2), "second") << label;
+      const int other = table.type == 24 ? 1 : 24;
+      EXPECT_EQ(resource.Table(other).count, 2) << label;
+    }
+    for (const TableForm form : {TableForm::ExactlyItsRecords, TableForm::MoreThanItsCount}) {
+      Write(GameTablesFile(table.type, form));
+      boxes.texts.clear();
+      const CMsoulResource resource("msoul.res");
+      EXPECT_TRUE(resource.Loaded()) << "type " << table.type;
+      EXPECT_TRUE(boxes.texts.empty()) << "type " << table.type;
+    }
+  }
 }
 
 void ExpectRefused(const CMsoulResource& resource, const data_test::MessageBoxes& boxes, const std::string& label,
@@ -136,9 +209,10 @@ TEST_F(MsoulResource, DamagedFilesAreRefusedWithAnEmptyRecord) {
     return file;
   };
   const std::vector<std::uint8_t> sample = SampleFile();
-  // The indexed section follows the 17 bytes of the first behind the table of seven entries;
-  // its second index entry describes the empty sub-table.
-  constexpr std::size_t kSecondIndex = 48 + 12 * 7 + 17 + 12;
+  // The indexed section follows the 17 bytes of the first behind the table of entries; its
+  // second index entry describes the empty sub-table.
+  const std::size_t entries = sample[46] | static_cast<std::size_t>(sample[47]) << 8;
+  const std::size_t kSecondIndex = 48 + 12 * entries + 17 + 12;
   std::vector<ResSubTable> twelve(12, ResSubTable{1, Bytes("a")});
   const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
       {"negative section count", patched(sample, 46, {0xFF, 0xFF})},

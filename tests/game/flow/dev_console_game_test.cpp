@@ -58,7 +58,7 @@ class ConsoleInGameTest : public flow_test::WalkerFieldTest {
     std::vector<std::string> texts(kLearnedText + 1);
     texts[kLearnedText] = "Learned";
     formats::ResWriter msoul = StoryWriter({{"A004", 1, 1, 0, 0}, {"B001", 2, 1, 0, 0}}, story, {walkers});
-    folder.write("resource/msoul.res", msoul.texts(texts).build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(msoul.texts(texts)).build());
     formats::SbScene first;
     formats::SbObject slope = world_test::FlatSquare("terrain01", 0.0f, 0.0f, kFirstGroundSide);
     for (auto& vertex : slope.vertices) vertex.position[2] = vertex.position[0] * kFirstGroundSlope;

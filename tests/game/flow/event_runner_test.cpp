@@ -74,7 +74,7 @@ class EventRunnerTest : public ::testing::Test {
     formats::ResWriter writer;
     formats::addStoryTables(writer, tables, {{"a004", 0, 1, 0, 0}});
     if (!objectEvents.empty()) formats::addObjectEventTable(writer, objectEvents);
-    folder.write("Resource/msoul.res", writer.build());
+    folder.write("Resource/msoul.res", formats::addMissingStoryTables(writer).build());
     resource = std::make_unique<game::CMsoulResource>("msoul.res");
     runner = std::make_unique<EventRunner>(game::EventTablesOf(*resource, &firstEvent, &firstObjectEvent), flags, &actions);
     return *runner;

@@ -66,8 +66,9 @@ std::vector<std::uint8_t> VolumesNpcTable() {
 class FieldVolumesTest : public flow_test::WalkerFieldTest {
  protected:
   void WriteData() override {
-    folder.write("resource/msoul.res",
-                 StoryWriter({{"A004", 0, 1, 0, 0}, {"A005", 0, 1, 0, 0}}).plain(22, 2, VolumesNpcTable()).build());
+    formats::ResWriter writer = StoryWriter({{"A004", 0, 1, 0, 0}, {"A005", 0, 1, 0, 0}});
+    writer.plain(22, 2, VolumesNpcTable());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     WriteWalker();
     folder.write("creature/Walk07.MCB", formats::mcbBinary(mcb_sample::walker()));  // leader kind 7
     folder.write("creature/crate.mcb", formats::mcbBinary(VolumesCrate()));

@@ -11,6 +11,7 @@
 #include "game/flow/game_object.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace flow_test {
 
@@ -21,7 +22,8 @@ class GameFlowTest : public ::testing::Test {
     formats::RiZiriContent content;
     content.startSets = {{250, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-    folder.write("resource/msoul.res", formats::ResWriter().texts({"face", "", "hello"}).build());
+    folder.write("resource/msoul.res",
+                 formats::addMissingStoryTables(formats::ResWriter().texts({"face", "", "hello"})).build());
     WriteData();
     game = std::make_unique<game::CGameMain>(1, arguments);
     ASSERT_FALSE(game->DataRefused());

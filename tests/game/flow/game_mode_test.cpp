@@ -136,7 +136,7 @@ class BattleEndTest : public GameFlowTest {
     story.events.resize(510);
     story.events[506].name = "lost";
     formats::ResWriter writer;
-    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(formats::addStoryTables(writer, story, {})).build());
     const std::string table = "1, 1201 : AUTO7\n2, 1301*2 : endgame\n3, 1401\n";
     folder.write("resource/bi.dat", std::vector<std::uint8_t>(table.begin(), table.end()));
     const std::vector<std::int16_t> music(8000, 1);
@@ -264,7 +264,7 @@ class CutSceneModeTest : public GameFlowTest {
     story.events.resize(1);
     story.events[0].commands = {formats::StoryEntry::of(9, 2305)};
     formats::ResWriter writer;
-    folder.write("resource/msoul.res", formats::addStoryTables(writer, story, {}).build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(formats::addStoryTables(writer, story, {})).build());
   }
   void SetUp() override {
     GameFlowTest::SetUp();
@@ -364,7 +364,7 @@ class NewGameKeysTest : public flow_test::WalkerFieldTest {
     std::vector<formats::StoryObjectEvents> objects(6);
     objects[5] = {1, 3};
     formats::addObjectEventTable(writer, objects);
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::SbScene stage = flow_test::GroundStage();
     stage.dummies.push_back({"k5", {0, 300, 0}, {0, 1, 0}, std::nullopt});

@@ -27,6 +27,7 @@
 #include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST(GameObject, BuildsTheResourceAndTheDatabaseAndPublishesItself) {
   herb.values = {3, 8};
   content.items = {herb};
   folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
-  folder.write("resource/msoul.res", formats::ResWriter().texts({"face", "", "hello"}).build());
+  folder.write("resource/msoul.res",
+               formats::addMissingStoryTables(formats::ResWriter().texts({"face", "", "hello"})).build());
 
   std::optional<game::CGameMain> gameMain;
   gameMain.emplace();

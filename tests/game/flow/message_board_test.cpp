@@ -103,7 +103,7 @@ class LearnedRecordTest : public flow_test::GameFlowTest {
     texts[16] = "Learned";
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, {}).texts(texts);
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     formats::RiZiriContent content;
     content.startSets = {{0, {}}};
     formats::ResHeroRecord hero;

@@ -87,7 +87,7 @@ class FieldTest : public ::testing::Test {
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, {{"F001"}}).plain(22, static_cast<int>(npcIds.size()), npcs);
     if (!objectEvents.empty()) formats::addObjectEventTable(writer, objectEvents);
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     folder.write("scenes/f001.SB", formats::sbBinaryScene(description));
     game = std::make_unique<game::CGameMain>();
     game::g_gameDataBase.heroSouls = {SpeedHero(1, 100), SpeedHero(2, 100)};

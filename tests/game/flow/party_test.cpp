@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/components/pelthorn.h"
 #include "game/flow/party.h"
@@ -224,6 +227,29 @@ TEST_F(FieldTest, TheLeaderIsSetUpFromTheHeroChoiceAndChangedOnlyToKindsOneToNin
   game::g_gameDataBase.FindMainManSoul(1)->headValue = 5;
   ASSERT_EQ(game::SetupLeader(*game), 1);
   EXPECT_EQ(game->party.LeaderKind(), 5);
+}
+
+// Kind 9's separate body, only ever shown as the menu's figure, does not load: its loader tells
+// the file and the kind is applied whole, the walking body leading in its place; the game goes on.
+TEST_F(FieldTest, AKindWhoseSeparateBodyDoesNotLoadLeadsWithItsWalkingBody) {
+  Start(GroundScene());
+  std::vector<std::string> told;  // the boxes naming a model (the fixture lacks the models' textures)
+  platform::setMessageBoxSink([&told](const std::string&, const std::string& text) {
+    if (text.find(".MCB") != std::string::npos) told.push_back(text);
+  });
+  ASSERT_TRUE(std::filesystem::remove(folder.path / "creature/Walk02.MCB"));
+  ASSERT_EQ(game::SetupLeader(*game), 1);
+  EXPECT_EQ(game::ChangeLeaderKind(*game, 9), 1);
+  EXPECT_EQ(told, std::vector<std::string>{"Error to load creature\\Walk02.MCB!"});
+  EXPECT_FALSE(game->Ending());
+  const game::Party& party = game->party;
+  EXPECT_EQ(party.LeaderKind(), 9);
+  EXPECT_EQ(party.SeparateBody(), nullptr);
+  ASSERT_NE(party.Body(), nullptr);
+  EXPECT_EQ(party.CurrentLeader(), party.Body());
+  EXPECT_EQ(game->leaderBody, party.Body()->BaseNode());
+  EXPECT_EQ(game->distanceLimits[0], FLT_MAX);  // the kind's rules
+  EXPECT_EQ(party.Speeds().walk, 0.0f);
 }
 
 }  // namespace

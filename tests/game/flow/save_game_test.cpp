@@ -59,7 +59,7 @@ class SaveGameTest : public ::testing::Test {
     std::memcpy(&guard[12], "nobody", 6);
     std::memcpy(&guard[24], "guard", 5);
     formats::addStoryTables(writer, story, {{"A004", 0, 1, 10, 0, "Inn"}, {"C001", 0, 1, 30, 0}}).plain(22, 1, guard);
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     formats::RiZiriContent content;
     content.startSets = {{250, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));

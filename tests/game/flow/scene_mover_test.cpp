@@ -61,7 +61,7 @@ class SceneMoverTest : public flow_test::GameFlowTest {
     std::memcpy(&npcs[figure + 24], "runner", 6);
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, scenes).plain(game::kSceneNpcTableType, kMoverFigureEntry, npcs);
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
 
     formats::SbScene first;
     first.objects.push_back(world_test::Ground());

@@ -10,6 +10,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/core/pools.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
 #include "engine/render/qx_render.h"
 #include "engine_session.h"
 #include "game/flow/screen_transition.h"
@@ -118,9 +119,9 @@ TEST_F(ScreenTransitionTest, StartRefusesWithoutAGrabAndAnUnknownType) {
   EXPECT_TRUE(transition->Finished());
 }
 
-// An effect scene missing or cut short is told as the effect is made, and the effect runs its
-// 31 steps all the same, without pieces; a missing sound leaves the effect as it is, in
-// silence, and is not told. Either way the transition ends on time.
+// An effect scene missing or cut short is told as the effect is first made in a run, and the
+// effect runs its 31 steps all the same, without pieces; a missing sound leaves the effect as it
+// is, in silence, and is not told. Either way the transition ends on time, each time.
 TEST_F(ScreenTransitionTest, AnEffectWithoutItsSceneOrItsSoundStillRunsItsStepsAndEnds) {
   folder.write("texture/loadt.bmp", formats::bmpImage(formats::Picture{8, 8, 24, {}, std::vector<std::uint8_t>(8 * 8 * 3, 255)}));
   QxDirSetTexture((folder.path / "texture").string().c_str());
@@ -142,15 +143,18 @@ TEST_F(ScreenTransitionTest, AnEffectWithoutItsSceneOrItsSoundStillRunsItsStepsA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.damage();
+    QxForgetFilesToldOnce();  // each case a run of its own
     session.boxes.boxes.clear();
-    ASSERT_EQ(transition->Start(c.type), 0);
-    std::vector<std::string> told;
-    for (const auto& box : session.boxes.boxes) told.push_back(box.text);
-    EXPECT_EQ(told, c.told);
-    for (int step = 1; step <= 31; ++step) ASSERT_EQ(transition->Step(), 0) << step;
-    transition->Draw();
-    EXPECT_EQ(transition->Step(), -2);
-    EXPECT_TRUE(transition->Finished());
+    for (int run = 1; run <= 2; ++run) {
+      ASSERT_EQ(transition->Start(c.type), 0);
+      std::vector<std::string> told;
+      for (const auto& box : session.boxes.boxes) told.push_back(box.text);
+      EXPECT_EQ(told, c.told) << run;
+      for (int step = 1; step <= 31; ++step) ASSERT_EQ(transition->Step(), 0) << step;
+      transition->Draw();
+      EXPECT_EQ(transition->Step(), -2);
+      EXPECT_TRUE(transition->Finished());
+    }
   }
 }
 

@@ -66,7 +66,7 @@ class StageSetupTest : public ::testing::Test {
     story.events.resize(64);
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, scenes, {first, second}).plain(22, 1, StageSetupGuardNpcTable());
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     folder.write("creature/nobody.mcb", formats::mcbBinary(mcb_sample::walker()));
     formats::RiZiriContent content;
     content.startSets = {{100, {}}, {200, {}}};

@@ -29,7 +29,7 @@ class StageSoundsTest : public flow_test::GameFlowTest {
   void WriteData() override {
     formats::ResWriter writer;
     formats::addStoryTables(writer, formats::StoryTables{}, {{"A004", 0, 1, 0, 0}, {"A013", 0, 1, 0, 0}});
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker()));
     folder.write("waves/brook.wav", formats::writeWave({1, 11025, 16}, formats::pcm16({12000, -12000, 9000, -9000})));
     formats::SbScene stage;

@@ -62,7 +62,7 @@ class StagesTest : public ::testing::Test {
     story.events.resize(400);
     formats::ResWriter writer;
     formats::addStoryTables(writer, story, scenes).plain(22, 1, StageNpcEntry("guard"));
-    folder.write("resource/msoul.res", writer.build());
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     formats::RiZiriContent content;
     content.startSets = {{100, {}}, {200, {}}};
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
@@ -283,26 +283,40 @@ TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
   EXPECT_EQ(SceneName(), "A013.SB");
 }
 
-// A change into another area needs its transition stage and, when the transition ends, its
-// destination: a transition stage missing refuses the change each time it is asked, before
-// anything changes (no cut scene plays over the old scene); a destination gone meanwhile is told
-// and the party goes back to the stage it left, where it stood, or, that gone too, the game ends.
+// A change into another area whose transition stage is missing goes ahead: the transition's cut
+// scene plays over the old scene and the destination loads after it, the missing stage told once
+// a run. A destination gone by the transition's end is told and the party goes back to the stage
+// it left, where it stood, or, that gone too, the game ends.
 TEST_F(StagesTest, AnAreaTransitionNeverLeavesThePartyInItsStage) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
   game->EndCutScene();
-  MoveLeaderAside();
   ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "K035.SB"));
-  for (std::size_t asked = 1; asked <= 2; ++asked) {
-    EXPECT_FALSE(game->ChangeStage("C001.SB", 2));
-    ASSERT_EQ(boxes.boxes.size(), asked);
-    EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\K035.SB!");
+  for (int asked = 1; asked <= 2; ++asked) {
+    SCOPED_TRACE(asked);
+    MoveLeaderAside();
+    ASSERT_TRUE(game->ChangeStage("C001.SB", 2));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\K035.SB!");
+    EXPECT_EQ(SceneName(), "a004.SB");
+    EXPECT_FLOAT_EQ(LeaderX(), 77.0f);
+    EXPECT_EQ(PlayingCutScene(), "night");
+    EXPECT_EQ(game->mode, game::kModeAreaTransition);
+    EXPECT_EQ(game->areaIndex, 3);
+    game->cutSceneSkip = 1;
+    game->Step(1);
+    EXPECT_EQ(SceneName(), "C001.SB");
+    EXPECT_FLOAT_EQ(LeaderX(), 150.0f);
+    EXPECT_EQ(game->mode, game::kModeEvents);
+    // Back into the first area, through its own transition stage.
+    ASSERT_TRUE(game->ChangeStage("a004.SB", 2));
+    game->cutSceneSkip = 1;
+    game->Step(1);
+    ASSERT_EQ(SceneName(), "a004.SB");
   }
-  EXPECT_EQ(SceneName(), "a004.SB");
-  EXPECT_EQ(PlayingCutScene(), "");
-  EXPECT_EQ(game->areaIndex, 1);
-  EXPECT_EQ(game->mode, game::kModeEvents);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
   folder.write("scenes/K035.SB", formats::sbBinaryScene(StageScene()));
+  MoveLeaderAside();
 
   struct Case {
     std::vector<const char*> gone;  // removed while the transition plays

@@ -43,7 +43,8 @@ class WalkerFieldTest : public GameFlowTest {
   void WriteWalker() { folder.write("creature/Walk01.MCB", formats::mcbBinary(mcb_sample::walker())); }
   // A scene table of `scenes` without events, the walker, and the ground as stage "a004".
   void WriteWalkerStage(const std::vector<formats::StoryScene>& scenes = {{"A004", 0, 1, 0, 0}}) {
-    folder.write("resource/msoul.res", StoryWriter(scenes).build());
+    formats::ResWriter writer = StoryWriter(scenes);
+    folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
     WriteWalker();
     folder.write("scenes/a004.SB", formats::sbBinaryScene(GroundStage()));
   }
