@@ -33,13 +33,25 @@ std::string unloadableShownName(std::string_view file) {
   return std::string(unloadableInDataFolder(file, workingFolder));
 }
 
+// Data names are matched case-blind: one file asked for as "Elder.MCB" and as "Elder.mcb" is
+// one file told. The second byte of a double-byte character keeps its case.
+std::string unloadableSameFileKey(std::string_view shown, std::string_view mark) {
+  std::string key(shown);
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(key[i]);
+    if (byte >= 0x80) ++i;
+    else if (byte >= 'A' && byte <= 'Z') key[i] = static_cast<char>(byte - 'A' + 'a');
+  }
+  return key.append(mark);
+}
+
 // True when the box was shown, false when a scope held it back.
 bool unloadableTell(const std::string& shown, std::string_view mark) {
   if (firstFileScope) {
     if (firstFileTold) return false;
     firstFileTold = true;
   }
-  if (toldOnce && !toldOnce->emplace(shown).second) return false;
+  if (toldOnce && !toldOnce->emplace(unloadableSameFileKey(shown, {})).second) return false;
   QxErrorBox("Error to load %s!%s", shown.c_str(), std::string(mark).c_str());
   return true;
 }
@@ -52,7 +64,7 @@ void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
 
 void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark) {
   const std::string shown = unloadableShownName(file);
-  std::string key = shown + std::string(mark);
+  std::string key = unloadableSameFileKey(shown, mark);
   if (toldThisRun.contains(key)) {
     // The one thing this file is part of has its box already: its other files keep quiet.
     if (firstFileScope) firstFileTold = true;

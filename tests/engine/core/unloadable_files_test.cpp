@@ -27,6 +27,7 @@ TEST(UnloadableFiles, AFileGoneWithoutIsToldOnceARunARefusalEachTime) {
     MessageBoxCapture told;
     QxTellUnloadableFileOnce("texture\\stone.lbt");
     QxTellUnloadableFileOnce(".\\texture\\stone.lbt");  // the same file, by another path
+    QxTellUnloadableFileOnce("Texture\\STONE.LBT");       // and in another case
     QxTellUnloadableFileOnce("models\\rock.qx3", "(M01)");
     QxTellUnloadableFileOnce("models\\rock.qx3", "(M01)");
     QxTellUnloadableFile("scenes\\a013.SB");
