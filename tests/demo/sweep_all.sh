@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The whole bad-input sweep: every file of the demo, missing and cut in half, each played by the
-# scripted runs of tests/demo/runs/ that read it, on a fresh copy (sweep_run.sh).
+# The whole bad-input sweep: every file of the demo, missing and cut in half, and the files of the
+# table below damaged inside, each played by the scripted runs of tests/demo/runs/ that read it, on
+# a fresh copy (sweep_run.sh).
 #   tests/demo/sweep_all.sh [build folder, default build/check]
 # First every scripted run plays the pristine demo, keeping its frames' sums and the files it
-# read. Then each file, missing and then cut in half, is played by the runs that read it, the
-# shortest first, at most SWEEP_RUNS_PER_FILE of them (default 1; 0 for all); a file that no run
-# reads is listed as not read. Prints a line per run, then a table of every file and damage with
-# its class, the failed runs again, and a count with the wall time; fails when a run fails.
+# read. Then each file, missing and then cut in half, and each damage of the table is played by
+# the runs that read its file, the shortest first, at most SWEEP_RUNS_PER_FILE of them (default 1;
+# 0 for all); a file that no run reads is listed as not read. Prints a line per run, then a table
+# of every file and damage with its class, the failed runs again, and a count with the wall time;
+# fails when a run fails.
 # SWEEP_JOBS runs side by side (default 3); SWEEP_MATCH (an extended regular expression) keeps
-# only the files it matches; SWEEP_RUN_MATCH only the runs it matches; SWEEP_KEEP a folder that
-# receives the last frame of each changed or still run; SWEEP_TIMEOUT, SWEEP_CAPTURE_STEP,
-# SWEEP_SETTLE_TICKS and SWEEP_STILL_SECONDS go to every run (sweep_run.sh).
+# only the files it matches; SWEEP_DAMAGE_MATCH only the damages it matches (say "^(missing|half)$"
+# for the files missing and cut, "^[^mh]" for the damages inside); SWEEP_RUN_MATCH only the runs
+# it matches; SWEEP_KEEP a folder that receives the last frame of each changed or still run;
+# SWEEP_TIMEOUT, SWEEP_CAPTURE_STEP, SWEEP_SETTLE_TICKS and SWEEP_STILL_SECONDS go to every run
+# (sweep_run.sh).
 # Run it from a sanitizer build (./check's) so that a bad read is reported, not just survived.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,23 +30,64 @@ runs=$(cd "$here/runs" && ls ./*.txt | sed 's|^\./||; s|\.txt$||' | grep -E -- "
 echo "$runs" | sed 's|^|none - |' |
   xargs -r -P "$jobs" -L 1 "$here/sweep_run.sh" "$build/bin/calvadrine" "$pristine/demo" | tee "$pristine/pristine.txt"
 
-# The runs that read each file, the shortest first.
-files=$(cd "$pristine/demo" && find . -type f | sed 's|^\./||' | sort | grep -E -- "${SWEEP_MATCH:-.}")
+# The damages inside files: a file of the demo and a damage that calvadrine_damage does to it, one
+# field each reader trusts: the package's directory count, the needed scene table of msoul.res and
+# the first section of RiZiri.res made a type nothing keeps, every model's first action looping to
+# frame -1, every lit scene's first light at intensity -1, and pictures one pixel wide: the title's
+# member of the interface package and the battle display's windows, built at every new game.
+inside="
+image/ui.qxo count
+resource/msoul.res type:24
+resource/RiZiri.res type
+creature/Elder.MCB frames
+creature/Walk01.MCB frames
+creature/Walk02.MCB frames
+creature/Walk03.MCB frames
+creature/Well.MCB frames
+creature/battle/m001.mcb frames
+creature/battle/m004.mcb frames
+creature/battle/Slime.MCB frames
+creature/battle/weapon/_m004W.mcb frames
+creature/battle/weapon/_SlimeW.mcB frames
+scenes/a004.SB light
+scenes/a013.SB light
+image/ui.qxo size:if_m00.bmp
+image/levelup0.bmp size
+image/bifvgx.bmp size
+image/bift.bmp size
+image/bif0700.bmp size
+image/bif50100.bmp size
+"
+
+# The runs that read a file, the shortest first, at most SWEEP_RUNS_PER_FILE of them.
+readers_of() {
+  local readers
+  readers=$(for run in $runs; do
+    grep -qxF -- "$1" "$SWEEP_RUNS/$run/reads.txt" 2>/dev/null && echo "$(cat "$SWEEP_RUNS/$run/ticks.txt") $run"
+  done | sort -n | cut -d' ' -f2)
+  [ "${SWEEP_RUNS_PER_FILE:-1}" -gt 0 ] && readers=$(head -n "${SWEEP_RUNS_PER_FILE:-1}" <<<"$readers")
+  echo "$readers"
+}
+
+# Every file and damage the sweep plays, "<file> <damage>", then the plan: "<damage> <file> <run>"
+# for each run that reads the file; "<file> <damage>" of a file that no run reads goes to unread.txt.
 plan=$pristine/plan.txt
 : >"$plan"
 : >"$pristine/unread.txt"
-for file in $files; do
-  readers=$(for run in $runs; do
-    grep -qxF -- "$file" "$SWEEP_RUNS/$run/reads.txt" 2>/dev/null && echo "$(cat "$SWEEP_RUNS/$run/ticks.txt") $run"
-  done | sort -n | cut -d' ' -f2)
-  [ "${SWEEP_RUNS_PER_FILE:-1}" -gt 0 ] && readers=$(head -n "${SWEEP_RUNS_PER_FILE:-1}" <<<"$readers")
+files=$(cd "$pristine/demo" && find . -type f | sed 's|^\./||' | sort)
+{
+  for file in $files; do printf '%s missing\n%s half\n' "$file" "$file"; done
+  grep -v '^$' <<<"$inside"
+} | while read -r file damage; do
+  grep -qE -- "${SWEEP_MATCH:-.}" <<<"$file" && grep -qE -- "${SWEEP_DAMAGE_MATCH:-.}" <<<"$damage" || continue
+  readers=$(readers_of "$file")
+  # A file of the table that the demo does not hold is played once, to fail.
+  [ -f "$pristine/demo/$file" ] || readers=-
   if [ -z "$readers" ]; then
-    echo "$file" >>"$pristine/unread.txt"
+    echo "$file $damage" >>"$pristine/unread.txt"
     continue
   fi
-  for damage in missing half; do
-    for run in $readers; do echo "$damage $file $run" >>"$plan"; done
-  done
+  for run in $readers; do echo "$damage $file $run" >>"$plan"; done
 done
 results=$pristine/results.txt
 xargs -r -P "$jobs" -L 1 "$here/sweep_run.sh" "$build/bin/calvadrine" "$pristine/demo" <"$plan" | tee "$results"
@@ -51,7 +96,8 @@ echo
 echo "| file | damage | run | class |"
 echo "|---|---|---|---|"
 grep -E '^(PASS|FAIL)' "$results" | sed -E 's/^(PASS|FAIL[^)]*\)?) ([^ ]+) ([^ ]+) ([^ ]+) in [0-9]+ s: ([^:]+):.*/| \2 | \3 | \4 | \5 |/' | sort
-sed 's/.*/| & | missing, half | none | not read |/' "$pristine/unread.txt"
+awk '{ damages[$1] = (damages[$1] == "" ? "" : damages[$1] ", ") $2 }
+     END { for (file in damages) print "| " file " | " damages[file] " | none | not read |" }' "$pristine/unread.txt" | sort
 
 total=$(grep -c '^\(PASS\|FAIL\)' "$pristine/pristine.txt" "$results" | awk -F: '{ n += $2 } END { print n }')
 failed=$(cat "$pristine/pristine.txt" "$results" | grep -c '^FAIL')

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# One bad-input run: a fresh copy of the demo with one file missing or cut in half (or, with the
-# damage "none", as it is), the game driven by an input script to a tick limit. Prints one line:
-# the verdict, the file, the damage, the run, its wall time, its class and the game's messages.
-#   sweep_run.sh <game program> <pristine demo folder> <missing|half|none> <file> [run]
+# One bad-input run: a fresh copy of the demo with one file missing, cut in half or damaged inside
+# (or, with the damage "none", as it is), the game driven by an input script to a tick limit.
+# Prints one line: the verdict, the file, the damage, the run, its wall time, its class and the
+# game's messages.
+#   sweep_run.sh <game program> <pristine demo folder> <missing|half|none|inside damage> <file> [run]
+# An inside damage is one that calvadrine_damage (beside the game program; without arguments it
+# lists them) does to the file; a file it cannot damage that way fails the run, classed "not
+# damaged".
 # Without a run: sweep_input.txt (New game, the opening skipped, a walk and a talk), or
 # SWEEP_INPUT, to SWEEP_TICKS (default 450) ticks; the verdict is the run's alone.
 # With a run (a script of tests/demo/runs/, by name without ".txt"), the run goes on until 30 s
@@ -23,6 +27,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sweep_game_run.sh"
 program=$1 pristine=$2 damage=$3 file=$4 run=${5:-}
+damage_tool=$(dirname "$(realpath "$program")")/calvadrine_damage
 
 [ -f "$pristine/$file" ] || [ "$damage" = none ] || { echo "FAIL $file $damage: no such file in $pristine"; exit 1; }
 work=$(mktemp -d)
@@ -33,7 +38,12 @@ case "$damage" in
   missing) rm -f "$target" ;;
   half) truncate -s $(($(stat -c %s "$target") / 2)) "$target" ;;
   none) ;;
-  *) echo "FAIL $file: unknown damage '$damage'"; exit 1 ;;
+  *)
+    if ! refusal=$(cd "$work/demo" && "$damage_tool" "$damage" "$file" 2>&1); then
+      echo "FAIL $file $damage${run:+ $run} in 0 s: not damaged: $refusal"
+      exit 1
+    fi
+    ;;
 esac
 
 started=$SECONDS

@@ -6,12 +6,14 @@ add_test(NAME demo_runs_folder
 set_tests_properties(demo_runs_folder PROPERTIES FIXTURES_SETUP demo_runs_folder)
 
 # The bad-input sample: one file of every reader kind, missing or cut in half (each run costs
-# the better part of a minute under the sanitizers, so each file gets one damage here). The
-# script tests/demo/sweep_all.sh sweeps every file of the demo both ways.
+# the better part of a minute under the sanitizers, so each file gets one damage here), and the
+# village's light damaged inside (by calvadrine_damage, built beside the game). The script
+# tests/demo/sweep_all.sh sweeps every file of the demo both ways and the damages inside of its
+# table.
 set(sweep_sample
     resource/msoul.res:missing resource/RiZiri.res:half resource/talk.pt:missing scenes/a004.SB:half
     creature/Walk01.MCB:missing scripts/start.spb:half image/ui.qxo:missing waves/if001.wav:half
-    creature/battle/gbs.acb:missing)
+    creature/battle/gbs.acb:missing scenes/a004.SB:light)
 foreach(entry IN LISTS sweep_sample)
   string(REPLACE ":" ";" entry_parts ${entry})
   list(GET entry_parts 0 file)

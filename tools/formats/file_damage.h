@@ -1,0 +1,28 @@
+// Named damages done inside a data file, for the bad-input sweep of the demo: each changes one
+// field a reader of the game trusts, found where the file's own layout puts it.
+//   count         a .qxo package's directory count set to 0xffff
+//   type[:<t>]    the type of a .res container's first section (of its section of type t) set
+//                 to 0x7fff, a type no reader keeps (an index section keeps its index bit)
+//   frames        a binary .mcb model's first action's loop end set to -1
+//   light         a binary scene's first light's intensity set to -1
+//   size[:<m>]    a .bmp picture's width set to 1; in a .qxo package, that of its member m
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+
+// The damages by name, as a usage line lists them.
+inline constexpr std::string_view kFileDamageNames = "count, type[:<section type>], frames, light, size[:<member>]";
+
+// Applies the damage (its name, then its detail after a ':') to the bytes of the file of that
+// name, whose form goes by its name as the game's readers take it (a model named .mcb is binary,
+// a scene named ...s is text). Returns "" when done; else why the file has nothing to damage that
+// way (the damage unknown, the file not of its kind, the field not there or already so), the
+// bytes then left as they were.
+std::string damageFileBytes(std::string_view damage, std::string_view fileName, std::vector<std::uint8_t>& bytes);
+
+}  // namespace formats
