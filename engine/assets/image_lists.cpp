@@ -1,4 +1,5 @@
-// Image lists: a count and an offset table in front of the images, addressed by number.
+// Image lists (a count and an offset table in front of the images, addressed by number), and
+// where a picture of the 2D image code is read from.
 #include "engine/assets/qx_images.h"
 
 namespace {
@@ -42,4 +43,16 @@ std::optional<QxOpenImage> QxListImageOpen(std::string_view path) {
   auto image = QxListImageAt(*list, number);
   if (!image) return std::nullopt;
   return QxOpenImage{std::move(file), *image};
+}
+
+QxPictureSource QxPictureFind(std::string_view name) {
+  QxPictureSource source;
+  source.entry = QxPackageFind(kQxPackageImage, name, source.extension, kQxAssetImage);
+  if (source.entry >= 0) {
+    source.file = QxPackageFilePath(kQxPackageImage);
+  } else if (QxFindImageFile(source.path, name)) {
+    const bool listed = QxExtEquals(QxPathSplit(source.path).extension, ".LSI", 1) == 1;
+    source.file = listed ? QxListFileOf(source.path) : source.path;
+  }
+  return source;
 }

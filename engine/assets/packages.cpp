@@ -155,6 +155,11 @@ void QxPackageOpenCreature2(const char* name) { QxPackageOpen(kQxPackageCreature
 
 std::string QxPackageGetImageName() { return slots[kQxPackageImage].name; }
 
+std::string QxPackageFilePath(int slotIndex) {
+  const Slot* slot = openSlot(slotIndex);
+  return slot ? slot->path : std::string();
+}
+
 // Slots own their files, so marking them empty also closes anything a previous run left open.
 void QxPackageResetAll() { QxPackageCloseAll(); }
 

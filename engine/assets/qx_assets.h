@@ -151,6 +151,9 @@ void QxPackageOpenCreature(const char* name);
 void QxPackageOpenCreature2(const char* name);
 // The name the open image package was opened by, as given; empty when closed.
 std::string QxPackageGetImageName();
+// The file of the package the slot opened (".qxo" added, in the kind's directory when it was
+// found there), as the engine tells it; empty when the slot is closed.
+std::string QxPackageFilePath(int slot);
 // Marks every slot closed and empty (engine start).
 void QxPackageResetAll();
 // Closes every slot (engine shutdown).

@@ -90,3 +90,18 @@ std::optional<QxOpenImage> QxListImageOpen(std::string_view path);
 // The list file a list-image path addresses ("a\foo.lst" for "a\foo07.lst"); the path itself
 // when its base name does not end in two digits.
 std::string QxListFileOf(std::string_view path);
+
+// ---- Pictures of the 2D image code ----
+
+// Where the picture of a name is read from: a member of the image package, else the loose file
+// the image search finds (a .BMP, an .LBI, or an entry of an .LSI list).
+struct QxPictureSource {
+  int entry = -1;          // the image package's member (QxPackageFind), or -1
+  std::string extension;   // the member's extension
+  std::string path;        // without a member: the loose file found (a list answer for an entry)
+  // The file as the engine tells a picture it cannot use: the image package for its member, the
+  // list for a list's entry, else the loose file; empty when the picture is found nowhere (that
+  // lookup is told by QxPackageTellFailedLookup).
+  std::string file;
+};
+QxPictureSource QxPictureFind(std::string_view name);

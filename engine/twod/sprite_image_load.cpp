@@ -13,37 +13,35 @@
 
 namespace {
 
-// The picture of a name: a ".bmp" member of the image package, else the loose file of the
-// image-file search (an entry of an .LSI list, a .BMP or an .LBI). A picture that is not found
-// or cannot be read is told with the file at fault.
-std::optional<QxDib> readBitmap(const std::string& name) {
-  std::string extension;
-  const int entry = QxPackageFind(kQxPackageImage, name, extension, kQxAssetImage);
-  if (entry >= 0) {
-    const auto member = QxPackageMember(kQxPackageImage, entry);
-    auto dib = member && QxExtEquals(extension, ".BMP", 1) ? QxImageReadBmp(*member) : std::nullopt;
-    if (!dib) QxPackageTellUnreadableMember(kQxPackageImage);
-    return dib;
-  }
-  std::string path;
-  if (!QxFindImageFile(path, name)) {
-    QxPackageTellFailedLookup(kQxPackageImage, name);
-    return std::nullopt;
-  }
-  const std::string fileExtension = QxPathSplit(path).extension;
-  std::optional<QxDib> dib;
-  if (QxExtEquals(fileExtension, ".LSI", 1)) {
+// A loose picture: an entry of an .LSI list, a .BMP or an .LBI.
+std::optional<QxDib> readLoosePicture(const std::string& path) {
+  const std::string extension = QxPathSplit(path).extension;
+  if (QxExtEquals(extension, ".LSI", 1)) {
     const auto listed = QxListImageOpen(path);
-    if (listed) dib = QxImageReadLbi(listed->image);
-    if (!dib) QxTellUnloadableFileOnce(QxListFileOf(path));
-    return dib;
+    return listed ? QxImageReadLbi(listed->image) : std::nullopt;
   }
-  const bool bmp = QxExtEquals(fileExtension, ".BMP", 1) == 1;
   QxFileHandle file = QxFileOpen(path);
   const auto whole = QxFileSpan::rest(file.get());
-  if (whole && bmp) dib = QxBmpRead(*whole);
-  if (whole && QxExtEquals(fileExtension, ".LBI", 1)) dib = QxImageReadLbi(*whole);
-  if (!dib) QxTellUnloadableFileOnce(path);
+  if (whole && QxExtEquals(extension, ".BMP", 1)) return QxBmpRead(*whole);
+  if (whole && QxExtEquals(extension, ".LBI", 1)) return QxImageReadLbi(*whole);
+  return std::nullopt;
+}
+
+// The picture of a name: a ".bmp" member of the image package, else the loose file of the
+// image-file search. A picture that is not found or cannot be read is told with the file at fault.
+std::optional<QxDib> readBitmap(const std::string& name) {
+  const QxPictureSource source = QxPictureFind(name);
+  std::optional<QxDib> dib;
+  if (source.entry >= 0) {
+    const auto member = QxPackageMember(kQxPackageImage, source.entry);
+    if (member && QxExtEquals(source.extension, ".BMP", 1)) dib = QxImageReadBmp(*member);
+  } else if (source.path.empty()) {
+    QxPackageTellFailedLookup(kQxPackageImage, name);
+    return std::nullopt;
+  } else {
+    dib = readLoosePicture(source.path);
+  }
+  if (!dib) QxTellUnloadableFileOnce(source.file);
   return dib;
 }
 

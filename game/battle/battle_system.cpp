@@ -5,7 +5,6 @@
 
 #include "engine/audio/qx_sound.h"
 #include "engine/core/qx_core.h"
-#include "engine/core/qx_unloadable.h"
 #include "game/battle/after_image.h"
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_agency.h"
@@ -129,11 +128,7 @@ int CBattleSys::StartBattle(const BattleStartInfo& info) {
   }
   // Nor is a battle whose ground cannot be read: its scene is read first, and one that is
   // missing or damaged refuses the battle before anything has changed.
-  std::unique_ptr<SceneFile> battleScene;
-  {
-    const QxEachFileToldOnce oneBoxAFile;
-    battleScene = SceneFile::OpenBattleScene(info.sceneName);
-  }
+  std::unique_ptr<SceneFile> battleScene = SceneFile::OpenBattleScene(info.sceneName);
   if (const SceneData& ground = battleScene->Data(); ground.Refused()) {
     ReportUnloadableFile(ground.directory + ground.name);
     return 0;

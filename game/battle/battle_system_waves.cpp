@@ -3,7 +3,6 @@
 // hero, and the end marks of the enemies of a finished wave.
 #include <cmath>
 
-#include "engine/core/qx_unloadable.h"
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
@@ -48,8 +47,6 @@ int CBattleSys::CreateEnemy(int slot, int id) {
 }
 
 void CBattleSys::SpawnWave(int first) {
-  // The enemies of a wave read their files each: one the wave cannot read is told once.
-  const QxEachFileToldOnce oneBoxAFile;
   enemyCount = 0;
   while (enemyCursor < enemyList.size() && enemyCount < kMaxEnemies) {
     // A half-built enemy could never fall and would hold the battle for ever: one that cannot

@@ -43,11 +43,11 @@ int StyleFlagList::Nth(int n) const { return n >= 1 && n <= Count() ? flags_[n -
 
 int LoadFightingStyle(const char* fileName, const std::string& modelName, StyleFlagList& flags) {
   // Without its line, whole, the enemy keeps no or fewer behaviours, and never moves or attacks
-  // as it should: a file that does not open, lacks the model's line or holds it cut short is
-  // told, each time it is read.
+  // as it should, but the battle is fought: a file that does not open, lacks the model's line or
+  // holds it cut short is told once a run.
   ::vkt::CFileLoadMan loader(1024, 128);
   if (!loader.Open(fileName)) {
-    QxTellUnloadableFile(fileName);
+    QxTellUnloadableFileOnce(fileName);
     return 0;
   }
   loader.AddRemarksSymbol("//");
@@ -65,10 +65,10 @@ int LoadFightingStyle(const char* fileName, const std::string& modelName, StyleF
       loader >> value;
       if (value == 1) flags.Add(flag);
     }
-    if (flag <= kStyleFlagCount) QxTellUnloadableFile(fileName);
+    if (flag <= kStyleFlagCount) QxTellUnloadableFileOnce(fileName);
     return 1;
   }
-  QxTellUnloadableFile(fileName);
+  QxTellUnloadableFileOnce(fileName);
   return 0;
 }
 

@@ -54,12 +54,13 @@ class HitVertexText {
 
 }  // namespace
 
-// Every enemy looks its hit points up here: a file that does not open, declares no record or
-// ends before the records it declares is told, each time it is read.
+// Every enemy looks its hit points up here, and one without them is fought all the same: a file
+// that does not open, declares no record or ends before the records it declares is told once a
+// run.
 bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& records) {
   const auto bytes = ReadDataFileBytes(name);
   if (!bytes) {
-    QxTellUnloadableFile(name);
+    QxTellUnloadableFileOnce(name);
     return false;
   }
   HitVertexText text(std::string(bytes->begin(), bytes->end()));
@@ -74,7 +75,7 @@ bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& reco
     text.SkipRestOfLine();
   }
   if (count < 1) {
-    QxTellUnloadableFile(name);
+    QxTellUnloadableFileOnce(name);
     return false;
   }
 
@@ -93,7 +94,7 @@ bool ReadHitVertexFile(std::string_view name, std::vector<HitVertexRecord>& reco
     text.SkipRestOfLine();
     if (record.key.size() <= HitVertexRecord::kMaxKeyLength) records.push_back(std::move(record));
   }
-  if (!whole) QxTellUnloadableFile(name);
+  if (!whole) QxTellUnloadableFileOnce(name);
   return true;
 }
 

@@ -126,10 +126,11 @@ std::optional<FenceMoveSet> ReadFenceMoves(std::span<const std::uint8_t> file, c
 std::optional<FenceMoveSet> LoadFenceMoves(const std::string& directory, const std::string& modelName) {
   const std::string fileName = directory + "\\" + modelName.substr(0, modelName.find('.')) + ".fn";
   const auto bytes = ReadDataFileBytes(fileName);
-  // A creature without a move file has no moves; one whose file is there and damaged is told.
+  // A creature without a move file has no moves; one whose file is there and damaged fights
+  // without them, the file told once a run.
   if (!bytes) return std::nullopt;
   auto set = ReadFenceMoves(*bytes, fileName);
-  if (!set) QxTellUnloadableFile(fileName);
+  if (!set) QxTellUnloadableFileOnce(fileName);
   return set;
 }
 

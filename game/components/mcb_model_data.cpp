@@ -57,15 +57,16 @@ std::optional<McbDescription> McbModelData::ReadDescription(const std::string& p
 
 void McbModelData::Load() {
   Free();
-  // A model the game asks for and does not find is told unless its caller can do without it;
-  // one that is there and cannot be read is told always.
+  // The creature is left out and the game goes on: the model is told once a run, one not found
+  // only when its caller cannot do without it. A caller whose ask a model refuses (the leader's
+  // walking body) tells the file again each time it is asked.
   if (!platform::resolvePath(path_)) {
-    QxTellMissingFile(path_);
+    QxTellMissingFileOnce(path_);
     return;
   }
   std::optional<McbDescription> description = ReadDescription(path_);
   if (!description) {
-    QxTellUnloadableFile(path_);
+    QxTellUnloadableFileOnce(path_);
     return;
   }
   if (!Build(std::move(*description))) platform::debugTrace("Invalid creature model: " + path_);

@@ -1,7 +1,8 @@
 // A loaded creature model: the tables of its file and the engine nodes built from them (one
 // base node, one mesh node per part). The binary form is read when the path ends in "MCB"
 // (any case), the text form otherwise; a file that is missing or refused leaves the model
-// empty and is told with the game's error box (a missing one only when files are not optional).
+// empty and is told with the game's error box once a run (a missing one only when files are not
+// optional).
 #pragma once
 
 #include <memory>

@@ -106,9 +106,12 @@ struct MsoulNeededTable {
   int type;
   std::size_t recordBytes;
 };
-// The events, their condition and command entries, the objects' event ranges, the NPC table, the
-// scene count and the scene records.
-constexpr MsoulNeededTable kMsoulNeededTables[] = {{1, 18}, {2, 4}, {3, 4}, {22, 40}, {23, 0}, {24, 120}};
+constexpr MsoulNeededTable kMsoulNeededTables[] = {{kMsoulEventTable, kMsoulEventBytes},
+                                                   {kMsoulEventEntryTable, kMsoulEventEntryBytes},
+                                                   {kMsoulObjectEventTable, kMsoulObjectEventBytes},
+                                                   {kMsoulNpcTable, kMsoulNpcBytes},
+                                                   {kMsoulSceneCount, 0},
+                                                   {kMsoulSceneTable, kMsoulSceneBytes}};
 
 // True when the file lists every needed table as a plain table (no index) whose bytes hold the
 // records its count promises.

@@ -4,12 +4,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace game {
+
+// The tables the game cannot go on without, by section type, with the size of their records:
+// a file that lacks one, or holds fewer bytes than its count's records, is refused.
+constexpr int kMsoulEventTable = 1;  // the story's events
+constexpr std::size_t kMsoulEventBytes = 18;
+constexpr int kMsoulEventEntryTable = 2;  // the events' conditions and commands
+constexpr std::size_t kMsoulEventEntryBytes = 4;
+constexpr int kMsoulObjectEventTable = 3;  // the range of events of each object-event number
+constexpr std::size_t kMsoulObjectEventBytes = 4;
+constexpr int kMsoulNpcTable = 22;  // the actors' models and ids
+constexpr std::size_t kMsoulNpcBytes = 40;
+constexpr int kMsoulSceneCount = 23;  // its count is the scene table's
+constexpr int kMsoulSceneTable = 24;  // the scenes' names, flags and numbers
+constexpr std::size_t kMsoulSceneBytes = 120;
 
 // A table's record count and bytes (a view into the resource, valid while it lives).
 struct MsoulTable {
@@ -24,10 +39,9 @@ class CMsoulResource {
 
   // Reads ".\Resource\" plus the name (null: "Msoul.res") and publishes itself. A file that
   // does not open or is damaged is refused with an error box naming it; every table stays empty.
-  // One that reads whole but lacks a table the game cannot go on without (the events, their
-  // entries, the objects' event ranges, the NPC table, the scene count and the scene table), or
-  // lists one with an index or with fewer bytes than its count's records, is refused and told
-  // the same way; the tables it holds stay as read.
+  // One that reads whole but lacks a table the game cannot go on without (those above), or lists
+  // one with an index or with fewer bytes than its count's records, is refused and told the same
+  // way; the tables it holds stay as read.
   explicit CMsoulResource(const char* fileName = nullptr);
   // Withdraws itself when it is the published resource.
   ~CMsoulResource();

@@ -19,16 +19,16 @@ void EventRunner::ReportBadEvent(const char* what, int value) {
 
 EventTables EventTablesOf(const CMsoulResource& resource, const std::uint16_t* firstEvent,
                           const std::uint16_t* firstObjectEvent) {
-  const MsoulTable events = resource.Table(kEventRecordType);
+  const MsoulTable events = resource.Table(kMsoulEventTable);
   EventTables tables;
-  tables.eventCount = std::clamp(events.count, 0, static_cast<int>(events.bytes.size() / EventRunner::kEventRecordBytes));
-  tables.events = events.bytes.first(static_cast<std::size_t>(tables.eventCount) * EventRunner::kEventRecordBytes);
-  const MsoulTable entries = resource.Table(kEventEntryType);
-  tables.entries = entries.bytes.first(entries.bytes.size() / 4 * 4);
-  const MsoulTable objectEvents = resource.Table(kObjectEventTableType);
+  tables.eventCount = std::clamp(events.count, 0, static_cast<int>(events.bytes.size() / kMsoulEventBytes));
+  tables.events = events.bytes.first(static_cast<std::size_t>(tables.eventCount) * kMsoulEventBytes);
+  const MsoulTable entries = resource.Table(kMsoulEventEntryTable);
+  tables.entries = entries.bytes.first(entries.bytes.size() / kMsoulEventEntryBytes * kMsoulEventEntryBytes);
+  const MsoulTable objectEvents = resource.Table(kMsoulObjectEventTable);
   const int objectRanges =
-      std::clamp(objectEvents.count, 0, static_cast<int>(objectEvents.bytes.size() / kObjectEventRecordBytes));
-  tables.objectEvents = objectEvents.bytes.first(static_cast<std::size_t>(objectRanges) * kObjectEventRecordBytes);
+      std::clamp(objectEvents.count, 0, static_cast<int>(objectEvents.bytes.size() / kMsoulObjectEventBytes));
+  tables.objectEvents = objectEvents.bytes.first(static_cast<std::size_t>(objectRanges) * kMsoulObjectEventBytes);
   tables.firstEvent = firstEvent;
   tables.firstObjectEvent = firstObjectEvent;
   return tables;
@@ -71,7 +71,7 @@ bool EventRunner::ReadRecord(int event, EventRecord& out) const {
     ReportBadEvent("event", event);
     return false;
   }
-  ByteCursor cursor(tables_.events.subspan(static_cast<std::size_t>(event) * kEventRecordBytes, kEventRecordBytes));
+  ByteCursor cursor(tables_.events.subspan(static_cast<std::size_t>(event) * kMsoulEventBytes, kMsoulEventBytes));
   cursor.Skip(kEventNameBytes + 1);
   out.conditions = cursor.U8();
   out.commands = cursor.U8();
@@ -84,7 +84,8 @@ bool EventRunner::ReadRecord(int event, EventRecord& out) const {
 }
 
 EventCommand EventRunner::EntryAt(int index) const {
-  ByteCursor cursor(tables_.entries.subspan(static_cast<std::size_t>(index) * 4, 4));
+  ByteCursor cursor(
+      tables_.entries.subspan(static_cast<std::size_t>(index) * kMsoulEventEntryBytes, kMsoulEventEntryBytes));
   EventCommand command;
   command.opcode = cursor.U8();
   command.small = cursor.U8();
@@ -94,7 +95,7 @@ EventCommand EventRunner::EntryAt(int index) const {
 
 std::string EventRunner::EventName(int event) const {
   if (event < 0 || event >= tables_.eventCount) return {};
-  const char* name = reinterpret_cast<const char*>(tables_.events.data()) + static_cast<std::size_t>(event) * kEventRecordBytes;
+  const char* name = reinterpret_cast<const char*>(tables_.events.data()) + static_cast<std::size_t>(event) * kMsoulEventBytes;
   return std::string(name, strnlen(name, kEventNameBytes));
 }
 
@@ -154,12 +155,12 @@ void EventRunner::AbandonRun() {
 
 int EventRunner::FirstPassingObjectEvent(int object) {
   const int number = FirstObjectEvent() + object;
-  if (object < 0 || number >= static_cast<int>(tables_.objectEvents.size() / kObjectEventRecordBytes)) {
+  if (object < 0 || number >= static_cast<int>(tables_.objectEvents.size() / kMsoulObjectEventBytes)) {
     ReportBadEvent("object event", number);
     return -1;
   }
-  ByteCursor cursor(tables_.objectEvents.subspan(static_cast<std::size_t>(number) * kObjectEventRecordBytes,
-                                                 kObjectEventRecordBytes));
+  ByteCursor cursor(tables_.objectEvents.subspan(static_cast<std::size_t>(number) * kMsoulObjectEventBytes,
+                                                 kMsoulObjectEventBytes));
   const int first = cursor.I16();
   const int end = cursor.I16();
   if (first < 0 || end > tables_.eventCount) {

@@ -1,5 +1,5 @@
-// The story's state and its event runner. The msoul resource holds one table of 18-byte event
-// records and one table of 4-byte entries (conditions and commands). The runner keeps how often
+// The story's state and its event runner. The msoul resource holds the event records and their
+// entries (conditions and commands), each table of fixed-size records. The runner keeps how often
 // each event ran, the story flags and the switch bits, and runs event commands one after
 // another from a 64-entry stack, handing what they start to the game through EventActions.
 #pragma once
@@ -18,21 +18,14 @@ class CMsoulResource;
 constexpr int kStoryFlagTotal = 512;
 using StoryFlagSet = std::bitset<kStoryFlagTotal>;
 
-// The sections of "msoul.res" that hold the event records and the entries.
-constexpr int kEventRecordType = 1;
-constexpr int kEventEntryType = 2;
-// The per-object event ranges: 4-byte records {int16 first event, int16 end event (the first
-// one past the range)}, one for each object-event number (the scene's firstObjectEvent plus
-// the object's number).
-constexpr int kObjectEventTableType = 3;
-constexpr int kObjectEventRecordBytes = 4;
-
 // The event tables as the runner reads them; the two base numbers are read each time they
 // are used (they change with the scene).
 struct EventTables {
-  std::span<const std::uint8_t> events;   // 18-byte records
-  std::span<const std::uint8_t> entries;  // 4-byte entries
-  std::span<const std::uint8_t> objectEvents;  // 4-byte ranges
+  std::span<const std::uint8_t> events;   // records of kMsoulEventBytes
+  std::span<const std::uint8_t> entries;  // entries of kMsoulEventEntryBytes
+  // Ranges {int16 first event, int16 end event (the first one past the range)}, one for each
+  // object-event number (the scene's firstObjectEvent plus the object's number).
+  std::span<const std::uint8_t> objectEvents;
   int eventCount = 0;                     // never more than the records present
   const std::uint16_t* firstEvent = nullptr;
   const std::uint16_t* firstObjectEvent = nullptr;
@@ -104,7 +97,6 @@ class EventRunner {
   static constexpr int kStackSize = 64;
   static constexpr int kMaxRunCount = 15;
   static constexpr int kSwitchCount = 2048;
-  static constexpr int kEventRecordBytes = 18;
   static constexpr int kEventNameBytes = 13;
   // Kind-6 events from firstEvent + this + 1 on belong to the second hero.
   static constexpr int kSecondHeroEventOffset = 1500;

@@ -104,7 +104,7 @@ SceneWorld* FieldInteractions::World() const {
 }
 
 std::span<const std::uint8_t> FieldInteractions::NpcTable() const {
-  return game_->msoulResource ? game_->msoulResource->Table(kSceneNpcTableType).bytes : std::span<const std::uint8_t>();
+  return game_->msoulResource ? game_->msoulResource->Table(kMsoulNpcTable).bytes : std::span<const std::uint8_t>();
 }
 
 void FieldInteractions::Rescan() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/scene/qx_scene.h"
+#include "game/data/msoul_resource.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_animation_player.h"
 #include "game/world/scene_data.h"
@@ -96,7 +97,7 @@ NpcKind NpcKindOf(const NpcActor& actor, std::span<const std::uint8_t> npcTable)
   NpcKind kind;
   const SceneDummy* dummy = actor.Dummy();
   if (!dummy || dummy->npcNumber == 0) return kind;
-  const std::size_t at = (static_cast<std::size_t>(dummy->npcNumber) - 1) * kNpcEntryBytes + kNpcIdOffset;
+  const std::size_t at = (static_cast<std::size_t>(dummy->npcNumber) - 1) * kMsoulNpcBytes + kNpcIdOffset;
   if (at + kNpcIdBytes > npcTable.size()) return kind;
   const char* id = reinterpret_cast<const char*>(npcTable.data() + at);
   const std::string_view text(id, strnlen(id, kNpcIdBytes));

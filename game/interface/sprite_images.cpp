@@ -1,6 +1,5 @@
 #include "game/interface/sprite_images.h"
 
-#include "engine/assets/qx_assets.h"
 #include "engine/twod/qx_sprites.h"
 
 namespace game {
@@ -23,24 +22,6 @@ bool HoldsWholeCell(QxHandle sprite) {
   int columns = 0, rows = 0;
   QxSpriteGetFrameCounts(sprite, nullptr, &columns, &rows);
   return columns >= 1 && rows >= 1;
-}
-
-std::string PictureFile(const char* picture) {
-  std::string extension;
-  if (QxPackageFind(kQxPackageImage, picture, extension, kQxAssetImage) >= 0) {
-    std::string package = QxPackageGetImageName();
-    if (!QxExtEquals(QxPathSplit(package).extension, ".QXO", 1)) package += ".qxo";
-    return package;
-  }
-  std::string path;
-  if (!QxFindImageFile(path, picture)) return picture;
-  QxPathParts parts = QxPathSplit(path);
-  // A list's entry is found as the list's name with the entry's two digits kept.
-  if (QxExtEquals(parts.extension, ".LSI", 1) && parts.base.size() >= 2) {
-    parts.base.resize(parts.base.size() - 2);
-    return QxPathJoin(parts);
-  }
-  return path;
 }
 
 QxHandle CreateBlankSprite(int width, int height, QxHandle parent) {

@@ -1,8 +1,6 @@
 // Engine 2D images made in one call, as the interface's small widgets use them.
 #pragma once
 
-#include <string>
-
 #include "engine/core/qx_core.h"
 
 namespace game {
@@ -14,10 +12,6 @@ QxHandle CreatePictureSprite(const char* picture, int frames, int cellWidth, int
 // Whether the image holds one whole cell of the size it was cut to: a picture smaller than the
 // cell holds none.
 bool HoldsWholeCell(QxHandle sprite);
-// The file the picture of that name is read from, named as the engine's error box names a picture
-// it cannot use: the image package when one of its members is the picture, else the loose file
-// (the list file for an entry of a list); the name itself when there is neither.
-std::string PictureFile(const char* picture);
 // One blank image of the size under the parent sprite; 0 for a size below 1 or a full table.
 QxHandle CreateBlankSprite(int width, int height, QxHandle parent = 0);
 // Destroys the sprite and zeroes the handle (nothing for 0).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/qx_images.h"
 #include "engine/core/qx_unloadable.h"
 #include "engine/twod/qx_sprites.h"
 #include "game/interface/sprite_images.h"
@@ -86,7 +87,7 @@ CSpriteWnd::ImageMade CSpriteWnd::MakeImage(QxHandle* handle, const char* pictur
   if (*picture) {
     *handle = CreatePictureSprite(picture, 0, width_, height_);
     if (*handle && !HoldsWholeCell(*handle)) {
-      QxTellUnloadableFileOnce(PictureFile(picture));
+      QxTellUnloadableFileOnce(QxPictureFind(picture).file);
       DestroySprite(*handle);
       return ImageMade::kPictureSmaller;
     }

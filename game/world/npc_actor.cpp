@@ -45,10 +45,10 @@ void NpcActor::Setup(SceneDummy& dummy, const MsoulTable& npcTable, QxHandle ter
   }
 
   const std::size_t entries = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, npcTable.count)),
-                                                    npcTable.bytes.size() / kNpcEntryBytes);
+                                                    npcTable.bytes.size() / kMsoulNpcBytes);
   std::span<const std::uint8_t> entry;
   for (std::size_t i = 0; i < entries && entry.empty(); ++i) {
-    const auto candidate = npcTable.bytes.subspan(i * kNpcEntryBytes, kNpcEntryBytes);
+    const auto candidate = npcTable.bytes.subspan(i * kMsoulNpcBytes, kMsoulNpcBytes);
     if (NamesMatchWithinIgnoringCase(NpcTableField(candidate, kNpcIdOffset, kNpcIdBytes), dummy.name, kNpcIdBytes)) {
       entry = candidate;
       dummy.npcNumber = static_cast<std::uint16_t>(i + 1);

@@ -17,9 +17,8 @@ namespace game {
 class CGCBMixCreature;
 struct MsoulTable;
 
-// Entries of the msoul resource's NPC table: 40 bytes, the model name (12 characters) at byte
-// 12 and the actor id (8 characters) at byte 24.
-constexpr std::size_t kNpcEntryBytes = 40;
+// Entries of the msoul resource's NPC table (kMsoulNpcBytes each): the model name (12
+// characters) at byte 12 and the actor id (8 characters) at byte 24.
 constexpr std::size_t kNpcModelNameOffset = 12;
 constexpr std::size_t kNpcModelNameBytes = 12;
 constexpr std::size_t kNpcIdOffset = 24;

@@ -7,7 +7,6 @@
 #include "engine/scene/qx_scene.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
-#include "game/components/engine_helpers.h"
 #include "game/data/ascii_text.h"
 #include "game/flow/game_services.h"
 #include "game/world/scene_names.h"
@@ -37,15 +36,15 @@ SceneEnvironment::SceneEnvironment(std::string_view sceneName) {
 void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   // A scene the table does not list keeps the defaults; a table missing, or damaged where it is
   // read (its count beyond its entries, the scene's record short or running past the file's
-  // end), is told once each time a scene reads it, and what lies whole in it is used.
+  // end), leaves the defaults where it fails and is told once a run: what lies whole in it is used.
   const auto read = ReadDataFileBytes(kEnvironmentFile);
   if (!read) {
-    QxTellMissingFile(kEnvironmentFile);
+    QxTellMissingFileOnce(kEnvironmentFile);
     return;
   }
   const std::vector<std::uint8_t>& bytes = *read;
   if (bytes.size() < kEnvironmentHeaderBytes) {
-    ReportUnloadableFile(kEnvironmentFile);
+    QxTellUnloadableFileOnce(kEnvironmentFile);
     return;
   }
   ByteCursor header(bytes);
@@ -53,7 +52,7 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   const std::size_t fitting = (bytes.size() - kEnvironmentHeaderBytes) / kEnvironmentEntryBytes;
   const std::uint32_t listed = header.U32();
   const std::size_t count = std::min<std::size_t>(listed, fitting);
-  if (listed > fitting) ReportUnloadableFile(kEnvironmentFile);
+  if (listed > fitting) QxTellUnloadableFileOnce(kEnvironmentFile);
   header.Skip(4);
 
   const std::string_view stem = sceneName.substr(0, std::min(sceneName.find('.'), sceneName.size()));
@@ -66,7 +65,7 @@ void SceneEnvironment::ReadRecord(std::string_view sceneName) {
   }
   if (!found) return;
   const std::size_t available = offset > bytes.size() ? 0 : std::min<std::size_t>(size, bytes.size() - offset);
-  if ((available < size || available < kEnvironmentRecordMin) && listed <= fitting) ReportUnloadableFile(kEnvironmentFile);
+  if (available < size || available < kEnvironmentRecordMin) QxTellUnloadableFileOnce(kEnvironmentFile);
   if (available < kEnvironmentRecordMin) return;
   const std::size_t used = std::min(available, kEnvironmentRecordMax);
   std::array<std::uint8_t, kEnvironmentRecordMax> record{};

@@ -74,12 +74,10 @@ MScene::~MScene() {
 }
 
 void MScene::LoadScene(const std::string& name) {
-  // Materials and actors share textures and models: each file the scene cannot load is told once.
-  const QxEachFileToldOnce oneBoxAFile;
   sceneName = name;
   sceneData = std::make_unique<SceneData>(kSceneDirectory, name);
   if (resource) {
-    const MsoulTable npcTable = resource->Table(kSceneNpcTableType);
+    const MsoulTable npcTable = resource->Table(kMsoulNpcTable);
     world = std::make_unique<SceneWorld>(*sceneData, &npcTable);
     // Every actor of the scene has its entry in the NPC table; one it lacks (a damaged table)
     // leaves him out, and the table's file is told once a run: the scene goes on without him.

@@ -41,8 +41,6 @@ class SSceneManager {
   virtual QxHandle GetGroundNode() = 0;  // the terrain object's node, the automap's outline
 };
 
-// The section of "msoul.res" that holds the NPC table (40-byte entries) the world's actors use.
-constexpr int kSceneNpcTableType = 22;
 // The scenes' directory.
 constexpr const char* kSceneDirectory = "scenes";
 

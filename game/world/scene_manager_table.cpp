@@ -8,12 +8,9 @@
 namespace game {
 namespace {
 
-constexpr int kSceneTableType = 24;
-constexpr int kSceneCountType = 23;
-
 int SceneTableRecordCount(const CMsoulResource& resource) {
-  const int present = static_cast<int>(resource.Table(kSceneTableType).bytes.size() / kSceneRecordBytes);
-  return std::clamp(resource.Table(kSceneCountType).count, 0, present);
+  const int present = static_cast<int>(resource.Table(kMsoulSceneTable).bytes.size() / kMsoulSceneBytes);
+  return std::clamp(resource.Table(kMsoulSceneCount).count, 0, present);
 }
 
 bool SameSceneName(std::string_view a, std::string_view b) {
@@ -26,8 +23,8 @@ bool SameSceneName(std::string_view a, std::string_view b) {
 
 std::span<const std::uint8_t> SceneTableRecord(const CMsoulResource& resource, int index) {
   if (index < 1 || index > SceneTableRecordCount(resource)) return {};
-  return resource.Table(kSceneTableType).bytes.subspan(static_cast<std::size_t>(index - 1) * kSceneRecordBytes,
-                                                       kSceneRecordBytes);
+  return resource.Table(kMsoulSceneTable).bytes.subspan(static_cast<std::size_t>(index - 1) * kMsoulSceneBytes,
+                                                       kMsoulSceneBytes);
 }
 
 std::string SceneDisplayName(std::span<const std::uint8_t> record) {

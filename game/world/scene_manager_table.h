@@ -1,7 +1,7 @@
-// The scene table of "msoul.res" as the scene manager reads it: section 24 holds 120-byte
-// records (the scene's display name in the 12 bytes from byte 0, its base name in the 12 bytes
-// from byte 12, its flag byte at byte 24), section 23 counts them. Records are read within
-// their 120 bytes, and a count above the records present is bounded by them.
+// The scene table of "msoul.res" as the scene manager reads it (kMsoulSceneTable, counted by
+// kMsoulSceneCount): the scene's display name in the 12 bytes from byte 0 of its record, its base
+// name in the 12 bytes from byte 12, its flag byte at byte 24. Records are read within their
+// bytes, and a count above the records present is bounded by them.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@ namespace game {
 
 class CMsoulResource;
 
-constexpr int kSceneRecordBytes = 120;
 constexpr int kSceneRecordDisplayNameBytes = 12;
 constexpr int kSceneRecordNameOffset = 12;
 constexpr int kSceneRecordNameBytes = 12;

@@ -7,15 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "demo_damaged_files_fixture.h"
-#include "program_run.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -57,19 +53,7 @@ TEST_F(DemoDamagedRecords, AnMsoulWithoutItsEventsOrItsSceneTableIsNamedAndThePr
     EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(told), boxes.end()),
               std::vector<std::string>{ErrorBox("Resource\\msoul.res")});
 
-    const std::filesystem::path capture = folder.path / "capture", errors = folder.path / "errors.txt";
-    std::filesystem::remove_all(capture);
-    const std::map<std::string, std::string> variables = {
-        {"CALVADRINE_HEADLESS", "1"},         {"CALVADRINE_MANUAL_CLOCK", "1"},
-        {"CALVADRINE_TICK_LIMIT", "300"},     {"CALVADRINE_CAPTURE_DIR", capture.string()},
-        {"XDG_RUNTIME_DIR", folder.path.string()}};
-    EXPECT_EQ(demo_testing::RunProgram({CALVADRINE_PROGRAM}, folder.path, variables, errors), 0);
-    std::ifstream in(errors);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-      if (line.starts_with("[")) lines.push_back(line);
-    EXPECT_EQ(lines, std::vector<std::string>{"[Error message] Error to load Resource\\msoul.res!"});
-    EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture));
+    ExpectTheProgramToNameAndEnd("Resource\\msoul.res");
     folder.write("resource/msoul.res", whole);
   }
 }

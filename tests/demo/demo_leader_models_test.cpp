@@ -1,7 +1,8 @@
 // The leaders of the demo: each hero's new game leads with the walk model of the leader kind the
-// hero choice gives, walking in the field after the opening; the whole body the player sees of
-// the leader leaves the view while a battle hides the field, whatever his kind; the second hero
-// fights with the sword in the hand.
+// hero choice gives, walking in the field after the opening; a kind whose bodies do not load,
+// told at each ask that it refuses, else once a run; the whole body the player sees of the leader
+// leaves the view while a battle hides the field, whatever his kind; the second hero fights with
+// the sword in the hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo_fixture.h"
 #include "engine/scene/node.h"
@@ -176,6 +178,41 @@ TEST_P(DemoLeaderHiddenInFight, AFightHidesEveryPartOfTheLeadersBodyAndItsEndSho
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsOneSixAndNine, DemoLeaderHiddenInFight, ::testing::Values(1, 6, 9));
+
+// A change of the leader's kind asks for the kind's walking body: one that does not load refuses
+// the change, told at each ask with one box. A kind's separate body, which the walking body leads
+// in place of, refuses nothing: it is told once a run, however often the kind is taken.
+TEST_F(DemoData, ARefusedWalkingBodyIsToldAtEachAskAndASeparateBodyOnceARun) {
+  ASSERT_TRUE(session.started && written);
+  const auto cutShort = [this](const std::string& model) {
+    std::vector<std::uint8_t> bytes = Bytes(model);
+    bytes.resize(bytes.size() / 2);
+    folder.write(model, bytes);
+  };
+  cutShort("creature/Walk05.MCB");
+  cutShort("creature/Walk02.MCB");  // kind 9's separate body
+  folder.write("creature/Walk09.MCB", Bytes("creature/Walk03.MCB"));  // beyond the demo's kinds
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  ASSERT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  const auto change = [&gameMain](int kind) {
+    gameMain->eventRunner->RunCommand(game::EventCommand{11, 0, static_cast<std::int16_t>(kind)});
+    return gameMain->party.LeaderKind();
+  };
+  const std::string walking = "Error message: Error to load creature\\Walk05.MCB!";
+  for (std::size_t asked = 1; asked <= 2; ++asked) {
+    EXPECT_EQ(change(5), 1) << asked;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(asked, walking));
+  }
+  for (int taken = 1; taken <= 2; ++taken) {
+    EXPECT_EQ(change(9), 9) << taken;
+    EXPECT_EQ(gameMain->party.SeparateBody(), nullptr);
+    EXPECT_EQ(change(1), 1) << taken;
+  }
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{walking, walking,
+                                                  "Error message: Error to load creature\\Walk02.MCB!"}));
+  EXPECT_FALSE(gameMain->Ending());
+}
 
 // A node's box in the world: its lowest and highest z and the middle of its x.
 struct DemoLeaderBox {

@@ -1,8 +1,8 @@
 // Files the game reads while it plays, damaged in a copy of the demo and played through the game
-// object: the effect sets of the hero's and the slime's moves, the fighting styles, the village's
-// creature models, the screen transition's scenes and sounds, and the opening movie. Each that
-// the game needs is told with its error box naming it, once each time it is read, and the game
-// goes on as well as it can: no move, phase or battle waits on what is missing.
+// object: the effect sets of the hero's and the slime's moves, the fighting styles, the hero's
+// moves, the village's creature models, the screen transition's scenes and sounds, and the opening
+// movie. The game goes on without each, as well as it can: no move, phase or battle waits on what
+// is missing, and each that the game needs is told with its error box naming it, once a run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,14 +146,17 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoToldEnemyEffect,
                          ::testing::Values(DemoDamage{"the falls' sets", true}, DemoDamage{"the falls' sets", false}));
 
 // "Ai.txt" missing or cut: the slime keeps no behaviour and never moves or attacks, and the file
-// is told each time a battle reads it; the battle is won as ever.
+// is told as the first battle reads it, not again; each battle is won as ever.
 class DemoToldFightingStyles : public DemoToldPlayFiles {};
 
-TEST_P(DemoToldFightingStyles, AreToldEachTimeABattleReadsThem) {
+TEST_P(DemoToldFightingStyles, AreToldOnceARunAsTheFirstBattleReadsThem) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
-  FightTwice([](game::CGameMain& gameMain, const std::vector<std::string>& boxes) {
-    EXPECT_EQ(boxes, std::vector<std::string>{ErrorBox("Creature\\Battle\\Ai.txt")});
+  bool first = true;
+  FightTwice([&first](game::CGameMain& gameMain, const std::vector<std::string>& boxes) {
+    const std::vector<std::string> told{ErrorBox("Creature\\Battle\\Ai.txt")};
+    EXPECT_EQ(boxes, first ? told : std::vector<std::string>{});
     EXPECT_EQ(gameMain.battleSystem->Enemy(0)->styleFlags.Count(), 0);
+    first = false;
   });
 }
 
@@ -186,14 +189,17 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoToldBattleSetupFiles,
                                            DemoDamage{"creature/battle/sbe.sc", true},
                                            DemoDamage{"creature/battle/sbe.sc", false}));
 
-// The first hero's move file cut short: told each time a battle makes him, who then fights
-// without its moves; a missing one is a creature without moves, untold. The battle is won.
+// The first hero's move file cut short: told as the first battle makes him, not again, and he
+// fights without its moves; a missing one is a creature without moves, untold. Each battle is won.
 class DemoToldHeroMoves : public DemoToldPlayFiles {};
 
-TEST_P(DemoToldHeroMoves, AreToldEachTimeABattleMakesTheHeroWhenCut) {
+TEST_P(DemoToldHeroMoves, AreToldOnceARunAsTheFirstBattleMakesTheHeroWhenCut) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
-  FightTwice([](game::CGameMain&, const std::vector<std::string>& boxes) {
-    EXPECT_EQ(TimesTold(boxes, GetParam().file), GetParam().missing ? 0u : 1u) << ::testing::PrintToString(boxes);
+  bool first = true;
+  FightTwice([&first](game::CGameMain&, const std::vector<std::string>& boxes) {
+    EXPECT_EQ(TimesTold(boxes, GetParam().file), first && !GetParam().missing ? 1u : 0u)
+        << ::testing::PrintToString(boxes);
+    first = false;
   });
 }
 
@@ -202,11 +208,12 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoToldHeroMoves,
                                            DemoDamage{"creature/battle/m001.fn", false}));
 
 // The village's creature models read by the game's own reader: the elder's missing or cut, the
-// well's cut. Each is told each time the village loads (and the opening cut-scene that shows the
-// elder), without the creature; the field takes input.
+// well's cut. Each is told once a run, as the village first loads it (or the opening cut-scene
+// that shows the elder), and not at the next new game's; the village is entered without the
+// creature and the field takes input.
 class DemoToldCreatureModel : public DemoToldPlayFiles {};
 
-TEST_P(DemoToldCreatureModel, IsToldEachTimeTheVillageLoads) {
+TEST_P(DemoToldCreatureModel, IsToldOnceARunAsTheVillageFirstLoads) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
   auto gameMain = StartGame();
   for (int load = 1; load <= 2; ++load) {
@@ -215,7 +222,10 @@ TEST_P(DemoToldCreatureModel, IsToldEachTimeTheVillageLoads) {
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    ExpectOnlyTold(told, GetParam().file);
+    if (load == 1)
+      ExpectOnlyTold(told, GetParam().file);
+    else
+      EXPECT_TRUE(BoxTextsSince(told).empty()) << ::testing::PrintToString(BoxTextsSince(told));
   }
   ExpectTheFieldToTakeInput(*gameMain);
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);

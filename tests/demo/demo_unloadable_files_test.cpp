@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,7 +22,6 @@
 #include "game/interface/record_window.h"
 #include "game/world/scene_manager.h"
 #include "platform/message_box.h"
-#include "program_run.h"
 #include "tools/formats/save_writer.h"
 
 namespace {
@@ -276,19 +273,8 @@ TEST_F(DemoUnloadableFiles, AResourceFileCutShortIsNamedAndTheProgramThenEnds) {
   for (const Case& c : {Case{"resource/msoul.res", "Resource\\msoul.res"}, Case{"resource/RiZiri.res", "resource\\RiZiri.res"}}) {
     const std::vector<std::uint8_t> whole = Bytes(c.file);
     CutShort(c.file);
-    const std::filesystem::path capture = folder.path / "capture", errors = folder.path / "errors.txt";
-    std::filesystem::remove_all(capture);
-    const std::map<std::string, std::string> variables = {
-        {"CALVADRINE_HEADLESS", "1"},         {"CALVADRINE_MANUAL_CLOCK", "1"},
-        {"CALVADRINE_TICK_LIMIT", "300"},     {"CALVADRINE_CAPTURE_DIR", capture.string()},
-        {"XDG_RUNTIME_DIR", folder.path.string()}};
-    EXPECT_EQ(demo_testing::RunProgram({CALVADRINE_PROGRAM}, folder.path, variables, errors), 0) << c.file;
-    std::ifstream in(errors);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-      if (line.starts_with("[")) lines.push_back(line);
-    EXPECT_EQ(lines, std::vector<std::string>{"[Error message] Error to load " + std::string(c.shown) + "!"}) << c.file;
-    EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture)) << c.file;
+    SCOPED_TRACE(c.file);
+    ExpectTheProgramToNameAndEnd(c.shown);
     folder.write(c.file, whole);
   }
 }

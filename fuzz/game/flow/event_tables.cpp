@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "game/data/msoul_resource.h"
 #include "game/flow/event_runner.h"
 
 namespace {
@@ -45,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game::EventTables tables;
   tables.events = rest.first(recordBytes < rest.size() ? recordBytes : rest.size());
   tables.entries = rest.subspan(tables.events.size());
-  tables.entries = tables.entries.first(tables.entries.size() / 4 * 4);
-  const int present = static_cast<int>(tables.events.size() / game::EventRunner::kEventRecordBytes);
+  tables.entries =
+      tables.entries.first(tables.entries.size() / game::kMsoulEventEntryBytes * game::kMsoulEventEntryBytes);
+  const int present = static_cast<int>(tables.events.size() / game::kMsoulEventBytes);
   tables.eventCount = count < 0 ? 0 : (count < present ? count : present);
   const std::uint16_t firstEvent = 0;
   tables.firstEvent = &firstEvent;

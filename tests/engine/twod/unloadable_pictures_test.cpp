@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/qx_images.h"
 #include "engine/core/qx_unloadable.h"
 #include "sprite_test_support.h"
+#include "tools/formats/image_writer.h"
 #include "tools/formats/lsi_writer.h"
 #include "tools/formats/qxo_writer.h"
 
@@ -78,6 +80,38 @@ TEST_F(UnloadablePictures, AListEntryThatCannotBeReadIsToldByTheFileFound) {
   for (const char* file : {"image/icons.lsi", "image/a.lsi"}) write(file, list);
   for (const char* name : {"icons09", "a.lsi", "icons.lsi"}) EXPECT_FALSE(load(name)) << name;
   EXPECT_EQ(told(), (std::vector<std::string>{"Error to load image\\icons.lsi!", "Error to load image\\a.lsi!"}));
+}
+
+// The file a picture is read from, as QxPictureFind names it, is the file its tell names: the
+// image package for a member (by the file it was opened from), the list for a list's entry, else
+// the loose file; a picture found nowhere names none.
+TEST_F(UnloadablePictures, ThePictureFileIsTheFileItsTellNames) {
+  const std::vector<std::uint8_t> whole = bitmap();
+  write("image/ui.qxo", formats::qxoPackage({{"cell.bmp", cut(whole)}, {"logo.bmp", whole}}));
+  QxPackageOpenImage("ui");  // found in the image directory
+  write("image/icons.lsi", formats::lsiFile({picture(8, 2, [](int, int) { return kRed; })}));
+  write("image/half.bmp", cut(whole));
+  write("image/flat.lbi", cut(formats::lbiImage(picture(8, 2, [](int, int) { return kRed; }))));
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {{"cell", "image\\ui.qxo"},
+               {"icons09", "image\\icons.lsi"},
+               {"half", "image\\half.bmp"},
+               {"flat", "image\\flat.lbi"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    forget();
+    EXPECT_FALSE(load(c.name));
+    EXPECT_EQ(told(), std::vector<std::string>{"Error to load " + std::string(c.file) + "!"});
+    QxTellUnloadableFileOnce(QxPictureFind(c.name).file);  // the same file: told already this run
+    EXPECT_EQ(told().size(), 1u) << QxPictureFind(c.name).file;
+  }
+  EXPECT_TRUE(load("logo"));
+  EXPECT_EQ(QxPictureFind("logo").file, QxPictureFind("cell").file);
+  EXPECT_EQ(QxPictureFind("whole").file, "");
+  write("image/whole.bmp", whole);
+  EXPECT_EQ(QxPictureFind("whole").file, ".\\image\\whole.bmp");
 }
 
 TEST_F(UnloadablePictures, APackageMemberCutInsideThePackageIsToldByThePackageOnceARun) {

@@ -44,7 +44,8 @@ TEST(HitVertexFile, TheDeclaredCountLimitsTheRecordsAndLongKeysAreRefused) {
   EXPECT_FLOAT_EQ(records[1].points[11], 31.0f);
 }
 
-// A file that declares no record, or ends before the records it declares, is told by its name.
+// A file that declares no record, or ends before the records it declares, is told by its name,
+// once a run however often it is read.
 TEST(HitVertexFile, HeadersWithoutRecordsAndShortFiles) {
   testing_support::TempFolder folder(true);
   std::vector<std::string> shown;
@@ -68,10 +69,13 @@ TEST(HitVertexFile, HeadersWithoutRecordsAndShortFiles) {
   };
   for (const auto& c : cases) {
     folder.write("creature/battle/HitVertice.txt", BattleTextBytes(c.text));
-    std::vector<HitVertexRecord> records;
+    QxForgetFilesToldOnce();  // each case a run of its own
     shown.clear();
-    EXPECT_EQ(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", records), c.result) << c.name;
-    EXPECT_EQ(records.size(), c.records) << c.name;
+    for (int read = 1; read <= 2; ++read) {
+      std::vector<HitVertexRecord> records;
+      EXPECT_EQ(game::ReadHitVertexFile(".\\creature\\battle\\HitVertice.txt", records), c.result) << c.name;
+      EXPECT_EQ(records.size(), c.records) << c.name;
+    }
     EXPECT_EQ(shown, c.told ? std::vector<std::string>{told} : std::vector<std::string>{}) << c.name;
   }
   shown.clear();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/core/qx_unloadable.h"
 #include "engine_session.h"
 #include "temp_folder.h"
 
@@ -50,8 +53,8 @@ TEST_F(Styles, AMissingFileOrALongNameGivesNoFlags) {
   EXPECT_EQ(flagsOf(std::string(31, 'A')).size(), 13u);
 }
 
-// Without the model's line, whole, the enemy cannot fight as it should: the file is told each
-// time it is read, when it is missing, lacks the model's line or holds it cut short.
+// Without the model's line, whole, the enemy cannot fight as it should, but the battle goes on:
+// the file is told once a run when it is missing, lacks the model's line or holds it cut short.
 TEST_F(Styles, TheFileIsToldWithoutTheModelsWholeLine) {
   const std::vector<std::string> told{"Error to load Creature\\Battle\\Ai.txt!"};
   const auto boxesFor = [this](const std::string& model) {
@@ -61,13 +64,27 @@ TEST_F(Styles, TheFileIsToldWithoutTheModelsWholeLine) {
     for (const auto& box : capture.boxes) texts.push_back(box.text);
     return texts;
   };
-  EXPECT_EQ(boxesFor("e311"), told) << "missing";
-  writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\ne311 0 0 0 1 0 0 0 0 0 0 1 0 0\ne200 1 1\n#END_STY\n");
-  EXPECT_TRUE(boxesFor("e311").empty());
-  EXPECT_EQ(boxesFor("e200"), told) << "its line cut short";
-  EXPECT_EQ(boxesFor("e101"), told) << "no line for it";
-  writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\ne311 0 0 0 1 0 0");
-  EXPECT_EQ(boxesFor("e311"), told) << "the file cut short";
+  const struct {
+    const char* fault;
+    std::string text;  // empty: no file
+    const char* model;
+  } cases[] = {
+      {"missing", "", "e311"},
+      {"its line cut short", "#BEGIN_STY\ne311 0 0 0 1 0 0 0 0 0 0 1 0 0\ne200 1 1\n#END_STY\n", "e200"},
+      {"no line for it", "#BEGIN_STY\ne311 0 0 0 1 0 0 0 0 0 0 1 0 0\n#END_STY\n", "e101"},
+      {"the file cut short", "#BEGIN_STY\ne311 0 0 0 1 0 0", "e311"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::filesystem::remove(folder.path / "Creature/Battle/Ai.txt");
+    if (!c.text.empty()) writeText("Creature/Battle/Ai.txt", c.text);
+    QxForgetFilesToldOnce();  // each fault a run of its own
+    EXPECT_EQ(boxesFor(c.model), told);
+    EXPECT_TRUE(boxesFor(c.model).empty()) << "told again in the same run";
+  }
+  writeText("Creature/Battle/Ai.txt", "#BEGIN_STY\ne311 0 0 0 1 0 0 0 0 0 0 1 0 0\n#END_STY\n");
+  QxForgetFilesToldOnce();
+  EXPECT_TRUE(boxesFor("e311").empty()) << "its whole line";
 }
 
 TEST_F(Styles, FlagListsKeepEachFlagOnceAndCountFromOne) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
 #include "platform/debug_trace.h"
 #include "platform/message_box.h"
 #include "support/temp_folder.h"
@@ -216,9 +217,10 @@ TEST(FenceTree, FilteringDropsTheBranchesThatLeadToNoComboAndKeepsTheRest) {
 }
 
 // A missing move file leaves the creature without moves, untold; one that is there and cut
-// short is told by its name.
+// short leaves it without them too, told by its name once a run.
 TEST(FenceMoves, LoadsBesideTheModelThroughTheResolverAndClonesDeeply) {
   testing_support::TempFolder folder(true);
+  QxForgetFilesToldOnce();
   std::vector<std::string> shown;
   platform::setMessageBoxSink([&](const std::string&, const std::string& text) { shown.push_back(text); });
   const std::vector<std::uint8_t> bytes = formats::fnFile(twoTableFile());
@@ -228,9 +230,13 @@ TEST(FenceMoves, LoadsBesideTheModelThroughTheResolverAndClonesDeeply) {
   ASSERT_TRUE(set);
   EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "troll.MCB"));
   EXPECT_TRUE(shown.empty());
+  const std::vector<std::string> told{"Error to load data\\monster\\cut.fn!"};
+  for (int made = 1; made <= 2; ++made) EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "cut.MCB"));
+  EXPECT_EQ(shown, told);
+  QxForgetFilesToldOnce();  // a new run tells it again
   EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "cut.MCB"));
   platform::setMessageBoxSink(nullptr);
-  EXPECT_EQ(shown, std::vector<std::string>{"Error to load data\\monster\\cut.fn!"});
+  EXPECT_EQ(shown, std::vector<std::string>(2, told[0]));
 
   game::FenceMoveSet copy = set->Clone();
   copy.trees[0]->RemoveChild(0);

@@ -87,8 +87,8 @@ TEST_F(McbModels, EmissiveColourFollowsTheHardwareValue) {
 }
 
 // A model that is missing, or there and refused, leaves an empty model; the refused one is told
-// with the game's box naming it (a missing one too where the game needs it: files are optional in
-// these tests, so it is not told here).
+// with the game's box naming it, once a run however often it is loaded (a missing one too where
+// the game needs it: files are optional in these tests, so it is not told here).
 TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
   const auto boxTexts = [this] {
     std::vector<std::string> texts;
@@ -107,6 +107,8 @@ TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
     McbModelData refused(write("creature/Broken.MCB", bytes));
     EXPECT_TRUE(refused.Empty());
     EXPECT_EQ(refused.Tables().frameCount, 0);
+    const McbModelData again(refused.Path());
+    EXPECT_TRUE(again.Empty());
     const std::vector<std::string> told = boxTexts();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("creature/Broken.MCB!"), std::string::npos) << told[0];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../components/mcb_sample.h"
+#include "game/data/msoul_resource.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_mode.h"
@@ -60,7 +61,7 @@ class SceneMoverTest : public flow_test::GameFlowTest {
     std::memcpy(&npcs[figure + 12], "walker", 6);
     std::memcpy(&npcs[figure + 24], "runner", 6);
     formats::ResWriter writer;
-    formats::addStoryTables(writer, story, scenes).plain(game::kSceneNpcTableType, kMoverFigureEntry, npcs);
+    formats::addStoryTables(writer, story, scenes).plain(game::kMsoulNpcTable, kMoverFigureEntry, npcs);
     folder.write("resource/msoul.res", formats::addMissingStoryTables(writer).build());
 
     formats::SbScene first;

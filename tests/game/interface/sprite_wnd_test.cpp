@@ -247,18 +247,21 @@ TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsNotMadeAndThePictureToldOnce
   }
 }
 
-// A picture of the image package is told as the package, the file the player has; a button whose
-// own picture is smaller is not made, one whose state picture is smaller is made without it.
+// A picture of the image package is told as the package, the file the player has, as the engine
+// opened it; a button whose own picture is smaller is not made, one whose state picture is smaller
+// is made without it.
 TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   // Package pictures are a multiple of 4 pixels wide.
   const std::vector<std::uint8_t> thin = interface_test::bitmap(4, 20, [](int, int) { return Rgb{9, 9, 9}; });
-  folder.write("pics.qxo", formats::qxoPackage({{"thin.bmp", thin}}));
-  QxPackageOpenImage("pics.qxo");
+  folder.write("image/pics.qxo", formats::qxoPackage({{"thin.bmp", thin}}));
+  QxDirSetImage(".\\image");
+  QxPackageOpenImage("pics");  // found in the image directory
   spw::CSpriteWnd fromPackage;
   EXPECT_EQ(fromPackage.Create("thin", 0, 0, 60, 20, 2, nullptr), 0);
   QxPackageOpenImage(nullptr);
+  QxDirSetImage(".");
   ASSERT_EQ(engine.boxes.boxes.size(), 1u);
-  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load pics.qxo!");
+  EXPECT_EQ(engine.boxes.boxes[0].text, "Error to load image\\pics.qxo!");
 
   spw::CSpriteWnd panel;
   ASSERT_EQ(panel.Create("panel", 0, 0, 200, 100, 2, nullptr), 1);
@@ -277,7 +280,7 @@ TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   EXPECT_EQ(partial.Shown(), partial.MainImage());
   std::vector<std::string> told;
   for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
-  EXPECT_EQ(told, (std::vector<std::string>{"Error to load pics.qxo!", "Error to load thin00.bmp!",
+  EXPECT_EQ(told, (std::vector<std::string>{"Error to load image\\pics.qxo!", "Error to load thin00.bmp!",
                                             "Error to load half01.bmp!"}));
 }
 

@@ -29,11 +29,11 @@ struct NpcTestRow {
 
 // 40-byte entries: the model name at byte 12, the id at byte 24.
 std::vector<std::uint8_t> NpcTestTableBytes(const std::vector<NpcTestRow>& rows) {
-  std::vector<std::uint8_t> bytes(rows.size() * kNpcEntryBytes, 0);
+  std::vector<std::uint8_t> bytes(rows.size() * kMsoulNpcBytes, 0);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::memcpy(&bytes[i * kNpcEntryBytes + kNpcModelNameOffset], rows[i].model.data(),
+    std::memcpy(&bytes[i * kMsoulNpcBytes + kNpcModelNameOffset], rows[i].model.data(),
                 std::min(rows[i].model.size(), kNpcModelNameBytes));
-    std::memcpy(&bytes[i * kNpcEntryBytes + kNpcIdOffset], rows[i].id.data(), std::min(rows[i].id.size(), kNpcIdBytes));
+    std::memcpy(&bytes[i * kMsoulNpcBytes + kNpcIdOffset], rows[i].id.data(), std::min(rows[i].id.size(), kNpcIdBytes));
   }
   return bytes;
 }

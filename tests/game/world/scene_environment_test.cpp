@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/core/world.h"
 #include "engine_session.h"
 #include "game/flow/game_services.h"
@@ -36,7 +37,8 @@ formats::EnvironmentEntry Entry(const std::string& name, std::uint8_t red) {
 
 TEST_F(Environment, WithoutAFileTheDefaultsStay) {
   const SceneEnvironment environment("field01.sb");
-  ASSERT_EQ(session.boxes.boxes.size(), 1u);  // told: the scene's lighting is not what it should be
+  const SceneEnvironment next("field02.sb");
+  ASSERT_EQ(session.boxes.boxes.size(), 1u);  // told once a run: the scenes' lighting is not what it should be
   EXPECT_EQ(session.boxes.boxes[0].text, "Error to load environment.dat!");
   EXPECT_EQ(environment.Ambient(), (std::array<std::uint8_t, 3>{110, 110, 110}));
   EXPECT_EQ(environment.GetEffects(), 0u);
@@ -125,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(HardwareValues, EnvironmentFog, ::testing::Values(0, 1)
 
 // Damaged files: counts beyond the file, records beyond it or shorter than 20 bytes there. Each
 // is told once for each scene that reads it; what lies whole in it is used.
+// A damaged table refuses nothing the player asked: it leaves the defaults where it fails and is
+// told once a run, however many scenes read it.
 TEST_F(Environment, DamagedFilesLeaveTheDefaultsAndAreTold) {
   const std::vector<std::uint8_t> good = formats::environmentFile({Entry("cave", 7)});
   auto patched = [&](std::size_t at, std::uint32_t value) {
@@ -132,27 +136,30 @@ TEST_F(Environment, DamagedFilesLeaveTheDefaultsAndAreTold) {
     for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     return bytes;
   };
-  const std::vector<std::vector<std::uint8_t>> damaged = {
-      std::vector<std::uint8_t>(good.begin(), good.begin() + 30),  // no entry count
-      std::vector<std::uint8_t>(good.begin(), good.begin() + 55),  // the entry cut short
-      std::vector<std::uint8_t>(good.end() - 1 - 19, good.end()),  // not even a header
-      patched(52, 0xFFFFFFF0u),                                    // record offset beyond the file
-      patched(56, 12),                                             // a record of 12 bytes
-      std::vector<std::uint8_t>(good.begin(), good.end() - 1),     // 19 of its bytes in the file
+  const struct {
+    const char* damage;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t ambient;
+  } cases[] = {
+      {"no entry count", std::vector<std::uint8_t>(good.begin(), good.begin() + 30), 110},
+      {"the entry cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 55), 110},
+      {"not even a header", std::vector<std::uint8_t>(good.end() - 1 - 19, good.end()), 110},
+      {"a record offset beyond the file", patched(52, 0xFFFFFFF0u), 110},
+      {"a record of 12 bytes", patched(56, 12), 110},
+      {"19 of its bytes in the file", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 110},
+      {"a count far beyond the file", patched(32, 0x7FFFFFFF), 7},  // its entries read as far as they go
   };
-  for (const auto& bytes : damaged) {
-    WriteBytes(bytes);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    WriteBytes(c.bytes);
+    QxForgetFilesToldOnce();  // each damage a run of its own
     session.boxes.boxes.clear();
-    const SceneEnvironment environment("cave");
-    EXPECT_EQ(environment.Ambient()[0], 110);
-    EXPECT_EQ(session.boxes.boxes.size(), 1u);
+    for (const char* scene : {"cave", "cave.sb"}) EXPECT_EQ(SceneEnvironment(scene).Ambient()[0], c.ambient);
+    ASSERT_EQ(session.boxes.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes.boxes[0].text, "Error to load environment.dat!");
   }
-  std::vector<std::uint8_t> many = patched(32, 0x7FFFFFFF);  // a count far beyond the file
-  WriteBytes(many);
-  session.boxes.boxes.clear();
-  EXPECT_EQ(SceneEnvironment("cave").Ambient()[0], 7);
-  EXPECT_EQ(session.boxes.boxes.size(), 1u);
   WriteBytes(good);
+  QxForgetFilesToldOnce();
   session.boxes.boxes.clear();
   EXPECT_EQ(SceneEnvironment("cave").Ambient()[0], 7);
   EXPECT_EQ(SceneEnvironment("other").Ambient()[0], 110);  // a scene it does not list
