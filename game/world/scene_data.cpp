@@ -175,13 +175,10 @@ void SceneData::RefuseDamagedRecords(const std::string& path) {
   // A light far away lights nothing (a point or spot light) or lights from its direction alone: only
   // a place that is no number is refused.
   dropMisplaced(lights, [](const SceneLight& light) { return !SceneReach::Finite(light.position, light.direction); });
-  // A light that cannot light is left out, the stage lit by the others; that refuses nothing the
-  // player asked, so it is told once a run (unless the file is told already).
+  // A light that cannot light is left out, the stage lit by the others. The stage loads with what
+  // is whole, refusing nothing the player asked: the scene is told once a run.
   const bool unlit = sceneDropWhere(lights, [](const SceneLight& light) { return !sceneLightCanLight(light); });
-  if (refused)
-    ReportUnloadableFile(path);
-  else if (unlit)
-    QxTellUnloadableFileOnce(path);
+  if (refused || unlit) QxTellUnloadableFileOnce(path);
 }
 
 bool SceneData::Hardware() const { return Hardware3DValue != 0; }

@@ -35,9 +35,9 @@ class DemoDamagedStoryFiles : public demo_testing::DemoDamagedFilesGoingOn {
 };
 
 // The elder's dummy, the village's first, at a place that is not finite and at one far outside
-// the village: his record is refused and the file told as the village loads, at each new game;
-// the well, whole, stands where it stood, and the party walks the village.
-TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldAtEachLoad) {
+// the village: his record is refused at each new game and the file told once a run, the first
+// time the village loads; the well, whole, stands where it stood, and the party walks the village.
+TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldOnceARun) {
   const std::vector<std::uint8_t> village = Bytes("scenes/a004.SB");
   const std::size_t elder = FirstDummyAt(village);
   ASSERT_LT(elder + 52, village.size());
@@ -48,11 +48,10 @@ TEST_F(DemoDamagedStoryFiles, AnElderPlacedWhereNoOneCanStandIsRefusedAndToldAtE
     std::vector<std::uint8_t> damaged = village;
     std::memcpy(&damaged[elder + 24], &x, sizeof x);
     folder.write("scenes/a004.SB", damaged);
-    const std::size_t told = BoxTexts().size();
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    EXPECT_EQ(BoxTextsSince(told), std::vector<std::string>{ErrorBox("scenes\\a004.SB")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("scenes\\a004.SB")});
     const game::SceneWorld& world = *gameMain->currentScene->world;
     ASSERT_EQ(world.ActorCount(), 2);
     EXPECT_EQ(world.Actor(0).Body(), nullptr);  // no elder anywhere, nor one to meet

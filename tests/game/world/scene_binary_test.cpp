@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/core/qx_unloadable.h"
 #include "engine/assets/qx_assets.h"
 #include "engine/render/qx_render.h"
 #include "largest_allocation.h"
@@ -105,7 +106,7 @@ TEST_F(SceneBinary, AFullSceneLoads) {
 
 // Places no one can stand at: not finite, or further outside the box of the scene's objects
 // than its largest size, and at least 10,000 units. Such dummies are marked refused (the table
-// keeps one per dummy) and such points dropped; the rest is kept and the file told once. A
+// keeps one per dummy) and such points dropped; the rest is kept and the file told, once a run. A
 // scene without objects takes any finite place.
 TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
@@ -128,6 +129,7 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
     SCOPED_TRACE(c.objects);
     scene.objects = c.stage;
     session.boxes.boxes.clear();
+    QxForgetFilesToldOnce();  // each load as a run of its own
     const auto loaded = LoadBinary(formats::sbBinaryScene(scene));
     ASSERT_EQ(loaded->dummies.size(), scene.dummies.size());
     std::vector<bool> refused;
@@ -142,6 +144,7 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
   scene.dummies.resize(1);
   scene.points.resize(1);
   session.boxes.boxes.clear();
+  QxForgetFilesToldOnce();
   EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->points.size(), 1u);
   EXPECT_TRUE(session.boxes.boxes.empty());
   // A start place no one can stand at is the default of a file without one.
@@ -149,6 +152,7 @@ TEST_F(SceneBinary, PlacesNoOneCanStandAtAreRefusedAndTheFileToldOnce) {
   for (const formats::SbVector start : {formats::SbVector{nan, 0, 0}, formats::SbVector{0, 0, 1e30f}}) {
     scene.start = start;
     session.boxes.boxes.clear();
+    QxForgetFilesToldOnce();
     EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene))->startPosition, (std::array<float, 3>{}));
     EXPECT_EQ(session.boxes.boxes.size(), 1u);
   }
