@@ -25,6 +25,7 @@
 #include "game/components/byte_cursor.h"
 #include "game/flow/field_interactions.h"
 #include "game/flow/save_file_format.h"
+#include "game/flow/save_party_sections.h"
 #include "game/interface/gm_board.h"
 #include "game/talk/talk_player_base.h"
 #include "platform/png_reader.h"
@@ -58,6 +59,24 @@ struct DemoSavedSlot {
     game::ByteCursor cursor(summary);
     cursor.Skip(offset);
     return cursor.I16();
+  }
+
+  // An attribute of a hero as the slot's hero souls keep it; -1 when the section is refused or
+  // lacks the hero.
+  int HeroAttribute(int heroId, int attribute) const {
+    for (const game::SaveFileSection& section : sections) {
+      if (section.entry.type != game::kSaveHeroSouls) continue;
+      if (const auto souls = game::DecodeHeroSouls(section.bytes, section.entry.count))
+        for (const game::CGDMainManSoul& soul : *souls)
+          if (soul.id == heroId) return soul.GetAttribute(attribute);
+    }
+    return -1;
+  }
+
+  // The party's money; -1 when the party section is refused.
+  int PartyMoney() const {
+    const auto party = game::DecodePartySection(Section(game::kSavePartySection));
+    return party ? party->Money() : -1;
   }
 
   // The value a talk variable takes when a talk player reads the slot's "Talk Data"; -1 when
@@ -227,6 +246,11 @@ struct DemoRunOneFrames {
 // view.
 struct DemoShotKillFrames {
   long aim, killed, fall, fallEnd, victory;
+};
+// Frames of a run of the first hero's aim cut short by Escape: the aim at its large circle, the
+// game-over picture, the title, and the next game's opening cut-scene and village.
+struct DemoAimEscapedFrames {
+  long aim, gameOver, title, opening, village;
 };
 // What one run is given.
 struct DemoRunSetup {
@@ -399,6 +423,34 @@ class DemoRun : public ::testing::Test {
     for (long frame = at.killed; frame <= at.fallEnd; frame += 4) frames.push_back(frame);
     return frames;
   }
+  // Runs 21 and 22 (the device and the software path): the first hero's aim shows its large
+  // circle (compared with the aim of runs 16 and 19); Escape while it is up ends the battle, a
+  // loss: the game-over picture and the title (2D screens, the same on both paths), the next
+  // game's opening cut-scene and its village show nothing of the battle (each compared; the
+  // opening and the village show what a first new game shows); the circle, small beside the
+  // frames' allowance, is looked for by its yellow where it stood.
+  void CheckAimEscapedRun(const DemoAimEscapedFrames& at, const std::string& referencePrefix) const {
+    EXPECT_TRUE(FrameMatches(at.aim, referencePrefix + "shot_aim.png"));
+    EXPECT_TRUE(FrameMatches(at.gameOver, "demo_aim_escaped_game_over.png"));
+    EXPECT_TRUE(FrameMatches(at.title, "demo_aim_escaped_title.png"));
+    EXPECT_TRUE(FrameMatches(at.opening, referencePrefix + "opening_cutscene.png"));
+    EXPECT_TRUE(FramesMatch(at.opening - 6, at.opening + 6));
+    EXPECT_TRUE(FrameMatches(at.village, referencePrefix + "new_game_village.png"));
+    EXPECT_TRUE(FramesMatch(at.village - 10, at.village + 10));
+    const auto circleYellow = [this](long frame) {
+      return DemoInkPixels(Frame(frame), nullptr, kShotCircleX - 30, kShotCircleY - 30, kShotCircleX + 30,
+                           kShotCircleY + 30, DemoMarkerYellow);
+    };
+    EXPECT_GT(circleYellow(at.aim), 100);
+    for (const long frame : {at.gameOver, at.title, at.opening, at.village})
+      EXPECT_EQ(circleYellow(frame), 0) << "the circle at frame " << frame;
+  }
+  // The frames CheckAimEscapedRun looks at.
+  static std::vector<long> AimEscapedCapturedFrames(const DemoAimEscapedFrames& at) {
+    return {at.aim,         at.gameOver,      at.title,   at.opening - 6, at.opening,
+            at.opening + 6, at.village - 10, at.village, at.village + 10};
+  }
+
   // Runs 15 and 20 (the device and the software path, the software run `offset` frames later,
   // its hero choice first): the forest slime comes up on the first hero's left in the level view
   // the battle opens with and strikes him, in view in every frame of the close fight; the right

@@ -1,9 +1,9 @@
 // Scripted runs of the battle camera (the fixture of demo_run_fixture.h): the first hero's view
 // kept level through a right click while he recovers from a blow, the hero kept in view while
 // the slime comes up behind him after a run, his lunge and grab landing from the level view, and
-// his killing shot with the slime falling in view, on both paths, and an aim cut short by
-// Escape leaving nothing of the battle on the screens after it. The second hero's killing blow is
-// run 9's, the defeat run 3's.
+// his killing shot with the slime falling in view, on both paths, an aim cut short by Escape
+// leaving nothing of the battle on the screens after it, on both paths, and Escape on the victory
+// view keeping what the fight won. The second hero's killing blow is run 9's, the defeat run 3's.
 #include <gtest/gtest.h>
 
 #include "demo_run_fixture.h"
@@ -58,23 +58,53 @@ TEST_F(DemoRun, TheFirstHerosKillingShotAndTheSlimesFallAreInView) {
   EXPECT_TRUE(RegionMatchesReference(kLevelUpFrame, "demo_level_up.png", 204, 99, 436, 349));
 }
 
-// Run 21: run 16 up to its aim, the large circle up (compared with run 16's aim), cut short by
-// Escape: the forest's encounter is lost, and neither the game-over picture nor the title after
-// it shows the circle or anything else of the battle (both compared, and the circle's yellow
-// looked for where it stood).
+// Run 21: run 16 up to its aim, cut short by Escape: the forest's encounter is lost, and nothing
+// of the battle, the circle neither, shows on the game-over picture, the title, or the next
+// game's opening cut-scene and village, which the title's New game starts.
 TEST_F(DemoRun, EscapeWhileAimingLeavesNothingOfTheBattleOnTheScreen) {
-  constexpr long kAimFrame = 860, kGameOverFrame = 910, kTitleFrame = 1000;
-  ASSERT_EQ(Run({"first_hero_aim_escaped.txt", kTitleFrame + 5, {kAimFrame, kGameOverFrame, kTitleFrame}, {}}), 0);
-  EXPECT_TRUE(FrameMatches(kAimFrame, "demo_shot_aim.png"));
-  EXPECT_TRUE(FrameMatches(kGameOverFrame, "demo_aim_escaped_game_over.png"));
-  EXPECT_TRUE(FrameMatches(kTitleFrame, "demo_aim_escaped_title.png"));
-  const auto circleYellow = [this](long frame) {
-    return DemoInkPixels(Frame(frame), nullptr, kShotCircleX - 30, kShotCircleY - 30, kShotCircleX + 30,
-                         kShotCircleY + 30, DemoMarkerYellow);
-  };
-  EXPECT_GT(circleYellow(kAimFrame), 100);
-  EXPECT_EQ(circleYellow(kGameOverFrame), 0);
-  EXPECT_EQ(circleYellow(kTitleFrame), 0);
+  constexpr DemoAimEscapedFrames at = {860, 910, 1000, 1072, 1370};
+  ASSERT_EQ(Run({"first_hero_aim_escaped.txt", at.village + 15, AimEscapedCapturedFrames(at), {}}), 0);
+  CheckAimEscapedRun(at, "demo_");
+}
+
+// Run 22: run 21 on the software path, its hero choice first (the title after the game over
+// offers none).
+TEST_F(DemoRun, EscapeWhileAimingLeavesNothingOfTheBattleOnTheScreenOnTheSoftwarePath) {
+  constexpr DemoAimEscapedFrames at = {890, 940, 1030, 1102, 1400};
+  ASSERT_EQ(Run({"software_first_hero_aim_escaped.txt", at.village + 15, AimEscapedCapturedFrames(at), {"S"}}), 0);
+  CheckAimEscapedRun(at, "demo_soft_");
+}
+
+// Run 23: run 16 up to its shot, which brings the slime down: the fight is won, and Escape on its
+// victory view (compared with run 16's) ends the battle, which stays won and gives what it won.
+// The field after it, the village's entrance where the console started the battle, shows
+// nothing of it: what a new game shows there (compared). The role page shows the leader at
+// level 2 with experience 104 and money 220, where the fight lost to the Escape would have left
+// 1, 95 and 200 (compared, the figures pixel by pixel); the record the game is then saved into
+// holds them.
+TEST_F(DemoRun, EscapeOnTheVictoryViewKeepsWhatTheFightWon) {
+  constexpr long kVictoryFrame = 1040, kFieldFrame = 1120, kRoleFrame = 1170, kSavedFrame = 1300;
+  ASSERT_EQ(Run({"first_hero_victory_escaped.txt",
+                 kSavedFrame,
+                 {kVictoryFrame, kFieldFrame - 10, kFieldFrame, kFieldFrame + 10, kRoleFrame - 10, kRoleFrame,
+                  kRoleFrame + 10},
+                 {}}),
+            0);
+  EXPECT_TRUE(FrameMatches(kVictoryFrame, "demo_shot_victory.png"));
+  EXPECT_TRUE(FrameMatches(kFieldFrame, "demo_new_game_village.png"));
+  EXPECT_TRUE(FramesMatch(kFieldFrame - 10, kFieldFrame + 10));
+  EXPECT_TRUE(FrameMatches(kRoleFrame, "demo_victory_escaped_role_page.png"));
+  EXPECT_TRUE(FramesMatch(kRoleFrame - 10, kRoleFrame + 10));
+  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 524, 60, 600, 122))
+      << "the level, the experience and the next level's";
+  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 505, 318, 560, 342))
+      << "the money";
+  constexpr int kLevelAttribute = 1, kExperienceAttribute = 2;
+  const DemoSavedSlot slot(FileBytes("save/GhSave00.sav"));
+  ASSERT_FALSE(slot.sections.empty()) << "no readable first record";
+  EXPECT_EQ(slot.HeroAttribute(1, kLevelAttribute), 2);
+  EXPECT_EQ(slot.HeroAttribute(1, kExperienceAttribute), 104);
+  EXPECT_EQ(slot.PartyMoney(), 220);
 }
 
 // Run 19: run 16 on the software path, then the first hero's song special in a second battle:
