@@ -34,6 +34,7 @@ class QuietEventActions : public game::EventActions {
   void StopParty() override {}
   int HeroChoice() override { return 1; }
   void EndTalk() override {}
+  bool GameEnding() override { return false; }
 };
 
 }  // namespace
