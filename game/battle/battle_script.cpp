@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/battle/battle_system.h"
+#include "game/battle/enemy_behaviours.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
 #include "game/data/man_soul.h"
@@ -103,6 +104,13 @@ int CBattleScript::Check(CBattleSys* battle, int ticks) {
   return 0;
 }
 
+int CBattleScript::WinForeseen(CBattleSys* battle) {
+  countDyingAsDown_ = true;
+  const int won = EvaluateCondition(battle, 1);
+  countDyingAsDown_ = false;
+  return won;
+}
+
 int CBattleScript::LookupLimit(int subject, int attribute) const {
   for (const int index : selectedLimits) {
     const ScriptLimit& limit = data->limits[static_cast<std::size_t>(index)];
@@ -150,7 +158,9 @@ int CBattleScript::TestCondition(const CFightingMan& fighter, int condition, int
   int hp = 0, maxHp = 0;
   fighter.GetHP(&hp, &maxHp);
   switch (condition) {
-    case kConditionDown: return (fighter.statusFlags & (CFightingMan::kOutOfFight | CFightingMan::kParalysed)) != 0;
+    case kConditionDown:
+      return (fighter.statusFlags & (CFightingMan::kOutOfFight | CFightingMan::kParalysed)) != 0 ||
+             (countDyingAsDown_ && IsDead(fighter));
     case kConditionHurt: return hp < maxHp;
     case kConditionParalysed:
     case kConditionDisarmed: {

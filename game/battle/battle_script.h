@@ -55,6 +55,10 @@ class CBattleScript {
   // Adds the ticks; 1 when the win expression holds, else -1 when the lose expression holds,
   // else 0.
   int Check(CBattleSys* battle, int ticks);
+  // Whether the win expression holds as the fight stands once its deaths have played out: a
+  // fighter whose killing blow has landed counts as out of the fight while it still dies. The
+  // outcome and the tick total are left as they are.
+  int WinForeseen(CBattleSys* battle);
   // The value of the first selected limit with both subject and attribute; -1 when none.
   int LookupLimit(int subject, int attribute) const;
   // The win (which 1) or lose (-1) expression's value. Without the expression: whether every
@@ -80,6 +84,9 @@ class CBattleScript {
   CBattleScript();
   void SelectScript(int key);
   int SetupTraps(CBattleSys* battle);
+
+  // Set while WinForeseen evaluates: the down test then counts the dying too.
+  bool countDyingAsDown_ = false;
 };
 
 // The evaluator's operand procedure: the truth of the item whose number the text gives.

@@ -216,13 +216,24 @@ int CBattleSys::PlaceHero(const float* position, const float* direction, const f
 
 int CBattleSys::EndBattle() {
   if (!inBattle) return 0;
-  if (FightWon()) SettleOnce();
+  if (FightWon()) CloseTheWonFight();
   TearDown();
   return 1;
 }
 
 bool CBattleSys::FightWon() const {
   return CBattleScript::Instance()->outcome == 1 && enemyCursor >= enemyList.size();
+}
+
+bool CBattleSys::FightDecided() {
+  if (enemyCursor < enemyList.size()) return false;
+  CBattleScript* script = CBattleScript::Instance();
+  return script->outcome == 1 || (script->outcome == 0 && script->WinForeseen(this));
+}
+
+void CBattleSys::CloseTheWonFight() {
+  QxCdStop();
+  SettleOnce();
 }
 
 void CBattleSys::SettleOnce() {
@@ -271,20 +282,20 @@ int CBattleSys::IsInBattle(int* outcome) const {
 
 void CBattleSys::EndByEscape() {
   if (!inBattle) return;
-  if (!FightWon()) CBattleScript::Instance()->outcome = -1;
+  CBattleScript::Instance()->outcome = FightDecided() ? 1 : -1;
   EndBattle();
 }
 
 int CBattleSys::ForceEndBattle() {
   if (!inBattle) return 0;
   CBattleScript::Instance()->outcome = 1;
-  SettleOnce();
+  CloseTheWonFight();
   TearDown();
   return 1;
 }
 
 void CBattleSys::DeclareResult(int won) {
-  if (!inBattle) return;
+  if (!inBattle || resultSettled) return;
   if (hero && hero->Creature()) hero->Creature()->ClearActionFlags(1);
   for (int i = 0; i < enemyCount; ++i)
     if (enemies[i] && enemies[i]->Creature()) enemies[i]->Creature()->ClearActionFlags(1);
@@ -379,6 +390,9 @@ int CBattleSys::Resume() {
   camera->Activate();
   camera->mode = CBattleCamera::kOrbit;
   stateCode = savedStateCode;
+  // The window that held the battle took Escape with the rest of the keys and let it go as it
+  // closed: the battle takes it back with its input.
+  SetMenuEscapeTarget(window);
   return 1;
 }
 

@@ -76,21 +76,27 @@ class CBattleSys : public CGCBase {
   // battle is refused before anything changes, the player told with the game's error box
   // naming the file at fault (RefusedFighterFile).
   int StartBattle(const BattleStartInfo& info);
-  // 0 when no battle runs, else ends it; 1. A won fight whose result is not yet settled (its
-  // last views cut short) is settled first, without its windows.
+  // 0 when no battle runs, else ends it; 1. A won fight ends as its victory ends it, its disc
+  // music stopped and, when its last views were cut short, its result settled first, without
+  // its windows.
   int EndBattle();
-  // Escape: the battle ends at once, lost unless the fight is won already (a won fight's
-  // death, victory or result view cut short stays won and gives what it won).
+  // Escape: the battle ends at once, won when the player has decided the fight (FightDecided),
+  // settled as letting it play would settle it, else lost.
   void EndByEscape();
   // The in-battle flag; the script's outcome (1 won, -1 lost, 0 undecided) when asked.
   int IsInBattle(int* outcome) const;
   // 0 when no battle runs; else ends it with the outcome won, settled as a won fight; 1.
   int ForceEndBattle();
-  // In a battle: every fighter's action cleared, the outcome set (1 won, -1 lost), the system
-  // state entered with 901 (won) or 911.
+  // In a battle whose result is not yet settled: every fighter's action cleared, the outcome
+  // set (1 won, -1 lost), the system state entered with 901 (won) or 911. A settled fight's
+  // result stands: what it gave is neither given again nor taken back.
   void DeclareResult(int won);
   // The fight is won: the outcome is won and no wave is left to spawn.
   bool FightWon() const;
+  // The player has decided the fight: no wave is left, and it is won, or still undecided with
+  // its win test holding once the deaths playing have played out (every foe beaten: its killing
+  // blow landed, stunned, held or fled as the script asks). A lost fight stays lost.
+  bool FightDecided();
 
   // Slot 1: advances the scene world on every logicDivisor-th call.
   int Update(int ticks) override;
@@ -106,7 +112,8 @@ class CBattleSys : public CGCBase {
   void SpawnWave(int first);
   int NextWave();
   // The end mark of each enemy in its slot set in its list entry from how it ended: escaped,
-  // out of the fight or paralysed.
+  // dead (out of the fight, or its killing blow landed and its death still playing) or
+  // paralysed.
   void MarkEndedEnemies();
   // Hands the enemies to out (or deletes them without out); the former count.
   int ClearEnemies(std::vector<std::unique_ptr<CFEnemy>>* out);
@@ -203,6 +210,9 @@ class CBattleSys : public CGCBase {
   std::vector<std::array<float, 3>> CollectStartPoints();
   void PlaceFirstWave(const int* scriptedValue);
   void InstallInputHook();
+  // A won fight ends as its victory ends it: the battle's disc music stopped (a victory cut
+  // short would leave it playing on in the field), the result settled once.
+  void CloseTheWonFight();
   // The won fight's result reckoned and given, unless it has been already.
   void SettleOnce();
   // Takes off the screen and out of play everything a battle (or a start that failed) has put

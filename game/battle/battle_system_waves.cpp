@@ -6,6 +6,7 @@
 #include "game/battle/arena_edges.h"
 #include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
+#include "game/battle/enemy_behaviours.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/hero_fighter.h"
 #include "game/components/engine_helpers.h"
@@ -156,9 +157,10 @@ void CBattleSys::PlaceEnemies(const std::array<WavePoint, kMaxEnemies>& points,
 void CBattleSys::MarkEndedEnemies() {
   for (int i = 0; i < enemyCount; ++i) {
     const std::size_t entry = enemyCursor - static_cast<std::size_t>(enemyCount - i);
-    const int flags = enemies[static_cast<std::size_t>(i)]->statusFlags;
+    const CFEnemy& enemy = *enemies[static_cast<std::size_t>(i)];
+    const int flags = enemy.statusFlags;
     if (flags & kEndEscaped) enemyList[entry].endMark = kEndEscaped;
-    else if (flags & CFightingMan::kOutOfFight) enemyList[entry].endMark = kEndDead;
+    else if ((flags & CFightingMan::kOutOfFight) || game::IsDead(enemy)) enemyList[entry].endMark = kEndDead;
     else if (flags & CFightingMan::kParalysed) enemyList[entry].endMark = kEndParalysed;
   }
 }

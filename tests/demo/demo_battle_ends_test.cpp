@@ -1,12 +1,15 @@
 // Every way a battle ends, from every kind of battle, played on the demo through the game object:
 // the story's battles asked for by the cut-scene "meet", the forest's random encounter and the
 // developer console's FIGHT and BOSS battles, each won, lost, ended with Escape in any of its
-// phases, by the battle console's win or failure or by the developer console's win. Each end
-// leaves nothing of the battle on the screen, gives what the fight's result gives (a won fight
-// all it won, however its last views were cut short; any other nothing) and brings the player
-// to a screen that takes his input: the field, where the leader walks, a cut-scene, whose line
-// and answer clicks go through, or the title, whose New game answers. Then the battles that
-// cannot be fought: each is refused unfought, told with the file at fault, and gives nothing.
+// phases (also once the item window has opened and closed), by the battle console's win or
+// failure (also on the result of a fight already settled) or by the developer console's win.
+// Each end leaves nothing of the battle on the screen, gives what the fight's result gives (a
+// won fight all it won, however its last views were cut short; any other nothing) and brings the
+// player to a screen that takes his input: the field, where the leader walks, a cut-scene, whose
+// line and answer clicks go through, or the title, whose New game answers. Escape once the
+// player has decided the fight, before its win test has run (the felled slime falling, stunned
+// or held), leaves what the same fight left to play leaves. Then the battles that cannot be
+// fought: each is refused unfought, told with the file at fault, and gives nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,17 +26,21 @@
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
+#include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
+#include "platform/random.h"
 
 namespace {
 
 using demo_testing::DemoStoryState;
 
 constexpr std::size_t kDemoMeetEvent = 1;  // the event record of the cut-scene "meet"
-// The leader's attributes: level, experience, kills.
+// The leader's attributes: level, experience, kills, most magic and magic.
 constexpr int kLevelAttribute = 1;
 constexpr int kExperienceAttribute = 2;
 constexpr int kKillsAttribute = 26;
+constexpr int kMostMagicAttribute = 7, kMagicAttribute = 8;
+constexpr int kMagicForTheTries = 1000;
 
 using demo_testing::BattleKind;
 using demo_testing::BattleEnd;
@@ -43,9 +50,10 @@ using demo_testing::DemoBattleEnds;
 enum class Screen { kField, kCutScene, kTitle };
 
 // What a won fight against one of the demo's slimes gives: its money, and its experience, 15,
-// weighed by how it ended: 0.6 for a slime felled, whole for one still standing (the story's
-// slime, which guards the blow that fells the others, is won by holding out). The story's
-// battle won also gives the story's money.
+// weighed by how it ended: 0.6 for a slime felled, whole for one still standing (a fight the
+// consoles declare won). The story's slime's fight is won by holding out, mostly while the
+// felled slime still dies: it is felled all the same. The story's battle won also gives the
+// story's money.
 constexpr int kFelledSlimeExperience = 9;
 constexpr int kStandingSlimeExperience = 15;
 constexpr int kSlimeMoney = 20;
@@ -60,24 +68,70 @@ struct BattleEndCase {
   BattleEnd end;
   Screen screen;
   int experience;  // what the fight gives; 0 for a fight that gives nothing
+  int hero = 0;    // the hero the new game is started with: 0 the first, 1 the second
 };
 
 void PrintTo(const BattleEndCase& c, std::ostream* out) { *out << c.name; }
 
-class DemoEveryBattleEnd : public DemoBattleEnds, public ::testing::WithParamInterface<BattleEndCase> {};
+// The ends that Escape a fight at the moment the player has decided it, before the game's own
+// win test has: each is checked against the same fight left to play from that moment.
+bool EscapesTheDecidedFight(BattleEnd end) {
+  return end == BattleEnd::kEscapeShotFall || end == BattleEnd::kEscapeSongFall ||
+         end == BattleEnd::kEscapeStrikeFall || end == BattleEnd::kEscapeLungeStun ||
+         end == BattleEnd::kEscapeGrabHold;
+}
+
+// What a fight leaves behind once the game rests: the leader's level, experience and kills, the
+// story's state (money, items, flags, events run, the song learned, the music) and the mode.
+struct FightFigures {
+  int level, experience, kills;
+  DemoStoryState story;
+  int mode;
+
+  explicit FightFigures(game::CGameMain& gameMain)
+      : level(Leader().GetAttribute(kLevelAttribute)), experience(Leader().GetAttribute(kExperienceAttribute)),
+        kills(Leader().GetAttribute(kKillsAttribute)), story(gameMain), mode(gameMain.mode) {}
+  bool operator==(const FightFigures&) const = default;
+  static game::CGDMainManSoul& Leader() { return *game::FindPartyLeader(game::g_gameDataBase); }
+};
+
+void PrintTo(const FightFigures& f, std::ostream* out) {
+  *out << "level " << f.level << ", experience " << f.experience << ", kills " << f.kills << ", money "
+       << f.story.money << ", song " << f.story.songLearned << ", track " << f.story.track << ", mode " << f.mode
+       << ", items " << ::testing::PrintToString(f.story.items);
+}
+
+class DemoEveryBattleEnd : public DemoBattleEnds, public ::testing::WithParamInterface<BattleEndCase> {
+ protected:
+  // A new game in the field with the case's hero; the herbs handed over when the first hero's
+  // shot or song needs them, and the leader's experience five short of his next level. The
+  // game's randomness then starts again as it started the game object's first new game.
+  static void StartTheCasesGame(game::CGameMain& gameMain, const BattleEndCase& c) {
+    gameMain.NewGame(c.hero);
+    EnterTheField(gameMain);
+    ASSERT_EQ(gameMain.mode, game::kModeField);
+    if (c.end == BattleEnd::kEscapeAim || c.end == BattleEnd::kEscapeSong || c.end == BattleEnd::kEscapeShotFall ||
+        c.end == BattleEnd::kEscapeSongFall) {
+      ASSERT_NO_FATAL_FAILURE(demo_testing::HandTheHerbsOver(gameMain));
+    }
+    gameMain.ChangeLeaderAttribute(kExperienceAttribute, 0, kExperienceBefore);
+    // Magic enough for the lunges or grabs the slime may shake off before one stuns or holds it.
+    if (c.end == BattleEnd::kEscapeLungeStun || c.end == BattleEnd::kEscapeGrabHold) {
+      gameMain.ChangeLeaderAttribute(kMostMagicAttribute, 0, kMagicForTheTries);
+      gameMain.ChangeLeaderAttribute(kMagicAttribute, 0, kMagicForTheTries);
+    }
+    platform::srand(1);
+  }
+};
 
 TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   const BattleEndCase& c = GetParam();
   if (c.kind == BattleKind::kStorySpentEvent)
     WriteBossTable("1, " + std::to_string(demo::kDemoEnemyId) + " : AUTO1\n2, " +
                    std::to_string(demo::kDemoFierceEnemyId) + " : ENDGAME\n");
-  auto gameMain = NewGameInTheField();
-  ASSERT_EQ(gameMain->mode, game::kModeField);
-  if (c.end == BattleEnd::kEscapeAim) {
-    ASSERT_NO_FATAL_FAILURE(demo_testing::HandTheHerbsOver(*gameMain));
-  }
-  game::CGDMainManSoul& leader = *game::g_gameDataBase.FindMainManSoul(1);
-  gameMain->ChangeLeaderAttribute(kExperienceAttribute, 0, kExperienceBefore);
+  auto gameMain = StartGame();
+  ASSERT_NO_FATAL_FAILURE(StartTheCasesGame(*gameMain, c));
+  game::CGDMainManSoul& leader = FightFigures::Leader();
   const int money = game::g_gameDataBase.party.Money(), kills = leader.GetAttribute(kKillsAttribute);
   const std::vector<std::uint8_t> items = gameMain->itemPool->BuildSaveBlock();
   const int herbs = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
@@ -85,7 +139,9 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   ASSERT_EQ(gameMain->mode, game::kModeBattle);
   ASSERT_TRUE(gameMain->battleSystem->IsInBattle(nullptr));
   ASSERT_NO_FATAL_FAILURE(EndTheBattle(*gameMain, c.end));
+  EXPECT_FALSE(gameMain->battleSystem->IsInBattle(nullptr)) << "the battle did not end";
   StepToARestingScreen(*gameMain);
+  const FightFigures escaped(*gameMain);
   // Nothing of the battle is left on the screen, nor paused for the next one.
   EXPECT_EQ(BattleSpritesShown(*gameMain->battleSystem), std::vector<std::string>{});
   EXPECT_EQ(gameMain->battleSystem->logicPaused, 0);
@@ -98,8 +154,10 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
             money + (gave ? kSlimeMoney : 0) + (gave && c.kind == BattleKind::kStory ? kStoryMoney : 0));
   EXPECT_EQ(leader.GetAttribute(kKillsAttribute), kills + (c.experience == kFelledSlimeExperience ? 1 : 0));
   if (gave) {
+    // The first hero's shot and song each use one of the herbs handed over.
+    const int used = c.end == BattleEnd::kEscapeShotFall || c.end == BattleEnd::kEscapeSongFall ? 1 : 0;
     const int herbsNow = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
-    EXPECT_TRUE(herbsNow == herbs || herbsNow == herbs + 1) << herbsNow;
+    EXPECT_TRUE(herbsNow == herbs - used || herbsNow == herbs - used + 1) << herbsNow;
   } else {
     EXPECT_EQ(gameMain->itemPool->BuildSaveBlock(), items);
   }
@@ -119,6 +177,17 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
               gave && c.kind == BattleKind::kStory);
   }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  if (!EscapesTheDecidedFight(c.end)) return;
+
+  // The same fight in a new game, left to play on from the same moment: it leaves what the
+  // Escape left.
+  ASSERT_NO_FATAL_FAILURE(StartTheCasesGame(*gameMain, c));
+  ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, c.kind));
+  ASSERT_EQ(gameMain->mode, game::kModeBattle);
+  ASSERT_NO_FATAL_FAILURE(DecideTheFight(*gameMain->battleSystem, c.end));
+  ClickThrough(*gameMain, 3000);
+  StepToARestingScreen(*gameMain);
+  EXPECT_EQ(FightFigures(*gameMain), escaped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         BattleEndCase{"StoryEscapedInTheFight", BattleKind::kStory, BattleEnd::kEscapeFighting, Screen::kCutScene, 0},
         BattleEndCase{"StoryEscapedInTheOpening", BattleKind::kStory, BattleEnd::kEscapeOpening, Screen::kCutScene,
                       0},
-        BattleEndCase{"StoryWon", BattleKind::kStory, BattleEnd::kWon, Screen::kField, kStandingSlimeExperience},
+        BattleEndCase{"StoryWon", BattleKind::kStory, BattleEnd::kWon, Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"StoryLost", BattleKind::kStory, BattleEnd::kLost, Screen::kCutScene, 0},
         // An event that no longer starts leaves the loss as if the line had none: the field.
         BattleEndCase{"StoryLostItsEventSpent", BattleKind::kStorySpentEvent, BattleEnd::kLost, Screen::kField, 0},
@@ -136,8 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen::kField, 0},
         // Escape once the fight is won keeps it won, whatever view it cuts short.
         BattleEndCase{"StoryEscapedOnTheVictoryView", BattleKind::kStory, BattleEnd::kEscapeVictoryView,
-                      Screen::kField, kStandingSlimeExperience},
+                      Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"StoryEscapedOnTheVictory", BattleKind::kStory, BattleEnd::kEscapeVictory, Screen::kField,
+                      kFelledSlimeExperience},
+        // Escape once the lunge has decided the fight, the slime stunned: won, the story moved on.
+        BattleEndCase{"StoryEscapedAsTheLungeStuns", BattleKind::kStory, BattleEnd::kEscapeLungeStun, Screen::kField,
                       kStandingSlimeExperience},
         // The battle console's win and failure: a won fight (the slime still standing), and a
         // loss, which ends the game in the fierce slime's fight.
@@ -154,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         BattleEndCase{"ForestWon", BattleKind::kForest, BattleEnd::kWon, Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"ForestLost", BattleKind::kForest, BattleEnd::kLost, Screen::kTitle, 0},
         BattleEndCase{"ForestEscaped", BattleKind::kForest, BattleEnd::kEscapeFighting, Screen::kTitle, 0},
-        BattleEndCase{"ForestEscapedOnTheDeathView", BattleKind::kForest, BattleEnd::kEscapeDeathView,
+        BattleEndCase{"ForestEscapedOnTheVictoryWait", BattleKind::kForest, BattleEnd::kEscapeVictoryWait,
                       Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"ForestEscapedOnTheVictoryView", BattleKind::kForest, BattleEnd::kEscapeVictoryView,
                       Screen::kField, kFelledSlimeExperience},
@@ -178,8 +250,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen::kTitle, 0},
         BattleEndCase{"ConsoleFightEscapedInTheLunge", BattleKind::kConsoleFight, BattleEnd::kEscapeLunge,
                       Screen::kTitle, 0},
+        // Escape once the player has decided the fight, before its win test has run: won, as the
+        // fight left to play is won. The slime's killing blow landed, it falls: shot (the death
+        // camera on it), sung down, struck down by the second hero (the death camera on it).
+        BattleEndCase{"ConsoleFightEscapedWhileTheShotSlimeFalls", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeShotFall, Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ConsoleFightEscapedWhileTheSungSlimeFalls", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeSongFall, Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ConsoleFightEscapedWhileTheStruckSlimeFalls", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeStrikeFall, Screen::kField, kFelledSlimeExperience, 1},
+        // The lunge's stun and the grab's hold win the forest slime's fight (it stands).
+        BattleEndCase{"ConsoleFightEscapedAsTheLungeStuns", BattleKind::kConsoleFight, BattleEnd::kEscapeLungeStun,
+                      Screen::kField, kStandingSlimeExperience},
+        BattleEndCase{"ConsoleFightEscapedAsTheGrabHolds", BattleKind::kConsoleFight, BattleEnd::kEscapeGrabHold,
+                      Screen::kField, kStandingSlimeExperience},
+        // Escape after the item window has opened and closed: in the fight, a loss; on the result
+        // window, the fight won.
+        BattleEndCase{"ConsoleFightEscapedAfterTheItemWindow", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeAfterTheItemWindow, Screen::kTitle, 0},
+        BattleEndCase{"ConsoleFightEscapedOnTheResultAfterTheItemWindow", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeResultAfterTheItemWindow, Screen::kField, kFelledSlimeExperience},
+        // A result the battle console declares once the fight is settled changes nothing.
+        BattleEndCase{"ConsoleFightWonAgainOnTheResult", BattleKind::kConsoleFight, BattleEnd::kConsoleWinOnTheResult,
+                      Screen::kField, kFelledSlimeExperience},
+        BattleEndCase{"ConsoleFightFailedOnTheResult", BattleKind::kConsoleFight,
+                      BattleEnd::kConsoleFailureOnTheResult, Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"ConsoleBossWon", BattleKind::kConsoleBoss, BattleEnd::kWon, Screen::kField,
-                      kStandingSlimeExperience},
+                      kFelledSlimeExperience},
         BattleEndCase{"ConsoleBossLost", BattleKind::kConsoleBoss, BattleEnd::kLost, Screen::kCutScene, 0},
         BattleEndCase{"ConsoleBossEscaped", BattleKind::kConsoleBoss, BattleEnd::kEscapeFighting, Screen::kCutScene,
                       0},

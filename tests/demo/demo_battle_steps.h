@@ -15,12 +15,15 @@
 #include "game/battle/battle_agency.h"
 #include "game/battle/battle_camera.h"
 #include "game/battle/battle_phases.h"
+#include "game/battle/battle_script.h"
 #include "game/battle/battle_system.h"
+#include "game/battle/enemy_behaviours.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/battle/fighter_message.h"
 #include "game/battle/hero_fighter.h"
 #include "game/battle/hero_move_control.h"
 #include "game/flow/event_runner.h"
+#include "game/interface/game_ui_controller.h"
 #include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
 #include "platform/keys.h"
@@ -50,14 +53,32 @@ enum class BattleEnd {
   kEscapeSong,      // Escape while his song marks its targets
   kEscapeGrab,      // Escape during his grab at the enemy
   kEscapeLunge,     // Escape during his lunge at it
-  // Escape once every enemy is felled (a won fight stays won): while the last one dies, during
-  // the victory's camera move, on the result window, on the level-up window.
-  kEscapeDeathView,
+  // Escape once every enemy is felled (a won fight stays won): on the victory's wait, the dead
+  // slime lying, during the victory's camera move, on the result window, on the level-up window.
+  kEscapeVictoryWait,
   kEscapeVictoryView,
   kEscapeVictory,
   kEscapeLevelUp,
+  // Escape once the player has decided the fight, before the victory's wait: while the slime
+  // falls, its killing blow landed by the first hero's shot (the death camera on it; the herbs
+  // handed over first), by his song (the herbs handed over first) or by the second hero's
+  // strike (the death camera on it); while his lunge's stun or his grab's hold, each winning the
+  // fight, plays to its end.
+  kEscapeShotFall,
+  kEscapeSongFall,
+  kEscapeStrikeFall,
+  kEscapeLungeStun,
+  kEscapeGrabHold,
+  // The item window opened from the command menu and closed with Escape, then Escape in the
+  // fight; or the window opened and closed so, the slime felled, and Escape on the result window.
+  kEscapeAfterTheItemWindow,
+  kEscapeResultAfterTheItemWindow,
   kConsoleWin,      // the battle console's "GBS.WIN" in the fight, the views clicked through
   kConsoleFailure,  // its "GBS.FAILURE", the defeat view played out
+  // The slime felled, and on the result window the battle console's "GBS.WIN" or "GBS.FAILURE",
+  // the views clicked through.
+  kConsoleWinOnTheResult,
+  kConsoleFailureOnTheResult,
   kDeveloperWin,    // the developer console's "WIN" in the fight
   kPlayedOut,       // clicked through whatever comes
 };
@@ -138,15 +159,20 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     blow.Set(game::FighterMessage::kSelector, 2);
     return blow;
   }
+  // The steps through the opening until the hero fights: the first hero's phase 201, the
+  // second's 231.
   static void StepToTheFight(game::CBattleSys& battle) {
-    StepWhile(1000, [&battle] { return battle.IsInBattle(nullptr) && battle.stateCode != game::CMasterState::kNormal; });
-    ASSERT_EQ(battle.stateCode, game::CMasterState::kNormal) << "the opening ends in the hero's control";
+    const int fighting =
+        battle.Hero()->IsFirstHero() ? game::CMasterState::kNormal : game::CMasterState::kSecondNormal;
+    StepWhile(1000, [&battle, fighting] { return battle.IsInBattle(nullptr) && battle.stateCode != fighting; });
+    ASSERT_EQ(battle.stateCode, fighting) << "the opening ends in the hero's control";
   }
   static void FellTheEnemies(game::CBattleSys& battle) {
     for (int i = 0; i < battle.enemyCount; ++i) battle.Enemy(i)->ReceiveMessage(Blow());
   }
-  // The enemy put `distance` before the first hero, facing him, and the view turned toward it,
-  // level, as the player turns it: the enemy is marked under the cross-hair.
+  // The enemy put `distance` before the hero, facing him, and the view turned toward it, level,
+  // as the player turns it: the enemy is marked, under the first hero's cross-hair or before the
+  // second hero's blade.
   static void FaceTheEnemy(game::CBattleSys& battle, float distance) {
     game::CFEnemy& enemy = *battle.Enemy(0);
     float at[3], facing[3];
@@ -161,15 +187,114 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     game::GameModeStepCallback(1);
     ASSERT_TRUE(game::CMasterState::IsHighlighted(enemy)) << "the enemy is not marked under the cross-hair";
   }
-  // A command of the first hero's command menu taken, and the steps until its phase.
+  // A command of the hero's command menu taken as the player takes it: the right button opens
+  // the menu and a click on the command's button takes it; the steps until its phase.
   static void TakeTheCommand(game::CBattleSys& battle, int command, int phase) {
-    game::CMVunState::Instance()->OnCommand(&battle, command, 0);
+    demo_testing::DemoInput("0 mouse_down right 320 240\n0 mouse_up right 320 240\n");
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kMenu) << "the command menu did not open";
+    const game::vkt::CSpButton* button = nullptr;
+    for (int i = 0; i < game::CUIManager::kCommandCount; ++i)
+      if (battle.display.CommandButton(i).Id() == command) button = &battle.display.CommandButton(i);
+    ASSERT_NE(button, nullptr) << command;
+    demo_testing::DemoClick(button->X() + button->Width() / 2, button->Y() + button->Height() / 2);
     StepWhile(300, [&battle, phase] { return battle.IsInBattle(nullptr) && battle.stateCode != phase; });
     ASSERT_EQ(battle.stateCode, phase);
   }
-  // The lunge or the grab at the enemy before the hero, from its stance: the move plays.
+  // The first hero's aim taken at the enemy marked under his cross-hair (the herbs handed over
+  // first): its large circle comes up.
+  static void AimAtTheEnemy(game::CBattleSys& battle) {
+    ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 150.0f));
+    demo_testing::DemoClick(320, 240);
+    StepWhile(100, [&battle] { return battle.stateCode != game::CMasterState::kAimChoose; });
+    ASSERT_EQ(battle.stateCode, game::CMasterState::kAimChoose);
+    ASSERT_TRUE(LargeCircle(battle).Has(game::vkt::CSpriteWnd::kVisible)) << "the large circle is not up";
+  }
+  static const game::vkt::CSpriteWnd& LargeCircle(game::CBattleSys& battle) {
+    return battle.display.TargetCircle(game::CUIManager::kCircleCount - 1);
+  }
+  // His shot loosed at the large circle of his aim.
+  static void ShootTheEnemy(game::CBattleSys& battle) {
+    ASSERT_NO_FATAL_FAILURE(AimAtTheEnemy(battle));
+    const game::vkt::CSpriteWnd& circle = LargeCircle(battle);
+    demo_testing::DemoClick(circle.X() + circle.Width() / 2, circle.Y() + circle.Height() / 2);
+  }
+  // The steps until the first enemy's killing blow has landed (its life gone), and a few more
+  // into its fall: its death still plays, and it has not yet left the fight.
+  static void StepIntoTheFall(game::CBattleSys& battle, int limit) {
+    StepWhile(limit, [&battle] { return battle.IsInBattle(nullptr) && !game::IsDead(*battle.Enemy(0)); });
+    ASSERT_TRUE(battle.IsInBattle(nullptr) && game::IsDead(*battle.Enemy(0))) << "the killing blow never landed";
+    DemoSteps(8);
+    ASSERT_TRUE(battle.IsInBattle(nullptr));
+    const game::CFEnemy& slime = *battle.Enemy(0);
+    ASSERT_TRUE(slime.IsActing()) << "the slime's death has played";
+    ASSERT_EQ(slime.statusFlags & game::CFightingMan::kOutOfFight, 0) << "the slime has left the fight";
+    ASSERT_EQ(game::CBattleScript::Instance()->outcome, 0) << "the fight's win test has already run";
+  }
+  // The first hero's lunge (or grab) at the enemy before him, taken again from its stance after
+  // each one that the slime shakes off, until it stuns (or holds) the slime: the move's end
+  // still plays.
+  static void CloseOnTheEnemyUntilItHolds(game::CBattleSys& battle, bool grab) {
+    const int stance = grab ? game::CMasterState::kGrabStance : game::CMasterState::kLungeStance;
+    const int end = grab ? game::CMasterState::kGrabEnd : game::CMasterState::kLungeEnd;
+    const int held = grab ? game::CFightingMan::kDisarmed : game::CFightingMan::kParalysed;
+    const game::CFEnemy& slime = *battle.Enemy(0);
+    ASSERT_NO_FATAL_FAILURE(
+        TakeTheCommand(battle, grab ? game::CMasterState::kCommandGrab : game::CMasterState::kCommandLunge, stance));
+    for (int attempt = 1;; ++attempt) {
+      ASSERT_NO_FATAL_FAILURE(CloseInFromTheStance(battle, end));
+      if (slime.statusFlags & held) break;
+      ASSERT_LT(attempt, 16) << "the slime shook off every attempt";
+      StepWhile(300, [&battle, stance] { return battle.IsInBattle(nullptr) && battle.stateCode != stance; });
+      ASSERT_EQ(battle.stateCode, stance);
+    }
+    DemoSteps(4);
+    ASSERT_EQ(battle.stateCode, end) << "the move's end has played";
+    ASSERT_EQ(game::CBattleScript::Instance()->outcome, 0) << "the fight's win test has already run";
+  }
+  // The steps while the hero's last blow or hurt still holds his buttons back.
+  static void StepWhileTheHeroIsHeld(game::CBattleSys& battle) {
+    StepWhile(300, [&battle] { return battle.IsInBattle(nullptr) && !battle.Hero()->timers.empty(); });
+  }
+  // The second hero's strike (a click) at the enemy before her, again until one lands the
+  // killing blow.
+  static void StrikeTheEnemyDown(game::CBattleSys& battle) {
+    game::CFEnemy& slime = *battle.Enemy(0);
+    for (int attempt = 0; attempt < 20 && !game::IsDead(slime); ++attempt) {
+      StepWhile(300, [&battle] {
+        return battle.IsInBattle(nullptr) && battle.stateCode != game::CMasterState::kSecondNormal;
+      });
+      StepWhileTheHeroIsHeld(battle);
+      ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 40.0f));
+      demo_testing::DemoClick(320, 240);
+      ASSERT_EQ(battle.stateCode, game::CMasterState::kStrikeStart) << "the strike did not start";
+      StepWhile(300, [&battle, &slime] {
+        return battle.IsInBattle(nullptr) && !game::IsDead(slime) && battle.stateCode != game::CMasterState::kSecondNormal;
+      });
+    }
+  }
+  // The item window opened from the command menu, as the player opens it, and closed with
+  // Escape: the fight goes on.
+  static void OpenAndEscapeTheItemWindow(game::CGameMain& gameMain) {
+    game::CBattleSys& battle = *gameMain.battleSystem;
+    const int fighting = battle.stateCode;
+    ASSERT_NO_FATAL_FAILURE(TakeTheCommand(battle, game::CMasterState::kCommandItem, game::CMasterState::kMenu));
+    gameMain.RunFrameCommand(1);  // the frame that shows the window
+    ASSERT_NE(game::g_gameUIController->mainResult.window, nullptr) << "the item window did not open";
+    Press(platform::vk::Escape);
+    gameMain.RunFrameCommand(1);
+    ASSERT_EQ(game::g_gameUIController->mainResult.window, nullptr) << "the item window did not close";
+    ASSERT_TRUE(battle.IsInBattle(nullptr));
+    ASSERT_EQ(battle.stateCode, fighting);
+  }
+  // The lunge or the grab at the enemy before the hero, its stance taken: the move plays.
   static void CloseOnTheEnemy(game::CBattleSys& battle, int command, int stance, int move) {
     ASSERT_NO_FATAL_FAILURE(TakeTheCommand(battle, command, stance));
+    ASSERT_NO_FATAL_FAILURE(CloseInFromTheStance(battle, move));
+  }
+  // From the lunge's or the grab's stance, once the hero's buttons are free, the click at the
+  // enemy before him: the move plays.
+  static void CloseInFromTheStance(game::CBattleSys& battle, int move) {
+    StepWhileTheHeroIsHeld(battle);
     ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 70.0f));
     demo_testing::DemoClick(320, 240);
     ASSERT_EQ(battle.stateCode, move);
@@ -224,12 +349,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
         return Press(platform::vk::Escape);
       case BattleEnd::kEscapeAim:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
-        ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 150.0f));
-        demo_testing::DemoClick(320, 240);
-        StepWhile(100, [&battle] { return battle.stateCode != game::CMasterState::kAimChoose; });
-        ASSERT_EQ(battle.stateCode, game::CMasterState::kAimChoose);
-        ASSERT_TRUE(battle.display.TargetCircle(game::CUIManager::kCircleCount - 1).Has(game::vkt::CSpriteWnd::kVisible))
-            << "the large circle is not up";
+        ASSERT_NO_FATAL_FAILURE(AimAtTheEnemy(battle));
         return Press(platform::vk::Escape);
       case BattleEnd::kEscapeSong:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
@@ -246,12 +366,38 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
         ASSERT_NO_FATAL_FAILURE(CloseOnTheEnemy(battle, game::CMasterState::kCommandLunge,
                                                 game::CMasterState::kLungeStance, game::CMasterState::kLungeEnd));
         return Press(platform::vk::Escape);
-      case BattleEnd::kEscapeDeathView:
+      case BattleEnd::kEscapeVictoryWait:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
         FellTheEnemies(battle);
         ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kVictory, false));
         ASSERT_EQ(battle.enemyCount, 1) << "the slime has gone before its death has played";
         return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeShotFall:
+      case BattleEnd::kEscapeSongFall:
+      case BattleEnd::kEscapeStrikeFall:
+      case BattleEnd::kEscapeLungeStun:
+      case BattleEnd::kEscapeGrabHold:
+        ASSERT_NO_FATAL_FAILURE(DecideTheFight(battle, end));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeAfterTheItemWindow:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(OpenAndEscapeTheItemWindow(gameMain));
+        DemoSteps(5);
+        return Press(platform::vk::Escape);
+      case BattleEnd::kEscapeResultAfterTheItemWindow:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        ASSERT_NO_FATAL_FAILURE(OpenAndEscapeTheItemWindow(gameMain));
+        FellTheEnemies(battle);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kResultShown, true));
+        return Press(platform::vk::Escape);
+      case BattleEnd::kConsoleWinOnTheResult:
+      case BattleEnd::kConsoleFailureOnTheResult:
+        ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+        FellTheEnemies(battle);
+        ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kResultShown, true));
+        ASSERT_NO_FATAL_FAILURE(
+            TypeInTheBattleConsole(end == BattleEnd::kConsoleWinOnTheResult ? "GBS.WIN" : "GBS.FAILURE"));
+        return ClickThrough(gameMain, 3000);
       case BattleEnd::kEscapeVictoryView:
         ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
         FellTheEnemies(battle);
@@ -282,6 +428,34 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
         return;
       case BattleEnd::kPlayedOut:
         return ClickThrough(gameMain, 3000);
+    }
+  }
+  // The fight played up to the moment the player has decided it, by the first hero's shot, song,
+  // lunge or grab or the second hero's strike, the battle still in the hero's control.
+  static void DecideTheFight(game::CBattleSys& battle, BattleEnd end) {
+    ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+    switch (end) {
+      case BattleEnd::kEscapeShotFall:
+        ASSERT_NO_FATAL_FAILURE(ShootTheEnemy(battle));
+        ASSERT_NO_FATAL_FAILURE(StepIntoTheFall(battle, 300));
+        ASSERT_TRUE(battle.Enemy(0)->deathCamera) << "no death camera on the slime";
+        return;
+      case BattleEnd::kEscapeSongFall:
+        ASSERT_NO_FATAL_FAILURE(
+            TakeTheCommand(battle, game::CMasterState::kCommandSong, game::CMasterState::kSongMarking));
+        ASSERT_NO_FATAL_FAILURE(FaceTheEnemy(battle, 150.0f));
+        demo_testing::DemoClick(320, 240);  // the slime marked, which ends the marking
+        return StepIntoTheFall(battle, 600);
+      case BattleEnd::kEscapeStrikeFall:
+        ASSERT_NO_FATAL_FAILURE(StrikeTheEnemyDown(battle));
+        ASSERT_NO_FATAL_FAILURE(StepIntoTheFall(battle, 300));
+        ASSERT_TRUE(battle.Enemy(0)->deathCamera) << "no death camera on the slime";
+        return;
+      case BattleEnd::kEscapeLungeStun:
+      case BattleEnd::kEscapeGrabHold:
+        return CloseOnTheEnemyUntilItHolds(battle, end == BattleEnd::kEscapeGrabHold);
+      default:
+        FAIL() << "not a deciding moment";
     }
   }
   // What of the battle the engine still draws: each sprite of the battle display's widgets (its

@@ -3,7 +3,7 @@
 // the slime comes up behind him after a run, his lunge and grab landing from the level view, and
 // his killing shot with the slime falling in view, on both paths, an aim cut short by Escape
 // leaving nothing of the battle on the screens after it, on both paths, and Escape on the victory
-// view keeping what the fight won. The second hero's killing blow is run 9's, the defeat run 3's.
+// view or while the shot slime falls keeping what the fight won. The second hero's killing blow is run 9's, the defeat run 3's.
 #include <gtest/gtest.h>
 
 #include "demo_run_fixture.h"
@@ -105,6 +105,32 @@ TEST_F(DemoRun, EscapeOnTheVictoryViewKeepsWhatTheFightWon) {
   EXPECT_EQ(slot.HeroAttribute(1, kLevelAttribute), 2);
   EXPECT_EQ(slot.HeroAttribute(1, kExperienceAttribute), 104);
   EXPECT_EQ(slot.PartyMoney(), 220);
+}
+
+// Run 24: run 16 up to its shot, which fells the slime: the death camera looks at it (compared
+// with run 16's) and it is in view in every fourth frame until Escape, which comes while it falls
+// (its death still playing, the fight's win test not yet run). The shot has decided the fight:
+// the battle ends won and gives what the fight left to play gives. The field after it shows what
+// a new game shows there (compared), and the role page the leader at level 2 with experience 104
+// and money 220, as after run 23's Escape on the victory view (compared with its role page, the
+// figures pixel by pixel), where the fight lost to the Escape would have left 1, 95 and 200.
+TEST_F(DemoRun, EscapeWhileTheShotSlimeFallsKeepsWhatTheFightWon) {
+  constexpr long kKilledFrame = 908, kEscapeFrame = 940, kFieldFrame = 1000, kRoleFrame = 1060;
+  std::vector<long> frames = {kFieldFrame - 10, kFieldFrame, kFieldFrame + 10,
+                              kRoleFrame - 10,  kRoleFrame,  kRoleFrame + 10};
+  for (long frame = kKilledFrame; frame <= kEscapeFrame; frame += 4) frames.push_back(frame);
+  ASSERT_EQ(Run({"first_hero_fall_escaped.txt", kRoleFrame + 15, frames, {}}), 0);
+  EXPECT_TRUE(FrameMatches(kKilledFrame, "demo_shot_kill.png"));
+  for (long frame = kKilledFrame; frame <= kEscapeFrame; frame += 4)
+    EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 15000) << "frame " << frame;
+  EXPECT_TRUE(FrameMatches(kFieldFrame, "demo_new_game_village.png"));
+  EXPECT_TRUE(FramesMatch(kFieldFrame - 10, kFieldFrame + 10));
+  EXPECT_TRUE(FrameMatches(kRoleFrame, "demo_victory_escaped_role_page.png"));
+  EXPECT_TRUE(FramesMatch(kRoleFrame - 10, kRoleFrame + 10));
+  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 524, 60, 600, 122))
+      << "the level, the experience and the next level's";
+  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 505, 318, 560, 342))
+      << "the money";
 }
 
 // Run 19: run 16 on the software path, then the first hero's song special in a second battle:

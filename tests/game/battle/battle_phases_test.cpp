@@ -185,23 +185,33 @@ TEST_F(BattlePhases, ADefeatSlowsEverythingDownAndEndsTheBattle) {
 // A won fight gives what it won once, however its last views are cut short: Escape while its
 // last enemy dies (the enemy still in its slot, its end mark set as a further wave would set it),
 // during the victory's camera move or on the result; the developer's win, the enemy still
-// standing, is a won fight too. With a further wave to come the first wave's win is not the
-// fight's: Escape on its victory wait, or in the next wave's fight, is a loss that gives nothing.
+// standing, is a won fight too. Escape once the killing blow has landed, its enemy still in the
+// fight while its death plays and the fight's win test not yet run, is a won fight that gives
+// what it gives played out (a kill); with another enemy standing it is a loss. With a further
+// wave to come the first wave's win is not the fight's: Escape on its victory wait, or in the
+// next wave's fight, is a loss that gives nothing.
 TEST_F(BattlePhases, AWonFightGivesWhatItWonOnceHoweverItEnds) {
   enum class End { kEscape, kDeveloperWin };
+  // How the first wave's enemies stand as the fight is ended: out of the fight, the first of
+  // them dying (its life gone, still in the fight) and the rest standing, or all standing.
+  enum class Felled { kAll, kFirstDying, kNone };
   const struct {
     const char* name;
     int enemies;
+    Felled felled;
     int phase;  // reached with the enemies of the first wave down, or in the next wave's fight
     End end;
     int outcome, experience, kills;
   } cases[] = {
-      {"death view", 1, CSysState::kVictory, End::kEscape, 1, 60, 1},
-      {"victory view", 1, CSysState::kVictoryTrack, End::kEscape, 1, 60, 1},
-      {"result", 1, CSysState::kResultShown, End::kEscape, 1, 60, 1},
-      {"developer's win", 1, game::CMasterState::kNormal, End::kDeveloperWin, 1, 100, 0},
-      {"first wave's victory wait", 6, CSysState::kVictory, End::kEscape, -1, 0, 0},
-      {"next wave's fight", 6, game::CMasterState::kNormal, End::kEscape, -1, 0, 0},
+      {"victory wait", 1, Felled::kAll, CSysState::kVictory, End::kEscape, 1, 60, 1},
+      {"victory view", 1, Felled::kAll, CSysState::kVictoryTrack, End::kEscape, 1, 60, 1},
+      {"result", 1, Felled::kAll, CSysState::kResultShown, End::kEscape, 1, 60, 1},
+      {"death playing", 1, Felled::kFirstDying, game::CMasterState::kNormal, End::kEscape, 1, 60, 1},
+      {"death playing, another standing", 2, Felled::kFirstDying, game::CMasterState::kNormal, End::kEscape, -1, 0,
+       0},
+      {"developer's win", 1, Felled::kNone, game::CMasterState::kNormal, End::kDeveloperWin, 1, 100, 0},
+      {"first wave's victory wait", 6, Felled::kAll, CSysState::kVictory, End::kEscape, -1, 0, 0},
+      {"next wave's fight", 6, Felled::kAll, game::CMasterState::kNormal, End::kEscape, -1, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,9 +223,10 @@ TEST_F(BattlePhases, AWonFightGivesWhatItWonOnceHoweverItEnds) {
     WriteHeroFiles(WinWhenAllDown());
     Start(EnemyIds(c.enemies));
     ASSERT_TRUE(RunUntil(game::CMasterState::kNormal, 400));
-    if (c.end == End::kEscape)
+    if (c.felled == Felled::kAll)
       for (int i = 0; i < std::min(c.enemies, game::CBattleSys::kMaxEnemies); ++i)
         battle->Enemy(i)->statusFlags |= game::CFightingMan::kOutOfFight;
+    if (c.felled == Felled::kFirstDying) battle->Enemy(0)->soul->SetAttributeTotal(6, 0);
     if (c.phase == game::CMasterState::kNormal && c.enemies > game::CBattleSys::kMaxEnemies) {
       ASSERT_TRUE(RunUntil(CSysState::kVictory, 100));
       Frame();
@@ -228,6 +239,24 @@ TEST_F(BattlePhases, AWonFightGivesWhatItWonOnceHoweverItEnds) {
     EXPECT_EQ(HeroSoul().GetAttribute(2), 40 + c.experience);
     EXPECT_EQ(HeroSoul().GetAttribute(26), c.kills);
     EXPECT_EQ(game::g_gameDataBase.party.Money(), c.outcome == 1 ? 10 : 0);
+    battle.reset();
+  }
+}
+
+// A result the battle console declares once the won fight is settled, on its result window,
+// changes nothing: neither a win, which would reckon it again, nor a failure, which would end it
+// lost; the window stays.
+TEST_F(BattlePhases, AResultDeclaredOnceTheFightIsSettledChangesNothing) {
+  for (const int won : {1, 0}) {
+    SCOPED_TRACE(won);
+    WinWithALevelUp();
+    const int experience = HeroSoul().GetAttribute(2), money = game::g_gameDataBase.party.Money();
+    battle->DeclareResult(won);
+    Frame(200);
+    EXPECT_EQ(battle->stateCode, CSysState::kResultShown);
+    EXPECT_TRUE(ResultShown());
+    EXPECT_EQ(HeroSoul().GetAttribute(2), experience);
+    EXPECT_EQ(game::g_gameDataBase.party.Money(), money);
     battle.reset();
   }
 }

@@ -60,6 +60,20 @@ TEST_F(BattleScriptTest, TheBattleIsWonWhenEveryEnemyIsDownAndLostWhenTheHeroIs)
   EXPECT_EQ(outcome, -1);
 }
 
+// The foreseen win counts an enemy whose killing blow has landed (its life gone, its death still
+// playing) as down, where the win test waits for its death to end; it needs every enemy so, and
+// it leaves the outcome and the time as they are.
+TEST_F(BattleScriptTest, TheForeseenWinCountsTheDyingAsDown) {
+  CBattleSys& system = Start(DownFile(), 2);
+  system.Enemy(0)->soul->attributes[1].base = 0;
+  EXPECT_EQ(Script().WinForeseen(&system), 0);
+  system.Enemy(1)->statusFlags = 0x200;
+  EXPECT_EQ(Script().WinForeseen(&system), 1);
+  EXPECT_EQ(Script().outcome, 0);
+  EXPECT_EQ(Script().tickTotal, 0);
+  EXPECT_EQ(Script().Check(&system, 1), 0);  // the dying enemy is not yet out of the fight
+}
+
 TEST_F(BattleScriptTest, WithNoEnemyPresentEveryEnemyHolds) {
   CBattleSys& system = Start(DownFile(), 0);
   EXPECT_EQ(Script().Check(&system, 1), 1);
