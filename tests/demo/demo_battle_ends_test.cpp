@@ -284,8 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen::kCutScene, 0},
         BattleEndCase{"ConsoleFierceBossEscaped", BattleKind::kConsoleBossFierce, BattleEnd::kEscapeFighting,
                       Screen::kTitle, 0},
-        // No foe: won, with nothing to give.
-        BattleEndCase{"NoFoePlayedOut", BattleKind::kNoFoe, BattleEnd::kPlayedOut, Screen::kField, 0}),
+        // No foe: won, with nothing to give, from its start: Escape in its opening wins it too.
+        BattleEndCase{"NoFoePlayedOut", BattleKind::kNoFoe, BattleEnd::kPlayedOut, Screen::kField, 0},
+        BattleEndCase{"NoFoeEscapedInTheOpening", BattleKind::kNoFoe, BattleEnd::kEscapeOpening, Screen::kField, 0}),
     [](const ::testing::TestParamInfo<BattleEndCase>& info) { return std::string(info.param.name); });
 
 // A battle that cannot be fought, each way its data can be damaged, asked for by the story (the
