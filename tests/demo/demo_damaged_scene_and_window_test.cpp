@@ -1,5 +1,6 @@
 // Damaged files of the demo that change what the player sees, played through the game object: a
-// light of the village's "a004.SB" that cannot light (intensity -1, a colour that is no number),
+// light of the village's "a004.SB" that cannot light (intensity -1, a colour that is no number)
+// and one that lights warmer than white (a red of 1.5, untold),
 // and the level-up picture "levelup0" one pixel wide. Each is told once a run by its file, and the
 // game goes on: the village lit by its other lights, the battle won with a level-up settled
 // without the level-up window drawn as a line.
@@ -134,6 +135,27 @@ TEST_F(DemoDamagedSceneAndWindow, TheVillagesOwnSunDarkIsLeftOut) {
   EXPECT_EQ(FieldFrame(*gameMain), unlit) << "the dark sun darkens the village";
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("scenes\\a004.SB")});
   EXPECT_TRUE(gameMain->currentScene->world->Lights().empty());
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The village's sun with a red of 1.5, a warm light: it loads untold, each time the village
+// loads, and the engine's light holds the red as given, lighting by its colour times its
+// intensity.
+TEST_F(DemoDamagedSceneAndWindow, AWarmSunLightsTheVillageUntold) {
+  std::vector<std::uint8_t> village = Bytes("scenes/a004.SB");
+  SetFloat(village, FirstLightAt(village) + kLightColourAt, 1.5f);
+  folder.write("scenes/a004.SB", village);
+  auto gameMain = StartGame();
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    FieldFrame(*gameMain);
+    ASSERT_EQ(gameMain->currentScene->world->Lights().size(), 1u);
+    float colour[3] = {};
+    QxLightGetParams(gameMain->currentScene->world->Lights()[0], nullptr, colour, nullptr);
+    EXPECT_EQ(colour[0], 1.5f);
+    EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  }
+  ExpectTheFieldToTakeInput(*gameMain);
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
