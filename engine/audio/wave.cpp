@@ -86,11 +86,16 @@ QxWave* QxWaveLoadFile(const char* name, int is3d) {
     if (!found.empty()) QxTellUnloadableFileOnce(found);
     return nullptr;
   }
+  // A data chunk plays as its whole samples, a partial one at its end dropped. One without a whole
+  // sample makes no sound buffer: that is traced, not told.
   const auto format = platform::pcmFormatOf(file->format);
-  const platform::SoundBufferId buffer = format ? mixer().createBuffer(*format, file->samples, is3d != 0) : 0;
+  std::vector<std::uint8_t>& samples = file->samples;
+  if (format) samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(format->bytesPerFrame()));
+  const platform::SoundBufferId buffer =
+      format && !samples.empty() ? mixer().createBuffer(*format, samples, is3d != 0) : 0;
   if (!buffer) {
     platform::debugTrace("CreateSoundBuffer error");
-    QxTellUnloadableFileOnce(found);
+    if (!format || !samples.empty()) QxTellUnloadableFileOnce(found);
     return nullptr;
   }
   return new QxWave(is3d ? 1 : 0, name, buffer);

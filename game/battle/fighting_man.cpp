@@ -187,7 +187,7 @@ void CFightingMan::ResolvePlaceholders(BattleActionWords& words) const {
   const std::int32_t row = words[kWordAnimationRow];
   if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return;
   const McbAction& frames = rows[static_cast<std::size_t>(row)];
-  const int a1 = frames.first, a2 = frames.last, a4 = frames.loopFirst, a5 = frames.loopLast;
+  const int a1 = frames.first, a2 = frames.last, a4 = frames.LoopStart(), a5 = frames.LoopEnd();
   // Columns: placeholder 0, -1, -2.
   const int resolved[4][3] = {{a1, a1, a5}, {a2, a5, a2}, {a4, a1, a5}, {a5, a5, a2}};
   for (std::size_t word = kWordFirstPlaceholder; word <= kWordLastPlaceholder; ++word) {

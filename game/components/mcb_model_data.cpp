@@ -1,5 +1,6 @@
 #include "game/components/mcb_model_data.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/qx_unloadable.h"
@@ -22,19 +23,16 @@ bool endsInMcb(const std::string& path) {
   return true;
 }
 
-// The loop start of an action without a loop section, which the looping-section mode refuses.
-constexpr int kMcbNoLoopStart = -1;
-
-// Every action plays frames of the model: its first and last frame (in order) and its loop end
-// are frames of the model, and its loop start is one too unless the action has no loop section.
-// Callers time their windows and a move's end by the loop end, so it must be a frame. The loop
-// section may lie outside the action's own range: the action then cannot loop it.
-bool actionsLieInFrames(const McbModelTables& tables) {
-  const auto isFrame = [&tables](int frame) { return frame >= 0 && frame < tables.frameCount; };
-  for (const McbAction& action : tables.actions)
-    if (!isFrame(action.first) || !isFrame(action.last) || action.first > action.last || !isFrame(action.loopLast) ||
-        (action.loopFirst != kMcbNoLoopStart && !isFrame(action.loopFirst)))
-      return false;
+// Every action plays frames of the model: its first and last frame, in order. A last frame equal
+// to the frame count, which a frame range may name, is the model's last frame. Its loop section
+// may lie anywhere: an action whose loop section is outside its frames has none.
+bool actionsPlayFrames(McbModelTables& tables) {
+  for (McbAction& action : tables.actions) {
+    if (action.first < 0 || action.first > action.last || action.last > tables.frameCount) return false;
+    action.last = std::min(action.last, tables.frameCount - 1);
+    if (action.first > action.last) return false;
+    action.frameCount = action.last - action.first + 1;
+  }
   return true;
 }
 
@@ -51,7 +49,7 @@ std::optional<McbDescription> McbModelData::ReadDescription(const std::string& p
     description = ReadMcbText(path);
   else if (const auto bytes = ReadDataFileBytes(path))
     description = ReadMcbBinary(*bytes);
-  if (description && !actionsLieInFrames(description->tables)) return std::nullopt;
+  if (description && !actionsPlayFrames(description->tables)) return std::nullopt;
   return description;
 }
 

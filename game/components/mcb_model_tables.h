@@ -25,6 +25,13 @@ struct McbAction {
   int third = 0;  // kept for the callers
   int loopFirst = 0;
   int loopLast = 0;
+
+  // Whether the loop section lies within the action's frames, its start not after its end. An
+  // action whose loop section does not (a loop start of -1, say) has none: it cannot be played in
+  // the looping-section mode, and where its loop section is played as frames the whole action is.
+  bool HasLoopSection() const { return first <= loopFirst && loopFirst <= loopLast && loopLast <= last; }
+  int LoopStart() const { return HasLoopSection() ? loopFirst : first; }
+  int LoopEnd() const { return HasLoopSection() ? loopLast : last; }
 };
 
 struct McbTextureScroll {

@@ -59,8 +59,8 @@ class CGCBMixCreature : public CGCBase, public IBsCreature {
 
   // ---- Actions ----
   // flags 16 start now, 32 cross-fade into it from the current frame, 0 queue it after the
-  // current action; 0 for an unknown or unprepared action, or mode 2 with a loop section
-  // outside the action. Modes: 0 play to the last frame and hold, 1 loop, 2 loop the loop
+  // current action; 0 for an unknown or unprepared action, or mode 2 for an action without a
+  // loop section (McbAction::HasLoopSection). Modes: 0 play to the last frame and hold, 1 loop, 2 loop the loop
   // section; -1 keeps the mode.
   virtual int StartAction(int action, int mode, int flags);
   virtual int PlayActionRestart(int action, int mode) { return StartAction(action, mode, kStartNow); }

@@ -23,7 +23,7 @@ int CGCBMixCreature::StartAction(int action, int mode, int flags) {
       !shared_->prepared[static_cast<std::size_t>(action)])
     return 0;
   const McbAction& record = tables().actions[static_cast<std::size_t>(action)];
-  if (mode == 2 && !(record.first <= record.loopFirst && record.loopLast <= record.last)) return 0;
+  if (mode == 2 && !record.HasLoopSection()) return 0;
   explicitRange_ = 0;
   switch (flags) {
     case kStartNow:

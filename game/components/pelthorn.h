@@ -94,8 +94,8 @@ class CMPelthorn : public CGCBMixCreature {
   // outside the model's frames or of no frames.
   virtual int StartTravelRange(int first, int last, float x, float y, float z);
   // Walks to (x, y, z) in three phases of the action: up to its loop start in place, the loop
-  // section travelling, the rest with root motion set to `phase3RootMotion`; then back to
-  // the idle action. With `face` the fighter first turns towards the point. 0 while a travel
+  // section travelling (the whole action for one without a loop section), the rest with root
+  // motion set to `phase3RootMotion`; then back to the idle action. With `face` the fighter first turns towards the point. 0 while a travel
   // range runs or when the action cannot start.
   virtual int StartApproach(int action, float x, float y, float z, int face, int phase3RootMotion);
   // The same with action 2, keeping the phase-3 root motion and saved root-motion values.

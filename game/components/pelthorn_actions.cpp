@@ -117,13 +117,14 @@ void CMPelthorn::updateApproach(int ticks) {
   const int f = GetFrame() + ticks;
   switch (approach_.state) {
     case 1:
-      if (f < action.loopFirst) break;
-      StartTravelRange(action.loopFirst, action.loopLast, approach_.target[0], approach_.target[1], approach_.target[2]);
+      if (f < action.LoopStart()) break;
+      StartTravelRange(action.LoopStart(), action.LoopEnd(), approach_.target[0], approach_.target[1],
+                       approach_.target[2]);
       SetActionListener(0, 1);
       approach_.state = 2;
       break;
     case 2:
-      if (f < action.loopLast) break;
+      if (f < action.LoopEnd()) break;
       SetActionListener(approach_.phase3RootMotion, 1);
       approach_.state = 3;
       break;

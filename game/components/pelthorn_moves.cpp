@@ -53,7 +53,7 @@ int CMPelthorn::PlayMove(int index, IBsCreature* target, int suppressCamera) {
   const int rule = last.FirstFrameRule();
   if (rule == 0 || rule == 2) {
     const McbAction* action = actionOf(last);
-    moveLength_ = move.Length() + action->loopLast - action->last;
+    moveLength_ = move.Length() + action->LoopEnd() - action->last;
   }
   NextComboStep();
   return 1;
@@ -139,11 +139,11 @@ void CMPelthorn::HandleMoveEvent(int stepIndex) {
   switch (step.FirstFrameRule()) {
     case 1:
     case 2:
-      SetFrame(action->loopFirst);
+      SetFrame(action->LoopStart());
       break;
     case 0:
     case 3:
-      SetFrame(prepared_ && CurrentAction() == 0 ? action->loopFirst : action->first);
+      SetFrame(prepared_ && CurrentAction() == 0 ? action->LoopStart() : action->first);
       break;
     case 4:
       SetFrame(action->first + step.StartOffset());
@@ -212,7 +212,7 @@ int CMPelthorn::PrepareMove(int index) {
   // picks up the pose where the previous move left off.
   const McbAction* action = actionOf(first);
   const MovePlacement before = rootPlacement();
-  for (int frame = action->first; frame < action->loopFirst; ++frame) CGCBMixCreature::Update(1);
+  for (int frame = action->first; frame < action->LoopStart(); ++frame) CGCBMixCreature::Update(1);
   if (move.Side() == 1) placeRoot(before);
   return 1;
 }
@@ -241,7 +241,7 @@ int CMPelthorn::IsInHitWindow() const {
   const FenceMove& move = currentTable()[static_cast<std::size_t>(moveIndex_)];
   const McbAction* action = actionOf(move.steps.back());
   const int before = move.Length() - move.steps.back().Length();
-  return before + action->third - action->first <= elapsed_ && elapsed_ <= before + action->loopLast - action->first;
+  return before + action->third - action->first <= elapsed_ && elapsed_ <= before + action->LoopEnd() - action->first;
 }
 
 }  // namespace game

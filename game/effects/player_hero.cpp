@@ -98,7 +98,7 @@ int CGrenholt::RequestAction(const BattleAction& action) {
   switch (action.kind) {
     case 1: {
       const McbAction& range = CurrentRange();
-      if (GetFrame() < range.first || GetFrame() > range.loopLast) return 0;
+      if (GetFrame() < range.first || GetFrame() > range.LoopEnd()) return 0;
       break;
     }
     case 2: {

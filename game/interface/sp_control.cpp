@@ -89,26 +89,20 @@ CSpButton::~CSpButton() { DestroyImages(); }
 int CSpButton::CreateButton(const char* baseName, int imageMask, int x, int y, int width, int height, int style,
                             int id, CSpriteWnd* parent) {
   if (!CreateWithId(x, y, width, height, style, id, parent)) return 0;
-  if (baseName && LoadImages(baseName, imageMask) == ImageMade::kPictureSmaller) {
-    Unmake();
-    return 0;
-  }
+  if (baseName) LoadImages(baseName, imageMask);
   UpdateSpritePositions();
   Redraw(kRedrawImages);
   return 1;
 }
 
-CSpriteWnd::ImageMade CSpButton::LoadImages(const std::string& baseName, int imageMask) {
-  const ImageMade main =
-      imageMask & kImageNormal ? MakeImage(&mainImage_, (baseName + "00").c_str(), backColor_) : ImageMade::kNone;
-  if (main == ImageMade::kPictureSmaller) return main;
+void CSpButton::LoadImages(const std::string& baseName, int imageMask) {
+  if (imageMask & kImageNormal) AddImage(&mainImage_, (baseName + "00").c_str(), backColor_);
   for (int i = 0; i < static_cast<int>(stateImages_.size()); ++i) {
     const int bit = kImageDisabled << i;
     if (!(imageMask & bit)) continue;
     const std::string name = baseName + (i < 9 ? "0" : "") + std::to_string(i + 1);
     AddImage(&stateImages_[static_cast<std::size_t>(i)], name.c_str(), backColor_);
   }
-  return main;
 }
 
 QxHandle CSpButton::StateImage(int maskBit) const {

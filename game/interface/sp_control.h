@@ -84,8 +84,7 @@ class CSpButton : public CSpControl {
   int ButtonBits() const { return buttonBits_; }
 
  private:
-  // What became of the main picture ("%s00").
-  ImageMade LoadImages(const std::string& baseName, int imageMask);
+  void LoadImages(const std::string& baseName, int imageMask);
   void DrawCaption(int state);
 
   QxHandle shown_ = 0;

@@ -35,10 +35,7 @@ void CKeyCheat::Reset() {
 
 int CKeyCheat::Create(const char* picture, int x, int y, int width, int height, int style, CSpriteWnd* parent) {
   if (!SetDescriptor(x, y, width, height, style, parent)) return 0;
-  if (MakeImage(&mainImage_, picture, backColor_) == ImageMade::kPictureSmaller) {
-    Unmake();
-    return 0;
-  }
+  AddImage(&mainImage_, picture, backColor_);
   UpdateSpritePositions();
   QxSpriteSetAnchor(mainImage_, 0, 0, GetDrawKey());
   QxSpriteShow(mainImage_, 1);

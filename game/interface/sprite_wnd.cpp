@@ -79,17 +79,13 @@ int CSpriteWnd::SetDescriptor(int x, int y, int width, int height, int style, CS
 }
 
 int CSpriteWnd::AddImage(QxHandle* handle, const char* picture, std::uint32_t fillColor) {
-  return MakeImage(handle, picture, fillColor) == ImageMade::kMade ? 1 : 0;
-}
-
-CSpriteWnd::ImageMade CSpriteWnd::MakeImage(QxHandle* handle, const char* picture, std::uint32_t fillColor) {
-  if (!handle || !picture) return ImageMade::kNone;
+  if (!handle || !picture) return 0;
   if (*picture) {
     *handle = CreatePictureSprite(picture, 0, width_, height_);
     if (*handle && !HoldsWholeCell(*handle)) {
       QxTellUnloadableFileOnce(QxPictureFind(picture).file);
       DestroySprite(*handle);
-      return ImageMade::kPictureSmaller;
+      return 0;
     }
   } else {
     *handle = CreateBlankSprite(width_, height_);
@@ -97,15 +93,10 @@ CSpriteWnd::ImageMade CSpriteWnd::MakeImage(QxHandle* handle, const char* pictur
     SplitColor(fillColor, rgb, 3);
     QxSpriteFrameFill(*handle, 0, rgb[0], rgb[1], rgb[2]);
   }
-  if (!*handle) return ImageMade::kNone;
+  if (!*handle) return 0;
   if (std::find(images_.begin(), images_.end(), handle) == images_.end()) images_.push_back(handle);
   QxSpriteSetAnchor(*handle, 0, 0, GetDrawKey());
-  return ImageMade::kMade;
-}
-
-void CSpriteWnd::Unmake() {
-  Unlink();
-  Destroy();
+  return 1;
 }
 
 int CSpriteWnd::OnMouseMessage(int code, int x, int y, std::intptr_t value, CSpriteWnd* target) {
@@ -185,10 +176,7 @@ void CSpriteWnd::NotifyChildren() {
 int CSpriteWnd::Create(const char* picture, int x, int y, int width, int height, int style, CSpriteWnd* parent) {
   if (!SetDescriptor(x, y, width, height, style, parent)) return 0;
   if (!picture) return 1;
-  if (MakeImage(&mainImage_, picture, backColor_) == ImageMade::kPictureSmaller) {
-    Unmake();
-    return 0;
-  }
+  AddImage(&mainImage_, picture, backColor_);
   if (!*picture) SetColorKey(&mainImage_, backColor_, 1);
   UpdateSpritePositions();
   QxSpriteShow(mainImage_, Has(kVisible) ? 1 : 0);

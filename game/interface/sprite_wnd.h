@@ -55,7 +55,8 @@ class CSpriteWnd {
   virtual int SetDescriptor(int x, int y, int width, int height, int style, CSpriteWnd* parent);
   // A picture at the window's size, a blank image filled with the colour for an empty name,
   // nothing for null; the handle variable joins the window's images. A picture smaller than the
-  // window makes no image (MakeImage).
+  // window (not one whole cell of its size) cannot be drawn: it makes no image and is told once a
+  // run by its file, the window made without it as without a missing picture.
   virtual int AddImage(QxHandle* handle, const char* picture, std::uint32_t fillColor);
   virtual int OnMouseMessage(int code, int x, int y, std::intptr_t value, CSpriteWnd* target);
   virtual int SendMessageTo(int code, std::intptr_t value1, std::intptr_t value2, std::intptr_t value3,
@@ -144,14 +145,6 @@ class CSpriteWnd {
   int CallCount() const { return callCount_; }
 
  protected:
-  enum class ImageMade { kNone, kMade, kPictureSmaller };
-  // AddImage, telling why no image was made: a picture smaller than the window (not one whole
-  // cell of the window's size) would show as a strip of it, whatever the window holds floating
-  // beside it; it is told once a run by its file and makes no image.
-  ImageMade MakeImage(QxHandle* handle, const char* picture, std::uint32_t fillColor);
-  // A window made from a picture smaller than itself is not made after all: it leaves its parent
-  // or the kernel, its images go and it keeps no size, so that no text area fits in it.
-  void Unmake();
   void PlayEventSound(int event);
   // Unlinks the window from its parent and the kernel and its children from it.
   void Unlink();

@@ -374,11 +374,9 @@ audio_attr
 
 bgcolor_attr
   : KEY_bgcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.SetColour(parse.Node().style.bgcolor, $3.number, $4.number,
-                                                            $5.number, "bgColor=\"??,??,??\""); }
+                                          { parse.Node().style.bgcolor = {$3.number, $4.number, $5.number}; }
   | KEY_bgcolor '=' DATA_string
-                                          { parse.ReadColour(parse.Node().style.bgcolor, $3.text,
-                                                             "bgColor=\"??,??,??\""); }
+                                          { ReadColourText(parse.Node().style.bgcolor, $3.text); }
   | KEY_bgcolor '=' error                 { parse.Complain("bgColor=\"??,??,??\""); }
   | KEY_bgcolor error                     { parse.Complain("bgColor=\"??,??,??\""); }
   ;
@@ -401,11 +399,9 @@ font_attr
 
 fontcolor_attr
   : KEY_fontcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.SetColour(parse.Node().style.fontcolor, $3.number, $4.number,
-                                                            $5.number, "missing color information"); }
+                                          { parse.Node().style.fontcolor = {$3.number, $4.number, $5.number}; }
   | KEY_fontcolor '=' DATA_string
-                                          { parse.ReadColour(parse.Node().style.fontcolor, $3.text,
-                                                             "missing color information"); }
+                                          { ReadColourText(parse.Node().style.fontcolor, $3.text); }
   | KEY_fontcolor '=' error               { parse.Complain("missing color information"); }
   | KEY_fontcolor error                   { parse.Complain("missing color information"); }
   ;
@@ -454,11 +450,9 @@ headerspace_attr
 
 highlight_attr
   : KEY_highlight '=' DATA_number DATA_number DATA_number
-                                          { parse.SetColour(parse.Node().style.highlight, $3.number, $4.number,
-                                                            $5.number, "HighLight=\"??,??,??\""); }
+                                          { parse.Node().style.highlight = {$3.number, $4.number, $5.number}; }
   | KEY_highlight '=' DATA_string
-                                          { parse.ReadColour(parse.Node().style.highlight, $3.text,
-                                                             "HighLight=\"??,??,??\""); }
+                                          { ReadColourText(parse.Node().style.highlight, $3.text); }
   | KEY_highlight '=' error               { parse.Complain("HighLight=\"??,??,??\""); }
   | KEY_highlight error                   { parse.Complain("HighLight=\"??,??,??\""); }
   ;
@@ -529,11 +523,9 @@ size_attr
 
 selectedcolor_attr
   : KEY_selectedcolor '=' DATA_number DATA_number DATA_number
-                                          { parse.SetColour(parse.Node().style.selectedcolor, $3.number, $4.number,
-                                                            $5.number, "SelectedColor=\"??,??,??\""); }
+                                          { parse.Node().style.selectedcolor = {$3.number, $4.number, $5.number}; }
   | KEY_selectedcolor '=' DATA_string
-                                          { parse.ReadColour(parse.Node().style.selectedcolor, $3.text,
-                                                             "SelectedColor=\"??,??,??\""); }
+                                          { ReadColourText(parse.Node().style.selectedcolor, $3.text); }
   | KEY_selectedcolor '=' error           { parse.Complain("SelectedColor=\"??,??,??\""); }
   | KEY_selectedcolor error               { parse.Complain("SelectedColor=\"??,??,??\""); }
   ;
@@ -546,11 +538,9 @@ speaker_attr
 
 speakercolor_attr
   : KEY_speakercolor '=' DATA_number DATA_number DATA_number
-                                          { parse.SetColour(parse.Node().style.speakercolor, $3.number, $4.number,
-                                                            $5.number, "SpeakerColor=\"??,??,??\""); }
+                                          { parse.Node().style.speakercolor = {$3.number, $4.number, $5.number}; }
   | KEY_speakercolor '=' DATA_string
-                                          { parse.ReadColour(parse.Node().style.speakercolor, $3.text,
-                                                             "SpeakerColor=\"??,??,??\""); }
+                                          { ReadColourText(parse.Node().style.speakercolor, $3.text); }
   | KEY_speakercolor '=' error            { parse.Complain("SpeakerColor=\"??,??,??\""); }
   | KEY_speakercolor error                { parse.Complain("SpeakerColor=\"??,??,??\""); }
   ;

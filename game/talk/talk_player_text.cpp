@@ -12,6 +12,7 @@
 #include "engine/twod/qx_sprites.h"
 #include "game/components/engine_helpers.h"
 #include "game/talk/talk_player.h"
+#include "game/talk/talk_script_parse.h"
 
 namespace game {
 namespace {
@@ -41,8 +42,10 @@ void ReadTalkCodeColour(const std::string& text, std::array<int, 3>& colour) {
   }
 }
 
+// The colour as the text is drawn in it: each value truncated to an integer (one that is no number
+// is 0, one beyond the integers their end).
 std::array<int, 3> TalkColour(const StyleColor& colour) {
-  return {static_cast<int>(colour[0]), static_cast<int>(colour[1]), static_cast<int>(colour[2])};
+  return {TruncateToInt(colour[0]), TruncateToInt(colour[1]), TruncateToInt(colour[2])};
 }
 
 bool IsHorizontalTalkText(const TalkStyle& style) { return style.linexstep == 0 || style.fontystep == 0; }

@@ -1,6 +1,5 @@
 #include "game/talk/talk_script_parse.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -100,10 +99,6 @@ int ReadNumbers(const char* text, float* values, int count) {
   return read;
 }
 
-bool AllFinite(const float* first, const float* last) {
-  return std::all_of(first, last, [](float value) { return std::isfinite(value); });
-}
-
 }  // namespace
 
 TalkScriptParse::TalkScriptParse(CBaseTalkPlayer& player, std::FILE* root, const std::string& rootPath)
@@ -172,25 +167,6 @@ bool TalkScriptParse::CloseCurrentFile() {
 }
 
 void TalkScriptParse::Complain(const char* message) { ReportScriptDiagnostic("%s", message); }
-
-void TalkScriptParse::SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint) {
-  const StyleColor read = {red, green, blue};
-  if (!AllFinite(read.data(), read.data() + read.size())) {
-    Complain(complaint);
-    return;
-  }
-  colour = read;
-}
-
-void TalkScriptParse::ReadColour(StyleColor& colour, const char* text, const char* complaint) {
-  StyleColor read = colour;
-  const int count = ReadNumbers(text, read.data(), 3);
-  if (!AllFinite(read.data(), read.data() + count)) {
-    Complain(complaint);
-    return;
-  }
-  colour = read;
-}
 
 void TalkScriptParse::ComplainAndResync(const char* message) {
   Complain(message);
@@ -291,6 +267,8 @@ void TalkScriptParse::Discard(std::unique_ptr<CBaseListContainer> subtree) {
 }
 
 void ReadPairText(StylePair& pair, const char* text) { ReadNumbers(text, pair.data(), 2); }
+
+void ReadColourText(StyleColor& colour, const char* text) { ReadNumbers(text, colour.data(), 3); }
 
 int TruncateToInt(float value) {
   if (std::isnan(value)) return 0;

@@ -51,11 +51,6 @@ class TalkScriptParse {
   void Complain(const char* message);
   // Complains, then drops what the scanner has read beyond the current token.
   void ComplainAndResync(const char* message);
-  // Colour attributes, from three numbers or from a text "r,g,b" (the values the text gives are
-  // set, the rest kept). A colour with a value that is not finite is refused whole, with the
-  // complaint, and keeps the colour it had.
-  void SetColour(StyleColor& colour, float red, float green, float blue, const char* complaint);
-  void ReadColour(StyleColor& colour, const char* text, const char* complaint);
 
   // The node the attributes go to.
   CBaseListContainer& Node() { return current_ ? *current_ : *stray_; }
@@ -107,6 +102,8 @@ class TalkScriptParse {
 
 // A pair written as text "x,y"; unreadable parts keep their value.
 void ReadPairText(StylePair& pair, const char* text);
+// A colour written as text "r,g,b": the values the text gives are set, the rest kept.
+void ReadColourText(StyleColor& colour, const char* text);
 // A number as an integer, truncated toward zero and limited to the 32-bit range.
 int TruncateToInt(float value);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_unloadable.h"
@@ -80,14 +79,14 @@ bool sceneDropWhere(Table& table, Fault fault) {
   return dropped;
 }
 
-// A light gives its colour times its intensity as far as its range reaches: colour components
-// within 0..1, intensity and range finite and not negative (a negative one lights nothing, a
-// colour beyond them darkens or burns out what it falls on).
+// A light gives its colour times its intensity as far as its range reaches: each a number, not
+// negative (a colour beyond 1 is a strong or warm light). A value that is no number, or a colour
+// times the intensity beyond every number, would light with no number.
 bool sceneLightCanLight(const SceneLight& light) {
-  const auto within = [](float value, float low, float high) { return value >= low && value <= high; };
-  return std::all_of(light.colour.begin(), light.colour.end(), [&](float c) { return within(c, 0.0f, 1.0f); }) &&
-         within(light.intensity, 0.0f, std::numeric_limits<float>::max()) &&
-         within(light.range, 0.0f, std::numeric_limits<float>::max());
+  const auto isAmount = [](float value) { return std::isfinite(value) && value >= 0.0f; };
+  return isAmount(light.intensity) && isAmount(light.range) &&
+         std::all_of(light.colour.begin(), light.colour.end(),
+                     [&](float c) { return isAmount(c) && std::isfinite(c * light.intensity); });
 }
 
 // The package of a scene: its name's first three characters, cut at a ".".

@@ -66,8 +66,8 @@ class SceneData {
   // A refused dummy, exit or trigger stays in its table, marked (the regions holding no place),
   // for the numbers of those after it; a refused start place is the default a file without one
   // has; the rest are dropped. Lights whose colour, intensity or range cannot light (not a
-  // number, negative, a colour beyond 0..1) are dropped too. The file is told once a run,
-  // whichever records it loses.
+  // number, or negative) are dropped too; a colour beyond 1 lights as strongly. The file is told
+  // once a run, whichever records it loses.
   void RefuseDamagedRecords(const std::string& path);
 
   void ReadText(const std::string& path);

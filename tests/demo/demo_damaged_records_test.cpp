@@ -1,17 +1,19 @@
 // Records the game trusts, damaged in a copy of the demo and met through the game object and the
 // program: "msoul.res" whose directory no longer lists a table the game cannot go on without
 // (its event records, its scene table) is named at start and the program ends once the box is
-// closed, as for a damaged "msoul.res"; the first hero's battle model with an action's loop
-// ending at -1 is named each time a battle asks for it, the battle refused unfought and the
-// field going on.
+// closed, as for a damaged "msoul.res"; the first hero's battle model with its actions' loop
+// sections outside their frames loads untold, and its battle is fought in view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "demo_battle_steps.h"
 #include "demo_damaged_files_fixture.h"
+#include "platform/presentation.h"
 #include "tools/formats/mcb_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
@@ -58,37 +60,76 @@ TEST_F(DemoDamagedRecords, AnMsoulWithoutItsEventsOrItsSceneTableIsNamedAndThePr
   }
 }
 
-class DemoDamagedHeroModel : public demo_testing::DemoDamagedFilesGoingOn {};
+// The first hero's battle model with every action's loop section outside its frames: a loop start
+// of -1 or -2, or a loop end of -1.
+struct LoopSection {
+  const char* what;
+  std::size_t at;  // the loop start (16) or the loop end (20), of an action's six integers
+  std::int32_t value;
+};
 
-// The first hero's battle model with the loop of its first action ending at -1: each story battle
-// asked for is refused before anything changes, told by the model's name; the story stays where
-// it stood and the party in the field.
-TEST_F(DemoDamagedHeroModel, AnActionLoopEndingAtMinusOneRefusesEachBattleUnfought) {
+void PrintTo(const LoopSection& loop, std::ostream* out) { *out << loop.what; }
+
+class DemoHeroModelWithoutLoops : public demo_testing::DemoBattleEnds,
+                                  public ::testing::WithParamInterface<LoopSection> {
+ protected:
+  // The share of the battle's view (below the status panel) that the frame shown lights.
+  static double LitShareOfTheView(game::CGameMain& gameMain) {
+    gameMain.OnFrame(1);
+    const std::vector<std::uint8_t> rgb = platform::renderArea(*g_world->primary, platform::Rect{0, 60, 640, 480}).rgb;
+    std::size_t lit = 0;
+    for (std::size_t at = 0; at + 2 < rgb.size(); at += 3)
+      if (rgb[at] > 8 || rgb[at + 1] > 8 || rgb[at + 2] > 8) ++lit;
+    return static_cast<double>(lit) / static_cast<double>(rgb.size() / 3);
+  }
+};
+
+// The model loads untold and each action plays whole where its loop section would be played: the
+// hero walks up the battleground and back in frames of his model, standing where a place is, the
+// view drawn as with the whole model; the fight is won and the field goes on.
+TEST_P(DemoHeroModelWithoutLoops, TheBattleIsFoughtInView) {
   std::vector<std::uint8_t> model = Bytes("creature/battle/m001.mcb");
   ASSERT_GE(model.size(), formats::mcb_header::kSize);
   std::uint32_t actions = 0;
+  std::uint16_t count = 0;
   std::memcpy(&actions, &model[formats::mcb_header::kOffsetA], sizeof actions);
-  constexpr std::size_t kLoopEnd = 20;  // the sixth of an action's six integers
-  ASSERT_LE(actions + kLoopEnd + 4, model.size());
-  const std::int32_t minusOne = -1;
-  std::memcpy(&model[actions + kLoopEnd], &minusOne, sizeof minusOne);
+  std::memcpy(&count, &model[formats::mcb_header::kActionCount], sizeof count);
+  constexpr std::size_t kActionBytes = 24;
+  ASSERT_LE(actions + kActionBytes * count, model.size());
+  for (std::size_t action = 0; action < count; ++action)
+    std::memcpy(&model[actions + kActionBytes * action + GetParam().at], &GetParam().value, sizeof GetParam().value);
   folder.write("creature/battle/m001.mcb", model);
 
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  ASSERT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
-  const demo_testing::DemoStoryState before(*gameMain);
-  float stood[3];
-  gameMain->party.GetLeaderPlacement(stood, nullptr);
-  for (std::size_t asked = 1; asked <= 2; ++asked) {
-    gameMain->StartBattle(1, 1);
-    StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeField; });
-    EXPECT_EQ(gameMain->mode, game::kModeField) << asked;
-    EXPECT_EQ(gameMain->battleSystem->IsInBattle(nullptr), 0) << asked;
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>(asked, ErrorBox("creature\\battle\\m001.mcb")));
+  game::CBattleSys& battle = *gameMain->battleSystem;
+  ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, demo_testing::BattleKind::kConsoleFight));
+  ASSERT_EQ(gameMain->mode, game::kModeBattle);
+  ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+  EXPECT_GT(LitShareOfTheView(*gameMain), 0.5);
+  game::CGrenholt& hero = *battle.Hero()->creature;
+  for (const int key : {'W', 'S'}) {
+    Key(platform::msg::KeyDown, key);
+    for (int step = 0; step < 45; ++step) {
+      game::GameModeStepCallback(1);
+      float at[3];
+      QxNodeGetWorldFrame(battle.Hero()->ModelNode(), at, nullptr, nullptr);
+      ASSERT_TRUE(std::isfinite(at[0]) && std::isfinite(at[1]) && std::isfinite(at[2])) << "step " << step;
+      ASSERT_TRUE(hero.IsValidFrame(hero.GetFrame())) << "step " << step;
+    }
+    Key(platform::msg::KeyUp, key);
+    EXPECT_GT(LitShareOfTheView(*gameMain), 0.5) << "the view went dark as the hero walked";
   }
-  demo_testing::ExpectTheStoryAsItWas(*gameMain, before, before.runCounts, stood);
+  FellTheEnemies(battle);
+  ClickThrough(*gameMain, 3000);
+  StepToARestingScreen(*gameMain);
+  ExpectTheFieldToTakeInput(*gameMain);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoHeroModelWithoutLoops,
+                         ::testing::Values(LoopSection{"loop start -1", 16, -1}, LoopSection{"loop start -2", 16, -2},
+                                           LoopSection{"loop end -1", 20, -1}));
 
 }  // namespace

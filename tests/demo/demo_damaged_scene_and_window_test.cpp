@@ -1,8 +1,8 @@
-// Damaged files of the demo that change what the player sees, played through the game object: a
-// light of the village's "a004.SB" that cannot light (intensity -1, a colour that is no number),
-// and the level-up picture "levelup0" one pixel wide. Each is told once a run by its file, and the
-// game goes on: the village lit by its other lights, the battle won with a level-up settled
-// without the level-up window drawn as a line.
+// Unusual and damaged files of the demo that change what the player sees, played through the game
+// object: a light of the village's "a004.SB" that cannot light (intensity -1, a colour that is no
+// number), told once a run and left out, the village lit by its other lights; a sun warmer than
+// white (a red of 1.5), which lights untold; and the level-up picture "levelup0" one pixel wide,
+// told once, the battle won with a level-up settled, its window made without the picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,11 +137,32 @@ TEST_F(DemoDamagedSceneAndWindow, TheVillagesOwnSunDarkIsLeftOut) {
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
-// The level-up picture one pixel wide, where its window is 232 x 250: told once as the battle
-// display is built, and the window not made, so that nothing of it shows, neither a strip of
-// picture nor its values. A battle won with a level-up still settles, its level-up click passes,
-// and the field follows.
-TEST_F(DemoDamagedSceneAndWindow, ALevelUpPictureOnePixelWideIsToldAndTheWindowNotDrawn) {
+// The village's sun with a red of 1.5, a warm light: it loads untold, each time the village
+// loads, and the engine's light holds the red as given, lighting by its colour times its
+// intensity.
+TEST_F(DemoDamagedSceneAndWindow, AWarmSunLightsTheVillageUntold) {
+  std::vector<std::uint8_t> village = Bytes("scenes/a004.SB");
+  SetFloat(village, FirstLightAt(village) + kLightColourAt, 1.5f);
+  folder.write("scenes/a004.SB", village);
+  auto gameMain = StartGame();
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    FieldFrame(*gameMain);
+    ASSERT_EQ(gameMain->currentScene->world->Lights().size(), 1u);
+    float colour[3] = {};
+    QxLightGetParams(gameMain->currentScene->world->Lights()[0], nullptr, colour, nullptr);
+    EXPECT_EQ(colour[0], 1.5f);
+    EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  }
+  ExpectTheFieldToTakeInput(*gameMain);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The level-up picture one pixel wide, where its window is 232 x 250: it cannot be drawn, and is
+// told once as the battle display is built; the window is made without it. A battle won with a
+// level-up settles, the level-up's values shown where its window stands without the picture, its
+// click passes, and the field follows.
+TEST_F(DemoDamagedSceneAndWindow, ALevelUpPictureOnePixelWideIsToldAndTheWindowMadeWithoutIt) {
   formats::Picture strip;
   strip.width = 1;
   strip.height = 250;
@@ -154,8 +175,8 @@ TEST_F(DemoDamagedSceneAndWindow, ALevelUpPictureOnePixelWideIsToldAndTheWindowN
   game::CBattleSys& battle = *gameMain->battleSystem;
   const game::vkt::CSpriteWnd& levelUp = battle.display.LevelUpWindow();
   EXPECT_EQ(levelUp.MainImage(), 0u);
-  EXPECT_TRUE(levelUp.TextAreas().empty());
-  EXPECT_EQ(levelUp.Parent(), nullptr);
+  ASSERT_FALSE(levelUp.TextAreas().empty());
+  EXPECT_NE(levelUp.Parent(), nullptr);
 
   game::CGDMainManSoul& leader = *game::g_gameDataBase.FindMainManSoul(1);
   gameMain->ChangeLeaderAttribute(2, 0, 95);  // five short of the next level
@@ -165,13 +186,9 @@ TEST_F(DemoDamagedSceneAndWindow, ALevelUpPictureOnePixelWideIsToldAndTheWindowN
   FellTheEnemies(battle);
   ASSERT_NO_FATAL_FAILURE(StepToTheVictoryPhase(battle, game::CSysState::kResultShown, true));
   EXPECT_TRUE(battle.display.ResultWindow().Has(game::vkt::CSpriteWnd::kVisible));
-  // The result window's picture and values go, and nothing comes in their place.
-  const std::vector<std::string> withTheResult = BattleSpritesShown(battle);
-  ASSERT_EQ(std::count(withTheResult.begin(), withTheResult.end(), "widget 65537 text"), 1);
   demo_testing::DemoClick(320, 240);
-  const std::vector<std::string> shown = BattleSpritesShown(battle);
-  EXPECT_EQ(shown.size() + 2, withTheResult.size()) << ::testing::PrintToString(shown);
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), "widget 65537 text"), 0) << "the level-up's values float";
+  EXPECT_TRUE(levelUp.Has(game::vkt::CSpriteWnd::kVisible));
+  EXPECT_EQ(QxSpriteIsShown(levelUp.TextAreas().front()->Image()), 1) << "the level-up's values are not shown";
   ClickThrough(*gameMain, 3000);
   StepToARestingScreen(*gameMain);
   ExpectTheFieldToTakeInput(*gameMain);

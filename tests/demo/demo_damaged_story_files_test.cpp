@@ -2,8 +2,9 @@
 // where no one can stand in the village's "a004.SB", a member of the interface package "ui.qxo"
 // that the file lacks and the battle's result picture cut short, each told with the game's error
 // box naming the file, once for each load of it; and a colour of "talk.pt" that is no number,
-// which the script's load reads past untold. What is whole in the file is used, and the game
+// which the script's load reads untold. What is whole in the file is used, and the game
 // goes on with the saves and the settings as they were.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "demo_damaged_files_fixture.h"
 #include "engine/core/qx_unloadable.h"
+#include "engine/twod/qx_sprites.h"
 #include "game/interface/main_window.h"
 #include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
@@ -107,29 +109,39 @@ TEST_F(DemoDamagedStoryFiles, AResultPictureCutShortIsToldAsTheBattleDisplayIsBu
 }
 
 // "talk.pt" with a value of its talk box's colour that is no number, bare and within a text: the
-// colour is refused whole (the box keeps its own colour, every value a number), and the script
-// loads whole and untold at each new game; the elder's talk comes.
-TEST_F(DemoDamagedStoryFiles, ATalkColourThatIsNoNumberIsRefusedAndTheScriptLoadsUntold) {
+// colour takes the values given, as the script reads them, and the script loads whole and untold
+// at each new game; the elder's talk comes, its box drawn.
+TEST_F(DemoDamagedStoryFiles, ATalkColourThatIsNoNumberLoadsUntoldAndTheTalkIsDrawn) {
   const std::vector<std::uint8_t> whole = Bytes("resource/talk.pt");
   const std::string script(whole.begin(), whole.end());
   const std::string colour = "bgcolor = 16 24 48";
   ASSERT_NE(script.find(colour), std::string::npos);
   auto gameMain = StartGame();
-  for (const char* damaged : {"bgcolor = nan 24 48", "bgcolor = \"16,nan,48\""}) {
-    SCOPED_TRACE(damaged);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* damaged;
+    game::StyleColor read;
+  };
+  for (const Case& c : {Case{"bgcolor = nan 24 48", {nan, 0, 0}}, Case{"bgcolor = \"16,nan,48\"", {16, nan, 48}}}) {
+    SCOPED_TRACE(c.damaged);
     std::string text = script;
-    text.replace(text.find(colour), colour.size(), damaged);
+    text.replace(text.find(colour), colour.size(), c.damaged);
     folder.write("resource/talk.pt", std::vector<std::uint8_t>(text.begin(), text.end()));
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
     EXPECT_EQ(gameMain->talkRunner->Player()->Messages(), std::vector<std::string>{});  // a load without fault
-    EXPECT_EQ(gameMain->talkRunner->Player()->style.bgcolor, (game::StyleColor{0.0f, 0.0f, 0.0f}));
+    EXPECT_THAT(gameMain->talkRunner->Player()->style.bgcolor,
+                ::testing::Pointwise(::testing::NanSensitiveFloatEq(), c.read));
   }
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   demo_testing::WalkUpToTheElder(*gameMain);
   StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeTalk; });
   EXPECT_EQ(gameMain->mode, game::kModeTalk);
+  const QxHandle text = gameMain->talkRunner->Player()->TextSprite();
+  StepWhile(120, [text] { return QxSpriteIsShown(text) != 1; });
+  EXPECT_EQ(QxSpriteIsShown(text), 1);
+  for (int frame = 0; frame < 10; ++frame) gameMain->OnFrame(1);
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

@@ -89,7 +89,7 @@ Contents WithWidth(Contents bitmap, std::int32_t width) {
 TEST(FileDamages, FramesAndLightChangeTheFirstActionAndTheFirstLightAsWritten) {
   formats::McbModel model = TwoActionModel();
   const Contents whole = formats::mcbBinary(model);
-  model.actions[0].loopLast = -1;
+  model.actions[0].last = -1;
   EXPECT_EQ(Damaged("frames", "m001.MCB", whole), formats::mcbBinary(model));
 
   formats::SbScene scene = LitScene();

@@ -14,8 +14,11 @@
 
 #include "demo_battle_steps.h"
 #include "demo_damaged_files_fixture.h"
+#include "engine/audio/qx_sound.h"
+#include "engine/audio/wave.h"
 #include "engine/core/qx_unloadable.h"
 #include "engine/twod/qx_sprites.h"
+#include "game/battle/battle_waves.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
 #include "game/talk/talk_player.h"
@@ -239,6 +242,40 @@ TEST_F(DemoToldEngineFiles, ATextureAndAWaveMetAgainAndAgainAreToldOnceARun) {
     ASSERT_EQ(gameMain->mode, game::kModeField) << battle;
   }
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{ErrorBox("texture\\hero1.bmp"), ErrorBox("waves\\victory.wav")}));
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The victory jingle whose data chunk ends in half a sample: the jingle of a won battle plays its
+// whole samples, untold.
+TEST_F(DemoToldEngineFiles, AJingleEndingInHalfASamplePlaysUntold) {
+  std::vector<std::uint8_t> jingle = Bytes("waves/victory.wav");
+  const auto word = [&jingle](std::size_t at) { return FileWord(jingle, at); };
+  std::size_t data = 12;
+  while (data + 8 <= jingle.size() && std::string(jingle.begin() + static_cast<std::ptrdiff_t>(data),
+                                                  jingle.begin() + static_cast<std::ptrdiff_t>(data + 4)) != "data")
+    data += 8 + word(data + 4) + (word(data + 4) & 1);
+  ASSERT_EQ(data + 8 + word(data + 4), jingle.size()) << "the samples end the file";
+  ASSERT_EQ(word(data + 4) % 2, 0u);
+  jingle.push_back(0x40);
+  const std::uint32_t samples = word(data + 4) + 1, riff = word(4) + 1;
+  std::memcpy(&jingle[data + 4], &samples, sizeof samples);
+  std::memcpy(&jingle[4], &riff, sizeof riff);
+  folder.write("waves/victory.wav", jingle);
+
+  auto gameMain = NewGameInTheField();
+  ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, demo_testing::BattleKind::kConsoleFight));
+  game::CBattleSys& battle = *gameMain->battleSystem;
+  ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
+  FellTheEnemies(battle);
+  StepWhile(600, [&battle] { return battle.IsInBattle(nullptr) && battle.stateCode != game::CSysState::kResultShown; });
+  ASSERT_NE(battle.music, nullptr);
+  const QxWave* played = QxWaveLookup(battle.music->Handle());
+  ASSERT_NE(played, nullptr) << "the jingle did not load";
+  EXPECT_EQ(played->name, "victory");
+  EXPECT_EQ(QxWaveIsPlaying(battle.music->Handle()), 1);
+  ClickThrough(*gameMain, 3000);
+  StepToARestingScreen(*gameMain);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 

@@ -32,7 +32,7 @@ echo "$runs" | sed 's|^|none - |' |
 
 # The damages inside files: a file of the demo and a damage that calvadrine_damage does to it, one
 # field each reader trusts: the package's directory count, the needed scene table of msoul.res and
-# the first section of RiZiri.res made a type nothing keeps, every model's first action looping to
+# the first section of RiZiri.res made a type nothing keeps, every model's first action ending at
 # frame -1, every lit scene's first light at intensity -1, and pictures one pixel wide: the title's
 # member of the interface package and the battle display's windows, built at every new game.
 inside="

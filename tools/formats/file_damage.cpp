@@ -130,10 +130,11 @@ std::string damageSectionType(DamagedBytes& file, std::string_view wanted) {
 }
 
 // ---- binary .mcb models: the action count and the action table's offset in the header; six
-// int32 per action, the loop end last ----
+// int32 per action: its frame count (last - first + 1), first and last frame, ... ----
 
 constexpr std::size_t kMcbActionBytes = 24;
-constexpr std::size_t kMcbLoopEndAt = 20;
+constexpr std::size_t kMcbFirstFrameAt = 4;
+constexpr std::size_t kMcbLastFrameAt = 8;
 
 std::string damageActionFrames(DamagedBytes& file, std::string_view fileName) {
   if (!endsWithNoCase(fileName, ".mcb")) return "not a binary .mcb model (a model of another name is read as text)";
@@ -141,7 +142,9 @@ std::string damageActionFrames(DamagedBytes& file, std::string_view fileName) {
   if (file.u16(mcb_header::kActionCount) == 0) return "the model has no action";
   const std::uint32_t actions = file.u32(mcb_header::kOffsetA);
   if (!file.holds(actions, kMcbActionBytes)) return "its actions lie past the end of the file";
-  file.putU32(actions + kMcbLoopEndAt, 0xffffffff);
+  // The frame count as a writer writes it for that last frame.
+  file.putU32(actions, 0u - file.u32(actions + kMcbFirstFrameAt));
+  file.putU32(actions + kMcbLastFrameAt, 0xffffffff);
   return "";
 }
 

@@ -3,7 +3,7 @@
 //   count         a .qxo package's directory count set to 0xffff
 //   type[:<t>]    the type of a .res container's first section (of its section of type t) set
 //                 to 0x7fff, a type no reader keeps (an index section keeps its index bit)
-//   frames        a binary .mcb model's first action's loop end set to -1
+//   frames        a binary .mcb model's first action's last frame set to -1
 //   light         a binary scene's first light's intensity set to -1
 //   size[:<m>]    a .bmp picture's width set to 1; in a .qxo package, that of its member m
 #pragma once

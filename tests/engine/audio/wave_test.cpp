@@ -195,7 +195,6 @@ TEST_F(Waves, AWaveThatCannotBePlayedIsToldOnceARunAndStaysSilent) {
       {"block_align_4", patched(32, 4, 2)},
       {"byte_rate_doubled", patched(28, 32000, 4)},
       {"data_past_the_end", cut},
-      {"no_samples", wave(kMono8k, {})},
   };
   for (const Case& c : cases) folder.write(std::string("waves/") + c.name + ".wav", c.file);
   writeWave("waves/whole.wav", {1, 2});
@@ -216,6 +215,45 @@ TEST_F(Waves, AWaveThatCannotBePlayedIsToldOnceARunAndStaysSilent) {
   for (const Case& c : cases)
     expected.push_back("Error to load " + (folder.path / "Waves").string() + "\\" + c.name + ".wav!");
   EXPECT_EQ(told, expected);
+}
+
+// A data chunk that ends in part of a sample plays its whole samples, the part dropped; one that
+// holds no whole sample makes no wave, only traced. Neither is told.
+TEST_F(Waves, ADataChunkPlaysItsWholeSamplesAndOneWithoutAnyIsOnlyTraced) {
+  const auto withBytes = [](formats::WaveLayout layout, std::vector<std::uint8_t> data, std::size_t extra) {
+    data.insert(data.end(), extra, 0x7F);
+    return formats::writeWave(layout, data);
+  };
+  const formats::WaveLayout stereo{2, 8000, 16};
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    std::vector<int> played;  // nothing: no wave
+  } cases[] = {
+      {"half_a_sample_more", withBytes(kMono8k, formats::pcm16({7, 8}), 1), {7, 8}},
+      {"three_bytes_of_a_frame_more", withBytes(stereo, formats::pcm16({7, 7, 8, 8}), 3), {7, 8}},
+      {"half_a_sample", withBytes(kMono8k, {}, 1), {}},
+      {"no_data", withBytes(kMono8k, {}, 0), {}},
+  };
+  std::vector<std::string> traces;
+  platform::setDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    traces.clear();
+    folder.write(std::string("waves/") + c.name + ".wav", c.file);
+    const QxHandle wave = QxWaveLoad(c.name);
+    EXPECT_EQ(wave != 0, !c.played.empty());
+    if (wave) {
+      EXPECT_EQ(QxWavePlay(wave, 0), 1);
+      EXPECT_EQ(play(3), (std::vector<int>{c.played[0], c.played[1], 0}));
+      EXPECT_EQ(QxWaveFree(wave), 1);
+      EXPECT_TRUE(traces.empty());
+    } else {
+      EXPECT_EQ(traces, std::vector<std::string>{"CreateSoundBuffer error"});
+    }
+  }
+  platform::setDebugTraceSink({});
+  EXPECT_TRUE(engine.boxes.boxes.empty());
 }
 
 TEST_F(Waves, ASixteenByteFormatChunkLoads) {

@@ -119,39 +119,55 @@ TEST_F(McbModels, MissingAndRefusedFilesLeaveAnEmptyModel) {
 
 // An action whose frames are not the model's is damage, in either form: the description is
 // refused (as a battle asks before it fights) and the load leaves an empty model, told. Frames
-// run from 0 to the frame count - 1; a loop start of -1 is an action without a loop section,
-// and a loop section outside the action's own frames is one the action cannot loop.
+// run from 0 to the frame count - 1, and a last frame equal to the frame count, which a frame
+// range may name, is the model's last frame. A loop section outside the action's own frames,
+// wherever it lies, is one the action has not: the model loads, untold.
 TEST_F(McbModels, ActionsWhoseFramesAreNotTheModelsAreRefused) {
   struct Case {
     const char* what;
     formats::McbAction action;  // first, last, third, loop start, loop end; the model has 30 frames
     bool reads;
+    int last = 0;               // the last frame the model plays, when it reads
+    bool loopSection = false;   // whether the action has a loop section, when it reads
   } cases[] = {
-      {"the whole model", {0, 29, 0, 0, 29}, true},
-      {"one frame", {29, 29, 0, 29, 29}, true},
-      {"no loop section", {10, 20, 0, -1, 20}, true},
-      {"a loop section outside the action", {10, 20, 0, 5, 29}, true},
+      {"the whole model", {0, 29, 0, 0, 29}, true, 29, true},
+      {"one frame", {29, 29, 0, 29, 29}, true, 29, true},
+      {"last at the frame count", {20, 30, 0, 22, 28}, true, 29, true},
+      {"last and loop end at the frame count", {20, 30, 0, 20, 30}, true, 29, false},
+      {"loop start -1", {10, 20, 0, -1, 20}, true, 20, false},
+      {"loop start -2", {10, 20, 0, -2, 20}, true, 20, false},
+      {"a loop section around the action", {10, 20, 0, 5, 29}, true, 20, false},
+      {"loop end at -1", {0, 9, 0, 2, -1}, true, 9, false},
+      {"loop end past the frames", {0, 9, 0, 2, 30}, true, 9, false},
+      {"loop start past the frames", {0, 9, 0, 1000000, 5}, true, 9, false},
+      {"a loop section ending before it starts", {0, 9, 0, 6, 5}, true, 9, false},
       {"first before the frames", {-1, 9, 0, 2, 5}, false},
       {"first past the frames", {30, 30, 0, 30, 30}, false},
-      {"last past the frames", {0, 30, 0, 2, 5}, false},
+      {"last past the frame count", {0, 31, 0, 2, 5}, false},
       {"last before first", {10, 9, 0, 9, 9}, false},
-      {"loop end at -1", {0, 9, 0, 2, -1}, false},
-      {"loop end past the frames", {0, 9, 0, 2, 30}, false},
-      {"loop start before -1", {0, 9, 0, -2, 5}, false},
-      {"loop start past the frames", {0, 9, 0, 30, 5}, false},
   };
   for (const Case& c : cases) {
     formats::McbModel source = mcb_sample::walker();
     source.actions[1] = c.action;
     const std::string binary = write("creature/walker.MCB", formats::mcbBinary(source));
     const std::string text = writeText("creature/walker.txt", formats::mcbText(source));
-    EXPECT_EQ(McbModelData::ReadDescription(binary).has_value(), c.reads) << c.what << ", binary";
-    EXPECT_EQ(McbModelData::ReadDescription(text).has_value(), c.reads) << c.what << ", text";
+    for (const std::string& path : {binary, text}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + path);
+      const auto description = McbModelData::ReadDescription(path);
+      ASSERT_EQ(description.has_value(), c.reads);
+      if (!c.reads) continue;
+      const game::McbAction& action = description->tables.actions[1];
+      EXPECT_EQ(action.last, c.last);
+      EXPECT_EQ(action.frameCount, c.last - c.action.first + 1);
+      EXPECT_EQ(action.HasLoopSection(), c.loopSection);
+      EXPECT_EQ(action.LoopStart(), c.loopSection ? c.action.loopFirst : c.action.first);
+      EXPECT_EQ(action.LoopEnd(), c.loopSection ? c.action.loopLast : c.last);
+    }
   }
   EXPECT_TRUE(engine.boxes.boxes.empty());
 
   formats::McbModel source = mcb_sample::walker();
-  source.actions[1].loopLast = -1;
+  source.actions[1].first = -1;
   {
     McbModelData model(write("creature/walker.MCB", formats::mcbBinary(source)));
     EXPECT_TRUE(model.Empty());

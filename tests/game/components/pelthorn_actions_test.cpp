@@ -96,6 +96,58 @@ TEST_F(FighterActions, TravelRefusesAnApproachAndTheApproachTravelsToItsPoint) {
   EXPECT_NEAR(rootPosition(*fighter)[1], start[1] - 12.0f, 1e-4f);
 }
 
+// Actions whose loop section lies outside their own frames (its start -1, -2, a frame of another
+// action or past the model, its end -1) have none, and play whole where their loop section is
+// played as frames: the approach travels over the whole action to its point, a step that starts
+// at the loop start starts at the first frame, a follow-up is not rolled on, and the hit window
+// runs to the action's last frame.
+TEST_F(FighterActions, AnActionWithoutALoopSectionPlaysWholeWhereItsLoopSectionIsPlayed) {
+  struct Case {
+    int loopStart, loopEnd;
+  } cases[] = {{-1, 20}, {-2, 20}, {25, 28}, {1000000, 5}, {12, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "loop section " << c.loopStart << ".." << c.loopEnd);
+    formats::McbModel model = fighterModel();
+    for (formats::McbAction& action : model.actions) {
+      action.loopFirst = c.loopStart;
+      action.loopLast = c.loopEnd;
+    }
+    // Move 8: action 3 (frames 10-20) from its loop start (first-frame rule 1).
+    auto fighter = make({fighterMove(30, {fighterStep(3, 4, 0x10000000u)})}, model);
+    ASSERT_EQ(fighter->Model()->Tables().actions.size(), 4u);
+
+    ASSERT_EQ(fighter->PlayMove(8, nullptr, 0), 1);
+    EXPECT_EQ(fighter->CurrentAction(), 3);
+    EXPECT_EQ(fighter->GetFrame(), 10);
+    tick(*fighter, 4);
+    ASSERT_FALSE(fighter->IsMoveRunning());
+
+    // Move 0 (action 1, frames 10-20, its hit window from frame 13) on to its follow-up, move 1.
+    ASSERT_EQ(fighter->PlayMove(0, nullptr, 0), 1);
+    tick(*fighter, 6);
+    EXPECT_TRUE(fighter->IsInHitWindow());
+    ASSERT_EQ(fighter->PlayMove(1, nullptr, 0), 1);
+    for (int i = 0; i < 20 && fighter->CurrentMove() == 0; ++i) fighter->Update(1);
+    ASSERT_TRUE(fighter->IsMoveRunning());
+    EXPECT_EQ(fighter->CurrentAction(), 3);
+    EXPECT_EQ(fighter->GetFrame(), 10);
+    for (int i = 0; i < 20 && fighter->IsMoveRunning(); ++i) fighter->Update(1);
+
+    // The approach on action 0 (frames 0-9) travels all of it.
+    const auto start = rootPosition(*fighter);
+    ASSERT_EQ(fighter->StartApproach(0, start[0] + 30.0f, start[1], start[2], 1, 1), 1);
+    bool travelled = false;
+    for (int i = 0; i < 14 && (fighter->ApproachState() != 0 || fighter->IsTravelling()); ++i) {
+      frame(*fighter);
+      travelled = travelled || fighter->IsTravelling();
+      EXPECT_TRUE(fighter->IsValidFrame(fighter->GetFrame()));
+    }
+    EXPECT_TRUE(travelled);
+    EXPECT_EQ(fighter->ApproachState(), 0);
+    EXPECT_NEAR(rootPosition(*fighter)[0], start[0] + 30.0f, 1e-3f);
+  }
+}
+
 TEST_F(FighterActions, ActionOnceWaitsItsDelayThenIdlesAndRestoresOnlyAStoredPlacement) {
   auto fighter = make();
   for (const auto& [action, delay] : std::vector<std::pair<int, int>>{{-1, 0}, {4, 0}, {2, -1}})

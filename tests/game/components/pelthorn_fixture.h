@@ -50,8 +50,9 @@ class Fighter : public creature_test::CreatureTest {
   // Trees: move 0 (key 100) may be followed by move 1 (key 200) with combo id 5, and has a
   // branch without a combo (key 900, no move's) that filtering prunes.
   // `extra` moves follow from index 8 on, each with a tree of its own.
-  std::unique_ptr<CMPelthorn> make(const std::vector<FnMove>& extra = {}) {
-    write("creature/walker.MCB", formats::mcbBinary(fighterModel()));
+  std::unique_ptr<CMPelthorn> make(const std::vector<FnMove>& extra = {},
+                                   const formats::McbModel& model = fighterModel()) {
+    write("creature/walker.MCB", formats::mcbBinary(model));
     FnMove followUp = fighterMove(21, {fighterStep(3, 4)});
     followUp.flags = 0x00100000u;
     FnStep travel = fighterStep(0, 2, 0x02000000u);

@@ -211,14 +211,15 @@ TEST_F(SpriteWndTest, AChildMustFitItsParentAndDrawsAboveIt) {
   EXPECT_EQ(std::pair(x, y), std::pair(25, 35));
 }
 
-// A window made from a picture smaller than itself (in width or in height) would show a strip of
-// it with its lines floating beside it: it is not made, and the picture is told once a run by its
-// file. A picture as large as the window, or holding several cells of its size, makes it.
-TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsNotMadeAndThePictureToldOnceARun) {
+// A picture smaller than its window (in width or in height) holds no whole cell of the window's
+// size and cannot be drawn: it makes no image and is told once a run by its file. The window is
+// made without it, as without a missing picture, and holds its lines. A picture as large as the
+// window, or holding several cells of its size, is its picture, untold.
+TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsMadeWithoutItAndThePictureToldOnceARun) {
   struct Case {
     const char* picture;
     int width, height;
-    bool made;
+    bool drawn;
   };
   spw::CSpriteWnd screen;
   ASSERT_EQ(screen.Create("", 0, 0, 640, 480, 2, nullptr), 1);
@@ -229,16 +230,16 @@ TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsNotMadeAndThePictureToldOnce
     engine.boxes.boxes.clear();
     for (int window = 1; window <= 2; ++window) {
       spw::CSpriteWnd made;
-      EXPECT_EQ(made.Create(c.picture, 20, 30, 200, 100, 2, &screen), c.made ? 1 : 0);
-      EXPECT_EQ(made.Parent() == &screen, c.made);
-      EXPECT_EQ(made.MainImage() != 0, c.made);
-      EXPECT_EQ(made.CreateText(0, 0, 200, 100) != nullptr, c.made);  // no line floats where no window is
+      EXPECT_EQ(made.Create(c.picture, 20, 30, 200, 100, 2, &screen), 1);
+      EXPECT_EQ(made.Parent(), &screen);
+      EXPECT_EQ(made.MainImage() != 0, c.drawn);
+      EXPECT_NE(made.CreateText(0, 0, 200, 100), nullptr);
       spw::CSpriteWnd alone;
-      EXPECT_EQ(alone.Create(c.picture, 0, 0, 200, 100, 2, nullptr), c.made ? 1 : 0);
-      EXPECT_EQ(layerOf(alone) > 0, c.made);  // a window not made holds no layer of the kernel
+      EXPECT_EQ(alone.Create(c.picture, 0, 0, 200, 100, 2, nullptr), 1);
+      EXPECT_GT(layerOf(alone), 0);
     }
     EXPECT_EQ(screen.Children().size(), 0u);
-    if (c.made) {
+    if (c.drawn) {
       EXPECT_TRUE(engine.boxes.boxes.empty());
     } else {
       ASSERT_EQ(engine.boxes.boxes.size(), 1u);
@@ -248,8 +249,7 @@ TEST_F(SpriteWndTest, AWindowWhosePictureIsSmallerIsNotMadeAndThePictureToldOnce
 }
 
 // A picture of the image package is told as the package, the file the player has, as the engine
-// opened it; a button whose own picture is smaller is not made, one whose state picture is smaller
-// is made without it.
+// opened it; a button whose own picture or state picture is smaller is made without it.
 TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   // Package pictures are a multiple of 4 pixels wide.
   const std::vector<std::uint8_t> thin = interface_test::bitmap(4, 20, [](int, int) { return Rgb{9, 9, 9}; });
@@ -257,7 +257,8 @@ TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   QxDirSetImage(".\\image");
   QxPackageOpenImage("pics");  // found in the image directory
   spw::CSpriteWnd fromPackage;
-  EXPECT_EQ(fromPackage.Create("thin", 0, 0, 60, 20, 2, nullptr), 0);
+  EXPECT_EQ(fromPackage.Create("thin", 0, 0, 60, 20, 2, nullptr), 1);
+  EXPECT_EQ(fromPackage.MainImage(), 0u);
   QxPackageOpenImage(nullptr);
   QxDirSetImage(".");
   ASSERT_EQ(engine.boxes.boxes.size(), 1u);
@@ -270,8 +271,9 @@ TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   picture("half01", 30, 20, [](int, int) { return Rgb{9, 9, 9}; });
   for (const char* state : {"half00", "half02"}) picture(state, 60, 20, [](int, int) { return Rgb{99, 9, 9}; });
   spw::CSpButton strip, partial;
-  EXPECT_EQ(strip.CreateButton("thin", 0x3, 0, 0, 60, 20, 2, 1, &panel), 0);
-  EXPECT_EQ(panel.Children().size(), 0u);
+  EXPECT_EQ(strip.CreateButton("thin", 0x3, 0, 0, 60, 20, 2, 1, &panel), 1);
+  EXPECT_EQ(strip.MainImage(), 0u);
+  EXPECT_EQ(strip.StateImage(0x2), 0u);
   ASSERT_EQ(partial.CreateButton("half", 0x7, 0, 0, 60, 20, 2, 2, &panel), 1);
   EXPECT_NE(partial.StateImage(0x1), 0u);
   EXPECT_EQ(partial.StateImage(0x2), 0u);
@@ -281,7 +283,7 @@ TEST_F(SpriteWndTest, SmallerPicturesOfPackagesAndButtons) {
   std::vector<std::string> told;
   for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
   EXPECT_EQ(told, (std::vector<std::string>{"Error to load image\\pics.qxo!", "Error to load thin00.bmp!",
-                                            "Error to load half01.bmp!"}));
+                                            "Error to load thin01.bmp!", "Error to load half01.bmp!"}));
 }
 
 TEST_F(SpriteWndTest, LinesAlignByTheirFlagsAndMustFitTheirArea) {

@@ -59,8 +59,7 @@ TEST_F(TalkScriptLoad, WhatTheParseOnlyReportsLoadsTheScriptUntold) {
        "<define>int v</define><talk aname=t><li aname=line script=\"v = -1\">Hello</li></talk>\n" +
            std::string(kTalkU),
        "script error\n"},
-      {"a colour value that is no number", "<define>bgcolor = \"16,nan,48\"</define>\n" + talks,
-       "bgColor=\"??,??,??\""},
+      {"a colour without its values", "<define>bgcolor = </define>\n" + talks, "bgColor=\"??,??,??\""},
   };
   ::testing_support::EngineSession session;
   ASSERT_TRUE(session.started);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/audio/qx_sound.h"
@@ -119,6 +121,16 @@ TEST_F(TalkBox, SpeedZeroShowsTheWholeSentenceAndPairsAdvanceTwiceAsFar) {
   player.Poll();
   EXPECT_EQ(player.TypedCount(), 2u);
   EXPECT_FLOAT_EQ(player.PenX(), 5 * 0.8f + 22 * 0.8f);
+}
+
+// The text is drawn in its colour's values as integers: one that is no number as 0, one beyond
+// the integers as their end; the box still shows.
+TEST_F(TalkBox, AColourOfNoNumberOrBeyondTheIntegersDrawsInTheNearestIntegers) {
+  Start(R"(<define>fontcolor = "nan,1e39,-1e39"</define><talk aname=t><li>Hi.</li></talk>)");
+  EXPECT_EQ(player.Poll(), kTalkShowing);
+  EXPECT_EQ(player.CurrentColour(),
+            (std::array<int, 3>{0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}));
+  EXPECT_EQ(QxSpriteIsShown(player.TextSprite()), 1);
 }
 
 TEST_F(TalkBox, CodesColourBreakAndHoldTheText) {

@@ -1,8 +1,10 @@
 #include "game/talk/talk_script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,19 +209,20 @@ TEST_F(TalkScripts, ColourAndNumberValuesInTagsAndInDefine) {
   EXPECT_EQ(inner.border, 3);
 }
 
-// A colour value that is no number is one of the faults a load tolerates: the script loads. A
-// colour with a value that is not finite is refused whole and keeps what it was; text where a
-// number is looked for ends the values read, and fewer than three are as many values.
-TEST_F(TalkScripts, AColourValueThatIsNoNumberLoadsAndANonFiniteColourKeepsWhatItWas) {
+// A colour takes the values its three numbers or its text "r,g,b" give, whatever they are (a word
+// "nan" read as no number, a number beyond the floats as infinite); text where a number is looked
+// for ends the values read, and fewer than three are as many values. The script loads.
+TEST_F(TalkScripts, AColourTakesTheValuesItsNumbersOrItsTextGive) {
   const std::string huge(40, '9');
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   struct Case {
     std::string define;
     StyleColor bgcolor;
   } cases[] = {
-      {"bgcolor = nan 24 48", {0, 0, 0}},
-      {"bgcolor = \"16,nan,48\"", {0, 0, 0}},
-      {"bgcolor = \"16,inf,48\"", {0, 0, 0}},
-      {"bgcolor = " + huge + " 24 48", {0, 0, 0}},
+      {"bgcolor = nan 24 48", {nan, 0, 0}},
+      {"bgcolor = \"16,nan,48\"", {16, nan, 48}},
+      {"bgcolor = \"16,inf,48\"", {16, inf, 48}},
+      {"bgcolor = " + huge + " 24 48", {inf, 24, 48}},
       {"bgcolor = \"16,24,abc\"", {16, 24, 0}},
       {"bgcolor = \"16,24\"", {16, 24, 0}},
       {"bgcolor = 16 24 48", {16, 24, 48}},
@@ -229,7 +232,7 @@ TEST_F(TalkScripts, AColourValueThatIsNoNumberLoadsAndANonFiniteColourKeepsWhatI
     const std::string script = "<define>" + c.define + "</define><talk><li>x</li></talk>";
     EXPECT_EQ(fresh.Load(folder.Write("colour.pt", script)), 1) << c.define;
     EXPECT_EQ(fresh.state, kTalkLoaded) << c.define;
-    EXPECT_EQ(fresh.style.bgcolor, c.bgcolor) << c.define;
+    EXPECT_THAT(fresh.style.bgcolor, ::testing::Pointwise(::testing::NanSensitiveFloatEq(), c.bgcolor)) << c.define;
     EXPECT_EQ(fresh.ChildCount(), 1) << c.define;
   }
 }

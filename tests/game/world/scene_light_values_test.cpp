@@ -1,5 +1,6 @@
-// A scene light's colour, intensity and range, in both scene forms: a light that cannot light is
-// left out, the scene's other lights kept, and the file told once a run.
+// A scene light's colour, intensity and range, in both scene forms: a light that cannot light (a
+// value no number or negative) is left out, the scene's other lights kept, and the file told once
+// a run; one whose colour goes beyond 1 lights, untold.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,7 +34,9 @@ const LampValues kLampValues[] = {
     {"a colour not a number", {"1", "nan", "1"}, "1", "3000", false},
     {"an infinite colour", {"inf", "1", "1"}, "1", "3000", false},
     {"a negative colour", {"1", "1", "-0.25"}, "1", "3000", false},
-    {"a colour beyond white", {"1", "1.5", "1"}, "1", "3000", false},
+    {"a warm sun, its red beyond 1", {"1.5", "1", "0.8"}, "1", "3000", true},
+    {"a strong lamp, its colour beyond 1", {"2", "2", "2"}, "4", "3000", true},
+    {"a colour times the intensity beyond every number", {"1", "1e30", "1"}, "1e30", "3000", false},
     {"a negative range", {"1", "1", "1"}, "1", "-1", false},
     {"a range not a number", {"1", "1", "1"}, "1", "nan", false},
     {"an infinite range", {"1", "1", "1"}, "1", "inf", false},
@@ -76,6 +79,7 @@ TEST_F(SceneLightValues, ALightThatCannotLightIsLeftOutAndTheFileTold) {
       if (lamp.lights) {
         EXPECT_EQ(scene->lights[1].name, "lamp");
         EXPECT_EQ(scene->lights[1].intensity, std::strtof(lamp.intensity, nullptr));
+        EXPECT_EQ(scene->lights[1].colour[0], std::strtof(lamp.colour[0], nullptr));
         EXPECT_TRUE(session.boxes.boxes.empty());
       } else {
         ASSERT_EQ(session.boxes.boxes.size(), 1u);

@@ -323,7 +323,7 @@ TEST_F(SceneWorldTest, BillboardsStartBelowTheirFrameCountAndAdvanceByInterval) 
 TEST_F(SceneWorldTest, LightsTakeTheirKindsAndPlacement) {
   ASSERT_TRUE(session.started);
   formats::SbScene scene;
-  formats::SbLight sun{"sun", 0, {0, 0, 900}, {1, 0, 0}, {1, 0.5f, 0.25f}, 0.7f, 5000, 0, 0};
+  formats::SbLight sun{"sun", 0, {0, 0, 900}, {1, 0, 0}, {1.5f, 0.5f, 0.25f}, 0.7f, 5000, 0, 0};  // a warm sun
   formats::SbLight spot{"spot", 1, {10, 20, 30}, {0, 1, 0}, {1, 1, 1}, 1.0f, 400, 20, 40};
   formats::SbLight lamp{"lamp", 5, {1, 2, 3}, {0, 0, -1}, {1, 1, 1}, 1.0f, 300, 0, 0};
   scene.lights = {sun, spot, lamp};
@@ -338,6 +338,7 @@ TEST_F(SceneWorldTest, LightsTakeTheirKindsAndPlacement) {
   }
   const auto* sunLight = dynamic_cast<const QxLightPayload*>(NodeOf(world->Lights()[0]).payload.get());
   EXPECT_FLOAT_EQ(sunLight->intensity, 0.7f);
+  EXPECT_FLOAT_EQ(sunLight->colour[0], 1.5f);
   EXPECT_FLOAT_EQ(sunLight->colour[1], 0.5f);
   float position[3], forward[3];
   QxNodeGetWorldFrame(world->Lights()[1], position, forward, nullptr);
