@@ -131,6 +131,27 @@ std::optional<std::string> resolvePath(std::string_view name) {
   return path;
 }
 
+std::optional<std::string> spellingOnDisk(std::string_view name) {
+  std::string path = !name.empty() && (name.front() == '/' || name.front() == '\\') ? "/" : "";
+  std::string spelled;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = name.find_first_of("\\/", start);
+    const std::string component(name.substr(start, end == std::string_view::npos ? end : end - start));
+    if (component.empty() || component == "." || component == "..") {
+      if (component == "..") path = join(path, component);
+      spelled += component;
+    } else {
+      const auto actual = cache().match(path, component);
+      if (!actual) return std::nullopt;
+      path = join(path, *actual);
+      spelled += *actual;
+    }
+    if (end == std::string_view::npos) return spelled;
+    spelled += name[end];
+    start = end + 1;
+  }
+}
+
 std::string resolvePathForWrite(std::string_view name) {
   const SplitName parts = split(name);
   auto [path, resolved] = resolvePrefix(parts);

@@ -16,6 +16,11 @@ namespace platform {
 // component does not exist. "\" and "/" both separate; a leading ".\" is the working folder.
 std::optional<std::string> resolvePath(std::string_view name);
 
+// The name of an existing file or directory as the data folder spells it: each component as
+// its entry is named, the separators (and a leading ".\") as given; nullopt when some
+// component does not exist.
+std::optional<std::string> spellingOnDisk(std::string_view name);
+
 // The Linux path to create or replace a file under: existing components resolve case-blind,
 // missing ones keep the spelling given.
 std::string resolvePathForWrite(std::string_view name);

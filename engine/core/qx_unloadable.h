@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-// Tells the file as the data folder holds it (a leading ".\" or working-folder path dropped) with
-// the error box, followed by `mark` when given ("(M01)" for a model). Within a
-// QxOnlyFirstFileTold, only the first file is told.
+// Tells the file as the data folder holds it (a leading ".\" or working-folder path dropped; when
+// the file is there, each name spelled as on disk, else as asked) with the error box, followed
+// by `mark` when given ("(M01)" for a model). Within a QxOnlyFirstFileTold, only the first file
+// is told.
 void QxTellUnloadableFile(std::string_view file, std::string_view mark = {});
 
 // A file the game goes on without (a picture drawn without, a sound left silent, a model or an

@@ -5,6 +5,7 @@
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_unloadable.h"
+#include "platform/files.h"
 
 namespace {
 thread_local int optionalFilesDepth = 0;
@@ -26,11 +27,13 @@ std::string_view unloadableInDataFolder(std::string_view file, const std::string
   return file;
 }
 
-// The file as the box names it.
+// The file as the box names it: spelled as the data folder holds it when it is there (a name is
+// asked for case-blind), else as asked.
 std::string unloadableShownName(std::string_view file) {
   std::error_code error;
   const std::string workingFolder = std::filesystem::current_path(error).string();
-  return std::string(unloadableInDataFolder(file, workingFolder));
+  const std::string_view inFolder = unloadableInDataFolder(file, workingFolder);
+  return platform::spellingOnDisk(inFolder).value_or(std::string(inFolder));
 }
 
 // Data names are matched case-blind: one file asked for as "Elder.MCB" and as "Elder.mcb" is

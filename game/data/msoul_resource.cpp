@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/byte_cursor.h"
 #include "game/components/engine_helpers.h"
 #include "game/data/res_container.h"
@@ -26,46 +27,53 @@ MsoulKeep KeepOfType(int type) {
   }
 }
 
-// Reads the section of one entry into `section`; false when the entry does not fit the file
-// or describes more than the section holds.
+// A count as the tables give it: a negative one counts nothing.
+int MsoulCount(std::int16_t count) { return std::max<int>(count, 0); }
+
+// Reads the section of one entry into `section` as far as the file holds it: the section's
+// bytes that lie in the file, the index entries whole in them, the sub-tables cut at the data's
+// end, an int of four bytes. False when the file holds less than the entry describes, or a
+// count that reads is negative (it counts nothing).
 bool ReadMsoulSection(const QxFileSpan& file, const ResSectionEntry& entry, MsoulKeep keep,
                       CMsoulResource::Section& section) {
-  const auto whole = file.part(entry.offset, entry.size);
-  if (!whole) return false;
+  section = {};
+  const std::uint64_t start = std::min<std::uint64_t>(entry.offset, file.size());
+  std::vector<std::uint8_t> bytes(std::min<std::uint64_t>(entry.size, file.size() - start));
+  bool whole = file.read(start, bytes.data(), bytes.size()) && bytes.size() == entry.size;
   // The count matters where it counts index entries or records; data-only and int sections
   // leave it unread.
-  if (entry.count < 0 && (entry.Indexed() || keep == MsoulKeep::CountAndData)) return false;
+  if (entry.count < 0 && (entry.Indexed() || keep == MsoulKeep::CountAndData)) whole = false;
+  const int count = MsoulCount(entry.count);
   std::size_t indexBytes = 0;
   std::vector<ResSectionEntry> index;
   if (entry.Indexed()) {
-    indexBytes = kResEntryBytes * static_cast<std::size_t>(entry.count);
-    if (indexBytes > entry.size) return false;
-    std::vector<std::uint8_t> indexData(indexBytes);
-    if (!whole->read(0, indexData.data(), indexBytes)) return false;
-    index = DecodeResEntries(indexData, entry.count);
+    indexBytes = std::min(kResEntryBytes * static_cast<std::size_t>(count), bytes.size());
+    if (indexBytes < kResEntryBytes * static_cast<std::size_t>(count)) whole = false;
+    index = DecodeResEntries(bytes, indexBytes / kResEntryBytes);
   }
-  section = {};
-  section.data.resize(entry.size - indexBytes);
-  if (!whole->read(indexBytes, section.data.data(), section.data.size())) return false;
+  section.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(indexBytes), bytes.end());
 
   switch (keep) {
     case MsoulKeep::CountAndData:
-      if (static_cast<std::size_t>(entry.count) > section.data.size()) return false;
-      section.count = entry.count;
+      section.count = count;
       break;
     case MsoulKeep::Indexed: {
-      if (index.size() > static_cast<std::size_t>(CMsoulResource::kMaxSubTables)) return false;
+      if (index.size() > static_cast<std::size_t>(CMsoulResource::kMaxSubTables)) {
+        index.resize(CMsoulResource::kMaxSubTables);
+        whole = false;
+      }
       std::size_t offset = 0;
       for (const ResSectionEntry& sub : index) {
-        if (sub.count < 0 || sub.count > sub.size || sub.size > section.data.size() - offset) return false;
-        section.subTables.push_back({sub.count, offset, sub.size});
-        offset += sub.size;
+        if (sub.count < 0 || sub.size > section.data.size() - offset) whole = false;
+        const std::size_t size = std::min<std::size_t>(sub.size, section.data.size() - offset);
+        section.subTables.push_back({MsoulCount(sub.count), offset, size});
+        offset += size;
       }
       break;
     }
     case MsoulKeep::Integer: {
-      if (section.data.size() < 4) return false;
-      section.value = ByteCursor(section.data).I32();
+      if (section.data.size() < 4) whole = false;
+      else section.value = ByteCursor(section.data).I32();
       section.data.clear();
       break;
     }
@@ -73,17 +81,19 @@ bool ReadMsoulSection(const QxFileSpan& file, const ResSectionEntry& entry, Msou
     case MsoulKeep::Nothing:
       break;
   }
-  return true;
+  return whole;
 }
 
-// The sections read, with the entry each kept section was read by (a later entry of a type
-// replaces an earlier one).
+// The sections read (a later entry of a type replaces an earlier one), the types listed, and
+// whether every section was whole.
 struct MsoulFile {
   CMsoulResource::Sections sections;
-  std::array<std::optional<ResSectionEntry>, CMsoulResource::kLastType + 1> entries;
+  std::array<bool, CMsoulResource::kLastType + 1> listed{};
+  bool whole = true;
 };
 
-// Every section up to the first of type 0, or nullopt when the file is refused.
+// Every section up to the first of type 0, or nullopt when the file does not open or its
+// directory cannot be read.
 std::optional<MsoulFile> ReadMsoulFile(const std::string& path) {
   auto container = OpenResContainer(path);
   if (!container) return std::nullopt;
@@ -94,46 +104,49 @@ std::optional<MsoulFile> ReadMsoulFile(const std::string& path) {
     if (entry.SectionType() == 0) break;
     const MsoulKeep keep = KeepOfType(entry.SectionType());
     if (keep == MsoulKeep::Nothing) continue;
-    if (!ReadMsoulSection(*file, entry, keep, read->sections[entry.SectionType()])) return std::nullopt;
-    read->entries[entry.SectionType()] = entry;
+    if (!ReadMsoulSection(*file, entry, keep, read->sections[entry.SectionType()])) read->whole = false;
+    read->listed[entry.SectionType()] = true;
   }
   return read;
 }
 
-// A table the game reads and cannot go on without, of records of a fixed size (0: only its
+// A table the game reads whatever the player does, of records of a fixed size (0: only its
 // count is read).
-struct MsoulNeededTable {
+struct MsoulStoryTable {
   int type;
   std::size_t recordBytes;
 };
-constexpr MsoulNeededTable kMsoulNeededTables[] = {{kMsoulEventTable, kMsoulEventBytes},
-                                                   {kMsoulEventEntryTable, kMsoulEventEntryBytes},
-                                                   {kMsoulObjectEventTable, kMsoulObjectEventBytes},
-                                                   {kMsoulNpcTable, kMsoulNpcBytes},
-                                                   {kMsoulSceneCount, 0},
-                                                   {kMsoulSceneTable, kMsoulSceneBytes}};
+constexpr MsoulStoryTable kMsoulStoryTables[] = {{kMsoulEventTable, kMsoulEventBytes},
+                                                 {kMsoulEventEntryTable, kMsoulEventEntryBytes},
+                                                 {kMsoulObjectEventTable, kMsoulObjectEventBytes},
+                                                 {kMsoulNpcTable, kMsoulNpcBytes},
+                                                 {kMsoulSceneCount, 0},
+                                                 {kMsoulSceneTable, kMsoulSceneBytes}};
 
-// True when the file lists every needed table as a plain table (no index) whose bytes hold the
-// records its count promises.
-bool HoldsNeededTables(const MsoulFile& read) {
-  for (const MsoulNeededTable& needed : kMsoulNeededTables) {
-    const std::optional<ResSectionEntry>& entry = read.entries[needed.type];
-    if (!entry || entry->Indexed()) return false;
-    const CMsoulResource::Section& section = read.sections[needed.type];
-    if (section.data.size() < needed.recordBytes * static_cast<std::size_t>(section.count)) return false;
-  }
-  return true;
+// True when the file lists the story table and it holds the records its count promises.
+bool ReadsStoryTable(const MsoulFile& read, const MsoulStoryTable& table) {
+  const CMsoulResource::Section& section = read.sections[table.type];
+  return read.listed[table.type] &&
+         section.data.size() >= table.recordBytes * static_cast<std::size_t>(section.count);
 }
 
 }  // namespace
 
 CMsoulResource::CMsoulResource(const char* fileName)
     : path_(std::string(".\\Resource\\") + (fileName ? fileName : "Msoul.res")) {
-  if (auto read = ReadMsoulFile(path_)) {
-    loaded_ = HoldsNeededTables(*read);
+  auto read = ReadMsoulFile(path_);
+  if (!read) {
+    ReportUnloadableFile(path_);
+  } else {
+    loaded_ = true;
+    bool whole = read->whole;
+    for (const MsoulStoryTable& table : kMsoulStoryTables) {
+      storyTablesHeld_[table.type] = ReadsStoryTable(*read, table);
+      whole = whole && storyTablesHeld_[table.type];
+    }
+    if (!whole) QxTellUnloadableFileOnce(path_);
     sections_ = std::move(read->sections);
   }
-  if (!loaded_) ReportUnloadableFile(path_);
   g_publishedMsoulResource = this;
 }
 
@@ -157,6 +170,10 @@ MsoulTable CMsoulResource::SubTable(int type, int index) const {
   const Section& section = sections_[type];
   const SubTableSpan& sub = section.subTables[index];
   return {sub.count, std::span<const std::uint8_t>(section.data).subspan(sub.offset, sub.size)};
+}
+
+bool CMsoulResource::HoldsStoryTable(int type) const {
+  return type >= 0 && type <= kLastType && storyTablesHeld_[type];
 }
 
 std::int32_t CMsoulResource::Value(int type) const {

@@ -12,8 +12,9 @@
 
 namespace game {
 
-// The tables the game cannot go on without, by section type, with the size of their records:
-// a file that lacks one, or holds fewer bytes than its count's records, is refused.
+// The story tables, which the game reads whatever the player does, by section type, with the
+// size of their records: a file that lacks one, or holds fewer bytes than its count's records,
+// is told once; the game goes on with the records there are.
 constexpr int kMsoulEventTable = 1;  // the story's events
 constexpr std::size_t kMsoulEventBytes = 18;
 constexpr int kMsoulEventEntryTable = 2;  // the events' conditions and commands
@@ -38,10 +39,11 @@ class CMsoulResource {
   static constexpr int kMaxSubTables = 11;  // of an indexed type (8, 9, 21)
 
   // Reads ".\Resource\" plus the name (null: "Msoul.res") and publishes itself. A file that
-  // does not open or is damaged is refused with an error box naming it; every table stays empty.
-  // One that reads whole but lacks a table the game cannot go on without (those above), or lists
-  // one with an index or with fewer bytes than its count's records, is refused and told the same
-  // way; the tables it holds stay as read.
+  // does not open, or whose directory of sections cannot be read, is refused with an error box
+  // naming it; every table stays empty. Otherwise each section is read as far as the file holds
+  // it (the bytes there, a negative count as none, at most 11 sub-tables, an int of four bytes),
+  // a first entry of type 0 ending the directory; a file that holds less than its directory
+  // lists, or lacks a story table or its records (above), is told once a run, the tables as read.
   explicit CMsoulResource(const char* fileName = nullptr);
   // Withdraws itself when it is the published resource.
   ~CMsoulResource();
@@ -56,7 +58,10 @@ class CMsoulResource {
   MsoulTable SubTable(int type, int index) const;
   // Types 28 and 29 (29 counts the records of type 32): the section's int32; 0 otherwise.
   std::int32_t Value(int type) const;
-  // False when the file was refused (see the constructor).
+  // Whether the file lists the story table of `type` (above) with the records its count
+  // promises; false for a table missing or short, and for any type that is no story table.
+  bool HoldsStoryTable(int type) const;
+  // False when the file was refused: it does not open or its directory cannot be read.
   bool Loaded() const { return loaded_; }
   // The file it was read from, as the game names it to the player.
   const std::string& Path() const { return path_; }
@@ -80,6 +85,7 @@ class CMsoulResource {
 
  private:
   Sections sections_{};
+  std::array<bool, kLastType + 1> storyTablesHeld_{};
   bool loaded_ = false;
   std::string path_;
 };

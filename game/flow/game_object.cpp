@@ -55,12 +55,14 @@ void CGameMain::BuildData() {
   specials = std::make_unique<SceneSpecials>();
   battle_ = MakeBattleSystemControl(*this);
   itemPool = std::make_unique<CGDItemPool>(g_gameDataBase);
+  // The music player lives as long as the data, whether the game runs or not: the data's
+  // commands play their sounds through it (money and items given, a hint).
+  music = std::make_unique<CdMusic>();
   refused_ = !msoulResource->Loaded() || !soulResReader->FilledDatabase();
 }
 
 CGameMain::CGameMain() {
   BuildData();
-  music = std::make_unique<CdMusic>();
   g_gameMain = this;
 }
 
@@ -106,7 +108,6 @@ CGameMain::CGameMain(int, char**) {
   cutscenes = std::make_unique<ScenePlayerHolder>();
   talkRunner = std::make_unique<TalkRunner>(kGameObjectScreenWidth, kGameObjectScreenHeight);
   talkRunner->LoadScript(kGameObjectTalkScript);
-  music = std::make_unique<CdMusic>();
   settings = std::make_unique<CSystemConfig>(music.get());
   settings->softwareRendering = Hardware3DValue == 0 ? 1 : 0;
   transition = std::make_unique<ScreenTransition>();

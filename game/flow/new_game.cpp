@@ -38,9 +38,9 @@ void CGameMain::NewGame(int hero) {
   const NewGameStart start = NewGameStartFor(hero);
   // Refused before anything changes: the title opens again as it was, with the hero choice its
   // arguments gave.
-  if (!StageSceneExists(start.stage)) {
+  if (const auto refused = RefusedStageFile(msoulResource.get(), start.stage)) {
     OpenTitle(titleArguments_);
-    TellUnloadableFile(StageScenePath(start.stage));
+    TellUnloadableFile(*refused);
     return;
   }
   ForgetLastGame();

@@ -73,14 +73,16 @@ std::optional<std::vector<SaveSectionEntry>> ReadSaveTable(std::span<const std::
   return entries;
 }
 
-std::optional<std::vector<SaveFileSection>> VisitSaveSections(std::span<const std::uint8_t> file, int tableEntries) {
+std::optional<SaveSectionVisit> VisitSaveSections(std::span<const std::uint8_t> file, int tableEntries) {
   const auto table = ReadSaveTable(file, tableEntries);
   if (!table) return std::nullopt;
   const std::int64_t tableBytes = static_cast<std::int64_t>(kSaveEntryBytes) * tableEntries;
   const auto fileBytes = static_cast<std::int64_t>(file.size());
-  std::vector<SaveFileSection> visited;
+  SaveSectionVisit visit;
   int visitLimit = 1;
-  for (int i = 0; i < visitLimit && i < tableEntries; ++i) {
+  int next = 0;  // the first entry the visit leaves
+  while (next < visitLimit && next < tableEntries) {
+    const int i = next++;
     const SaveSectionEntry& entry = (*table)[static_cast<std::size_t>(i)];
     if (entry.elementSize == 0) continue;
     std::int64_t extent = entry.length;
@@ -90,17 +92,20 @@ std::optional<std::vector<SaveFileSection>> VisitSaveSections(std::span<const st
       if (extent < 0 || (extent & 0xFFFF) != entry.length) return std::nullopt;
     }
     if (entry.offset < tableBytes || entry.offset + extent > fileBytes) return std::nullopt;
-    visited.push_back({entry, file.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(extent))});
+    visit.sections.push_back(
+        {entry, file.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(extent))});
     if (entry.type != kSaveSummarySection) continue;
     if (entry.length != kSaveSummaryLength) {
       platform::debugTrace("Save file version no compatible!");
       break;
     }
-    ByteCursor summary(visited.back().bytes);
+    ByteCursor summary(visit.sections.back().bytes);
     summary.Skip(SaveSummaryField::kSectionCount);
     visitLimit = std::clamp<int>(summary.I16(), 1, tableEntries);
   }
-  return visited;
+  visit.leftListedSections = std::any_of(table->begin() + next, table->end(),
+                                         [](const SaveSectionEntry& entry) { return entry.elementSize != 0; });
+  return visit;
 }
 
 std::vector<std::uint8_t> ScrambleSuperSaveHeader() {

@@ -94,13 +94,18 @@ struct SaveFileSection {
 };
 
 // The sections a reader visits, in table order: one entry until the summary is read, then as
-// many as the summary's section count (at most the table's). Absent entries are passed over;
-// a summary whose length is not 100 is visited and ends the visit (the debug text "Save file
-// version no compatible!"). A hero-soul section's bytes run to the next entry's offset (or
-// the file's end), since its 16-bit length cannot hold a long section. None when a visited
-// section's bytes leave the file or reach into the table, or the hero-soul extent disagrees
-// with its length.
-std::optional<std::vector<SaveFileSection>> VisitSaveSections(std::span<const std::uint8_t> file, int tableEntries);
+// many as the summary's section count (at most the table's). Absent entries (element size 0) are
+// passed over; a summary whose length is not 100 is visited and ends the visit (the debug text
+// "Save file version no compatible!"). A hero-soul section's bytes run to the next entry's offset
+// (or the file's end), since its 16-bit length cannot hold a long section.
+struct SaveSectionVisit {
+  std::vector<SaveFileSection> sections;
+  // The table lists a section (an entry whose element size is not 0) that the visit left.
+  bool leftListedSections = false;
+};
+// None when a visited section's bytes leave the file or reach into the table, or the hero-soul
+// extent disagrees with its length.
+std::optional<SaveSectionVisit> VisitSaveSections(std::span<const std::uint8_t> file, int tableEntries);
 
 // The super save's header text scrambled by its key, with the closing NUL.
 std::vector<std::uint8_t> ScrambleSuperSaveHeader();

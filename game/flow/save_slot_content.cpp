@@ -59,10 +59,12 @@ float ParsedSaveSlot::SummaryFloat(std::size_t offset) const {
 
 std::optional<ParsedSaveSlot> ParseSaveSlot(std::span<const std::uint8_t> file, int eventCount, int sceneCount,
                                             int heroCount) {
-  const auto sections = VisitSaveSections(file, kSlotSectionCount);
-  if (!sections) return RefuseSaveSlot("a section lies outside the file");
+  const auto visit = VisitSaveSections(file, kSlotSectionCount);
+  if (!visit) return RefuseSaveSlot("a section lies outside the file");
+  // The sections the summary's count leaves would be lost to the game, and to every save after.
+  if (visit->leftListedSections) return RefuseSaveSlot("its summary counts fewer sections than its table lists");
   ParsedSaveSlot slot;
-  for (const SaveFileSection& section : *sections) {
+  for (const SaveFileSection& section : visit->sections) {
     const SaveSectionEntry& entry = section.entry;
     const std::span<const std::uint8_t> bytes = section.bytes;
     switch (entry.type) {

@@ -88,7 +88,7 @@ bool SavedLeaderKindFits(const ParsedSaveSlot& saved) {
 }
 
 // The slot and the scene file it enters; when either is refused (with a debug text), no slot
-// and the file the player is told of: the slot's, or the scene's when that is missing.
+// and the file the player is told of: the slot's, or the scene's when that does not load.
 struct CheckedSaveSlot {
   std::optional<ParsedSaveSlot> saved;
   std::string sceneFile;
@@ -117,8 +117,8 @@ CheckedSaveSlot ReadCheckedSaveSlot(CGameMain& game, int slot) {
   }
   std::string sceneFile =
       SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
-  if (!StageSceneExists(sceneFile)) {
-    platform::debugTrace("Save file refused: its scene " + sceneFile + " is missing");
+  if (!StageSceneLoads(sceneFile)) {
+    platform::debugTrace("Save file refused: its scene " + sceneFile + " does not load");
     return {std::nullopt, {}, StageScenePath(sceneFile)};
   }
   return {std::move(saved), std::move(sceneFile), {}};

@@ -66,8 +66,29 @@ bool IsPlainStageName(std::string_view name) {
 
 std::string StageScenePath(std::string_view name) { return std::string(kSceneDirectory) + "\\" + std::string(name); }
 
-bool StageSceneExists(std::string_view name) {
-  return IsPlainStageName(name) && platform::resolvePath(StageScenePath(name));
+bool StageSceneLoads(std::string_view name) {
+  return IsPlainStageName(name) && platform::resolvePath(StageScenePath(name)) &&
+         SceneData::ReadsWhole(StageScenePath(name));
+}
+
+std::optional<std::string> RefusedStageFile(const CMsoulResource* resource, const std::string& name) {
+  const std::string shown = name.substr(0, kStageNameLimit);
+  if (!IsPlainStageName(name)) {
+    platform::debugTrace("Stage name refused: " + shown);
+    return StageScenePath(shown);
+  }
+  if (StartsWithMap(name)) return std::nullopt;
+  if (!StageSceneLoads(name)) {
+    platform::debugTrace("Stage change refused: no stage " + name);
+    return StageScenePath(name);
+  }
+  const bool tableLost = resource && !(resource->HoldsStoryTable(kMsoulSceneCount) &&
+                                       resource->HoldsStoryTable(kMsoulSceneTable));
+  if (tableLost && FindSceneTableIndex(*resource, name) == 0) {
+    platform::debugTrace("Stage change refused: the scene table lacks " + name);
+    return resource->Path();
+  }
+  return std::nullopt;
 }
 
 int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile) {
@@ -106,19 +127,6 @@ AreaTransition TransitionInto(const CGameMain& game, int area) {
   return AreaTransitionFor(area, prologueRan);
 }
 
-// The scene file, as the player is told of it, without which a change to stage `name` cannot go
-// ahead (traced): the stage's own. None when the change can go ahead.
-std::optional<std::string> RefusedStageFile(const std::string& name) {
-  const std::string shown = name.substr(0, kStageNameLimit);
-  if (!IsPlainStageName(name)) {
-    platform::debugTrace("Stage name refused: " + shown);
-    return StageScenePath(shown);
-  }
-  if (StartsWithMap(name) || StageSceneExists(name)) return std::nullopt;
-  platform::debugTrace("Stage change refused: no stage " + name);
-  return StageScenePath(name);
-}
-
 }  // namespace
 
 void CGameMain::ChangeStageByIndex(int index, int entry) {
@@ -128,7 +136,7 @@ void CGameMain::ChangeStageByIndex(int index, int entry) {
 }
 
 bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
-  if (const auto refused = RefusedStageFile(name)) {
+  if (const auto refused = RefusedStageFile(msoulResource.get(), name)) {
     TellRefusedExit(*refused);
     return false;
   }
@@ -138,7 +146,7 @@ bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
 bool CGameMain::ChangeStage(const std::string& name, int entry) {
   // Refused before anything changes: a missing stage of another area would otherwise leave the
   // party in the transition stage for good.
-  if (const auto refused = RefusedStageFile(name)) {
+  if (const auto refused = RefusedStageFile(msoulResource.get(), name)) {
     TellUnloadableFile(*refused);
     return false;
   }
@@ -169,7 +177,7 @@ void CGameMain::StartAreaTransition(int area) {
   areaBeforeTransition_ = areaIndex;
   // Without its stage the transition's cut scene plays over the scene the party leaves, and the
   // destination loads after it all the same: nothing the player asked is refused.
-  if (!StageSceneExists(transition.stage)) QxTellUnloadableFileOnce(StageScenePath(transition.stage));
+  if (!StageSceneLoads(transition.stage)) QxTellUnloadableFileOnce(StageScenePath(transition.stage));
   showStageBanner = 0;
   LoadStage(transition.stage, 0);
   showStageBanner = 1;
@@ -178,12 +186,12 @@ void CGameMain::StartAreaTransition(int area) {
 }
 
 void CGameMain::LoadAreaTransitionDestination() {
-  if (StageSceneExists(pendingStage)) {
+  if (StageSceneLoads(pendingStage)) {
     LoadStage(pendingStage, pendingEntry);
     return;
   }
   const std::string destination = StageScenePath(pendingStage);
-  if (!StageSceneExists(stageBeforeTransition_)) {
+  if (!StageSceneLoads(stageBeforeTransition_)) {
     EndForUnloadableFile(destination);
     return;
   }
@@ -214,7 +222,7 @@ void CGameMain::LoadStage(const std::string& name, int entry) {
 }
 
 int CGameMain::SwitchScene(const std::string& name, int entry) {
-  if (!StageSceneExists(name)) return 0;
+  if (!StageSceneLoads(name)) return 0;
   if (!scene) return 0;
   LeaveSceneSpecials(sceneNumber);
   SetFieldVisible(0, 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +23,15 @@ constexpr std::size_t kSceneRecordFirstObjectEventOffset = 32;  // uint16
 bool IsPlainStageName(std::string_view name);
 // The scene file of a stage as the player is told of it: "scenes\a013.SB".
 std::string StageScenePath(std::string_view name);
-// A plain stage name whose scene file is in the scenes' directory.
-bool StageSceneExists(std::string_view name);
+// A plain stage name whose scene file is in the scenes' directory and reads whole: a load of it
+// is not refused (SceneData::ReadsWhole).
+bool StageSceneLoads(std::string_view name);
+// The file the player is told of when a change to stage `name` cannot go ahead (traced): the
+// stage's scene when its name is not plain or the file is missing or damaged; the resource's
+// file when its scene table, lost in whole or part, lacks the stage (which would have no
+// number, area or events, nor be saved where it could be loaded). None when the change can go
+// ahead; a name beginning with "map" always can.
+std::optional<std::string> RefusedStageFile(const CMsoulResource* resource, const std::string& name);
 // A stage name beginning with "map" (any case) opens the world map.
 bool StartsWithMap(std::string_view name);
 // The area of the scene file's record; 0 when the table lacks it.

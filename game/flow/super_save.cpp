@@ -91,10 +91,10 @@ std::optional<SuperSaveRead> ReadSuperSaveFile() {
 }
 
 std::optional<SuperSaveRead> ParseSuperSave(std::span<const std::uint8_t> file) {
-  const auto sections = VisitSaveSections(file, kSuperSaveSectionCount);
-  if (!sections) return std::nullopt;
+  const auto visit = VisitSaveSections(file, kSuperSaveSectionCount);
+  if (!visit) return std::nullopt;
   SuperSaveRead read;
-  for (const SaveFileSection& section : *sections) {
+  for (const SaveFileSection& section : visit->sections) {
     if (section.entry.type == kSaveFlagsAndSwitches) {
       if (section.bytes.size() < kSuperSaveSwitchBytes) return std::nullopt;
       std::copy_n(section.bytes.begin(), kSuperSaveSwitchBytes, read.switchBits.begin());

@@ -155,7 +155,8 @@ SceneMaterial readMaterial(ByteCursor& in, std::int16_t version) {
 
 class SceneBinaryReader {
  public:
-  SceneBinaryReader(SceneData& scene, ByteCursor& in) : scene_(scene), in_(in) {}
+  SceneBinaryReader(SceneData& scene, ByteCursor& in, bool buildNodes)
+      : scene_(scene), in_(in), buildNodes_(buildNodes) {}
 
   bool Read() {
     in_.Skip(16);
@@ -313,7 +314,7 @@ class SceneBinaryReader {
     if (animated) object.animation = readAnimation(block);
     if (block.Failed()) return false;
 
-    object.node = clone ? BuildClone(object, geometry) : scene_.BuildObjectMesh(object, geometry);
+    if (buildNodes_) object.node = clone ? BuildClone(object, geometry) : scene_.BuildObjectMesh(object, geometry);
     scene_.objects.push_back(std::move(object));
     return true;
   }
@@ -478,11 +479,12 @@ class SceneBinaryReader {
 
   SceneData& scene_;
   ByteCursor& in_;
+  const bool buildNodes_;
   std::int16_t version_ = 0;
   SbSection sections_[kSbSectionCount];
 };
 
-void SceneData::ReadBinary(const std::string& path) {
+void SceneData::ReadBinary(const std::string& path, bool buildNodes) {
   const auto read = ReadDataFileBytes(path);
   if (!read) {
     platform::debugTrace("File " + path + " Opend Error.");
@@ -491,7 +493,7 @@ void SceneData::ReadBinary(const std::string& path) {
   }
   const std::vector<std::uint8_t>& bytes = *read;
   ByteCursor in(bytes);
-  SceneBinaryReader reader(*this, in);
+  SceneBinaryReader reader(*this, in, buildNodes);
   if (bytes.size() < kSbHeaderBytes || !reader.Read()) {
     platform::debugTrace("File " + path + " holds damaged scene data.");
     Clear();

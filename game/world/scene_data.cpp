@@ -7,6 +7,7 @@
 #include "engine/assets/qx_assets.h"
 #include "engine/core/qx_unloadable.h"
 #include "engine/scene/qx_scene.h"
+#include "game/components/data_file_bytes.h"
 #include "game/components/engine_helpers.h"
 #include "game/flow/game_services.h"
 
@@ -127,7 +128,7 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
 
   name = sceneName;
   const std::string path = directory + name;
-  if (!name.empty() && (name.back() == 's' || name.back() == 'S'))
+  if (TextForm(name))
     ReadText(path);
   else
     ReadBinary(path);
@@ -138,6 +139,16 @@ SceneData::SceneData(std::string_view sceneDirectory, std::string_view sceneName
 }
 
 SceneData::~SceneData() { Clear(); }
+
+bool SceneData::TextForm(std::string_view name) { return !name.empty() && (name.back() == 's' || name.back() == 'S'); }
+
+bool SceneData::ReadsWhole(const std::string& path) {
+  // A text file keeps what it reads up to any damage: only one that does not open is refused.
+  if (TextForm(path)) return ReadDataFileBytes(path).has_value();
+  SceneData scratch;
+  scratch.ReadBinary(path, false);
+  return !scratch.refused_;
+}
 
 void SceneData::RefuseDamagedRecords(const std::string& path) {
   const SceneReach reach(objects);

@@ -31,6 +31,10 @@ class SceneData {
   int FindPoint(int id, float* position, float* direction) const;
   // The file could not be opened, or a binary file was damaged: the scene is empty.
   bool Refused() const { return refused_; }
+  // Whether a load of the scene file at `path` would not be refused: the file opens and, in the
+  // binary form, reads whole. It is read as a load reads it, making nothing of the engine's, so
+  // that a scene can be checked before the one it replaces is let go.
+  static bool ReadsWhole(const std::string& path);
 
   // Texture-loading options passed to every material: level count 1 only on hardware with
   // at most 8,000,000 bytes of texture memory, else 0; mode 2 on hardware, else 3.
@@ -55,6 +59,10 @@ class SceneData {
   OutlineList shadowChains;  // the outlines of the shadow-area meshes
 
  private:
+  // A scene that only checks its file (ReadsWhole).
+  SceneData() = default;
+  // A name ending in "s" or "S" is read as text, any other as binary.
+  static bool TextForm(std::string_view name);
   bool Hardware() const;
   // Destroys the nodes and empties every table.
   void Clear();
@@ -71,8 +79,9 @@ class SceneData {
   void RefuseDamagedRecords(const std::string& path);
 
   void ReadText(const std::string& path);
-  // A damaged file is refused whole: the scene is emptied again.
-  void ReadBinary(const std::string& path);
+  // A damaged file is refused whole: the scene is emptied again. Without `buildNodes` the
+  // objects get no engine nodes.
+  void ReadBinary(const std::string& path, bool buildNodes = true);
 
   // The engine side of objects, shared by both forms.
   void CreateMaterial(SceneMaterial& material) const;

@@ -428,15 +428,16 @@ INSTANTIATE_TEST_SUITE_P(
                           "resource\\bi.dat"},
         // The forest's encounters, in the scene table, name an enemy the records lack.
         RefusedBattleCase{"ForestWithTheEnemyIdChanged", BattleKind::kForest, "forest enemy id changed",
-                          "Resource\\msoul.res"},
+                          "resource\\msoul.res"},
         RefusedBattleCase{"ForestWithTheSlimeModelCut", BattleKind::kForest, "model cut",
                           "creature\\battle\\Slime.MCB"},
-        // The ground it is fought on: the battle's scene.
+        // The ground it is fought on: the battle's scene, named as asked where it is missing and as
+        // the data folder spells it where it is cut.
         RefusedBattleCase{"StoryWithTheBattleSceneMissing", BattleKind::kStory, "scene missing",
                           "BattleScene\\B001.sb"},
         RefusedBattleCase{"ConsoleBossWithTheBattleSceneCut", BattleKind::kConsoleBoss, "scene cut",
-                          "BattleScene\\B001.sb"},
-        RefusedBattleCase{"ForestWithTheBattleSceneCut", BattleKind::kForest, "scene cut", "BattleScene\\B001.sb"}),
+                          "BattleScene\\b001.sb"},
+        RefusedBattleCase{"ForestWithTheBattleSceneCut", BattleKind::kForest, "scene cut", "BattleScene\\b001.sb"}),
     [](const ::testing::TestParamInfo<RefusedBattleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

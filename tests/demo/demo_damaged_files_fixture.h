@@ -1,7 +1,8 @@
 // What the tests on damaged copies of the demo share: a file cut short, the settings file as the
 // game writes it, the save folder's files, an engine tick as the engine runs it, the error box's
-// text naming a file, a package's directory entries, the program ended by a file it cannot go on
-// without, the main window opened and closed, and the check that the game went on past the damage.
+// text naming a file, a package's directory entries, the program naming a damaged file and ending
+// or going on, the main window opened and closed, and the check that the game went on past the
+// damage.
 #pragma once
 
 #include <algorithm>
@@ -98,23 +99,31 @@ class DemoDamagedFiles : public DemoData {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
   }
-  // The program itself started in the demo folder, headless on the manual clock (the tick limit
-  // only a guard), for a file it cannot go on without: it names `shown` in one error box and then
-  // ends with status 0 as a quit ends it, without showing a frame.
-  void ExpectTheProgramToNameAndEnd(const std::string& shown) const {
+  // The program itself started in the demo folder, headless on the manual clock, for a damaged
+  // file: it names `shown` in one error box; then, for a file it cannot go on without, it ends
+  // with status 0 as a quit ends it, without showing a frame (the tick limit only a guard); for
+  // one it goes on without, it shows its frames (the 100th captured) until the tick limit.
+  void ExpectTheProgramToName(const std::string& shown, bool goesOn) const {
     const std::filesystem::path capture = folder.path / "capture", errors = folder.path / "errors.txt";
     std::filesystem::remove_all(capture);
-    const std::map<std::string, std::string> variables = {
+    std::map<std::string, std::string> variables = {
         {"CALVADRINE_HEADLESS", "1"},         {"CALVADRINE_MANUAL_CLOCK", "1"},
         {"CALVADRINE_TICK_LIMIT", "300"},     {"CALVADRINE_CAPTURE_DIR", capture.string()},
         {"XDG_RUNTIME_DIR", folder.path.string()}};
+    if (goesOn) {
+      variables["CALVADRINE_TICK_LIMIT"] = "120";
+      variables["CALVADRINE_CAPTURE_FRAMES"] = "100";
+    }
     EXPECT_EQ(RunProgram({CALVADRINE_PROGRAM}, folder.path, variables, errors), 0);
     std::ifstream in(errors);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
       if (line.starts_with("[")) lines.push_back(line);
     EXPECT_EQ(lines, std::vector<std::string>{"[Error message] Error to load " + shown + "!"});
-    EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture));
+    if (goesOn)
+      EXPECT_TRUE(std::filesystem::exists(capture / "frame_000100.png"));
+    else
+      EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture));
   }
   // The directory entry of a package member by name; 0 when there is none.
   static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {

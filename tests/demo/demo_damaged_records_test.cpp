@@ -1,8 +1,8 @@
-// Records the game trusts, damaged in a copy of the demo and met through the game object and the
-// program: "msoul.res" whose directory no longer lists a table the game cannot go on without
-// (its event records, its scene table) is named at start and the program ends once the box is
-// closed, as for a damaged "msoul.res"; the first hero's battle model with its actions' loop
-// sections outside their frames loads untold, and its battle is fought in view.
+// Records the game trusts, damaged in a copy of the demo and met through the game object:
+// "msoul.res" whose directory no longer lists a story table (its event records, its scene table)
+// is named once at start and the game goes on with what it has; the first hero's battle model
+// with its actions' loop sections outside their frames loads untold, and its battle is fought in
+// view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,24 +40,43 @@ class DemoDamagedRecords : public demo_testing::DemoDamagedFiles {
   }
 };
 
-// Without its event records, or without its scene records, "msoul.res" refuses the game object
-// at start, told once by its name; the program itself names it and then ends with status 0 as a
-// quit ends it, without showing a frame (the tick limit is only a guard).
-TEST_F(DemoDamagedRecords, AnMsoulWithoutItsEventsOrItsSceneTableIsNamedAndTheProgramEnds) {
+// Without its event records, "msoul.res" is told once as the game starts, and a new game reaches
+// the village untold; the game goes on.
+TEST_F(DemoDamagedRecords, AnMsoulWithoutItsEventsIsToldOnceAndANewGameReachesTheVillage) {
   ASSERT_TRUE(session.started && written);
-  const std::vector<std::uint8_t> whole = Bytes("resource/msoul.res");
-  for (const std::uint16_t type : {formats::kStoryEventType, formats::kStorySceneTableType}) {
-    SCOPED_TRACE(type);
-    ASSERT_NO_FATAL_FAILURE(Unlist(type));
-    const std::size_t told = BoxTexts().size();
-    EXPECT_TRUE(StartGame()->DataRefused());
-    const std::vector<std::string> boxes = BoxTexts();
-    EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(told), boxes.end()),
-              std::vector<std::string>{ErrorBox("Resource\\msoul.res")});
+  ASSERT_NO_FATAL_FAILURE(Unlist(formats::kStoryEventType));
+  auto gameMain = StartGame();
+  EXPECT_FALSE(gameMain->DataRefused());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")});
+  gameMain->OpenTitle(nullptr);
+  gameMain->NewGame(0);
+  EnterTheField(*gameMain);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")});
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
+}
 
-    ExpectTheProgramToNameAndEnd("Resource\\msoul.res");
-    folder.write("resource/msoul.res", whole);
+// Without its scene table, "msoul.res" is told as the game starts and each time a new game asks
+// for a stage the table would number (and an unnumbered stage could not be saved where it loads
+// again): the title stays as it was, taking input, and the game goes on.
+TEST_F(DemoDamagedRecords, AnMsoulWithoutItsSceneTableIsToldAtStartAndAtEachNewGameTheTitleStaying) {
+  ASSERT_TRUE(session.started && written);
+  ASSERT_NO_FATAL_FAILURE(Unlist(formats::kStorySceneTableType));
+  auto gameMain = StartGame();
+  EXPECT_FALSE(gameMain->DataRefused());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")});
+  gameMain->OpenTitle(nullptr);
+  for (std::size_t asked = 1; asked <= 2; ++asked) {
+    gameMain->NewGame(0);
+    EXPECT_EQ(gameMain->mode, game::kModeScreen);
+    EXPECT_EQ(gameMain->currentScene, nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>(1 + asked, ErrorBox("resource\\msoul.res")));
   }
+  EXPECT_FALSE(demo_testing::TitleOffersHeroChoice());  // its New game button answers at once
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
 }
 
 // The first hero's battle model with every action's loop section outside its frames: a loop start

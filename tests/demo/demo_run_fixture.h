@@ -43,7 +43,7 @@ struct DemoSavedSlot {
   std::vector<game::SaveFileSection> sections;
 
   explicit DemoSavedSlot(std::vector<std::uint8_t> bytes) : file(std::move(bytes)) {
-    if (auto visited = game::VisitSaveSections(file, game::kSlotSectionCount)) sections = std::move(*visited);
+    if (auto visited = game::VisitSaveSections(file, game::kSlotSectionCount)) sections = std::move(visited->sections);
   }
 
   std::span<const std::uint8_t> Section(int type) const {

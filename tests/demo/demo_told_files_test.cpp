@@ -150,7 +150,7 @@ TEST_F(DemoToldFiles, AnNpcTableWithoutTheElderIsToldOnceARun) {
     gameMain->NewGame(0);
     EnterTheField(*gameMain);
     ASSERT_EQ(gameMain->mode, game::kModeField);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("Resource\\msoul.res")}) << load;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")}) << load;
     EXPECT_EQ(gameMain->currentScene->world->Actor(0).Body(), nullptr);
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);

@@ -152,8 +152,10 @@ class DemoToldFightingStyles : public DemoToldPlayFiles {};
 TEST_P(DemoToldFightingStyles, AreToldOnceARunAsTheFirstBattleReadsThem) {
   ASSERT_NO_FATAL_FAILURE(Apply(GetParam()));
   bool first = true;
-  FightTwice([&first](game::CGameMain& gameMain, const std::vector<std::string>& boxes) {
-    const std::vector<std::string> told{ErrorBox("Creature\\Battle\\Ai.txt")};
+  // Named as the battle asks for it where it is missing, as the data folder spells it where cut.
+  const std::vector<std::string> told{
+      ErrorBox(GetParam().missing ? "Creature\\Battle\\Ai.txt" : "creature\\battle\\Ai.txt")};
+  FightTwice([&first, &told](game::CGameMain& gameMain, const std::vector<std::string>& boxes) {
     EXPECT_EQ(boxes, first ? told : std::vector<std::string>{});
     EXPECT_EQ(gameMain.battleSystem->Enemy(0)->styleFlags.Count(), 0);
     first = false;

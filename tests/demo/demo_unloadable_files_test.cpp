@@ -1,8 +1,9 @@
 // Files the game cannot go on without, damaged in a copy of the demo: the player is told with
 // the engine's error box naming the file, each time he asks for what needs it; where it is
 // missed after the old scene or game has gone, the game ends at the next frame as a quit does,
-// the saves and the settings as they were; where it is missed before anything changed, the game
-// goes on where it was. (An exit to a missing stage: demo_data_test.cpp.)
+// the saves and the settings as they were; where it is missed before anything changed (a stage's
+// scene, missing or cut short, is read whole before the old one goes), the game goes on where it
+// was. (An exit to a missing stage: demo_data_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/flow/event_runner.h"
 #include "game/flow/party.h"
 #include "game/flow/stages.h"
+#include "game/interface/main_window.h"
 #include "game/interface/record_window.h"
 #include "game/world/scene_manager.h"
 #include "platform/message_box.h"
@@ -61,23 +63,48 @@ void WalkIntoTheVillagesExit(game::CGameMain& gameMain) {
   });
 }
 
-TEST_F(DemoUnloadableFiles, TheForestCutShortEndsTheGameOnceTheLeaderHasWalkedIntoIt) {
+// The forest's scene cut short is read whole before the village is let go: walking into the
+// village's exit, the leader is told once (every step in the exit meets it again) and walks on in
+// the village; the developer console's stage command is told each time. Nothing is lost: the
+// party saves in the village and the slot loads back there, and the game goes on.
+TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
   ASSERT_TRUE(session.started && written);
   const std::vector<std::uint8_t> settings = WrittenSettings();
   ASSERT_FALSE(settings.empty());
   CutShort("scenes/a013.SB");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
-  const auto saves = SaveFiles();
+  const int money = game::g_gameDataBase.party.Money();
+  const int village = gameMain->sceneNumber;
 
   WalkIntoTheVillagesExit(*gameMain);
-  EXPECT_TRUE(gameMain->Ending());
+  EXPECT_FALSE(gameMain->Ending());
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_LT(demo_testing::LeaderY(*gameMain), -900.0f) << "the leader did not walk into the exit";
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("scenes\\a013.SB")});
-  EXPECT_TRUE(TickEndsTheLoop(*gameMain));
+  EXPECT_FALSE(gameMain->consoleGame->ChangeStage(demo::kDemoSecondStage));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("scenes\\a013.SB")));
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  float stood[3];
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+
+  // The main window that saves keeps the leader's placement when it opens.
+  gameMain->savedLeaderPlacement = {{stood[0], stood[1], stood[2]}, {0.0f, -1.0f, 0.0f}};
+  ASSERT_EQ(gameMain->SaveGame(0, game::BuildSaveSummary(game::g_gameDataBase, gameMain->sceneNumber, "village")), 1);
+  game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = money + 7;
+  ASSERT_EQ(gameMain->LoadGame(0), 1);
+  EXPECT_EQ(gameMain->sceneNumber, village);
+  EXPECT_EQ(game::g_gameDataBase.party.Money(), money);
+  float loaded[3];
+  gameMain->party.GetLeaderPlacement(loaded, nullptr);
+  EXPECT_NEAR(loaded[0], stood[0], 0.01f);
+  EXPECT_NEAR(loaded[1], stood[1], 0.01f);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
   gameMain.reset();
-  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts().size(), 2u);
   EXPECT_EQ(Bytes("GhSys.cfg"), settings);
-  EXPECT_EQ(SaveFiles(), saves);
 }
 
 // The first hero's walking body cut short, missed once the scene has gone: at a new game, and
@@ -261,20 +288,76 @@ TEST_F(DemoUnloadableFiles, ADamagedSaveSlotIsToldEachTimeItIsLoadedAndKeepsItsB
   gameMain.reset();
 }
 
-// The program itself with a resource file cut short: the reader's box names it, and the program
-// then ends with status 0 as a quit ends it, without showing a frame (the tick limit is only a
-// guard).
-TEST_F(DemoUnloadableFiles, AResourceFileCutShortIsNamedAndTheProgramThenEnds) {
+// A game saved in the village, its summary then counting one section of the eleven its table
+// lists (the story, the items, the talks would go unread): loaded from the field's main window and
+// from the title, it is refused each time, told by the slot's file once the loading screen is
+// down; the party stays where it stood with the story as it was, the title takes input, and the
+// slot keeps its bytes.
+TEST_F(DemoUnloadableFiles, ASlotCountingOneSectionIsRefusedFromTheFieldAndFromTheTitle) {
+  ASSERT_TRUE(session.started && written);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  float stood[3];
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  // The main window that saves keeps the leader's placement when it opens.
+  gameMain->savedLeaderPlacement = {{stood[0], stood[1], stood[2]}, {0.0f, 1.0f, 0.0f}};
+  ASSERT_EQ(gameMain->SaveGame(0, game::BuildSaveSummary(game::g_gameDataBase, gameMain->sceneNumber, "village")), 1);
+  const std::vector<std::uint8_t> slot = formats::withSummarySectionCount(Bytes("save/GhSave00.sav"), 1);
+  folder.write("save/GhSave00.sav", slot);
+  gameMain->SetFlag(12, 1);  // played on since the save
+  const demo_testing::DemoStoryState before(*gameMain);
+
+  std::vector<std::pair<std::string, bool>> told;  // each box with whether the loading screen was up
+  platform::setMessageBoxSink([&told, &gameMain](const std::string& caption, const std::string& text) {
+    told.emplace_back(caption + ": " + text, gameMain->loadingShown || gameMain->loadingAnimation);
+  });
+  const std::pair<std::string, bool> slotBox{ErrorBox("save\\GhSave00.sav"), false};
+  gameMain->OpenMainMenu();
+  gameMain->OnFrame(1);  // the manager takes the window on
+  auto* window = dynamic_cast<game::CVunMainWnd*>(game::g_gameUIController->mainResult.window);
+  ASSERT_NE(window, nullptr);
+  window->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
+  gameMain->RunFrameCommand(1);
+  for (int step = 0; step < 60 && gameMain->mode != game::kModeField; ++step) game::GameModeStepCallback(1);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(told, std::vector{slotBox});
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  demo_testing::ExpectTheStoryAsItWas(*gameMain, before, before.runCounts, stood);
+  EXPECT_TRUE(gameMain->TestFlag(12));
+
+  for (int asked = 1; asked <= 2; ++asked) {
+    gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
+    auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
+    ASSERT_NE(title, nullptr);
+    title->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
+    gameMain->RunFrameCommand(1);
+    EXPECT_EQ(gameMain->mode, game::kModeScreen);
+    EXPECT_TRUE(demo_testing::TitleOffersHeroChoice()) << asked;
+  }
+  EXPECT_EQ(told, std::vector(3, slotBox));
+  platform::setMessageBoxSink({});
+  EXPECT_EQ(Bytes("save/GhSave00.sav"), slot);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
+}
+
+// The program itself with a resource file cut short: the reader's box names it. Without the
+// game database ("RiZiri.res") the program then ends with status 0 as a quit ends it, without
+// showing a frame; "msoul.res", whose directory is whole, is read as far as it holds and the
+// program goes on to its title.
+TEST_F(DemoUnloadableFiles, AResourceFileCutShortIsNamedAndTheProgramEndsOrGoesOn) {
   ASSERT_TRUE(session.started && written);
   struct Case {
     const char* file;
     const char* shown;
+    bool goesOn;
   };
-  for (const Case& c : {Case{"resource/msoul.res", "Resource\\msoul.res"}, Case{"resource/RiZiri.res", "resource\\RiZiri.res"}}) {
+  for (const Case& c : {Case{"resource/msoul.res", "resource\\msoul.res", true},
+                        Case{"resource/RiZiri.res", "resource\\RiZiri.res", false}}) {
     const std::vector<std::uint8_t> whole = Bytes(c.file);
     CutShort(c.file);
     SCOPED_TRACE(c.file);
-    ExpectTheProgramToNameAndEnd(c.shown);
+    ExpectTheProgramToName(c.shown, c.goesOn);
     folder.write(c.file, whole);
   }
 }

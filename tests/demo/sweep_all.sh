@@ -31,12 +31,13 @@ echo "$runs" | sed 's|^|none - |' |
   xargs -r -P "$jobs" -L 1 "$here/sweep_run.sh" "$build/bin/calvadrine" "$pristine/demo" | tee "$pristine/pristine.txt"
 
 # The damages inside files: a file of the demo and a damage that calvadrine_damage does to it, one
-# field each reader trusts: the package's directory count, the needed scene table of msoul.res and
-# the first section of RiZiri.res made a type nothing keeps, every model's first action ending at
+# field each reader trusts: the package's directory count, the event records and the scene table
+# of msoul.res and the first section of RiZiri.res made a type nothing keeps, every model's first action ending at
 # frame -1, every lit scene's first light at intensity -1, and pictures one pixel wide: the title's
 # member of the interface package and the battle display's windows, built at every new game.
 inside="
 image/ui.qxo count
+resource/msoul.res type:1
 resource/msoul.res type:24
 resource/RiZiri.res type
 creature/Elder.MCB frames

@@ -35,6 +35,18 @@ TEST_F(Files, EveryComponentMatchesCaseBlind) {
   EXPECT_EQ(platform::resolvePath(name("texture\\sub\\stone.lbi\\more")), std::nullopt);
 }
 
+// The spelling on disk keeps the separators, dots and root as given and takes each existing
+// entry's own name; a name whose file is not there has none.
+TEST_F(Files, TheSpellingOnDiskNamesEachEntryAsItIsNamed) {
+  const std::string spelledRoot = root.string() + "\\";
+  EXPECT_EQ(platform::spellingOnDisk(name("texture\\SUB\\stone.lbi")), spelledRoot + "Texture\\Sub\\Stone.LBI");
+  EXPECT_EQ(platform::spellingOnDisk(name("TEXTURE/.\\sub//STONE.lbi")), spelledRoot + "Texture/.\\Sub//Stone.LBI");
+  EXPECT_EQ(platform::spellingOnDisk(name("texture\\..\\README.txt")), spelledRoot + "Texture\\..\\readme.txt");
+  EXPECT_EQ(platform::spellingOnDisk(name("texture")), spelledRoot + "Texture");
+  EXPECT_EQ(platform::spellingOnDisk(name("texture\\sub\\missing.lbi")), std::nullopt);
+  EXPECT_EQ(platform::spellingOnDisk(name("texture\\sub\\stone.lbi\\more")), std::nullopt);
+}
+
 TEST_F(Files, InsideAFolderMeansAfterResolvingDotsAndLinks) {
   const std::string folder = name("TEXTURE");
   EXPECT_TRUE(platform::dataNameInside(folder, name("texture\\sub\\stone.lbi")));

@@ -48,6 +48,11 @@ std::vector<std::uint8_t> buildSaveSummary(const SaveSummarySpec& summary) {
 
 namespace {
 
+void putU16(std::vector<std::uint8_t>& file, std::size_t at, std::uint16_t value) {
+  file[at] = static_cast<std::uint8_t>(value);
+  file[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 std::vector<std::uint8_t> countedZeros(int lists) {
   return std::vector<std::uint8_t>(2 * static_cast<std::size_t>(lists), 0);
 }
@@ -60,6 +65,22 @@ std::vector<std::uint8_t> runCountBody(const std::vector<std::uint8_t>& runCount
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> withSummarySectionCount(std::vector<std::uint8_t> file, std::int16_t count) {
+  constexpr std::size_t kCountInSummary = 34;
+  if (file.size() < 12) return file;
+  std::uint32_t summary = 0;
+  std::memcpy(&summary, &file[8], sizeof summary);
+  if (file[0] != 1 || file[1] != 0 || summary + kCountInSummary + 2 > file.size()) return file;
+  putU16(file, summary + kCountInSummary, static_cast<std::uint16_t>(count));
+  return file;
+}
+
+std::vector<std::uint8_t> withSectionOmitted(std::vector<std::uint8_t> file, int entry) {
+  const std::size_t elementSize = 12 * static_cast<std::size_t>(entry) + 2;
+  if (entry >= 0 && elementSize + 2 <= file.size()) putU16(file, elementSize, 0);
+  return file;
+}
 
 std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, std::int32_t leaderKind,
                                          const std::vector<std::array<std::int32_t, 3>>& attributes) {

@@ -39,6 +39,13 @@ struct SaveSummarySpec {
 };
 std::vector<std::uint8_t> buildSaveSummary(const SaveSummarySpec& summary);
 
+// A written save file changed as damage or a writer's choice leaves it. The summary's section
+// count (the summary found at the first table entry's offset) set to `count`; the file is kept
+// as it is when its first entry does not lead to a summary.
+std::vector<std::uint8_t> withSummarySectionCount(std::vector<std::uint8_t> file, std::int16_t count);
+// Table entry `entry` with an element size of 0: the section omitted, as a writer may omit one.
+std::vector<std::uint8_t> withSectionOmitted(std::vector<std::uint8_t> file, int entry);
+
 // A hero-soul record: its id, the leader kind it last led as (0 for a hero that never led) and
 // its attributes {id, base, bonus}; every other list empty.
 std::vector<std::uint8_t> heroSoulRecord(std::int32_t id, std::int32_t leaderKind,

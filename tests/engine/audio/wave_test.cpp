@@ -26,7 +26,7 @@ class Waves : public ::testing::Test {
     ASSERT_TRUE(engine.started);
     // Mix at the waves' own rate so that the silent output's samples are the waves' own.
     ASSERT_EQ(QxSoundSetPrimaryFormat(1, 8000, 16), 1);
-    QxDirSetWaves((folder.path / "Waves").string().c_str());
+    QxDirSetWaves((folder.path / "waves").string().c_str());
     QxDirSetExtra((folder.path / "Extra").string().c_str());
   }
 
@@ -213,7 +213,7 @@ TEST_F(Waves, AWaveThatCannotBePlayedIsToldOnceARunAndStaysSilent) {
   for (const auto& box : engine.boxes.boxes) told.push_back(box.text);
   std::vector<std::string> expected;
   for (const Case& c : cases)
-    expected.push_back("Error to load " + (folder.path / "Waves").string() + "\\" + c.name + ".wav!");
+    expected.push_back("Error to load " + (folder.path / "waves").string() + "\\" + c.name + ".wav!");
   EXPECT_EQ(told, expected);
 }
 

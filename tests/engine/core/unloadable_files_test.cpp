@@ -5,6 +5,7 @@
 
 #include "engine/core/qx_unloadable.h"
 #include "engine_session.h"
+#include "temp_folder.h"
 
 using testing_support::EngineSession;
 using testing_support::MessageBoxCapture;
@@ -48,6 +49,23 @@ TEST(UnloadableFiles, AFileGoneWithoutIsToldOnceARunARefusalEachTime) {
   MessageBoxCapture told;
   QxTellUnloadableFileOnce("texture\\stone.lbt");
   EXPECT_EQ(texts(told), std::vector<std::string>{"Error to load texture\\stone.lbt!"});
+}
+
+// The box names a file as the data folder spells it where it is there, and as asked where it
+// is not; the working folder's own path is dropped either way.
+TEST(UnloadableFiles, AFileIsNamedAsTheDataFolderSpellsIt) {
+  testing_support::TempFolder folder(true);
+  folder.write("save/GhSave00.bmp", {1});
+  EngineSession engine;
+  ASSERT_TRUE(engine.started);
+  MessageBoxCapture told;
+  QxTellUnloadableFile(".\\save\\GHSave00.bmp");
+  QxTellUnloadableFile((folder.path / "SAVE").string() + "\\ghsave00.BMP");
+  QxTellUnloadableFile("save\\GHSave01.bmp");
+  QxTellUnloadableFileOnce("Save\\ghsave00.bmp", "(M01)");
+  EXPECT_EQ(texts(told),
+            (std::vector<std::string>{"Error to load save\\GhSave00.bmp!", "Error to load save\\GhSave00.bmp!",
+                                      "Error to load save\\GHSave01.bmp!", "Error to load save\\GhSave00.bmp!(M01)"}));
 }
 
 // Held back by a scope that shows only the first file of one picture, a file is not yet told:

@@ -310,7 +310,7 @@ TEST_F(EnemyTest, AnEnemyThatCannotBeMadeRefusesTheBattleBeforeAnythingChanges) 
   } table[] = {{4242, "an unknown id", "resource\\RiZiri.res"},
                {enemy_test::kFirstEnemyId + 1, "a missing model file", "creature\\battle\\ghost.MCB"},
                {enemy_test::kFirstEnemyId + 2, "a refused model name", "resource\\RiZiri.res"},
-               {enemy_test::kFirstEnemyId + 3, "a model cut short", "creature\\battle\\halved.MCB"}};
+               {enemy_test::kFirstEnemyId + 3, "a model cut short", "creature\\battle\\halved.mcb"}};
   for (const auto& row : table) {
     SCOPED_TRACE(row.what);
     MakeBattle();

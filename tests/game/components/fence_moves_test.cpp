@@ -230,7 +230,7 @@ TEST(FenceMoves, LoadsBesideTheModelThroughTheResolverAndClonesDeeply) {
   ASSERT_TRUE(set);
   EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "troll.MCB"));
   EXPECT_TRUE(shown.empty());
-  const std::vector<std::string> told{"Error to load data\\monster\\cut.fn!"};
+  const std::vector<std::string> told{"Error to load Data\\Monster\\cut.fn!"};
   for (int made = 1; made <= 2; ++made) EXPECT_FALSE(game::LoadFenceMoves("data\\monster", "cut.MCB"));
   EXPECT_EQ(shown, told);
   QxForgetFilesToldOnce();  // a new run tells it again

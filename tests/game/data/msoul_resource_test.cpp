@@ -5,6 +5,7 @@
 #include "data_fixtures.h"
 #include "game/data/msoul_resource.h"
 #include "temp_folder.h"
+#include "engine/core/qx_unloadable.h"
 #include "tools/formats/binary_writer.h"
 #include "tools/formats/res_writer.h"
 #include "tools/formats/story_tables_writer.h"
@@ -19,6 +20,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 class MsoulResource : public ::testing::Test {
  protected:
+  void SetUp() override { QxForgetFilesToldOnce(); }  // each test a run of its own
   void Write(const std::vector<std::uint8_t>& file) { folder.write("Resource/msoul.res", file); }
 
   testing_support::TempFolder folder{true};
@@ -102,18 +104,37 @@ TEST_F(MsoulResource, TextsOutsideTheBlockOrWithoutTerminatorAreNull) {
   EXPECT_EQ(withoutOffsets.Text(0), nullptr);
 }
 
-// A first entry of type 0 leaves every table empty; the game cannot go on without its tables,
-// so the file is refused and told.
+// The tables of a resource, each as a text: its count and bytes, sub-tables and int.
+std::vector<std::string> TablesOf(const CMsoulResource& resource) {
+  std::vector<std::string> tables;
+  for (int type = 1; type <= CMsoulResource::kLastType; ++type) {
+    const game::MsoulTable table = resource.Table(type);
+    std::string text = std::to_string(type) + ": " + std::to_string(table.count) + " " +
+                       std::string(table.bytes.begin(), table.bytes.end());
+    for (int i = 0; i < resource.SubTableCount(type); ++i) {
+      const game::MsoulTable sub = resource.SubTable(type, i);
+      text += " [" + std::to_string(sub.count) + " " + std::string(sub.bytes.begin(), sub.bytes.end()) + "]";
+    }
+    if (resource.Value(type) != 0) text += " = " + std::to_string(resource.Value(type));
+    tables.push_back(text);
+  }
+  return tables;
+}
+
+// A first entry of type 0 ends the directory: the record stays all zero, and the file loads,
+// told once as it lacks the story tables. What follows the end is never read, damaged or not.
 TEST_F(MsoulResource, ATypeZeroEntryEndsTheTable) {
   std::vector<std::uint8_t> file = ResWriter().end().plain(25, 1, Bytes("x")).integer(28, 3).build();
   Write(file);
   const CMsoulResource resource("msoul.res");
-  EXPECT_EQ(resource.Table(25).count, 0);
-  EXPECT_EQ(resource.Value(28), 0);
-  EXPECT_FALSE(resource.Loaded());
-  EXPECT_EQ(boxes.texts.size(), 1u);
+  EXPECT_TRUE(resource.Loaded());
+  for (int type = 1; type <= CMsoulResource::kLastType; ++type) {
+    EXPECT_TRUE(resource.Table(type).bytes.empty()) << type;
+    EXPECT_EQ(resource.Table(type).count, 0) << type;
+    EXPECT_EQ(resource.Value(type), 0) << type;
+  }
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error to load Resource\\msoul.res!"});
 
-  // What follows the end is never read, damaged or not.
   boxes.texts.clear();
   ResWriter writer;
   file = formats::addMissingStoryTables(writer.plain(25, 1, Bytes("x"))).end().plain(26, 0, Bytes("far")).build();
@@ -123,26 +144,27 @@ TEST_F(MsoulResource, ATypeZeroEntryEndsTheTable) {
   Write(file);
   const CMsoulResource ended("msoul.res");
   EXPECT_EQ(ended.Table(25).count, 1);
+  EXPECT_TRUE(ended.Table(26).bytes.empty());
   EXPECT_TRUE(ended.Loaded());
   EXPECT_TRUE(boxes.texts.empty());
 }
 
-// The tables the game cannot go on without, each written with two records: the events (18
-// bytes each), their entries (4), the objects' event ranges (4), the NPC table (40), the scene
-// count (one byte a scene, as the writer gives it) and the scene records (120).
-struct NeededTable {
+// The story tables, each written with two records: the events (18 bytes each), their entries
+// (4), the objects' event ranges (4), the NPC table (40), the scene count (only its count is
+// read; the writer gives it one byte a scene) and the scene records (120).
+struct StoryTable {
   std::uint16_t type;
   std::size_t recordBytes;
 };
-constexpr NeededTable kNeededTables[] = {{1, 18}, {2, 4}, {3, 4}, {22, 40}, {23, 1}, {24, 120}};
+constexpr StoryTable kStoryTables[] = {{1, 18}, {2, 4}, {3, 4}, {22, 40}, {23, 1}, {24, 120}};
 
-enum class TableForm { Missing, Indexed, CountAboveItsRecords, ExactlyItsRecords, MoreThanItsCount };
+enum class TableForm { Missing, Indexed, CountAboveItsRecords, NoBytes, ExactlyItsRecords, MoreThanItsCount };
 
-// The needed tables and the texts, the table of `damaged` written in `form`.
+// The story tables and the texts, the table of `damaged` written in `form`.
 std::vector<std::uint8_t> GameTablesFile(std::uint16_t damaged, TableForm form) {
   ResWriter writer;
   writer.texts({"face", "", "second"});
-  for (const NeededTable& table : kNeededTables) {
+  for (const StoryTable& table : kStoryTables) {
     const std::vector<std::uint8_t> two(2 * table.recordBytes, 7);
     if (table.type != damaged) {
       writer.plain(table.type, 2, two);
@@ -150,8 +172,9 @@ std::vector<std::uint8_t> GameTablesFile(std::uint16_t damaged, TableForm form) 
     }
     switch (form) {
       case TableForm::Missing: break;
-      case TableForm::Indexed: writer.indexed(table.type, {ResSubTable{2, two}}); break;
+      case TableForm::Indexed: writer.indexed(table.type, {ResSubTable{2, two}, ResSubTable{0, {}}}); break;
       case TableForm::CountAboveItsRecords: writer.plain(table.type, 3, two); break;
+      case TableForm::NoBytes: writer.plain(table.type, 2, {}); break;
       case TableForm::ExactlyItsRecords: writer.plain(table.type, 2, two); break;
       case TableForm::MoreThanItsCount: writer.plain(table.type, 1, two); break;
     }
@@ -159,41 +182,130 @@ std::vector<std::uint8_t> GameTablesFile(std::uint16_t damaged, TableForm form) 
   return writer.build();
 }
 
-// A table the game needs that the file does not list, lists with an index or lists with fewer
-// bytes than its count's records refuses the file, told once by its name; the tables it holds
-// stay as read. A table whose bytes hold its count's records, or more, is taken.
-TEST_F(MsoulResource, ATableTheGameNeedsMissingOrShortOfItsCountRefusesTheFile) {
-  for (const NeededTable& table : kNeededTables) {
-    const std::pair<const char*, TableForm> refused[] = {{"missing", TableForm::Missing},
-                                                         {"indexed", TableForm::Indexed},
-                                                         {"count above its records", TableForm::CountAboveItsRecords}};
-    for (const auto& [what, form] : refused) {
-      // The scene count's records are bytes: a count above them is the damage every table is
-      // refused for whole (DamagedFilesAreRefusedWithAnEmptyRecord).
-      if (table.type == 23 && form == TableForm::CountAboveItsRecords) continue;
-      const std::string label = "type " + std::to_string(table.type) + " " + what;
-      Write(GameTablesFile(table.type, form));
+// A story table that the file does not list, or lists with fewer bytes than its count's
+// records, is told once by the file's name; the file loads, the table read as the file holds it
+// (empty, or the bytes there with the count as written: its readers take the records there
+// are) and every other table as read. The scene count's records are never read: short of
+// bytes it loads untold, as does a table whose bytes hold its records or more, and a table written
+// with an index, read behind its index with the index's count.
+TEST_F(MsoulResource, AStoryTableMissingOrShortOfItsCountIsToldOnceAndReadAsItIs) {
+  struct Case {
+    const char* what;
+    TableForm form;
+    bool told;
+    int count;            // of the table as read
+    std::size_t records;  // that its bytes hold
+  };
+  const Case cases[] = {{"missing", TableForm::Missing, true, 0, 0},
+                        {"indexed", TableForm::Indexed, false, 2, 2},
+                        {"count above its records", TableForm::CountAboveItsRecords, true, 3, 2},
+                        {"no bytes", TableForm::NoBytes, true, 2, 0},
+                        {"exactly its records", TableForm::ExactlyItsRecords, false, 2, 2},
+                        {"more than its count", TableForm::MoreThanItsCount, false, 1, 2}};
+  for (const StoryTable& table : kStoryTables) {
+    for (const Case& c : cases) {
+      // The scene count's bytes are never read: only its absence is told.
+      const bool told = c.told && (table.type != 23 || c.form == TableForm::Missing);
+      const std::string label = "type " + std::to_string(table.type) + " " + c.what;
+      Write(GameTablesFile(table.type, c.form));
+      QxForgetFilesToldOnce();
       boxes.texts.clear();
       const CMsoulResource resource("msoul.res");
-      EXPECT_FALSE(resource.Loaded()) << label;
-      ASSERT_EQ(boxes.texts.size(), 1u) << label;
-      EXPECT_NE(boxes.texts[0].find("Resource\\msoul.res!"), std::string::npos) << label << ": " << boxes.texts[0];
+      EXPECT_TRUE(resource.Loaded()) << label;
+      EXPECT_EQ(boxes.texts, told ? std::vector<std::string>{"Error to load Resource\\msoul.res!"}
+                                  : std::vector<std::string>{})
+          << label;
+      EXPECT_EQ(resource.Table(table.type).count, c.count) << label;
+      EXPECT_EQ(resource.Table(table.type).bytes.size(), c.records * table.recordBytes) << label;
       EXPECT_STREQ(resource.Text(2), "second") << label;
       const int other = table.type == 24 ? 1 : 24;
       EXPECT_EQ(resource.Table(other).count, 2) << label;
     }
-    for (const TableForm form : {TableForm::ExactlyItsRecords, TableForm::MoreThanItsCount}) {
-      Write(GameTablesFile(table.type, form));
-      boxes.texts.clear();
-      const CMsoulResource resource("msoul.res");
-      EXPECT_TRUE(resource.Loaded()) << "type " << table.type;
-      EXPECT_TRUE(boxes.texts.empty()) << "type " << table.type;
+  }
+}
+
+// A file that holds less than its directory lists loads with what it holds, told once: each
+// section keeps the bytes of it the file holds, a negative count counts nothing, the index
+// entries and sub-tables keep what lies in the section, at most eleven sub-tables are kept, and
+// an int section of fewer than four bytes reads 0. Its other sections read as they are.
+TEST_F(MsoulResource, ADamagedSectionIsReadAsFarAsTheFileHoldsItAndToldOnce) {
+  const auto patched = [](std::vector<std::uint8_t> file, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    return file;
+  };
+  const std::vector<std::uint8_t> sample = SampleFile();
+  Write(sample);
+  const std::vector<std::string> whole = TablesOf(CMsoulResource("msoul.res"));
+  // The sample's first section is type 25; the indexed section follows its 17 bytes behind the
+  // table of entries, its second index entry describing the empty sub-table.
+  const std::size_t entries = sample[46] | static_cast<std::size_t>(sample[47]) << 8;
+  const std::size_t kSecondIndex = 48 + 12 * entries + 17 + 12;
+  // The file's bytes from the first section on: all a section that runs past the end holds.
+  const std::string rest(sample.begin() + static_cast<std::ptrdiff_t>(48 + 12 * entries), sample.end());
+  const auto with = [&whole](std::initializer_list<std::pair<const int, std::string>> changed) {
+    std::vector<std::string> tables = whole;
+    for (const auto& [type, text] : changed) tables[static_cast<std::size_t>(type - 1)] = text;
+    return tables;
+  };
+  std::vector<ResSubTable> twelve(12, ResSubTable{1, Bytes("a")});
+  twelve[11].bytes = Bytes("z");
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> file;
+    std::vector<std::string> tables;
+  };
+  const Case cases[] = {
+      {"offset beyond the file", patched(sample, 48 + 8, {0x00, 0x00, 0x01, 0x00}), with({{25, "25: 2 "}})},
+      {"size beyond the file", patched(sample, 48 + 6, {0xFF, 0xFF}), with({{25, "25: 2 " + rest}})},
+      {"negative record count", patched(sample, 48 + 4, {0xFF, 0xFF}), with({{25, "25: 0 two scene records"}})},
+      {"size below the index", patched(sample, 48 + 12 + 6, {0x20, 0x00}), with({{8, "8: 0  [3 ] [0 ]"}})},
+      {"sub-tables past the data", patched(sample, kSecondIndex + 6, {0x10, 0x00}),
+       with({{8, "8: 0  [3 abcdefghij] [0 klmnop] [2 ]"}})},
+      {"negative sub-table count", patched(sample, kSecondIndex + 4, {0xFF, 0xFF}),
+       with({{8, "8: 0  [3 abcdefghij] [0 ] [2 klmnop]"}})},
+  };
+  for (const Case& c : cases) {
+    Write(c.file);
+    QxForgetFilesToldOnce();
+    boxes.texts.clear();
+    const CMsoulResource resource("msoul.res");
+    EXPECT_TRUE(resource.Loaded()) << c.label;
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error to load Resource\\msoul.res!"}) << c.label;
+    EXPECT_EQ(TablesOf(resource), c.tables) << c.label;
+  }
+
+  const std::pair<const char*, std::vector<std::uint8_t>> alone[] = {
+      {"more than eleven sub-tables", formats::addMissingStoryTables(ResWriter().indexed(9, twelve)).build()},
+      {"an int section of two bytes", formats::addMissingStoryTables(ResWriter().plain(28, 1, Bytes("ab"))).build()}};
+  for (const auto& [label, file] : alone) {
+    Write(file);
+    QxForgetFilesToldOnce();
+    boxes.texts.clear();
+    const CMsoulResource resource("msoul.res");
+    EXPECT_TRUE(resource.Loaded()) << label;
+    EXPECT_EQ(boxes.texts.size(), 1u) << label;
+    EXPECT_EQ(resource.Value(28), 0) << label;
+    EXPECT_EQ(resource.SubTableCount(9), std::string(label).starts_with("more") ? 11 : 0) << label;
+    if (resource.SubTableCount(9) == 11) {
+      EXPECT_EQ(resource.SubTable(9, 10).bytes.front(), 'a') << label;
     }
   }
 }
 
+// A table's count above its bytes is the count its readers bound: a table of records of no
+// size the reader knows (type 25) loads untold, as does a data-only section's count.
+TEST_F(MsoulResource, ACountAboveTheBytesOfATableOfUnknownRecordsLoadsUntold) {
+  Write(formats::addMissingStoryTables(ResWriter().plain(25, 64, Bytes("x")).plain(26, -3, Bytes("y"))).build());
+  const CMsoulResource resource("msoul.res");
+  EXPECT_TRUE(resource.Loaded());
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(resource.Table(25).count, 64);
+  EXPECT_EQ(resource.Table(26).bytes.size(), 1u);
+}
+
 void ExpectRefused(const CMsoulResource& resource, const data_test::MessageBoxes& boxes, const std::string& label,
                    const char* fileName = "msoul.res") {
+  EXPECT_FALSE(resource.Loaded()) << label;
   ASSERT_EQ(boxes.texts.size(), 1u) << label;
   EXPECT_NE(boxes.texts[0].find(fileName), std::string::npos) << label;
   for (int type = 1; type <= CMsoulResource::kLastType; ++type) {
@@ -203,45 +315,49 @@ void ExpectRefused(const CMsoulResource& resource, const data_test::MessageBoxes
   }
 }
 
-TEST_F(MsoulResource, DamagedFilesAreRefusedWithAnEmptyRecord) {
-  const auto patched = [](std::vector<std::uint8_t> file, std::size_t at, std::initializer_list<std::uint8_t> bytes) {
-    std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+// A file whose directory cannot be read is refused, each time it is read, with an empty record.
+TEST_F(MsoulResource, AFileWhoseDirectoryCannotBeReadIsRefused) {
+  const auto patched = [](std::vector<std::uint8_t> file, std::initializer_list<std::uint8_t> count) {
+    std::copy(count.begin(), count.end(), file.begin() + 46);
     return file;
   };
   const std::vector<std::uint8_t> sample = SampleFile();
-  // The indexed section follows the 17 bytes of the first behind the table of entries; its
-  // second index entry describes the empty sub-table.
-  const std::size_t entries = sample[46] | static_cast<std::size_t>(sample[47]) << 8;
-  const std::size_t kSecondIndex = 48 + 12 * entries + 17 + 12;
-  std::vector<ResSubTable> twelve(12, ResSubTable{1, Bytes("a")});
   const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
-      {"negative section count", patched(sample, 46, {0xFF, 0xFF})},
-      {"section count beyond the file", patched(sample, 46, {0x00, 0x70})},
-      {"offset beyond the file", patched(sample, 48 + 8, {0x00, 0x00, 0x01, 0x00})},
-      {"size beyond the file", patched(sample, 48 + 6, {0xFF, 0xFF})},
-      {"negative record count", patched(sample, 48 + 4, {0xFF, 0xFF})},
-      {"count above the bytes", patched(sample, 48 + 4, {0x40, 0x00})},
-      {"size below the index", patched(sample, 48 + 12 + 6, {0x20, 0x00})},
-      {"sub-tables past the data", patched(sample, kSecondIndex + 6, {0x10, 0x00})},
-      {"sub-table count above its bytes", patched(sample, kSecondIndex + 4, {0x0B, 0x00})},
-      {"more than eleven sub-tables", ResWriter().indexed(9, twelve).build()},
-      {"an int section of two bytes", ResWriter().plain(28, 1, Bytes("ab")).build()},
-  };
+      {"negative section count", patched(sample, {0xFF, 0xFF})},
+      {"section count beyond the file", patched(sample, {0x00, 0x70})},
+      {"no section count", std::vector<std::uint8_t>(sample.begin(), sample.begin() + 47)},
+      {"directory cut short", std::vector<std::uint8_t>(sample.begin(), sample.begin() + 48 + 12 * 3 - 1)}};
   for (const auto& [label, file] : cases) {
     Write(file);
-    boxes.texts.clear();
-    const CMsoulResource resource("msoul.res");
-    ExpectRefused(resource, boxes, label);
+    for (int read = 0; read < 2; ++read) {
+      boxes.texts.clear();
+      const CMsoulResource resource("msoul.res");
+      ExpectRefused(resource, boxes, label);
+    }
   }
 }
 
-TEST_F(MsoulResource, EveryTruncationIsRefused) {
+// Cut anywhere behind its directory, the file loads with the sections it still holds whole,
+// told once.
+TEST_F(MsoulResource, ACutFileLoadsWhatItHoldsTold) {
   const std::vector<std::uint8_t> sample = SampleFile();
-  for (std::size_t length = 0; length < sample.size(); ++length) {
+  const std::size_t entries = sample[46] | static_cast<std::size_t>(sample[47]) << 8;
+  const std::size_t directoryEnd = 48 + 12 * entries;
+  for (std::size_t length = directoryEnd; length < sample.size(); ++length) {
     Write(std::vector<std::uint8_t>(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(length)));
+    QxForgetFilesToldOnce();
     boxes.texts.clear();
     const CMsoulResource resource("msoul.res");
-    ExpectRefused(resource, boxes, "length " + std::to_string(length));
+    const std::string label = "length " + std::to_string(length);
+    EXPECT_TRUE(resource.Loaded()) << label;
+    EXPECT_EQ(boxes.texts.size(), 1u) << label;
+    const bool scenesWhole = length >= directoryEnd + 17;
+    EXPECT_EQ(std::string(resource.Table(25).bytes.begin(), resource.Table(25).bytes.end()),
+              std::string("two scene records").substr(0, length - directoryEnd))
+        << label;
+    if (!scenesWhole) {
+      EXPECT_EQ(resource.SubTableCount(8), 0) << label;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,11 +10,14 @@
 
 #include "engine/core/input.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/qx_unloadable.h"
+#include "engine_session.h"
 #include "game/battle/battle_agency.h"
 #include "game/data/item_pool.h"
 #include "game/interface/screen_records.h"
 #include "game/data/game_database.h"
 #include "game/data/msoul_resource.h"
+#include "game/flow/cd_music.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dev_console.h"
 #include "game/flow/force_feedback_mouse.h"
@@ -59,6 +64,42 @@ TEST(GameObject, BuildsTheResourceAndTheDatabaseAndPublishesItself) {
 }
 
 
+
+// The least "msoul.res" its reader reads, its base numbers and texts without the story tables:
+// the game object starts, the file told once as lacking them. Its music player is there from the
+// start, whatever its data: the data's commands play their sounds through it (money given here),
+// also on a game object refused for want of the file.
+TEST(GameObject, StartsOnTheLeastResourceAndGivesMoneyWithItsSound) {
+  testing_support::TempFolder folder(true);
+  testing_support::EngineSession session;
+  ASSERT_TRUE(session.started);
+  formats::RiZiriContent content;
+  content.startSets = {{250, {}}};
+  folder.write("resource/RiZiri.res", formats::writeRiZiri(content));
+  char program[] = "calvadrine";
+  char* arguments[] = {program, nullptr};
+  for (const bool resource : {true, false}) {
+    SCOPED_TRACE(resource);
+    if (resource)
+      folder.write("resource/msoul.res",
+                   formats::ResWriter().integer(28, 3).integer(29, 0).texts({"face", "", "hello"}).build());
+    else
+      std::filesystem::remove(folder.path / "resource" / "msoul.res");
+    session.boxes.boxes.clear();
+    auto gameMain = std::make_unique<game::CGameMain>(1, arguments);
+    EXPECT_EQ(gameMain->DataRefused(), !resource);
+    const std::string told = resource ? "Error to load resource\\msoul.res!" : "Error to load Resource\\msoul.res!";
+    EXPECT_EQ(std::count_if(session.boxes.boxes.begin(), session.boxes.boxes.end(),
+                            [&told](const auto& box) { return box.text == told; }),
+              1);
+    if (resource) {
+      EXPECT_STREQ(game::GetMsoulText(2), "hello");
+      EXPECT_EQ(gameMain->msoulResource->Value(28), 3);
+    }
+    gameMain->ChangeMoney(1, 10);
+    EXPECT_EQ(gameMain->GetMoney(), 260);
+  }
+}
 
 using flow_test::GameFlowTest;
 

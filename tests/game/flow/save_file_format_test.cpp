@@ -95,10 +95,11 @@ TEST(SaveFileFormat, SectionsFollowTheTableWithAbsoluteOffsets) {
   EXPECT_EQ(entry0.I16(), game::kSavePartySection);
   entry0.Skip(6);
   EXPECT_EQ(entry0.I32(), 232);  // the party follows the summary
-  const auto sections = game::VisitSaveSections(file, game::kSlotSectionCount);
-  ASSERT_TRUE(sections);
-  ASSERT_EQ(sections->size(), 2u);  // the empty entries are absent
-  const auto restored = game::DecodePartySection((*sections)[1].bytes);
+  const auto visit = game::VisitSaveSections(file, game::kSlotSectionCount);
+  ASSERT_TRUE(visit);
+  ASSERT_EQ(visit->sections.size(), 2u);  // the empty entries are absent
+  EXPECT_FALSE(visit->leftListedSections);
+  const auto restored = game::DecodePartySection(visit->sections[1].bytes);
   ASSERT_TRUE(restored);
   EXPECT_EQ(restored->Money(), 1234);
   EXPECT_EQ(restored->members, party.members);
@@ -119,11 +120,12 @@ TEST(SaveFileFormat, HeroSoulsComeBackWithEveryListEvenPastSixteenBits) {
           game::SaveSectionBlock::Single(game::kSaveHeroSouls, soulBytes, 2),
           game::SaveSectionBlock::Single(game::kSaveFlagsAndSwitches, Bytes(320, 0xA5))},
       game::kSlotSectionCount);
-  const auto sections = game::VisitSaveSections(file, game::kSlotSectionCount);
-  ASSERT_TRUE(sections);
-  ASSERT_EQ(sections->size(), 3u);
-  EXPECT_EQ((*sections)[1].bytes.size(), soulBytes.size());
-  const auto decoded = game::DecodeHeroSouls((*sections)[1].bytes, (*sections)[1].entry.count);
+  const auto visit = game::VisitSaveSections(file, game::kSlotSectionCount);
+  ASSERT_TRUE(visit);
+  ASSERT_EQ(visit->sections.size(), 3u);
+  const std::vector<game::SaveFileSection>& sections = visit->sections;
+  EXPECT_EQ(sections[1].bytes.size(), soulBytes.size());
+  const auto decoded = game::DecodeHeroSouls(sections[1].bytes, sections[1].entry.count);
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->size(), 2u);
   ExpectSameSavedState(souls[0], (*decoded)[0]);
@@ -155,26 +157,34 @@ TEST(SaveFileFormat, DamagedSoulAndPartySectionsAreRefused) {
   EXPECT_FALSE(game::DecodePartySection(std::span(party).first(party.size() - 1)));
 }
 
+// The visit takes as many entries as the summary counts, once it has read it, and tells whether
+// the table lists sections past them; an entry of element size 0 lists none.
 TEST(SaveFileFormat, TheVisitFollowsTheSummarysSectionCount) {
   const Bytes flags(320, 1);
-  auto sectionsOf = [&](std::int16_t count, int summaryLength) {
+  auto visitOf = [&](std::int16_t count, int summaryLength, std::uint16_t lastElementSize) {
     Bytes summary = SummaryWithSectionCount(count);
     summary.resize(static_cast<std::size_t>(summaryLength));
     return game::VisitSaveSections(
         formats::buildSaveFile({Section(game::kSaveSummarySection, summary), Section(game::kSaveFlagsAndSwitches, flags),
-                                Section(game::kSaveEventState, Bytes(16, 2))},
+                                {.type = game::kSaveEventState, .bytes = Bytes(16, 2), .elementSize = lastElementSize}},
                                game::kSlotSectionCount),
         game::kSlotSectionCount);
   };
   struct Case {
     std::int16_t count;
     int summaryLength;
+    std::uint16_t lastElementSize;
     std::size_t visited;
-  } cases[] = {{3, 100, 3}, {2, 100, 2}, {0, 100, 1}, {-4, 100, 1}, {200, 100, 3}, {3, 99, 1}};
+    bool leftListed;
+  } cases[] = {{3, 100, 16, 3, false}, {2, 100, 16, 2, true},  {2, 100, 0, 2, false},   {0, 100, 16, 1, true},
+               {-4, 100, 16, 1, true}, {200, 100, 16, 3, false}, {3, 99, 16, 1, true}, {3, 100, 0, 2, false}};
   for (const Case& c : cases) {
-    const auto sections = sectionsOf(c.count, c.summaryLength);
-    ASSERT_TRUE(sections) << c.count;
-    EXPECT_EQ(sections->size(), c.visited) << c.count << " " << c.summaryLength;
+    const auto visit = visitOf(c.count, c.summaryLength, c.lastElementSize);
+    const std::string label = std::to_string(c.count) + " " + std::to_string(c.summaryLength) + " " +
+                              std::to_string(c.lastElementSize);
+    ASSERT_TRUE(visit) << label;
+    EXPECT_EQ(visit->sections.size(), c.visited) << label;
+    EXPECT_EQ(visit->leftListedSections, c.leftListed) << label;
   }
 }
 
@@ -321,10 +331,23 @@ TEST(SaveSlotContent, DamagedSlotsAreRefusedWhole) {
     return damaged;
   };
   EXPECT_FALSE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSceneIndex, 0), 3, 2, 1));
+  // A summary counting the table's eleven sections, or more, visits them all; one counting fewer
+  // would leave sections the table lists unread. A section omitted by an entry of element size 0
+  // is passed over, past the count or within it.
   EXPECT_TRUE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 200), 3, 2, 1));
-  const auto firstOnly = game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 1), 3, 2, 1);
-  ASSERT_TRUE(firstOnly);
-  EXPECT_FALSE(firstOnly->Has(game::kSavePartySection));
+  EXPECT_TRUE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, 11), 3, 2, 1));
+  for (const std::uint16_t count : {1, 3, 10})
+    EXPECT_FALSE(game::ParseSaveSlot(withSummaryWord(game::SaveSummaryField::kSectionCount, count), 3, 2, 1)) << count;
+  constexpr int kShopEntry = 10, kTalkEntry = 9;
+  const auto shopOmitted = game::ParseSaveSlot(
+      formats::withSectionOmitted(withSummaryWord(game::SaveSummaryField::kSectionCount, 10), kShopEntry), 3, 2, 1);
+  ASSERT_TRUE(shopOmitted);
+  EXPECT_FALSE(shopOmitted->Has(game::kSaveShopList));
+  EXPECT_TRUE(shopOmitted->Has(game::kSaveTalkData));
+  const auto talkOmitted = game::ParseSaveSlot(formats::withSectionOmitted(file, kTalkEntry), 3, 2, 1);
+  ASSERT_TRUE(talkOmitted);
+  EXPECT_FALSE(talkOmitted->Has(game::kSaveTalkData));
+  EXPECT_TRUE(talkOmitted->Has(game::kSaveShopList));
 
   // A store of 601 scenes in the scene-state section.
   Bytes tooManyScenes = file;

@@ -330,6 +330,58 @@ TEST_F(SaveGameTest, EveryTruncationOfASlotIsRefusedWithTheGameUnchanged) {
   EXPECT_TRUE(game->TestFlag(12) && !game->TestFlag(13));
 }
 
+// A slot whose summary counts fewer sections than its table lists would load without the
+// sections past the count (the story, the items, the talks), and a save made then would lose them
+// for good: it is refused, told by its file, the game and the file as they were. A section
+// omitted by an entry of element size 0, within the count or past it, is passed over and the
+// slot loads.
+TEST_F(SaveGameTest, ASlotWhoseSummaryCountsFewerSectionsThanItsTableListsIsRefused) {
+  ASSERT_TRUE(session.started);
+  game->SetFlag(300, 1);
+  game->talkRunner->Player()->FindVariable("courage")->Assign(9);
+  ASSERT_EQ(Save(1), 1);
+  const SavedBytes whole = FileBytes("save/GhSave01.sav");
+  constexpr int kTalkEntry = 9, kShopEntry = 10;
+  struct Case {
+    const char* what;
+    SavedBytes slot;
+    bool loads;
+    int courage;  // the talk variable once loaded: 9 from the slot, 5 the script's own
+  } cases[] = {
+      {"counting 1", formats::withSummarySectionCount(whole, 1), false, 0},
+      {"counting 3", formats::withSummarySectionCount(whole, 3), false, 0},
+      {"counting 11", formats::withSummarySectionCount(whole, 11), true, 9},
+      {"the talks omitted", formats::withSectionOmitted(whole, kTalkEntry), true, 5},
+      {"counting 10, the shop omitted",
+       formats::withSectionOmitted(formats::withSummarySectionCount(whole, 10), kShopEntry), true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->EnterFirstStage("C001.SB");
+    game->SetFlag(300, 0);
+    game->talkRunner->Player()->FindVariable("courage")->Assign(0);
+    folder.write("save/GhSave01.sav", c.slot);
+    boxes.boxes.clear();
+    traces.clear();
+    EXPECT_EQ(game->LoadGame(1), c.loads ? 1 : 0);
+    EXPECT_EQ(FileBytes("save/GhSave01.sav"), c.slot);
+    if (!c.loads) {
+      EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: its summary counts fewer sections than its "
+                                                 "table lists"});
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].text, ErrorBox("save\\GhSave01.sav"));
+      EXPECT_EQ(SceneName(), "C001.SB");
+      EXPECT_FALSE(game->TestFlag(300));
+      EXPECT_EQ(TalkValue(), 0);
+      continue;
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(SceneName(), "A004.SB");
+    EXPECT_TRUE(game->TestFlag(300));
+    EXPECT_EQ(TalkValue(), c.courage);
+  }
+}
+
 TEST_F(SaveGameTest, ASlotOfMoreHeroSoulsThanTheDatabaseHoldsIsRefused) {
   ASSERT_TRUE(session.started);
   game->EnterFirstStage("C001.SB");

@@ -163,27 +163,21 @@ TEST_F(StagesTest, ANewGameEntersEachHerosFirstStageAndOpeningCutScene) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// A first stage the data lacks is refused before the new game changes anything: the player is
-// told each time he asks, and the title opens again. One cut short is found out only as it
-// loads: the game ends.
-TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingGoesBackToTheTitleAndOneCutShortEnds) {
+// A first stage the data lacks, or holds cut short, is refused before the new game changes
+// anything: the player is told each time he asks, and the title opens again.
+TEST_F(StagesTest, ANewGameWhoseFirstStageIsMissingOrCutShortGoesBackToTheTitle) {
   ASSERT_TRUE(session.started);
   ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "a004.SB"));
-  for (std::size_t asked = 1; asked <= 2; ++asked) {
+  for (std::size_t asked = 1; asked <= 4; ++asked) {
+    if (asked == 3) folder.write("scenes/a004.SB", DamagedStageScene());
     game->NewGame(0);
     ASSERT_EQ(boxes.boxes.size(), asked);
     EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\a004.SB!");
     EXPECT_EQ(game->currentScene, nullptr);
     EXPECT_EQ(game->mode, game::kModeScreen);
     EXPECT_FALSE(game->Ending());
+    EXPECT_EQ(PlayingCutScene(), "");  // the opening is not started
   }
-
-  folder.write("scenes/a004.SB", DamagedStageScene());
-  game->NewGame(0);
-  ASSERT_EQ(boxes.boxes.size(), 3u);
-  EXPECT_EQ(boxes.boxes[2].text, "Error to load scenes\\a004.SB!");
-  EXPECT_TRUE(game->Ending());
-  EXPECT_EQ(PlayingCutScene(), "");  // the opening is not started
 }
 
 // The field renders the world's current viewport: the follow camera must be its camera once a
@@ -363,9 +357,9 @@ TEST_F(StagesTest, AnExitsRefusalIsToldOnceUntilAStageLoads) {
 }
 
 // The world map's destination goes through the stage change: into another area by its
-// transition; a destination whose scene is missing is refused, the player told, and the field
-// comes back with the party where it stood; one whose scene is damaged ends the game once the
-// transition stage has taken the old scene's place.
+// transition; a destination whose scene is missing or cut short is refused, the player told, and
+// the field comes back with the party where it stood, as it does when the destination is cut
+// short while the transition plays.
 TEST_F(StagesTest, TheWorldMapsDestinationIsAStageChange) {
   ASSERT_TRUE(session.started);
   game->NewGame(0);
@@ -380,30 +374,41 @@ TEST_F(StagesTest, TheWorldMapsDestinationIsAStageChange) {
   EXPECT_EQ(game->worldMap, nullptr);
   EXPECT_TRUE(boxes.boxes.empty());
 
+  const auto expectBackWhereHeStood = [this](std::size_t told) {
+    ASSERT_EQ(boxes.boxes.size(), told);
+    EXPECT_EQ(boxes.boxes.back().caption, "Error message");
+    EXPECT_EQ(boxes.boxes.back().text, "Error to load scenes\\b001.SB!");
+    EXPECT_EQ(game->worldMap, nullptr);
+    EXPECT_EQ(SceneName(), "a004.SB");
+    EXPECT_FLOAT_EQ(LeaderX(), 77.0f);
+    EXPECT_FALSE(game->Ending());
+    for (int step = 0; step < 5 && game->mode != game::kModeField; ++step) game->Step(1);
+    EXPECT_EQ(game->mode, game::kModeField);
+  };
+  for (const bool cutShort : {false, true}) {
+    SCOPED_TRACE(cutShort);
+    game->LoadStage("a004.SB", 2);
+    MoveLeaderAside();
+    if (cutShort)
+      folder.write("scenes/b001.SB", DamagedStageScene());
+    else
+      ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "b001.SB"));
+    ChooseTheWorldMapsFirstArea();
+    StepWhileOnTheWorldMap();
+    EXPECT_EQ(game->mode, game::kModeEvents);
+    expectBackWhereHeStood(cutShort ? 2u : 1u);
+  }
+
   game->LoadStage("a004.SB", 2);
   MoveLeaderAside();
-  ASSERT_TRUE(std::filesystem::remove(folder.path / "scenes" / "b001.SB"));
-  ChooseTheWorldMapsFirstArea();
-  StepWhileOnTheWorldMap();
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].caption, "Error message");
-  EXPECT_EQ(boxes.boxes[0].text, "Error to load scenes\\b001.SB!");
-  EXPECT_EQ(game->mode, game::kModeEvents);
-  EXPECT_EQ(game->worldMap, nullptr);
-  EXPECT_EQ(SceneName(), "a004.SB");
-  EXPECT_FLOAT_EQ(LeaderX(), 77.0f);
-  for (int step = 0; step < 5 && game->mode != game::kModeField; ++step) game->Step(1);
-  EXPECT_EQ(game->mode, game::kModeField);
-
-  folder.write("scenes/b001.SB", DamagedStageScene());
+  folder.write("scenes/b001.SB", formats::sbBinaryScene(StageScene()));
   ChooseTheWorldMapsFirstArea();
   StepWhileOnTheWorldMap();
   ASSERT_EQ(game->mode, game::kModeAreaTransition);
-  game->cutSceneSkip = 1;  // the transition over: the destination loads in place of K035
+  folder.write("scenes/b001.SB", DamagedStageScene());
+  game->cutSceneSkip = 1;  // the transition over: the destination would load in place of K035
   game->Step(1);
-  ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(boxes.boxes[1].text, "Error to load scenes\\b001.SB!");
-  EXPECT_TRUE(game->Ending());
+  expectBackWhereHeStood(3u);
 }
 
 TEST_F(StagesTest, SceneNamesCompareWithTheTableWithoutRegardToCase) {

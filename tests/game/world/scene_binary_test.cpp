@@ -321,6 +321,31 @@ TEST_P(SceneBinaryDamage, IsRefusedWhole) {
     EXPECT_EQ(g_nodeUnderConstruction, nullptr);
   }
   EXPECT_EQ(g_nodes.live, liveBefore);
+  // Checked before a load, the file is refused the same.
+  EXPECT_FALSE(game::SceneData::ReadsWhole("scenes\\test.sb")) << GetParam().what;
+}
+
+// A stage change checks its scene before it lets the old one go: the check reads the file as a
+// load does and answers as the load would, and makes no node or material of the engine's.
+TEST_F(SceneBinary, TheCheckBeforeALoadReadsTheFileWholeMakingNothing) {
+  formats::SbScene scene = FullScene();
+  scene.objects.push_back(CloneOf(0));
+  folder.write("scenes/whole.sb", formats::sbBinaryScene(scene));
+  // The scene it replaces may hold the engine's every node: the check needs none.
+  std::vector<QxNodeHandle> taken;
+  while (g_nodes.freeSlot() >= 0) {
+    QxNodeBegin(QX_NODE_GROUP);
+    taken.push_back(QxNodeCreate(0));
+  }
+  const int materialsBefore = g_materials.live;
+  EXPECT_TRUE(game::SceneData::ReadsWhole("scenes\\whole.sb"));
+  EXPECT_TRUE(game::SceneData::ReadsWhole("SCENES\\Whole.SB"));  // a binary name, asked case-blind
+  EXPECT_EQ(QxEngineIsReady(), 1);
+  EXPECT_TRUE(session.boxes.boxes.empty());
+  EXPECT_EQ(g_materials.live, materialsBefore);
+  for (const QxNodeHandle node : taken) QxNodeDestroy(node);
+  EXPECT_FALSE(game::SceneData::ReadsWhole("scenes\\absent.sb"));
+  EXPECT_EQ(LoadBinary(formats::sbBinaryScene(scene), "whole.sb")->objects.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
