@@ -353,7 +353,7 @@ class CGameMain {
   // The runner's switch bits applied to the current scene's actors, then the pending switches.
   void ApplyObjectSwitches();
   // Changes to a scene file, or opens the world map for a name beginning with "map"; a name
-  // that is not plain or a scene that is missing is refused (traced, and the player told of the
+  // that is not plain or a scene that is missing or damaged is refused (traced, and the player told of the
   // file) before anything changes: false. A missing transition stage into its area is told once
   // a run, and the transition's cut scene plays over the old scene.
   bool ChangeStage(const std::string& name, int entry);
@@ -407,6 +407,9 @@ class CGameMain {
   MiniGamePanel miniGame;
 
  private:
+  // The stage change once RefusedStageFile has let it go ahead: the world map, a stage of this
+  // area loaded, or the transition into another area started.
+  void EnterCheckedStage(const std::string& name, int entry);
   // The parts of a battle's description the stage's encounter table gives: the stage
   // (scripted: its stage entry; random: one of its stages at random) and, for a random
   // encounter, the drawn enemies and the file that lists them.

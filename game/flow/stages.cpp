@@ -140,7 +140,8 @@ bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
     TellRefusedExit(*refused);
     return false;
   }
-  return ChangeStage(name, entry);
+  EnterCheckedStage(name, entry);
+  return true;
 }
 
 bool CGameMain::ChangeStage(const std::string& name, int entry) {
@@ -150,25 +151,29 @@ bool CGameMain::ChangeStage(const std::string& name, int entry) {
     TellUnloadableFile(*refused);
     return false;
   }
+  EnterCheckedStage(name, entry);
+  return true;
+}
+
+void CGameMain::EnterCheckedStage(const std::string& name, int entry) {
   SetCursorMode(2, 0);
   if (currentScene && currentScene->automap) currentScene->automap->Show(0);
   if (StartsWithMap(name)) {
     LeaveSceneSpecials(sceneNumber);
     OpenWorldMap(entry);
-    return true;
+    return;
   }
   const int area = msoulResource ? SceneAreaOf(*msoulResource, name) : 0;
   if (area == 0 || area == areaIndex) {
     LoadStage(name, entry);
-    return true;
+    return;
   }
   pendingStage = name;
   pendingEntry = entry;
   StartAreaTransition(area);
-  if (Ending()) return true;
+  if (Ending()) return;
   mode = kAreaTransitionMode;
   areaIndex = area;
-  return true;
 }
 
 void CGameMain::StartAreaTransition(int area) {
