@@ -210,14 +210,14 @@ inline std::vector<std::uint32_t> DemoShownPixels(int left, int top, int right, 
 
 // A line typed into the developer console as a player types it, Shift held, and entered.
 inline void DemoConsoleLine(const std::string& line) {
-  constexpr int kShift = 16, kEnter = 13, kUnderscore = 189;  // '_' typed without Ctrl
+  constexpr int kShift = 16, kEnter = 13, kUnderscore = 189, kFullStop = 190;  // typed without Ctrl
   const auto key = [](std::uint32_t message, int code) {
     platform::headless::inject(QxAppGetWindow(), message, static_cast<std::uintptr_t>(code), 0);
     QxAppPumpMessages();
   };
   key(platform::msg::KeyDown, kShift);
   for (char c : line) {
-    const int code = c == '_' ? kUnderscore : c;
+    const int code = c == '_' ? kUnderscore : c == '.' ? kFullStop : c;
     key(platform::msg::KeyDown, code);
     key(platform::msg::KeyUp, code);
   }
