@@ -133,11 +133,13 @@ DemoBattleMove HeroBlow(std::int32_t id, DemoHeroMotion motion, int at) {
 // that has played ends the hero's acting); the direction keys walk them (101-109, forward,
 // diagonally forward and back; 113-118 to the sides and dodging), carried by their models' root
 // movement; turning the view steps them on the spot (119, 120). They shoot at an aimed target
-// (201-204), leave a stance (210), recoil from a hit (300-305), ward it off (320), strike the
-// ground (400), lunge (410), grab (421), miss (422), sing (451-453, the first hero's song
-// special), fall (601) and cheer (900). The second hero strikes (221-223), springing aside after
-// the blow, and his specials are blows too (451-453). Every blow lands in the middle of its
-// swing.
+// (201-204), step on the spot out of a stance (210), recoil from a hit (300-305), ward it off
+// (320), strike the ground (400), lunge (410), grab (421), miss (422), sing (451-453, the first
+// hero's song special), fall (601) and cheer (900). The second hero strikes (221-223), springing
+// aside after the blow, and his specials are blows too (451-453). Every blow lands in the middle
+// of its swing. A move that plays to its end needs a motion of its own: an action on the model's
+// first motion (the idle) starts nothing on the model, which goes on looping the idle, so the
+// move would never end and the hero's control would wait for it (210 out of a stance).
 std::vector<std::array<std::int32_t, 24>> HeroActions(std::int32_t hero) {
   constexpr int kFightBlow = 5, kOverheadBlow = 6, kLungeBlow = 7, kStrikeBlow = 2;
   const DemoMotionFrames rest = DemoHeroMotionFrames(kHeroIdle);
@@ -164,7 +166,7 @@ std::vector<std::array<std::int32_t, 24>> HeroActions(std::int32_t hero) {
       HeroBlow(202, kHeroFight, kFightBlow),
       HeroBlow(203, kHeroFight, kFightBlow),
       HeroBlow(204, kHeroFight, kFightBlow),
-      HeroMove(210, kHeroIdle),
+      HeroMove(210, kHeroMarch),
       HeroMove(320, kHeroGuard),
       HeroMove(400, kHeroGroundStrike),
       HeroMove(410, kHeroLunge, 0, true),

@@ -21,7 +21,7 @@ enum DemoHeroMotion : int {
   kHeroWalkBackRight,
   kHeroDodgeLeft,
   kHeroDodgeRight,
-  kHeroMarch,      // stepping on the spot while the view turns him
+  kHeroMarch,      // stepping on the spot: while the view turns him, and out of a stance
   kHeroShortStep,  // a step forward up to an enemy
   kHeroHurt,
   kHeroGuard,
