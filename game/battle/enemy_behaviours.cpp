@@ -710,7 +710,13 @@ void DeathSlowMotion(CFEnemy& enemy) {
   if (current >= start + 2 * span / 3) divisor = 1;
   else if (current >= start + span / 3) divisor = 4;
   else if (current >= start + 1) divisor = 16;
-  if (divisor && divisor != creature->FrameDivisor()) SetBattleSlowMotion(enemy, divisor);
+  // Set once as the death reaches each third, not on every step the divisor differs: the second
+  // hero's special, still playing, sets its own near its key frames, and each setting restarts
+  // the frames' count, so two setters taking turns would hold every fighter on its frame.
+  if (divisor && divisor != enemy.deathSlowMotion) {
+    enemy.deathSlowMotion = divisor;
+    SetBattleSlowMotion(enemy, divisor);
+  }
 }
 
 void SetBattleSlowMotion(CFEnemy& enemy, int divisor) {

@@ -105,7 +105,7 @@ void AlarmAllies(CFEnemy& enemy);
 bool OtherEnemyInFight(const CFEnemy& enemy);
 // Slow motion 32 and the camera on the enemy, the music stopped and "enemydie" played.
 void LastEnemyDeathSequence(CFEnemy& enemy);
-// Slow motion of the dying enemy by the third of its death action reached.
+// Slow motion of the dying enemy by the third of its death action reached, set as it reaches it.
 void DeathSlowMotion(CFEnemy& enemy);
 void DeathCameraStep(CFEnemy& enemy, int ticks);
 // The camera stops following, the slow motion ends.

@@ -81,6 +81,8 @@ class CFEnemy : public CFightingMan {
   int approachWord = 1;
   CUnitState* state = nullptr;
   int deathCamera = 0;
+  // The slow motion the enemy's death last set (0 before it set any).
+  int deathSlowMotion = 0;
   int aggression = 100;
   // Whether the last attack's key frame landed a hit.
   int hitLanded = 0;

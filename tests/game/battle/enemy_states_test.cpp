@@ -222,14 +222,18 @@ TEST_F(EnemyStates, OnlyTheLastEnemyDiesInSlowMotionWithTheCameraOnIt) {
   EXPECT_EQ(battle->CountEnemies(2), 2);
 }
 
-TEST_F(EnemyStates, TheDyingEnemySpeedsUpAtEachThirdOfItsDeath) {
+// The death sets its slow motion as it reaches each third, once: a divisor another setter gives
+// within a third (the second hero's special near its key frames) stays until the next third.
+TEST_F(EnemyStates, TheDyingEnemySpeedsUpAsItReachesEachThirdOfItsDeath) {
   CFEnemy& enemy = Enemy();
   enemy.PerformAction(511);  // frames 10-20: thirds at 13 and 16
+  enemy.Creature()->SetFrameDivisor(32);  // as the last enemy's death sequence sets it
   struct Case {
-    int frame, divisor;
+    int frame, setByAnother, divisor;
   };
-  for (const Case c : {Case{10, 32}, Case{11, 16}, Case{12, 16}, Case{13, 4}, Case{15, 4}, Case{16, 1}}) {
-    enemy.Creature()->SetFrameDivisor(32);
+  for (const Case c : {Case{10, 0, 32}, Case{11, 0, 16}, Case{12, 0, 16}, Case{12, 2, 2}, Case{13, 0, 4},
+                       Case{14, 2, 2}, Case{15, 0, 2}, Case{16, 0, 1}}) {
+    if (c.setByAnother) enemy.Creature()->SetFrameDivisor(c.setByAnother);
     enemy.Creature()->SetFrame(c.frame);
     game::DeathSlowMotion(enemy);
     EXPECT_EQ(enemy.Creature()->FrameDivisor(), c.divisor) << "frame " << c.frame;
