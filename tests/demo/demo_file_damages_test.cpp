@@ -85,22 +85,33 @@ Contents WithWidth(Contents bitmap, std::int32_t width) {
 }
 
 // The model's first action and the scene's first light are damaged as though written so, past
-// everything before them.
-TEST(FileDamages, FramesAndLightChangeTheFirstActionAndTheFirstLightAsWritten) {
-  formats::McbModel model = TwoActionModel();
-  const Contents whole = formats::mcbBinary(model);
-  model.actions[0].last = -1;
-  EXPECT_EQ(Damaged("frames", "m001.MCB", whole), formats::mcbBinary(model));
+// everything before them: the action's last frame or its loop start, the light's intensity or red.
+TEST(FileDamages, ActionsAndLightsChangeTheFirstActionAndTheFirstLightAsWritten) {
+  const Contents whole = formats::mcbBinary(TwoActionModel());
+  const auto firstAction = [](auto change) {
+    formats::McbModel model = TwoActionModel();
+    change(model.actions[0]);
+    return formats::mcbBinary(model);
+  };
+  EXPECT_EQ(Damaged("frames", "m001.MCB", whole), firstAction([](formats::McbAction& a) { a.last = -1; }));
+  EXPECT_EQ(Damaged("loop", "m001.MCB", whole), firstAction([](formats::McbAction& a) { a.loopFirst = -2; }));
+  EXPECT_EQ(Damaged("loop:-1", "m001.MCB", whole), firstAction([](formats::McbAction& a) { a.loopFirst = -1; }));
+  EXPECT_EQ(Damaged("loop:7", "m001.MCB", whole), firstAction([](formats::McbAction& a) { a.loopFirst = 7; }));
 
-  formats::SbScene scene = LitScene();
-  const Contents lit = formats::sbBinaryScene(scene);
-  scene.lights[0].intensity = -1;
-  EXPECT_EQ(Damaged("light", "a004.SB", lit), formats::sbBinaryScene(scene));
+  const Contents lit = formats::sbBinaryScene(LitScene());
+  const auto firstLight = [](auto change) {
+    formats::SbScene scene = LitScene();
+    change(scene.lights[0]);
+    return formats::sbBinaryScene(scene);
+  };
+  EXPECT_EQ(Damaged("light", "a004.SB", lit), firstLight([](formats::SbLight& l) { l.intensity = -1; }));
+  EXPECT_EQ(Damaged("warm", "a004.SB", lit), firstLight([](formats::SbLight& l) { l.colour[0] = 1.5f; }));
 }
 
-// A section's type becomes one no reader keeps: the first section's, or that of the section of
-// the type named, whatever its place, an index section keeping its index bit.
-TEST(FileDamages, TypeChangesTheSectionNamedOrTheFirst) {
+// A section's type becomes one no reader keeps, or its size one byte short: the first section's,
+// or that of the section of the type named, whatever its place, an index section keeping its
+// index bit.
+TEST(FileDamages, TypeAndShortChangeTheSectionNamedOrTheFirst) {
   constexpr std::uint16_t kKeptByNothing = 0x7fff;
   const auto container = [](std::uint16_t first, std::uint16_t indexed, std::uint16_t last) {
     formats::ResWriter writer;
@@ -111,6 +122,29 @@ TEST(FileDamages, TypeChangesTheSectionNamedOrTheFirst) {
   EXPECT_EQ(Damaged("type", "msoul.res", whole), container(kKeptByNothing, 9, 24));
   EXPECT_EQ(Damaged("type:9", "msoul.res", whole), container(1, kKeptByNothing, 24));
   EXPECT_EQ(Damaged("type:24", "msoul.res", whole), container(1, 9, kKeptByNothing));
+
+  // The sizes of the section entries (the third, at 48 + 12 n + 6): 4, 12 + 2 and 2 bytes.
+  const auto sized = [&whole](std::size_t section, std::uint8_t size) {
+    Contents bytes = whole;
+    bytes[48 + 12 * section + 6] = size;
+    return bytes;
+  };
+  EXPECT_EQ(Damaged("short", "msoul.res", whole), sized(0, 3));
+  EXPECT_EQ(Damaged("short:9", "msoul.res", whole), sized(1, 13));
+  EXPECT_EQ(Damaged("short:24", "msoul.res", whole), sized(2, 1));
+}
+
+// A wave's data chunk ends in half a sample, the byte it leaves standing as the chunk's pad byte,
+// or holds nothing, its bytes and pad byte taken out: as though written so, in any layout.
+TEST(FileDamages, SampleAndEmptyChangeTheWavesDataChunkAsWritten) {
+  const Contents samples = formats::pcm16({1200, -3400, 5, 7});  // the last byte 0, as a pad byte is
+  const Contents partial(samples.begin(), samples.end() - 1);
+  const formats::WaveLayout mono, stereo{2, 11025, 16, 1, 16}, bytesWide{1, 8000, 8, 1, 18};
+  EXPECT_EQ(Damaged("sample", "victory.wav", formats::writeWave(mono, samples)), formats::writeWave(mono, partial));
+  EXPECT_EQ(Damaged("sample", "if001.wav", formats::writeWave(stereo, samples)), formats::writeWave(stereo, partial));
+
+  EXPECT_EQ(Damaged("empty", "victory.wav", formats::writeWave(mono, samples)), formats::writeWave(mono, {}));
+  EXPECT_EQ(Damaged("empty", "if001.wav", formats::writeWave(bytesWide, {9, 8, 7})), formats::writeWave(bytesWide, {}));
 }
 
 // The count of a package's directory, a loose picture's width, and the width of a package's
@@ -146,8 +180,21 @@ TEST(FileDamages, AFileWithNothingToDamageThatWayIsLeftAsItWas) {
   still.actions.clear();
   Contents actionsBeyond = formats::mcbBinary(TwoActionModel());
   actionsBeyond.resize(formats::mcb_header::kSize + 10);
+  formats::McbModel looping = TwoActionModel();
+  looping.actions[0].loopFirst = -2;
   formats::SbScene dark = LitScene();
   dark.lights.clear();
+  formats::SbScene warm = LitScene();
+  warm.lights[0].colour[0] = 1.5f;
+  formats::ResWriter emptySection;
+  emptySection.plain(1, 0, {}).end();
+  const Contents bytesWide = formats::writeWave(formats::WaveLayout{1, 8000, 8, 1, 18}, {1, 2});
+  const Contents partial = formats::writeWave(formats::WaveLayout{}, {1, 2, 3});
+  const Contents silent = formats::writeWave(formats::WaveLayout{}, {});
+  Contents waveCut = wave;
+  waveCut.resize(waveCut.size() - 4);
+  Contents formatOnly = wave;
+  formatOnly.resize(12 + 8 + 18);
   Contents lightsCut = formats::sbBinaryScene(LitScene());
   lightsCut.resize(lightsCut.size() - 100);
 
@@ -171,6 +218,22 @@ TEST(FileDamages, AFileWithNothingToDamageThatWayIsLeftAsItWas) {
       {"light", "a004.SB", formats::sbBinaryScene(dark), "no light"},
       {"light", "a004.SB", lightsCut, "past the end"},
       {"light", "a004.s", formats::sbBinaryScene(LitScene()), "text form"},
+      {"warm", "a004.SB", formats::sbBinaryScene(dark), "no light"},
+      {"warm", "a004.SB", formats::sbBinaryScene(warm), "damaged that way already"},
+      {"warm:2", "a004.SB", formats::sbBinaryScene(LitScene()), "takes no detail"},
+      {"loop", "m001.mcb", formats::mcbBinary(looping), "damaged that way already"},
+      {"loop:first", "m001.mcb", formats::mcbBinary(TwoActionModel()), "no frame: first"},
+      {"loop", "m001.mcb", formats::mcbBinary(still), "no action"},
+      {"short", "msoul.res", emptySection.build(), "holds no byte"},
+      {"short:2", "msoul.res", container, "no section of type 2"},
+      {"short", "ui.qxo", Contents(20, 0), "not a .res container"},
+      {"sample", "pic.bmp", picture, "not a .wav file"},
+      {"sample", "tune.wav", bytesWide, "every byte is a whole sample"},
+      {"sample", "tune.wav", partial, "part of a sample already"},
+      {"sample", "tune.wav", silent, "holds no sample"},
+      {"sample", "tune.wav", waveCut, "runs past the end"},
+      {"empty", "tune.wav", formatOnly, "no \"data\" chunk"},
+      {"empty", "tune.wav", silent, "damaged that way already"},
       {"size", "ui.qxo", package, "name the member"},
       {"size:other.bmp", "ui.qxo", package, "no member other.bmp"},
       {"size:tune.wav", "ui.qxo", package, "not a .bmp picture"},

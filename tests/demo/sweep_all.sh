@@ -6,9 +6,10 @@
 # First every scripted run plays the pristine demo, keeping its frames' sums and the files it
 # read. Then each file, missing and then cut in half, and each damage of the table is played by
 # the runs that read its file, the shortest first, at most SWEEP_RUNS_PER_FILE of them (default 1;
-# 0 for all); a file that no run reads is listed as not read. Prints a line per run, then a table
-# of every file and damage with its class, the failed runs again, and a count with the wall time;
-# fails when a run fails.
+# 0 for all); a file that no run reads is listed as not read. A file missing or cut in half is to
+# be told; each damage of the table says whether it is told or plays untold. Prints a line per
+# run, then a table of every file and damage with its class, the failed runs again, and a count
+# with the wall time; fails when a run fails.
 # SWEEP_JOBS runs side by side (default 3); SWEEP_MATCH (an extended regular expression) keeps
 # only the files it matches; SWEEP_DAMAGE_MATCH only the damages it matches (say "^(missing|half)$"
 # for the files missing and cut, "^[^mh]" for the damages inside); SWEEP_RUN_MATCH only the runs
@@ -30,34 +31,53 @@ runs=$(cd "$here/runs" && ls ./*.txt | sed 's|^\./||; s|\.txt$||' | grep -E -- "
 echo "$runs" | sed 's|^|none - |' |
   xargs -r -P "$jobs" -L 1 "$here/sweep_run.sh" "$build/bin/calvadrine" "$pristine/demo" | tee "$pristine/pristine.txt"
 
-# The damages inside files: a file of the demo and a damage that calvadrine_damage does to it, one
-# field each reader trusts: the package's directory count, the event records and the scene table
-# of msoul.res and the first section of RiZiri.res made a type nothing keeps, every model's first action ending at
-# frame -1, every lit scene's first light at intensity -1, and pictures one pixel wide: the title's
-# member of the interface package and the battle display's windows, built at every new game.
+# The damages inside files: a file of the demo, a damage that calvadrine_damage does to it, one
+# field a reader trusts, and what the game is to do with it: "told", a damage the reader refuses or
+# trims, named in the game's box, or "plays", one within what the reader reads, played untold.
+# Told: the interface package's directory count; msoul.res's event records (type 1), NPC table
+# (type 22) and scene table (type 24), a type nothing keeps or a byte short of their last record,
+# and the first section of RiZiri.res of a type nothing keeps; every model's first action ending
+# at frame -1; every lit scene's first light at intensity -1; pictures one pixel wide (the title's
+# member of the interface package and the battle display's windows, built at every new game).
+# Played: the lit scenes' first light warm (a red of 1.5); the first hero's battle model's, the
+# slime's and the walking body's first action with its loop section starting outside its frames
+# (-1, -2); the victory jingle and the interface's click ending in half a sample or holding none.
 inside="
-image/ui.qxo count
-resource/msoul.res type:1
-resource/msoul.res type:24
-resource/RiZiri.res type
-creature/Elder.MCB frames
-creature/Walk01.MCB frames
-creature/Walk02.MCB frames
-creature/Walk03.MCB frames
-creature/Well.MCB frames
-creature/battle/m001.mcb frames
-creature/battle/m004.mcb frames
-creature/battle/Slime.MCB frames
-creature/battle/weapon/_m004W.mcb frames
-creature/battle/weapon/_SlimeW.mcB frames
-scenes/a004.SB light
-scenes/a013.SB light
-image/ui.qxo size:if_m00.bmp
-image/levelup0.bmp size
-image/bifvgx.bmp size
-image/bift.bmp size
-image/bif0700.bmp size
-image/bif50100.bmp size
+image/ui.qxo                       count           told
+resource/msoul.res                 type:1          told
+resource/msoul.res                 type:24         told
+resource/msoul.res                 short:1         told
+resource/msoul.res                 short:22        told
+resource/msoul.res                 short:24        told
+resource/RiZiri.res                type            told
+creature/Elder.MCB                 frames          told
+creature/Walk01.MCB                frames          told
+creature/Walk02.MCB                frames          told
+creature/Walk03.MCB                frames          told
+creature/Well.MCB                  frames          told
+creature/battle/m001.mcb           frames          told
+creature/battle/m004.mcb           frames          told
+creature/battle/Slime.MCB          frames          told
+creature/battle/weapon/_m004W.mcb  frames          told
+creature/battle/weapon/_SlimeW.mcB frames          told
+scenes/a004.SB                     light           told
+scenes/a013.SB                     light           told
+image/ui.qxo                       size:if_m00.bmp told
+image/levelup0.bmp                 size            told
+image/bifvgx.bmp                   size            told
+image/bift.bmp                     size            told
+image/bif0700.bmp                  size            told
+image/bif50100.bmp                 size            told
+scenes/a004.SB                     warm            plays
+scenes/a013.SB                     warm            plays
+creature/battle/m001.mcb           loop:-1         plays
+creature/battle/m001.mcb           loop:-2         plays
+creature/battle/Slime.MCB          loop:-2         plays
+creature/Walk01.MCB                loop:-1         plays
+waves/victory.wav                  sample          plays
+waves/victory.wav                  empty           plays
+waves/if001.wav                    sample          plays
+waves/if001.wav                    empty           plays
 "
 
 # The runs that read a file, the shortest first, at most SWEEP_RUNS_PER_FILE of them.
@@ -70,16 +90,17 @@ readers_of() {
   echo "$readers"
 }
 
-# Every file and damage the sweep plays, "<file> <damage>", then the plan: "<damage> <file> <run>"
-# for each run that reads the file; "<file> <damage>" of a file that no run reads goes to unread.txt.
+# Every file and damage the sweep plays, "<file> <damage> <told|plays>", then the plan:
+# "<damage> <file> <run> <told|plays>" for each run that reads the file; "<file> <damage>" of a
+# file that no run reads goes to unread.txt.
 plan=$pristine/plan.txt
 : >"$plan"
 : >"$pristine/unread.txt"
 files=$(cd "$pristine/demo" && find . -type f | sed 's|^\./||' | sort)
 {
-  for file in $files; do printf '%s missing\n%s half\n' "$file" "$file"; done
+  for file in $files; do printf '%s missing told\n%s half told\n' "$file" "$file"; done
   grep -v '^$' <<<"$inside"
-} | while read -r file damage; do
+} | while read -r file damage expect; do
   grep -qE -- "${SWEEP_MATCH:-.}" <<<"$file" && grep -qE -- "${SWEEP_DAMAGE_MATCH:-.}" <<<"$damage" || continue
   readers=$(readers_of "$file")
   # A file of the table that the demo does not hold is played once, to fail.
@@ -88,7 +109,7 @@ files=$(cd "$pristine/demo" && find . -type f | sed 's|^\./||' | sort)
     echo "$file $damage" >>"$pristine/unread.txt"
     continue
   fi
-  for run in $readers; do echo "$damage $file $run" >>"$plan"; done
+  for run in $readers; do echo "$damage $file $run $expect" >>"$plan"; done
 done
 results=$pristine/results.txt
 xargs -r -P "$jobs" -L 1 "$here/sweep_run.sh" "$build/bin/calvadrine" "$pristine/demo" <"$plan" | tee "$results"

@@ -3,7 +3,7 @@
 # (or, with the damage "none", as it is), the game driven by an input script to a tick limit.
 # Prints one line: the verdict, the file, the damage, the run, its wall time, its class and the
 # game's messages.
-#   sweep_run.sh <game program> <pristine demo folder> <missing|half|none|inside damage> <file> [run]
+#   sweep_run.sh <game program> <pristine demo folder> <missing|half|none|inside damage> <file> [run [told|plays]]
 # An inside damage is one that calvadrine_damage (beside the game program; without arguments it
 # lists them) does to the file; a file it cannot damage that way fails the run, classed "not
 # damaged".
@@ -14,22 +14,30 @@
 # named second_hero_* (the hero choice its test gives it), its frames
 # captured every SWEEP_CAPTURE_STEP (default 15) ticks. The damage "none" is the pristine run:
 # it keeps its frames' sums and the files it read (found by their access times) in
-# SWEEP_RUNS/<run>/. A damaged run is then classed against it:
-#   told       the game's box named the file (a missing one perhaps without its extension);
+# SWEEP_RUNS/<run>/. A damaged run is then classed against it, by what the damage is to do:
+# "told" (the default), a damage the game refuses or trims, named in its box, or "plays", one
+# within what the reader reads, which the game plays untold.
+#   told       the game's box named the file (a missing one perhaps without its extension), as
+#              the damage is to be told;
 #   unchanged  every frame as in the pristine run;
-#   CHANGED    frames differ and no box named the file (a player sees a change he is not told);
+#   plays      frames differ and no box named the file, as a damage that plays is to play;
+#   CHANGED    frames differ and no box named the file, of a damage to be told (a player sees a
+#              change he is not told);
+#   TOLD       the game's box named the file, of a damage that plays (a file refused that the
+#              game is to read as it stands);
 #   BLACK      the last frame black where the pristine one is not;
 #   STILL      the last SWEEP_STILL_SECONDS (default 8) s of frames alike where the pristine
 #              run's were not: no screen that takes the player's input, to be looked at.
-# Crashes, sanitizer reports and runs past SWEEP_TIMEOUT (default 480 s) fail as before; BLACK
-# and STILL fail too.
+# Crashes, sanitizer reports and runs past SWEEP_TIMEOUT (default 480 s) fail as before; TOLD,
+# BLACK and STILL fail too.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/sweep_game_run.sh"
-program=$1 pristine=$2 damage=$3 file=$4 run=${5:-}
+program=$1 pristine=$2 damage=$3 file=$4 run=${5:-} expect=${6:-told}
 damage_tool=$(dirname "$(realpath "$program")")/calvadrine_damage
 
 [ -f "$pristine/$file" ] || [ "$damage" = none ] || { echo "FAIL $file $damage: no such file in $pristine"; exit 1; }
+[ "$expect" = told ] || [ "$expect" = plays ] || { echo "FAIL $file $damage: told or plays, not $expect"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$pristine" "$work/demo"
@@ -79,14 +87,21 @@ if [ "$damage" = none ]; then
   exit
 fi
 
-class=CHANGED
 # The box names the file as the game looked for it: a file found nowhere may be named without its
 # extension, which the lookup tries in turn.
 shown=$(tr / '\\' <<<"$file")
 if grep -aqiF -e "Error to load $shown!" -e "Error to load ${shown%.*}!" "$work/err.txt"; then
   class=told
+  if [ "$expect" = plays ]; then
+    class=TOLD
+    [ "$verdict" = PASS ] && verdict="FAIL (told, where it plays)"
+  fi
 elif cmp -s "$work/frames.txt" "$reference/frames.txt"; then
   class=unchanged
+elif [ "$expect" = plays ]; then
+  class=plays
+else
+  class=CHANGED
 fi
 last=$(tail -n 1 "$work/frames.txt" | cut -d' ' -f1)
 still=$((${SWEEP_STILL_SECONDS:-8} * 30 / step))

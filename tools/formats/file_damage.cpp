@@ -99,20 +99,25 @@ std::string damagePictureSize(DamagedBytes& file, std::string_view member) {
 }
 
 // ---- .res containers: the section count at 46, 12-byte entries from 48 (the type in the low 15
-// bits, 0 the table's end, and bit 15 an index) ----
+// bits, 0 the table's end, and bit 15 an index; the section's bytes at 6) ----
 
 constexpr std::size_t kResCountAt = 46;
 constexpr std::size_t kResEntriesAt = 48;
 constexpr std::size_t kResSectionEntryBytes = 12;
+constexpr std::size_t kResSectionSizeAt = 6;
 constexpr std::uint16_t kResTypeKeptByNothing = 0x7fff;
 
-std::string damageSectionType(DamagedBytes& file, std::string_view wanted) {
+// A whole decimal number, its sign allowed.
+bool parseNumber(std::string_view text, int& value) {
+  const auto [parsedTo, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc{} && parsedTo == text.data() + text.size();
+}
+
+// Finds the entry of the container's first section, or of its section of the type named.
+std::string findSectionEntry(const DamagedBytes& file, std::string_view wanted, std::size_t& found) {
   int type = 0;
-  if (!wanted.empty()) {
-    const auto [parsedTo, error] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), type);
-    if (error != std::errc{} || parsedTo != wanted.data() + wanted.size() || type < 1 || type >= kResTypeKeptByNothing)
-      return "no section type: " + std::string(wanted);
-  }
+  if (!wanted.empty() && (!parseNumber(wanted, type) || type < 1 || type >= kResTypeKeptByNothing))
+    return "no section type: " + std::string(wanted);
   if (!file.holds(0, kResEntriesAt)) return "not a .res container";
   const std::int32_t count = file.i16(kResCountAt);
   if (count < 0 || !file.holds(kResEntriesAt, std::uint64_t{kResSectionEntryBytes} * static_cast<std::uint32_t>(count)))
@@ -122,35 +127,72 @@ std::string damageSectionType(DamagedBytes& file, std::string_view wanted) {
     const std::uint32_t stored = file.u16(entry) & 0x7fff;
     if (stored == 0) break;
     if (type == 0 || stored == static_cast<std::uint32_t>(type)) {
-      file.putU16(entry, static_cast<std::uint16_t>((file.u16(entry) & 0x8000) | kResTypeKeptByNothing));
+      found = entry;
       return "";
     }
   }
   return type == 0 ? "the container lists no section" : "no section of type " + std::string(wanted);
 }
 
+std::string damageSectionType(DamagedBytes& file, std::string_view wanted) {
+  std::size_t entry = 0;
+  if (std::string refusal = findSectionEntry(file, wanted, entry); !refusal.empty()) return refusal;
+  file.putU16(entry, static_cast<std::uint16_t>((file.u16(entry) & 0x8000) | kResTypeKeptByNothing));
+  return "";
+}
+
+// The section's size one byte short: its last record (or sub-table) lacks its last byte.
+std::string damageSectionSize(DamagedBytes& file, std::string_view wanted) {
+  std::size_t entry = 0;
+  if (std::string refusal = findSectionEntry(file, wanted, entry); !refusal.empty()) return refusal;
+  const std::uint32_t size = file.u16(entry + kResSectionSizeAt);
+  if (size == 0) return "the section holds no byte";
+  file.putU16(entry + kResSectionSizeAt, static_cast<std::uint16_t>(size - 1));
+  return "";
+}
+
 // ---- binary .mcb models: the action count and the action table's offset in the header; six
-// int32 per action: its frame count (last - first + 1), first and last frame, ... ----
+// int32 per action: its frame count (last - first + 1), first and last frame, a third value,
+// the loop section's first and last frame ----
 
 constexpr std::size_t kMcbActionBytes = 24;
 constexpr std::size_t kMcbFirstFrameAt = 4;
 constexpr std::size_t kMcbLastFrameAt = 8;
+constexpr std::size_t kMcbLoopFirstAt = 16;
+constexpr int kLoopOutsideEveryAction = -2;
 
-std::string damageActionFrames(DamagedBytes& file, std::string_view fileName) {
+// Finds the model's first action.
+std::string findFirstAction(const DamagedBytes& file, std::string_view fileName, std::size_t& found) {
   if (!endsWithNoCase(fileName, ".mcb")) return "not a binary .mcb model (a model of another name is read as text)";
   if (!file.holds(0, mcb_header::kSize)) return "not a binary .mcb model: shorter than its header";
   if (file.u16(mcb_header::kActionCount) == 0) return "the model has no action";
   const std::uint32_t actions = file.u32(mcb_header::kOffsetA);
   if (!file.holds(actions, kMcbActionBytes)) return "its actions lie past the end of the file";
+  found = actions;
+  return "";
+}
+
+std::string damageActionFrames(DamagedBytes& file, std::string_view fileName) {
+  std::size_t action = 0;
+  if (std::string refusal = findFirstAction(file, fileName, action); !refusal.empty()) return refusal;
   // The frame count as a writer writes it for that last frame.
-  file.putU32(actions, 0u - file.u32(actions + kMcbFirstFrameAt));
-  file.putU32(actions + kMcbLastFrameAt, 0xffffffff);
+  file.putU32(action, 0u - file.u32(action + kMcbFirstFrameAt));
+  file.putU32(action + kMcbLastFrameAt, 0xffffffff);
+  return "";
+}
+
+std::string damageActionLoop(DamagedBytes& file, std::string_view fileName, std::string_view wanted) {
+  int loopFirst = kLoopOutsideEveryAction;
+  if (!wanted.empty() && !parseNumber(wanted, loopFirst)) return "no frame: " + std::string(wanted);
+  std::size_t action = 0;
+  if (std::string refusal = findFirstAction(file, fileName, action); !refusal.empty()) return refusal;
+  file.putU32(action + kMcbLoopFirstAt, static_cast<std::uint32_t>(loopFirst));
   return "";
 }
 
 // ---- binary scenes: the section count at 18, 16-byte section entries from 20 (the count at 2,
 // the data's bytes at 12), then the sections' data in order; the lights are section 7, 72
-// bytes each, the intensity at 56 ----
+// bytes each, the colour's red at 44 and the intensity at 56 ----
 
 constexpr std::size_t kSbSectionCountAt = 18;
 constexpr std::size_t kSbSectionsAt = 20;
@@ -158,9 +200,12 @@ constexpr std::size_t kSbSectionEntryBytes = 16;
 constexpr std::int32_t kSbSections = 11;
 constexpr std::size_t kSbLightSection = 7;
 constexpr std::size_t kSbLightBytes = 72;
+constexpr std::size_t kSbLightRedAt = 44;
 constexpr std::size_t kSbLightIntensityAt = 56;
+constexpr float kWarmRed = 1.5f;
 
-std::string damageLightIntensity(DamagedBytes& file, std::string_view fileName) {
+// Finds the scene's first light past the sections before it.
+std::string findFirstLight(const DamagedBytes& file, std::string_view fileName, std::size_t& found) {
   if (!fileName.empty() && lowerCase(fileName.back()) == 's') return "a scene in the text form (its name ends in s)";
   if (!file.holds(0, kSbSectionsAt)) return "not a binary scene";
   const std::int32_t sections = file.i16(kSbSectionCountAt);
@@ -172,7 +217,86 @@ std::string damageLightIntensity(DamagedBytes& file, std::string_view fileName) 
   std::uint64_t light = entry(static_cast<std::size_t>(sections));
   for (std::size_t section = 0; section < kSbLightSection; ++section) light += file.u32(entry(section) + 12);
   if (!file.holds(light, kSbLightBytes)) return "its lights lie past the end of the file";
-  file.putF32(static_cast<std::size_t>(light + kSbLightIntensityAt), -1.0f);
+  found = static_cast<std::size_t>(light);
+  return "";
+}
+
+std::string damageLightField(DamagedBytes& file, std::string_view fileName, std::size_t field, float value) {
+  std::size_t light = 0;
+  if (std::string refusal = findFirstLight(file, fileName, light); !refusal.empty()) return refusal;
+  file.putF32(light + field, value);
+  return "";
+}
+
+// ---- .wav files: "RIFF", its size, "WAVE", then chunks (an id, a 32-bit size, the data padded
+// to even); the "fmt " chunk's block align at 12, the samples in the "data" chunk after it ----
+
+constexpr std::size_t kRiffChunksAt = 12;
+constexpr std::size_t kRiffChunkHeaderBytes = 8;
+constexpr std::size_t kWaveBlockAlignAt = 12;
+
+struct Chunk {
+  std::size_t header = 0;
+  std::uint32_t size = 0;
+  std::size_t next() const { return header + kRiffChunkHeaderBytes + size + (size & 1); }
+};
+
+// Where the RIFF form ends: at its size, or at the file's end when that comes first.
+std::size_t riffFormEnd(const DamagedBytes& file) {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(file.all().size(), std::uint64_t{8} + file.u32(4)));
+}
+
+// Finds the chunk `id` among the RIFF form's chunks from `from` on, whole in the form.
+std::string findChunk(const DamagedBytes& file, std::size_t from, const char* id, Chunk& found) {
+  const std::size_t formEnd = riffFormEnd(file);
+  for (Chunk chunk{from, 0}; chunk.header + kRiffChunkHeaderBytes <= formEnd; chunk.header = chunk.next()) {
+    chunk.size = file.u32(chunk.header + 4);
+    if (std::memcmp(&file.all()[chunk.header], id, 4) != 0) continue;
+    if (std::uint64_t{chunk.header} + kRiffChunkHeaderBytes + chunk.size > formEnd)
+      return "its \"" + std::string(id) + "\" chunk runs past the end of its RIFF form";
+    found = chunk;
+    return "";
+  }
+  return "no \"" + std::string(id) + "\" chunk";
+}
+
+// Finds the samples' chunk and the bytes of one sample of every channel.
+std::string findWaveData(const DamagedBytes& file, Chunk& data, std::uint32_t& blockAlign) {
+  if (!file.holds(0, kRiffChunksAt) || std::memcmp(file.all().data(), "RIFF", 4) != 0 ||
+      std::memcmp(&file.all()[8], "WAVE", 4) != 0)
+    return "not a .wav file";
+  Chunk format;
+  if (std::string refusal = findChunk(file, kRiffChunksAt, "fmt ", format); !refusal.empty()) return refusal;
+  if (format.size < kWaveBlockAlignAt + 2) return "its \"fmt \" chunk is too short";
+  blockAlign = file.u16(format.header + kRiffChunkHeaderBytes + kWaveBlockAlignAt);
+  return findChunk(file, format.next(), "data", data);
+}
+
+// The data chunk one byte short, so that it ends in part of a sample; the byte left over stays
+// as the chunk's pad byte, the RIFF size as it was.
+std::string damageWavePartialSample(DamagedBytes& file) {
+  Chunk data;
+  std::uint32_t blockAlign = 0;
+  if (std::string refusal = findWaveData(file, data, blockAlign); !refusal.empty()) return refusal;
+  if (blockAlign < 2) return "every byte is a whole sample (a block align of " + std::to_string(blockAlign) + ")";
+  if (data.size == 0) return "its data chunk holds no sample";
+  if (data.size % blockAlign != 0) return "its data chunk ends in part of a sample already";
+  file.putU32(data.header + 4, data.size - 1);
+  return "";
+}
+
+// The data chunk emptied, its bytes (and pad byte) taken out of the file and the RIFF size.
+std::string damageWaveEmpty(DamagedBytes& file) {
+  Chunk data;
+  std::uint32_t blockAlign = 0;
+  if (std::string refusal = findWaveData(file, data, blockAlign); !refusal.empty()) return refusal;
+  const std::size_t samplesAt = data.header + kRiffChunkHeaderBytes;
+  const std::size_t removed = std::min(data.next(), riffFormEnd(file)) - samplesAt;
+  std::vector<std::uint8_t>& bytes = file.all();
+  bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(samplesAt),
+              bytes.begin() + static_cast<std::ptrdiff_t>(samplesAt + removed));
+  file.putU32(data.header + 4, 0);
+  file.putU32(4, file.u32(4) - static_cast<std::uint32_t>(removed));
   return "";
 }
 
@@ -182,7 +306,7 @@ std::string damageFileBytes(std::string_view damage, std::string_view fileName, 
   const std::size_t colon = damage.find(':');
   const std::string_view name = damage.substr(0, colon);
   const std::string_view detail = colon == std::string_view::npos ? std::string_view{} : damage.substr(colon + 1);
-  if (!detail.empty() && name != "type" && name != "size")
+  if (!detail.empty() && name != "type" && name != "short" && name != "loop" && name != "size")
     return "the damage " + std::string(name) + " takes no detail";
 
   // Each damage refuses before it changes anything.
@@ -193,10 +317,20 @@ std::string damageFileBytes(std::string_view damage, std::string_view fileName, 
     refusal = damageQxoCount(file);
   else if (name == "type")
     refusal = damageSectionType(file, detail);
+  else if (name == "short")
+    refusal = damageSectionSize(file, detail);
   else if (name == "frames")
     refusal = damageActionFrames(file, fileName);
+  else if (name == "loop")
+    refusal = damageActionLoop(file, fileName, detail);
   else if (name == "light")
-    refusal = damageLightIntensity(file, fileName);
+    refusal = damageLightField(file, fileName, kSbLightIntensityAt, -1.0f);
+  else if (name == "warm")
+    refusal = damageLightField(file, fileName, kSbLightRedAt, kWarmRed);
+  else if (name == "sample")
+    refusal = damageWavePartialSample(file);
+  else if (name == "empty")
+    refusal = damageWaveEmpty(file);
   else if (name == "size")
     refusal = damagePictureSize(file, detail);
   else
