@@ -138,16 +138,18 @@ TEST_F(DemoDamagedSceneAndWindow, TheVillagesOwnSunDarkIsLeftOut) {
 }
 
 // The village's sun with a red of 1.5, a warm light: it loads untold, each time the village
-// loads, and the engine's light holds the red as given, lighting by its colour times its
-// intensity.
+// loads, the village is drawn lit (not as a village without its sun), and the engine's light
+// holds the red as given, lighting by its colour times its intensity.
 TEST_F(DemoDamagedSceneAndWindow, AWarmSunLightsTheVillageUntold) {
   std::vector<std::uint8_t> village = Bytes("scenes/a004.SB");
+  auto gameMain = StartGame();
+  folder.write("scenes/a004.SB", WithoutItsSun(village));
+  const std::vector<std::uint8_t> unlit = FieldFrame(*gameMain);
   SetFloat(village, FirstLightAt(village) + kLightColourAt, 1.5f);
   folder.write("scenes/a004.SB", village);
-  auto gameMain = StartGame();
   for (int load = 1; load <= 2; ++load) {
     SCOPED_TRACE(load);
-    FieldFrame(*gameMain);
+    EXPECT_NE(FieldFrame(*gameMain), unlit) << "the warm sun does not light the village";
     ASSERT_EQ(gameMain->currentScene->world->Lights().size(), 1u);
     float colour[3] = {};
     QxLightGetParams(gameMain->currentScene->world->Lights()[0], nullptr, colour, nullptr);
