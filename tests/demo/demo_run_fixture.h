@@ -317,6 +317,15 @@ class DemoRun : public ::testing::Test {
 
   // A rectangle (right and bottom excluded) of a captured frame shows what the reference shows
   // there, every pixel within the tolerance: for what is too small for a frame's allowance.
+  // The main window's role page at `frame` as the reference shows it, the frames 10 before and
+  // after alike, its level, experience and money compared pixel by pixel.
+  void ExpectTheRolePage(long frame, const std::string& reference) {
+    EXPECT_TRUE(FrameMatches(frame, reference));
+    EXPECT_TRUE(FramesMatch(frame - 10, frame + 10));
+    EXPECT_TRUE(RegionMatchesReference(frame, reference, 524, 60, 600, 122))
+        << "the level, the experience and the next level's";
+    EXPECT_TRUE(RegionMatchesReference(frame, reference, 505, 318, 560, 342)) << "the money";
+  }
   ::testing::AssertionResult RegionMatchesReference(long number, const std::string& reference, int left, int top,
                                                     int right, int bottom) const {
     const platform::Image image = Frame(number);

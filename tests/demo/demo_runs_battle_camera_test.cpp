@@ -93,12 +93,7 @@ TEST_F(DemoRun, EscapeOnTheVictoryViewKeepsWhatTheFightWon) {
   EXPECT_TRUE(FrameMatches(kVictoryFrame, "demo_shot_victory.png"));
   EXPECT_TRUE(FrameMatches(kFieldFrame, "demo_new_game_village.png"));
   EXPECT_TRUE(FramesMatch(kFieldFrame - 10, kFieldFrame + 10));
-  EXPECT_TRUE(FrameMatches(kRoleFrame, "demo_victory_escaped_role_page.png"));
-  EXPECT_TRUE(FramesMatch(kRoleFrame - 10, kRoleFrame + 10));
-  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 524, 60, 600, 122))
-      << "the level, the experience and the next level's";
-  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 505, 318, 560, 342))
-      << "the money";
+  ExpectTheRolePage(kRoleFrame, "demo_victory_escaped_role_page.png");
   constexpr int kLevelAttribute = 1, kExperienceAttribute = 2;
   const DemoSavedSlot slot(FileBytes("save/GhSave00.sav"));
   ASSERT_FALSE(slot.sections.empty()) << "no readable first record";
@@ -125,12 +120,7 @@ TEST_F(DemoRun, EscapeWhileTheShotSlimeFallsKeepsWhatTheFightWon) {
     EXPECT_GT(DemoInkPixels(Frame(frame), nullptr, 0, 0, 640, 480, DemoSlimeSeen), 15000) << "frame " << frame;
   EXPECT_TRUE(FrameMatches(kFieldFrame, "demo_new_game_village.png"));
   EXPECT_TRUE(FramesMatch(kFieldFrame - 10, kFieldFrame + 10));
-  EXPECT_TRUE(FrameMatches(kRoleFrame, "demo_victory_escaped_role_page.png"));
-  EXPECT_TRUE(FramesMatch(kRoleFrame - 10, kRoleFrame + 10));
-  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 524, 60, 600, 122))
-      << "the level, the experience and the next level's";
-  EXPECT_TRUE(RegionMatchesReference(kRoleFrame, "demo_victory_escaped_role_page.png", 505, 318, 560, 342))
-      << "the money";
+  ExpectTheRolePage(kRoleFrame, "demo_victory_escaped_role_page.png");
 }
 
 // Run 19: run 16 on the software path, then the first hero's song special in a second battle:

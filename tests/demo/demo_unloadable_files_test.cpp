@@ -53,6 +53,15 @@ class DemoUnloadableFiles : public demo_testing::DemoDamagedFiles {
     static char* arguments[] = {program, further, nullptr};
     return arguments;
   }
+  // The title opened, offering the hero choice, and the first slot loaded from its record
+  // window as the player loads it: the frame's command carries the load out.
+  static void LoadTheFirstSlotFromTheTitle(game::CGameMain& gameMain) {
+    gameMain.OpenTitle(ArgumentsOfferingTheHeroChoice());
+    auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
+    ASSERT_NE(title, nullptr);
+    title->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
+    gameMain.RunFrameCommand(1);
+  }
 };
 
 // The leader walks backwards from the village entrance into its exit, which leads to the forest,
@@ -271,12 +280,7 @@ TEST_F(DemoUnloadableFiles, ADamagedSaveSlotIsToldEachTimeItIsLoadedAndKeepsItsB
     folder.write("save/GhSave00.sav", damage.slot);
     told.clear();
     for (int asked = 1; asked <= 2; ++asked) {
-      gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
-      // The title's record window asks for the first slot; the frame's command loads it.
-      auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
-      ASSERT_NE(title, nullptr);
-      title->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
-      gameMain->RunFrameCommand(1);
+      ASSERT_NO_FATAL_FAILURE(LoadTheFirstSlotFromTheTitle(*gameMain));
       EXPECT_EQ(gameMain->mode, game::kModeScreen) << damage.name;
       EXPECT_TRUE(demo_testing::TitleOffersHeroChoice()) << damage.name;
     }
@@ -326,11 +330,7 @@ TEST_F(DemoUnloadableFiles, ASlotCountingOneSectionIsRefusedFromTheFieldAndFromT
   EXPECT_TRUE(gameMain->TestFlag(12));
 
   for (int asked = 1; asked <= 2; ++asked) {
-    gameMain->OpenTitle(ArgumentsOfferingTheHeroChoice());
-    auto* title = dynamic_cast<game::CStartMenuWnd*>(game::AmGetTopWindow());
-    ASSERT_NE(title, nullptr);
-    title->OnMessage(game::kUserLoadRequest, 0, 0, nullptr);
-    gameMain->RunFrameCommand(1);
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstSlotFromTheTitle(*gameMain));
     EXPECT_EQ(gameMain->mode, game::kModeScreen);
     EXPECT_TRUE(demo_testing::TitleOffersHeroChoice()) << asked;
   }
