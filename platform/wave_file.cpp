@@ -37,34 +37,41 @@ std::optional<Chunk> findChunk(std::span<const std::uint8_t> bytes, std::size_t 
   return std::nullopt;
 }
 
-std::optional<WaveFile> fail(std::string* error, const char* reason) {
+std::nullopt_t fail(std::string* error, const char* reason) {
   if (error) *error = reason;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<WaveFile> parseWave(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<WaveChunks> locateWaveChunks(std::span<const std::uint8_t> bytes, std::string* error) {
   if (bytes.size() < 12 || !idAt(bytes, 0, "RIFF") || !idAt(bytes, 8, "WAVE")) return fail(error, "not a RIFF WAVE file");
   // A RIFF size beyond the file is taken as far as the file goes.
   const std::size_t end = std::min<std::size_t>(bytes.size(), std::size_t{8} + u32(bytes, 4));
   const auto fmt = findChunk(bytes, 12, end, "fmt ");
   if (!fmt) return fail(error, "no \"fmt \" chunk");
   if (fmt->size < 16 || fmt->data + fmt->size > end) return fail(error, "\"fmt \" chunk too short");
-  WaveFile wave;
-  WaveFormatRecord& f = wave.format;
-  f.formatTag = u16(bytes, fmt->data);
-  f.channels = u16(bytes, fmt->data + 2);
-  f.samplesPerSecond = u32(bytes, fmt->data + 4);
-  f.averageBytesPerSecond = u32(bytes, fmt->data + 8);
-  f.blockAlign = u16(bytes, fmt->data + 12);
-  f.bitsPerSample = u16(bytes, fmt->data + 14);
-  f.extraSize = fmt->size >= 18 ? u16(bytes, fmt->data + 16) : 0;
   const auto data = findChunk(bytes, fmt->next, end, "data");
   if (!data) return fail(error, "no \"data\" chunk after \"fmt \"");
   if (data->data + data->size > end) return fail(error, "\"data\" chunk runs past the end of the file");
-  wave.samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(data->data),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(data->data + data->size));
+  return WaveChunks{end, fmt->data, fmt->size, data->data, data->size};
+}
+
+std::optional<WaveFile> parseWave(std::span<const std::uint8_t> bytes, std::string* error) {
+  const auto chunks = locateWaveChunks(bytes, error);
+  if (!chunks) return std::nullopt;
+  const std::size_t at = chunks->formatAt;
+  WaveFile wave;
+  WaveFormatRecord& f = wave.format;
+  f.formatTag = u16(bytes, at);
+  f.channels = u16(bytes, at + 2);
+  f.samplesPerSecond = u32(bytes, at + 4);
+  f.averageBytesPerSecond = u32(bytes, at + 8);
+  f.blockAlign = u16(bytes, at + 12);
+  f.bitsPerSample = u16(bytes, at + 14);
+  f.extraSize = chunks->formatSize >= 18 ? u16(bytes, at + 16) : 0;
+  wave.samples.assign(bytes.begin() + static_cast<std::ptrdiff_t>(chunks->samplesAt),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(chunks->samplesAt + chunks->samplesSize));
   return wave;
 }
 

@@ -28,6 +28,17 @@ struct WaveFile {
   std::vector<std::uint8_t> samples;
 };
 
+// Where a RIFF "WAVE" file keeps what it holds: the end of its RIFF form (its size, or the
+// file's end when that comes first), the data of its "fmt " chunk (16 bytes or more) and that of
+// the "data" chunk after it, each whole within the form.
+struct WaveChunks {
+  std::size_t formEnd = 0;
+  std::size_t formatAt = 0, formatSize = 0;
+  std::size_t samplesAt = 0, samplesSize = 0;
+};
+// Nullopt, with the reason in `error`, when a chunk is missing, too short or runs past the form.
+std::optional<WaveChunks> locateWaveChunks(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
 // Reads the "WAVE" form of a RIFF file: its "fmt " chunk (16 bytes or more) and the "data"
 // chunk after it. Nullopt, with the reason in `error`, when a chunk is missing or runs past
 // the bytes given.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/wave_file.h"
 #include "tools/formats/mcb_writer.h"
 
 namespace formats {
@@ -228,74 +229,47 @@ std::string damageLightField(DamagedBytes& file, std::string_view fileName, std:
   return "";
 }
 
-// ---- .wav files: "RIFF", its size, "WAVE", then chunks (an id, a 32-bit size, the data padded
-// to even); the "fmt " chunk's block align at 12, the samples in the "data" chunk after it ----
+// ---- .wav files: the chunks found as the game's reader finds them; a chunk's size is the
+// 32-bit word before its data, and its data is padded to even ----
 
-constexpr std::size_t kRiffChunksAt = 12;
-constexpr std::size_t kRiffChunkHeaderBytes = 8;
 constexpr std::size_t kWaveBlockAlignAt = 12;
+constexpr std::size_t kChunkSizeBefore = 4;
 
-struct Chunk {
-  std::size_t header = 0;
-  std::uint32_t size = 0;
-  std::size_t next() const { return header + kRiffChunkHeaderBytes + size + (size & 1); }
-};
-
-// Where the RIFF form ends: at its size, or at the file's end when that comes first.
-std::size_t riffFormEnd(const DamagedBytes& file) {
-  return static_cast<std::size_t>(std::min<std::uint64_t>(file.all().size(), std::uint64_t{8} + file.u32(4)));
-}
-
-// Finds the chunk `id` among the RIFF form's chunks from `from` on, whole in the form.
-std::string findChunk(const DamagedBytes& file, std::size_t from, const char* id, Chunk& found) {
-  const std::size_t formEnd = riffFormEnd(file);
-  for (Chunk chunk{from, 0}; chunk.header + kRiffChunkHeaderBytes <= formEnd; chunk.header = chunk.next()) {
-    chunk.size = file.u32(chunk.header + 4);
-    if (std::memcmp(&file.all()[chunk.header], id, 4) != 0) continue;
-    if (std::uint64_t{chunk.header} + kRiffChunkHeaderBytes + chunk.size > formEnd)
-      return "its \"" + std::string(id) + "\" chunk runs past the end of its RIFF form";
-    found = chunk;
-    return "";
-  }
-  return "no \"" + std::string(id) + "\" chunk";
-}
-
-// Finds the samples' chunk and the bytes of one sample of every channel.
-std::string findWaveData(const DamagedBytes& file, Chunk& data, std::uint32_t& blockAlign) {
-  if (!file.holds(0, kRiffChunksAt) || std::memcmp(file.all().data(), "RIFF", 4) != 0 ||
-      std::memcmp(&file.all()[8], "WAVE", 4) != 0)
-    return "not a .wav file";
-  Chunk format;
-  if (std::string refusal = findChunk(file, kRiffChunksAt, "fmt ", format); !refusal.empty()) return refusal;
-  if (format.size < kWaveBlockAlignAt + 2) return "its \"fmt \" chunk is too short";
-  blockAlign = file.u16(format.header + kRiffChunkHeaderBytes + kWaveBlockAlignAt);
-  return findChunk(file, format.next(), "data", data);
+// The samples' chunk and the bytes of one sample of every channel.
+std::string findWaveData(const DamagedBytes& file, platform::WaveChunks& chunks, std::uint32_t& blockAlign) {
+  std::string error;
+  const auto found = platform::locateWaveChunks(file.all(), &error);
+  if (!found) return "not a .wav file: " + error;
+  chunks = *found;
+  blockAlign = file.u16(chunks.formatAt + kWaveBlockAlignAt);
+  return "";
 }
 
 // The data chunk one byte short, so that it ends in part of a sample; the byte left over stays
 // as the chunk's pad byte, the RIFF size as it was.
 std::string damageWavePartialSample(DamagedBytes& file) {
-  Chunk data;
+  platform::WaveChunks chunks;
   std::uint32_t blockAlign = 0;
-  if (std::string refusal = findWaveData(file, data, blockAlign); !refusal.empty()) return refusal;
+  if (std::string refusal = findWaveData(file, chunks, blockAlign); !refusal.empty()) return refusal;
   if (blockAlign < 2) return "every byte is a whole sample (a block align of " + std::to_string(blockAlign) + ")";
-  if (data.size == 0) return "its data chunk holds no sample";
-  if (data.size % blockAlign != 0) return "its data chunk ends in part of a sample already";
-  file.putU32(data.header + 4, data.size - 1);
+  if (chunks.samplesSize == 0) return "its data chunk holds no sample";
+  if (chunks.samplesSize % blockAlign != 0) return "its data chunk ends in part of a sample already";
+  file.putU32(chunks.samplesAt - kChunkSizeBefore, static_cast<std::uint32_t>(chunks.samplesSize - 1));
   return "";
 }
 
 // The data chunk emptied, its bytes (and pad byte) taken out of the file and the RIFF size.
 std::string damageWaveEmpty(DamagedBytes& file) {
-  Chunk data;
+  platform::WaveChunks chunks;
   std::uint32_t blockAlign = 0;
-  if (std::string refusal = findWaveData(file, data, blockAlign); !refusal.empty()) return refusal;
-  const std::size_t samplesAt = data.header + kRiffChunkHeaderBytes;
-  const std::size_t removed = std::min(data.next(), riffFormEnd(file)) - samplesAt;
+  if (std::string refusal = findWaveData(file, chunks, blockAlign); !refusal.empty()) return refusal;
+  const std::size_t samplesAt = chunks.samplesAt;
+  const std::size_t padded = chunks.samplesSize + (chunks.samplesSize & 1);
+  const std::size_t removed = std::min(samplesAt + padded, chunks.formEnd) - samplesAt;
   std::vector<std::uint8_t>& bytes = file.all();
   bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(samplesAt),
               bytes.begin() + static_cast<std::ptrdiff_t>(samplesAt + removed));
-  file.putU32(data.header + 4, 0);
+  file.putU32(samplesAt - kChunkSizeBefore, 0);
   file.putU32(4, file.u32(4) - static_cast<std::uint32_t>(removed));
   return "";
 }
