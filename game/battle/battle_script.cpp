@@ -97,7 +97,10 @@ int CBattleScript::Check(CBattleSys* battle, int ticks) {
     outcome = 1;
     return 1;
   }
-  if (EvaluateCondition(battle, -1)) {
+  // A fight the player has decided (its foes beaten, their deaths still playing) is not lost by
+  // the lose test meanwhile: a limit that runs out while they die does not undo the blow that
+  // landed within it. It ends won once the deaths have played, as an Escape ends it at once.
+  if (EvaluateCondition(battle, -1) && !(battle && battle->FightDecided())) {
     outcome = -1;
     return -1;
   }

@@ -52,8 +52,8 @@ class CBattleScript {
   // Outcome and tick total cleared, the key's expressions and limits selected, the traps of
   // the trap battle set up. 1.
   int Begin(CBattleSys* battle, int key);
-  // Adds the ticks; 1 when the win expression holds, else -1 when the lose expression holds,
-  // else 0.
+  // Adds the ticks; 1 when the win expression holds, else -1 when the lose expression holds and
+  // the player has not decided the fight (CBattleSys::FightDecided), else 0.
   int Check(CBattleSys* battle, int ticks);
   // Whether the win expression holds as the fight stands once its deaths have played out: a
   // fighter whose killing blow has landed counts as out of the fight while it still dies. The

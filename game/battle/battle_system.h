@@ -95,7 +95,8 @@ class CBattleSys : public CGCBase {
   bool FightWon() const;
   // The player has decided the fight: no wave is left, and it is won, or still undecided with
   // its win test holding once the deaths playing have played out (every foe beaten: its killing
-  // blow landed, stunned, held or fled as the script asks). A lost fight stays lost.
+  // blow landed, stunned, held or fled as the script asks). A lost fight stays lost. Escape wins
+  // a decided fight, and the script's lose test no longer ends it while its deaths play.
   bool FightDecided();
 
   // Slot 1: advances the scene world on every logicDivisor-th call.

@@ -8,8 +8,10 @@
 // player to a screen that takes his input: the field, where the leader walks, a cut-scene, whose
 // line and answer clicks go through, or the title, whose New game answers. Escape once the
 // player has decided the fight, before its win test has run (the felled slime falling, stunned
-// or held), leaves what the same fight left to play leaves. Then the battles that cannot be
-// fought: each is refused unfought, told with the file at fault, and gives nothing.
+// or held), leaves what the same fight left to play leaves: won, also where a time limit of the
+// fight runs out while the felled slime still falls; and a fight the battle console has lost stays
+// lost. Then the battles that cannot be fought: each is refused unfought, told with the file at
+// fault, and gives nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "demo_battle_steps.h"
 #include "engine/audio/qx_sound.h"
 #include "engine/audio/wave.h"
+#include "game/battle/battle_files.h"
 #include "game/battle/battle_waves.h"
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/game_database.h"
@@ -29,6 +32,7 @@
 #include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
 #include "platform/random.h"
+#include "tools/formats/battle_files_writer.h"
 
 namespace {
 
@@ -61,6 +65,10 @@ constexpr int kStoryMoney = 50;
 // The leader's experience before each fight: five short of his next level, which a won fight
 // brings him to.
 constexpr int kExperienceBefore = 95;
+// A time limit of the forest slime's fight, in fight ticks (counted while the hero has the
+// control, not while he aims): the shot's kill lands within its first few, and the felled slime's
+// death plays some twenty more.
+constexpr int kTimeLimit = 12;
 
 struct BattleEndCase {
   const char* name;
@@ -69,16 +77,24 @@ struct BattleEndCase {
   Screen screen;
   int experience;  // what the fight gives; 0 for a fight that gives nothing
   int hero = 0;    // the hero the new game is started with: 0 the first, 1 the second
+  int timeLimit = 0;  // fight ticks after which the forest slime's fight is lost; 0 none
 };
 
 void PrintTo(const BattleEndCase& c, std::ostream* out) { *out << c.name; }
 
 // The ends that Escape a fight at the moment the player has decided it, before the game's own
-// win test has: each is checked against the same fight left to play from that moment.
+// win test has, or once the fight so decided has been lost: each is checked against the same
+// fight left to play from that moment.
 bool EscapesTheDecidedFight(BattleEnd end) {
   return end == BattleEnd::kEscapeShotFall || end == BattleEnd::kEscapeSongFall ||
          end == BattleEnd::kEscapeStrikeFall || end == BattleEnd::kEscapeLungeStun ||
-         end == BattleEnd::kEscapeGrabHold;
+         end == BattleEnd::kEscapeGrabHold || end == BattleEnd::kEscapeFailedShotFall;
+}
+
+// The ends whose first hero's shot or song uses one of the herbs handed over for it.
+bool UsesAHerb(BattleEnd end) {
+  return end == BattleEnd::kEscapeShotFall || end == BattleEnd::kEscapeSongFall ||
+         end == BattleEnd::kEscapeFailedShotFall;
 }
 
 // What a fight leaves behind once the game rests: the leader's level, experience and kills, the
@@ -110,8 +126,7 @@ class DemoEveryBattleEnd : public DemoBattleEnds, public ::testing::WithParamInt
     gameMain.NewGame(c.hero);
     EnterTheField(gameMain);
     ASSERT_EQ(gameMain.mode, game::kModeField);
-    if (c.end == BattleEnd::kEscapeAim || c.end == BattleEnd::kEscapeSong || c.end == BattleEnd::kEscapeShotFall ||
-        c.end == BattleEnd::kEscapeSongFall) {
+    if (c.end == BattleEnd::kEscapeAim || c.end == BattleEnd::kEscapeSong || UsesAHerb(c.end)) {
       ASSERT_NO_FATAL_FAILURE(demo_testing::HandTheHerbsOver(gameMain));
     }
     gameMain.ChangeLeaderAttribute(kExperienceAttribute, 0, kExperienceBefore);
@@ -122,6 +137,26 @@ class DemoEveryBattleEnd : public DemoBattleEnds, public ::testing::WithParamInt
     }
     platform::srand(1);
   }
+  // The demo's battle script, read as the game reads it, with an item of its own that loses the
+  // forest slime's fight once its fight ticks reach `ticks`, joined to the lose expression.
+  void WriteTheForestSlimesTimeLimit(int ticks) {
+    game::CBattleScriptData read;
+    ASSERT_EQ(read.Load(".\\creature\\battle\\sbe.sc"), 1);
+    formats::BattleScriptFile script;
+    for (const game::ScriptItem& item : read.items)
+      script.items.push_back({item.subject, item.condition, item.comparison, item.value});
+    for (const game::ScriptLimit& limit : read.limits)
+      script.limits.push_back({limit.scriptKey, limit.subject, limit.attribute, limit.value});
+    for (const game::ScriptExpression& expression : read.expressions)
+      script.expressions.push_back({expression.scriptKey, expression.kind, expression.text});
+    script.items.push_back({demo::kDemoForestEnemyId, game::CBattleScript::kConditionTicks,
+                            game::CBattleScript::kGreaterEqual, ticks});
+    const std::string item = std::to_string(script.items.size() - 1);
+    for (formats::BattleScriptExpression& expression : script.expressions)
+      if (expression.kind != game::kScriptWinExpression) expression.text += "||" + item;
+    const std::string text = formats::battleScriptText(script);
+    folder.write("creature/battle/sbe.sc", std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
 };
 
 TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
@@ -129,6 +164,9 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   if (c.kind == BattleKind::kStorySpentEvent)
     WriteBossTable("1, " + std::to_string(demo::kDemoEnemyId) + " : AUTO1\n2, " +
                    std::to_string(demo::kDemoFierceEnemyId) + " : ENDGAME\n");
+  if (c.timeLimit) {
+    ASSERT_NO_FATAL_FAILURE(WriteTheForestSlimesTimeLimit(c.timeLimit));
+  }
   auto gameMain = StartGame();
   ASSERT_NO_FATAL_FAILURE(StartTheCasesGame(*gameMain, c));
   game::CGDMainManSoul& leader = FightFigures::Leader();
@@ -140,6 +178,9 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   ASSERT_TRUE(gameMain->battleSystem->IsInBattle(nullptr));
   ASSERT_NO_FATAL_FAILURE(EndTheBattle(*gameMain, c.end));
   EXPECT_FALSE(gameMain->battleSystem->IsInBattle(nullptr)) << "the battle did not end";
+  if (c.timeLimit) {
+    EXPECT_LT(game::CBattleScript::Instance()->tickTotal, c.timeLimit) << "escaped after the limit";
+  }
   StepToARestingScreen(*gameMain);
   const FightFigures escaped(*gameMain);
   // Nothing of the battle is left on the screen, nor paused for the next one.
@@ -153,11 +194,13 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   EXPECT_EQ(game::g_gameDataBase.party.Money(),
             money + (gave ? kSlimeMoney : 0) + (gave && c.kind == BattleKind::kStory ? kStoryMoney : 0));
   EXPECT_EQ(leader.GetAttribute(kKillsAttribute), kills + (c.experience == kFelledSlimeExperience ? 1 : 0));
+  // The first hero's shot and song each use one of the herbs handed over.
+  const int used = UsesAHerb(c.end) ? 1 : 0;
+  const int herbsNow = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
   if (gave) {
-    // The first hero's shot and song each use one of the herbs handed over.
-    const int used = c.end == BattleEnd::kEscapeShotFall || c.end == BattleEnd::kEscapeSongFall ? 1 : 0;
-    const int herbsNow = gameMain->itemPool->GetItemCount(demo_testing::kDemoHerbType, demo::kDemoHerbId);
     EXPECT_TRUE(herbsNow == herbs - used || herbsNow == herbs - used + 1) << herbsNow;
+  } else if (used) {
+    EXPECT_EQ(herbsNow, herbs - used);
   } else {
     EXPECT_EQ(gameMain->itemPool->BuildSaveBlock(), items);
   }
@@ -184,7 +227,17 @@ TEST_P(DemoEveryBattleEnd, EndsOnAScreenThatTakesInput) {
   ASSERT_NO_FATAL_FAILURE(StartTheCasesGame(*gameMain, c));
   ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, c.kind));
   ASSERT_EQ(gameMain->mode, game::kModeBattle);
-  ASSERT_NO_FATAL_FAILURE(DecideTheFight(*gameMain->battleSystem, c.end));
+  game::CBattleSys& battle = *gameMain->battleSystem;
+  ASSERT_NO_FATAL_FAILURE(DecideTheFight(battle, c.end));
+  if (c.timeLimit) {
+    // The limit runs out while the slime still falls.
+    const game::CBattleScript& script = *game::CBattleScript::Instance();
+    StepWhile(300, [&battle, &script, &c] {
+      return battle.IsInBattle(nullptr) && !(battle.Enemy(0)->statusFlags & game::CFightingMan::kOutOfFight) &&
+             script.tickTotal < c.timeLimit;
+    });
+    ASSERT_GE(script.tickTotal, c.timeLimit) << "the slime's death ended within the limit";
+  }
   ClickThrough(*gameMain, 3000);
   StepToARestingScreen(*gameMain);
   EXPECT_EQ(FightFigures(*gameMain), escaped);
@@ -259,6 +312,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BattleEnd::kEscapeSongFall, Screen::kField, kFelledSlimeExperience},
         BattleEndCase{"ConsoleFightEscapedWhileTheStruckSlimeFalls", BattleKind::kConsoleFight,
                       BattleEnd::kEscapeStrikeFall, Screen::kField, kFelledSlimeExperience, 1},
+        // With a time limit of the forest slime's fight, the shot's kill landed within it and the
+        // slime's death still playing as it runs out: won, escaped in the death camera or left
+        // to play.
+        BattleEndCase{"TimedConsoleFightEscapedWhileTheShotSlimeFalls", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeShotFall, Screen::kField, kFelledSlimeExperience, 0, kTimeLimit},
+        // The shot's kill, then the battle console's failure while the slime falls: the fight
+        // stays lost, escaped or left to play, and gives nothing.
+        BattleEndCase{"ConsoleFightFailedWhileTheShotSlimeFalls", BattleKind::kConsoleFight,
+                      BattleEnd::kEscapeFailedShotFall, Screen::kTitle, 0},
         // The lunge's stun and the grab's hold win the forest slime's fight (it stands).
         BattleEndCase{"ConsoleFightEscapedAsTheLungeStuns", BattleKind::kConsoleFight, BattleEnd::kEscapeLungeStun,
                       Screen::kField, kStandingSlimeExperience},

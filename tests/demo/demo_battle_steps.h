@@ -69,6 +69,9 @@ enum class BattleEnd {
   kEscapeStrikeFall,
   kEscapeLungeStun,
   kEscapeGrabHold,
+  // Escape while the shot slime falls (its death camera on it, the herbs handed over first), once
+  // the battle console's "GBS.FAILURE" has lost the fight.
+  kEscapeFailedShotFall,
   // The item window opened from the command menu and closed with Escape, then Escape in the
   // fight; or the window opened and closed so, the slime felled, and Escape on the result window.
   kEscapeAfterTheItemWindow,
@@ -377,6 +380,7 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
       case BattleEnd::kEscapeStrikeFall:
       case BattleEnd::kEscapeLungeStun:
       case BattleEnd::kEscapeGrabHold:
+      case BattleEnd::kEscapeFailedShotFall:
         ASSERT_NO_FATAL_FAILURE(DecideTheFight(battle, end));
         return Press(platform::vk::Escape);
       case BattleEnd::kEscapeAfterTheItemWindow:
@@ -431,14 +435,19 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     }
   }
   // The fight played up to the moment the player has decided it, by the first hero's shot, song,
-  // lunge or grab or the second hero's strike, the battle still in the hero's control.
+  // lunge or grab or the second hero's strike, the battle still in the hero's control; for the
+  // shot's kill lost by the battle console, that moment and the console's "GBS.FAILURE".
   static void DecideTheFight(game::CBattleSys& battle, BattleEnd end) {
     ASSERT_NO_FATAL_FAILURE(StepToTheFight(battle));
     switch (end) {
       case BattleEnd::kEscapeShotFall:
+      case BattleEnd::kEscapeFailedShotFall:
         ASSERT_NO_FATAL_FAILURE(ShootTheEnemy(battle));
         ASSERT_NO_FATAL_FAILURE(StepIntoTheFall(battle, 300));
         ASSERT_TRUE(battle.Enemy(0)->deathCamera) << "no death camera on the slime";
+        if (end == BattleEnd::kEscapeShotFall) return;
+        ASSERT_NO_FATAL_FAILURE(TypeInTheBattleConsole("GBS.FAILURE"));
+        ASSERT_EQ(game::CBattleScript::Instance()->outcome, -1) << "the console's failure did not lose the fight";
         return;
       case BattleEnd::kEscapeSongFall:
         ASSERT_NO_FATAL_FAILURE(

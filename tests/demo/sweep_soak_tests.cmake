@@ -24,6 +24,23 @@ foreach(entry IN LISTS sweep_sample)
   set_tests_properties(sweep.${file}.${damage} PROPERTIES FIXTURES_REQUIRED demo_runs_folder TIMEOUT 600)
 endforeach()
 
+# A damage within what its reader reads, which the game is to play untold: the village's first
+# light warm (a red of 1.5), played by the scripted run "new_game" and classed by sweep_run.sh
+# against that run on the demo as it is, which a setup test plays first; a box naming the scene
+# fails it (the class TOLD).
+set(sweep_references ${CMAKE_CURRENT_BINARY_DIR}/demo_runs/references)
+add_test(NAME sweep.reference.new_game
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/sweep_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder} none -
+                 new_game)
+set_tests_properties(sweep.reference.new_game PROPERTIES FIXTURES_REQUIRED demo_runs_folder
+                     FIXTURES_SETUP sweep_reference_new_game TIMEOUT 600 ENVIRONMENT "SWEEP_RUNS=${sweep_references}")
+add_test(NAME sweep.scenes/a004.SB.warm.plays
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/sweep_run.sh $<TARGET_FILE:calvadrine> ${demo_runs_folder} warm
+                 scenes/a004.SB new_game plays)
+set_tests_properties(sweep.scenes/a004.SB.warm.plays PROPERTIES
+                     FIXTURES_REQUIRED "demo_runs_folder;sweep_reference_new_game" TIMEOUT 600
+                     ENVIRONMENT "SWEEP_RUNS=${sweep_references}")
+
 # Five minutes of game time of seeded random input; under the sanitizers it takes several
 # minutes of its own, so it is started first (its cost) and runs beside the rest.
 add_test(NAME soak.five_minutes

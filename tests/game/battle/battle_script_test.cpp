@@ -49,15 +49,14 @@ TEST_F(BattleScriptTest, TheBattleIsWonWhenEveryEnemyIsDownAndLostWhenTheHeroIs)
   EXPECT_EQ(Script().Check(&system, 1), 0);
   system.Enemy(0)->statusFlags = 0x2;
   EXPECT_EQ(Script().Check(&system, 1), 0);
-  system.Enemy(1)->statusFlags = 0x200;  // paralysed counts as down
   system.Hero()->statusFlags = 0x2;
-  EXPECT_EQ(Script().Check(&system, 1), 1);  // both hold: the win is tested first
-  EXPECT_EQ(Script().outcome, 1);
-  system.Enemy(1)->statusFlags = 0;
   EXPECT_EQ(Script().Check(&system, 1), -1);
   int outcome = 0;
   system.IsInBattle(&outcome);
   EXPECT_EQ(outcome, -1);
+  system.Enemy(1)->statusFlags = 0x200;  // paralysed counts as down
+  EXPECT_EQ(Script().Check(&system, 1), 1);  // both hold: the win is tested first
+  EXPECT_EQ(Script().outcome, 1);
 }
 
 // The foreseen win counts an enemy whose killing blow has landed (its life gone, its death still
@@ -72,6 +71,27 @@ TEST_F(BattleScriptTest, TheForeseenWinCountsTheDyingAsDown) {
   EXPECT_EQ(Script().outcome, 0);
   EXPECT_EQ(Script().tickTotal, 0);
   EXPECT_EQ(Script().Check(&system, 1), 0);  // the dying enemy is not yet out of the fight
+}
+
+// The lose test does not end a fight the player has decided: every enemy's killing blow landed
+// and no wave left, the hero down is no loss while they die, and the fight is won once they are
+// out of it. With a wave still to come nothing is decided, and the hero down loses the fight.
+TEST_F(BattleScriptTest, TheLoseTestDoesNotEndADecidedFight) {
+  for (const bool waveLeft : {false, true}) {
+    SCOPED_TRACE(waveLeft ? "a wave left" : "the last wave");
+    CBattleSys& system = Start(DownFile(), waveLeft ? CBattleSys::kMaxEnemies + 1 : 2);
+    for (int i = 0; i < system.enemyCount; ++i) system.Enemy(i)->soul->attributes[1].base = 0;
+    system.Hero()->statusFlags = 0x2;
+    if (waveLeft) {
+      EXPECT_EQ(Script().Check(&system, 1), -1);
+    } else {
+      EXPECT_EQ(Script().Check(&system, 1), 0);
+      EXPECT_EQ(Script().outcome, 0);
+      for (int i = 0; i < system.enemyCount; ++i) system.Enemy(i)->statusFlags = 0x2;
+      EXPECT_EQ(Script().Check(&system, 1), 1);
+    }
+    battle.reset();
+  }
 }
 
 TEST_F(BattleScriptTest, WithNoEnemyPresentEveryEnemyHolds) {

@@ -137,6 +137,21 @@ TEST_F(Hero, AChainedRequestWaitsForTheHitWindowAndStartsAtTravelEnd) {
   EXPECT_EQ(hero->CurrentRange().first, 21);
 }
 
+// An action whose loop section lies outside its frames has none: a chained request is taken
+// anywhere in its frames, up to its last.
+TEST_F(Hero, AChainedRequestIsTakenThroughTheFramesOfAnActionWithoutALoopSection) {
+  formats::McbModel model = mcb_sample::walker();
+  model.actions[1].loopFirst = -1;
+  model.actions[1].loopLast = -1;
+  auto hero = make(model);
+  hero->RequestAction(swing());
+  const BattleAction chain = heroAction(2, 1, 2, 21, 29);
+  for (const int frame : {10, 17, 20}) {
+    hero->SetFrame(frame);
+    EXPECT_EQ(hero->RequestAction(chain), 1) << frame;
+  }
+}
+
 TEST_F(Hero, TheSameActionAgainIsRefusedWhenItLoopsAndRestartsOtherwise) {
   auto hero = make();
   BattleAction looping = swing();
