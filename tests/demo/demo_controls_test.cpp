@@ -15,6 +15,7 @@
 
 #include "demo_battle_steps.h"
 #include "demo_fixture.h"
+#include "game/battle/battle_agency.h"
 #include "game/battle/battle_console.h"
 #include "game/battle/battle_phases.h"
 #include "game/battle/battle_system.h"
@@ -23,6 +24,7 @@
 #include "game/data/system_config.h"
 #include "game/effects/player_hero.h"
 #include "game/flow/game_services.h"
+#include "game/interface/am_drag.h"
 #include "game/interface/am_scroll_bar.h"
 #include "game/interface/main_window.h"
 #include "game/interface/start_menu.h"
@@ -52,6 +54,38 @@ class DemoControls : public DemoBattleEnds {
     const game::AmRect rect = object.GetScreenRect();
     DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     gameMain->RunFrameCommand(1);
+    gameMain->RunFrameCommand(1);
+  }
+  // A new game stepped into the field: the game object's first, or the title's New game.
+  void StartANewGame() {
+    if (!gameMain) {
+      gameMain = NewGameInTheField();
+    } else {
+      // The title never opens over a battle: one under way is ended first (the story's, whose
+      // loss plays its cut-scene again).
+      if (gameMain->mode == game::kModeBattle) {
+        gameMain->Battle()->End();
+        StepWhile(300, [this] { return gameMain->mode == game::kModeBattle; });
+      }
+      gameMain->OpenTitle(nullptr);
+      ASSERT_FALSE(TitleOffersHeroChoice());
+      gameMain->NewGame(game::GameUIGetChosenHero());
+      EnterTheField(*gameMain);
+    }
+    ASSERT_EQ(gameMain->mode, game::kModeField);
+  }
+  // Presses on an interface object's middle, drags it onto another's and lets go, a frame of
+  // the interface after each move.
+  void DragOnto(const game::CAmObject& object, const game::CAmObject& onto) {
+    const game::AmRect from = object.GetScreenRect(), to = onto.GetScreenRect();
+    const int x = (from.left + from.right) / 2, y = (from.top + from.bottom) / 2;
+    const std::string end = std::to_string((to.left + to.right) / 2) + " " + std::to_string((to.top + to.bottom) / 2);
+    DemoInput("0 mouse_down left " + std::to_string(x) + " " + std::to_string(y) + "\n0 mouse_move " +
+              std::to_string(x + 1) + " " + std::to_string(y) + "\n");
+    gameMain->RunFrameCommand(1);
+    DemoInput("0 mouse_move " + end + "\n");
+    gameMain->RunFrameCommand(1);
+    DemoInput("0 mouse_up left " + end + "\n");
     gameMain->RunFrameCommand(1);
   }
   // The main window opened with Escape over the field, on its system page.
@@ -111,8 +145,8 @@ class DemoControls : public DemoBattleEnds {
 };
 
 // The field's keys: the four movement keys walk the leader forward, back and to either side of
-// the way he faces; Tab shows the automap of the whole stage, then the close view round the
-// leader, then hides it.
+// the way he faces; Tab shows the automap's stage view (the ground walked), then the close view
+// round the leader, then hides it.
 TEST_F(DemoControls, TheFieldsMovementKeysWalkEachWayAndTabCyclesTheAutomap) {
   gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
@@ -154,33 +188,47 @@ TEST_F(DemoControls, TheFieldsMovementKeysWalkEachWayAndTabCyclesTheAutomap) {
   }
 }
 
-// In the elder's talk Enter shows his line whole and then the next, the arrows move between the
-// answers of his question, and Enter takes the one chosen.
+// In the elder's talk Enter shows his line whole and then the next. His question opens with no
+// answer marked, where Enter takes nothing; Down marks the first answer ("yes"), Up the last
+// ("no"), each going round past the end, and Enter takes the one marked.
 TEST_F(DemoControls, InATalkEnterReadsOnAndTheArrowsChooseTheAnswerEnterTakes) {
-  gameMain = NewGameInTheField();
-  ASSERT_EQ(gameMain->mode, game::kModeField);
-  WalkUpToTheElder(*gameMain);
-  StepWhile(60, [this] { return gameMain->mode != game::kModeTalk; });
-  ASSERT_EQ(gameMain->mode, game::kModeTalk);
-  game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
-  for (int press = 0; press < 6 && talk.state != game::kTalkChoosing; ++press) {
+  const struct {
+    const char* what;
+    std::vector<int> keys;
+    std::vector<int> marked;  // the answer marked after each key
+    int helped;               // what the answer taken sets: 1 "yes", 2 "no"
+  } cases[] = {{"Down, Enter", {platform::vk::Down}, {0}, 1},
+               {"Up, Up, Down, Down, Enter", {platform::vk::Up, platform::vk::Up, platform::vk::Down, platform::vk::Down},
+                {1, 0, 1, 0}, 1},
+               {"Up, Enter", {platform::vk::Up}, {1}, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(StartANewGame());
+    WalkUpToTheElder(*gameMain);
+    StepWhile(60, [this] { return gameMain->mode != game::kModeTalk; });
+    ASSERT_EQ(gameMain->mode, game::kModeTalk);
+    game::CTalkPlayer& talk = *gameMain->talkRunner->Player();
+    for (int press = 0; press < 6 && talk.state != game::kTalkChoosing; ++press) {
+      Press(platform::vk::Return);
+      DemoSteps(2);
+    }
+    ASSERT_EQ(talk.state, game::kTalkChoosing);
+    EXPECT_EQ(talk.choiceCursor, -1) << "an answer marked as the question opens";
     Press(platform::vk::Return);
     DemoSteps(2);
+    ASSERT_EQ(talk.state, game::kTalkChoosing) << "Enter took an answer none had marked";
+    for (std::size_t key = 0; key < c.keys.size(); ++key) {
+      Press(c.keys[key]);
+      EXPECT_EQ(talk.choiceCursor, c.marked[key]) << "after key " << key;
+    }
+    Press(platform::vk::Return);
+    DemoSteps(2);
+    EXPECT_EQ(talk.FindVariable("helped")->Evaluate(), c.helped);
   }
-  ASSERT_EQ(talk.state, game::kTalkChoosing);
-  const struct {
-    int key, answer;
-  } moves[] = {{platform::vk::Down, 0}, {platform::vk::Down, 1}, {platform::vk::Up, 0}, {platform::vk::Down, 1}};
-  for (const auto& move : moves) {
-    Press(move.key);
-    EXPECT_EQ(talk.choiceCursor, move.answer);
-  }
-  Press(platform::vk::Return);
-  DemoSteps(2);
-  EXPECT_EQ(talk.FindVariable("helped")->Evaluate(), 2) << "the answer taken is not \"no\"";
 }
 
-// Escape skips the new game's opening cut-scene: the field comes.
+// Escape skips the new game's opening cut-scene, which the story does not wait on: the field
+// comes.
 TEST_F(DemoControls, EscapeSkipsACutScene) {
   gameMain = StartGame();
   gameMain->NewGame(0);
@@ -237,9 +285,14 @@ TEST_F(DemoControls, TheSystemPagesBarsSwitchesKeysAndDefaultsChangeTheSettings)
               {"level B", [&] { return settings.GetLevelB(); }}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(bars[i].bar);
+    game::CAmScrollBar& bar = *page->Bar(i);
     const float before = bars[i].setting();
-    ClickOn(*page->Bar(i)->ForwardButton());
+    ClickOn(*bar.ForwardButton());
     EXPECT_NEAR(bars[i].setting(), before + 1.0f, 0.01f);
+    ClickOn(*bar.BackButton());
+    EXPECT_NEAR(bars[i].setting(), before, 0.01f);
+    DragOnto(*bar.Thumb(), *bar.ForwardButton());
+    EXPECT_NEAR(bars[i].setting(), static_cast<float>(bar.Positions() - 1), 0.01f) << "the middle square dragged up";
   }
   ClickOn(*page->Switch(3));  // switch B off
   EXPECT_EQ(settings.switchB, 0);
@@ -310,6 +363,42 @@ TEST_F(DemoControls, TheRightButtonTogglesTheMenuAndCancelsTheAim) {
   DemoClick(320, 240);
   ASSERT_EQ(StepToThePhase(CMasterState::kAimChoose, 100), CMasterState::kAimChoose);
   EXPECT_EQ(RightClickTo(CMasterState::kNormal), CMasterState::kNormal);
+}
+
+// The herbs handed over are held until a talk ends (the elder's, whose cut-scene then asks for
+// the story's battle), or until the main window, opened again, closes without another hand-over
+// (then the forest's slime comes out): the battle after either has no item for the first hero to
+// aim or sing with, and its item box stays hidden.
+TEST_F(DemoControls, TheMainWindowOpenedAgainOrATalkEndsTheHandOver) {
+  const struct {
+    const char* way;
+    std::function<void()> toTheBattle;
+  } ways[] = {{"the elder's talk",
+               [this] {
+                 AnswerMeet(*gameMain, 0);
+                 ASSERT_EQ(gameMain->mode, game::kModeBattle);
+               }},
+              {"the main window opened and closed again", [this] {
+                 Press(platform::vk::Escape);
+                 gameMain->RunFrameCommand(1);
+                 ASSERT_EQ(gameMain->mode, game::kModeScreen);
+                 Press(platform::vk::Escape);
+                 gameMain->RunFrameCommand(1);
+                 StepBackToTheField(*gameMain);
+                 MeetTheForestsSlime(*gameMain);
+                 ASSERT_EQ(gameMain->mode, game::kModeBattle);
+               }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ASSERT_NO_FATAL_FAILURE(StartANewGame());
+    ASSERT_NO_FATAL_FAILURE(HandTheHerbsOver(*gameMain));
+    ASSERT_NO_FATAL_FAILURE(way.toTheBattle());
+    ASSERT_NO_FATAL_FAILURE(StepToTheFight(Battle()));
+    EXPECT_FALSE(gameMain->givenItem.held);
+    EXPECT_EQ(game::BattleAgency::Instance()->GetSelectedItem(), -1);
+    EXPECT_EQ(game::BattleAgency::Instance()->GetItemCount(), 0);
+    EXPECT_FALSE(Battle().display.ItemWindow().Has(game::vkt::CSpriteWnd::kVisible)) << "the item box shows";
+  }
 }
 
 // The second hero's left button strikes; her command menu's ground strike strikes the ground, and
