@@ -31,6 +31,7 @@ namespace {
 class DemoUnloadableFiles : public demo_testing::DemoDamagedFiles {
  protected:
   void ExpectTheWalkModelToEndTheGame(bool load);
+  void ExpectTheForestRefusedAtTheVillagesExit(const std::string& told, bool toldAtStart);
   // The forest's record of the scene table gives it `area`: the village's exit then leads into
   // another area, through the area transition. (The demo's stages are all of area 0.)
   void PutTheForestInArea(std::int16_t area) {
@@ -72,17 +73,23 @@ void WalkIntoTheVillagesExit(game::CGameMain& gameMain) {
   });
 }
 
-// The forest's scene cut short is read whole before the village is let go: walking into the
-// village's exit, the leader is told once (every step in the exit meets it again) and walks on in
-// the village; the developer console's stage command is told each time. Nothing is lost: the
-// party saves in the village and the slot loads back there, and the game goes on.
-TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+// The forest refused at the village's exit before the village is let go, `told` naming the file
+// at fault: walking into the exit, the leader is told once (every step in the exit meets it
+// again) and walks on in the village; the developer console's stage command is told each time.
+// Nothing is lost: the party saves in the village and the slot loads back there, and the game
+// goes on.
+void DemoUnloadableFiles::ExpectTheForestRefusedAtTheVillagesExit(const std::string& told, bool toldAtStart) {
   ASSERT_TRUE(session.started && written);
   const std::vector<std::uint8_t> settings = WrittenSettings();
   ASSERT_FALSE(settings.empty());
-  CutShort("scenes/a013.SB");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
+  const std::vector<std::string> toldBefore = BoxTexts();
+  EXPECT_EQ(toldBefore, toldAtStart ? std::vector<std::string>{ErrorBox(told)} : std::vector<std::string>{});
+  const auto toldSince = [this, &toldBefore] {
+    const std::vector<std::string> texts = BoxTexts();
+    return std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(toldBefore.size()), texts.end());
+  };
   const int money = game::g_gameDataBase.party.Money();
   const int village = gameMain->sceneNumber;
 
@@ -91,9 +98,9 @@ TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyS
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_LT(demo_testing::LeaderY(*gameMain), -900.0f) << "the leader did not walk into the exit";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("scenes\\a013.SB")});
+  EXPECT_EQ(toldSince(), std::vector<std::string>{ErrorBox(told)});
   EXPECT_FALSE(gameMain->consoleGame->ChangeStage(demo::kDemoSecondStage));
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("scenes\\a013.SB")));
+  EXPECT_EQ(toldSince(), std::vector<std::string>(2, ErrorBox(told)));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   float stood[3];
   gameMain->party.GetLeaderPlacement(stood, nullptr);
@@ -112,8 +119,22 @@ TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyS
   EXPECT_NEAR(loaded[1], stood[1], 0.01f);
   EXPECT_FALSE(TickEndsTheLoop(*gameMain));
   gameMain.reset();
-  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(toldSince().size(), 2u);
   EXPECT_EQ(Bytes("GhSys.cfg"), settings);
+}
+
+// The forest's scene cut short is read whole and refused.
+TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+  CutShort("scenes/a013.SB");
+  ExpectTheForestRefusedAtTheVillagesExit("scenes\\a013.SB", false);
+}
+
+// A scene table cut to its first record, the village's, while it counts three: the file, told as
+// the game starts, is named again for the forest, which the table lacks and the game refuses (it
+// would have no number, area or events, nor be saved where it could be loaded).
+TEST_F(DemoUnloadableFiles, AForestTheSceneTableLacksIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+  SetMsoulEntryField(24, kMsoulEntrySize, 120);
+  ExpectTheForestRefusedAtTheVillagesExit("resource\\msoul.res", true);
 }
 
 // The first hero's walking body cut short, missed once the scene has gone: at a new game, and
@@ -237,10 +258,12 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageGoesAheadAndOneMissin
   ASSERT_EQ(gameMain->currentScene->sceneName, transition);
   std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
   for (int step = 0; step < 600 && gameMain->mode == game::kModeAreaTransition; ++step) TickEndsTheLoop(*gameMain);
-  // The transition's cut-scene, which the demo lacks, then the forest.
+  // The transition stage, which the demo's scene table lacks, tells the table's file once a run;
+  // then the transition's cut-scene, which the demo lacks, and the forest.
   const std::vector<std::string> boxes = BoxTexts();
   EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(told), boxes.end()),
-            (std::vector<std::string>{ErrorBox("scripts\\night.spb"), ErrorBox("scenes\\a013.SB")}));
+            (std::vector<std::string>{ErrorBox("resource\\msoul.res"), ErrorBox("scripts\\night.spb"),
+                                      ErrorBox("scenes\\a013.SB")}));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->areaIndex, 0);
   float after[3];
