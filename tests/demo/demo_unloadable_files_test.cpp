@@ -3,7 +3,8 @@
 // missed after the old scene or game has gone, the game ends at the next frame as a quit does,
 // the saves and the settings as they were; where it is missed before anything changed (a stage's
 // scene, missing or cut short, is read whole before the old one goes), the game goes on where it
-// was. (An exit to a missing stage: demo_data_test.cpp.)
+// was. A save the game's own load would refuse is not written, and told. (An exit to a missing
+// stage: demo_data_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "game/flow/stages.h"
 #include "game/interface/main_window.h"
 #include "game/interface/record_window.h"
+#include "game/interface/save_slot_list.h"
 #include "game/world/scene_manager.h"
 #include "platform/message_box.h"
 #include "tools/formats/save_writer.h"
@@ -135,6 +137,32 @@ TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyS
 TEST_F(DemoUnloadableFiles, AForestTheSceneTableLacksIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
   SetMsoulEntryField(24, kMsoulEntrySize, 120);
   ExpectTheForestRefusedAtTheVillagesExit("resource\\msoul.res", true);
+}
+
+// "msoul.res" whose scene count is 0 while its scene table holds every scene: the village plays
+// without its record, the file told once as it loads. A save there, whose summary could not name
+// the stage, is refused each time it is asked and told naming the file; the good slot saved
+// before keeps its bytes, and play goes on in the field.
+TEST_F(DemoUnloadableFiles, ASaveInAStageTheSceneCountLeavesOutIsRefusedAndToldKeepingTheOldSlot) {
+  ASSERT_TRUE(session.started && written);
+  formats::SaveSummarySpec summary;  // the first hero in the village
+  folder.write("save/GhSave00.sav", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 1, {})}, {}));
+  const auto saves = SaveFiles();
+  SetMsoulEntryField(23, kMsoulEntryCount, 0);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->sceneNumber, 0);
+  const std::string told = ErrorBox("resource\\msoul.res");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{told});
+  game::SaveSummaryList listed;
+  for (int asked = 1; asked <= 2; ++asked) EXPECT_EQ(game::SaveToSlot(0, "village", listed), 0) << asked;
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, told));
+  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(SaveFiles(), saves);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
 }
 
 // The first hero's walking body cut short, missed once the scene has gone: at a new game, and
