@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "engine/core/qx_unloadable.h"
 #include "game/components/byte_cursor.h"
 #include "game/data/msoul_resource.h"
 #include "platform/debug_trace.h"
@@ -13,8 +15,10 @@ namespace {
 constexpr int kRunnerFlagLimit = kStoryFlagTotal;
 }  // namespace
 
-void EventRunner::ReportBadEvent(const char* what, int value) {
-  platform::debugTrace(std::string("Event table: ") + what + " " + std::to_string(value) + " refused");
+void EventRunner::ReportBadEvent(const char* what, int value, bool lacked) const {
+  std::string text = std::string("Event table: ") + what + " " + std::to_string(value) + " refused";
+  if (tracedRefusals_.insert(text).second) platform::debugTrace(text);
+  if (lacked && !tables_.file.empty()) QxTellUnloadableFileOnce(tables_.file);
 }
 
 EventTables EventTablesOf(const CMsoulResource& resource, const std::uint16_t* firstEvent,
@@ -31,6 +35,7 @@ EventTables EventTablesOf(const CMsoulResource& resource, const std::uint16_t* f
   tables.objectEvents = objectEvents.bytes.first(static_cast<std::size_t>(objectRanges) * kMsoulObjectEventBytes);
   tables.firstEvent = firstEvent;
   tables.firstObjectEvent = firstObjectEvent;
+  tables.file = resource.Path();
   return tables;
 }
 
@@ -68,7 +73,7 @@ void EventRunner::Reset() {
 
 bool EventRunner::ReadRecord(int event, EventRecord& out) const {
   if (event < 0 || event >= tables_.eventCount) {
-    ReportBadEvent("event", event);
+    ReportBadEvent("event", event, event >= 0);
     return false;
   }
   ByteCursor cursor(tables_.events.subspan(static_cast<std::size_t>(event) * kMsoulEventBytes, kMsoulEventBytes));
@@ -77,7 +82,7 @@ bool EventRunner::ReadRecord(int event, EventRecord& out) const {
   out.commands = cursor.U8();
   out.first = cursor.I16();
   if (out.first < 0 || out.first + out.conditions + out.commands > EntryCount()) {
-    ReportBadEvent("entries of event", event);
+    ReportBadEvent("entries of event", event, out.first >= 0);
     return false;
   }
   return true;
@@ -156,7 +161,7 @@ void EventRunner::AbandonRun() {
 int EventRunner::FirstPassingObjectEvent(int object) {
   const int number = FirstObjectEvent() + object;
   if (object < 0 || number >= static_cast<int>(tables_.objectEvents.size() / kMsoulObjectEventBytes)) {
-    ReportBadEvent("object event", number);
+    ReportBadEvent("object event", number, object >= 0);
     return -1;
   }
   ByteCursor cursor(tables_.objectEvents.subspan(static_cast<std::size_t>(number) * kMsoulObjectEventBytes,
@@ -164,7 +169,7 @@ int EventRunner::FirstPassingObjectEvent(int object) {
   const int first = cursor.I16();
   const int end = cursor.I16();
   if (first < 0 || end > tables_.eventCount) {
-    ReportBadEvent("range of object event", number);
+    ReportBadEvent("range of object event", number, first >= 0);
     return -1;
   }
   for (int event = first; event < end; ++event)
@@ -187,7 +192,7 @@ bool EventRunner::CheckCondition(int event, const EventCommand& condition) {
       return value <= 0 || RunCountOf(event) < value;
     case 2:
     case 6:
-      if (value < 0 || value >= tables_.eventCount) ReportBadEvent("event", value);
+      if (value < 0 || value >= tables_.eventCount) ReportBadEvent("event", value, value >= 0);
       return condition.small == 0 ? RunCountOf(value) > 0 : RunCountOf(value) == 0;
     case 3: {
       const int flag = value >= 0 ? value : -value;
@@ -222,7 +227,7 @@ bool EventRunner::CheckCondition(int event, const EventCommand& condition) {
 
 int EventRunner::RunCommand(int index) {
   if (index < 0 || index >= EntryCount()) {
-    ReportBadEvent("entry", index);
+    ReportBadEvent("entry", index, index >= 0);
     return 0;
   }
   return RunCommand(EntryAt(index));

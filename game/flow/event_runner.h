@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct EventTables {
   int eventCount = 0;                     // never more than the records present
   const std::uint16_t* firstEvent = nullptr;
   const std::uint16_t* firstObjectEvent = nullptr;
+  // The file the tables come from, told when the story asks for a record they lack; none told
+  // when empty.
+  std::string file;
 };
 
 // The tables of a resource; the count of a section is bounded by the records it holds.
@@ -177,8 +181,11 @@ class EventRunner {
   // The record of a valid event whose entries lie within the table; false (with a debug text)
   // otherwise.
   bool ReadRecord(int event, EventRecord& out) const;
-  // The debug text for an index from the data that lies outside its table.
-  static void ReportBadEvent(const char* what, int value);
+  // The debug text for an index from the data that lies outside its table, traced once: the
+  // field asks again at every step. One past the table's end (`lacked`) is a record the story
+  // asks for and the table lacks, counted short or cut: the tables' file is told once a run as
+  // well, as a scene's actor that the NPC table lacks tells it, and the game goes on without it.
+  void ReportBadEvent(const char* what, int value, bool lacked = false) const;
   EventCommand EntryAt(int index) const;
   bool CheckCondition(int event, const EventCommand& condition);
   int FirstEvent() const { return tables_.firstEvent ? *tables_.firstEvent : 0; }
@@ -202,6 +209,7 @@ class EventRunner {
   int stackCount_ = 0;
   std::bitset<kSwitchCount> switches_;
   std::vector<std::uint8_t> runCounts_;
+  mutable std::set<std::string> tracedRefusals_;
 };
 
 }  // namespace game

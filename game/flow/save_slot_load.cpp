@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/qx_core.h"
-#include "game/components/byte_cursor.h"
 #include "game/components/data_file_bytes.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
@@ -25,6 +24,7 @@
 #include "game/flow/party.h"
 #include "game/flow/save_party_sections.h"
 #include "game/flow/save_run_counts.h"
+#include "game/flow/save_slot_acceptance.h"
 #include "game/flow/save_slot_content.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/flow/stages.h"
@@ -32,7 +32,6 @@
 #include "game/talk/talk_runner.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
-#include "game/world/scene_manager_table.h"
 #include "platform/debug_trace.h"
 
 namespace game {
@@ -40,52 +39,6 @@ namespace game {
 namespace {
 
 constexpr const char* kLoadTalkScript = "talk.pt";
-constexpr std::size_t kShopSaleEntryBytesInSave = 12;
-
-int SceneTableCount(const CMsoulResource& resource) {
-  int count = 0;
-  while (!SceneTableRecord(resource, count + 1).empty()) ++count;
-  return count;
-}
-
-// The sections whose owners read them from a file are checked here too, so that a damaged one
-// refuses the slot before anything changes: the item pool's size field, the shop list's count
-// and the talk variables (read into a player of their own).
-bool OwnerSectionsFit(const ParsedSaveSlot& saved) {
-  if (saved.Has(kSaveItemPool)) {
-    ByteCursor cursor(saved.itemPool);
-    const std::int32_t size = cursor.I32();
-    if (cursor.Failed() || size < 0 || static_cast<std::size_t>(size) > CGDItemPool::kMaxSaveBlockSize ||
-        static_cast<std::size_t>(size) > cursor.Left())
-      return false;
-  }
-  if (saved.Has(kSaveShopList)) {
-    ByteCursor cursor(saved.shopList);
-    const std::int32_t count = cursor.I32();
-    if (cursor.Failed() || count < 0 || count > kShopSaleListLimit ||
-        static_cast<std::size_t>(count) * kShopSaleEntryBytesInSave > cursor.Left())
-      return false;
-  }
-  if (saved.Has(kSaveTalkData)) {
-    CBaseTalkPlayer scratch;
-    if (ReadFromBytes(saved.talkData, [&scratch](std::FILE* file) { return scratch.LoadVariables(file); }) <= 0)
-      return false;
-  }
-  return true;
-}
-
-// The slot's leader leads as one of the leader kinds: his soul's kind as the slot restores it
-// (the database's own where the slot holds no record of him). True for a leader the database
-// lacks, whom the hero choice replaces.
-bool SavedLeaderKindFits(const ParsedSaveSlot& saved) {
-  const int leaderId = saved.SummaryWord(SaveSummaryField::kLeaderId);
-  const CGDMainManSoul* known = g_gameDataBase.FindMainManSoul(leaderId);
-  if (!known) return true;
-  int kind = known->headValue;
-  for (const CGDMainManSoul& soul : saved.souls)
-    if (soul.id == leaderId) kind = soul.headValue;
-  return FindLeaderKindRules(kind) != nullptr;
-}
 
 // The slot and the scene file it enters; when either is refused (with a debug text), no slot
 // and the file the player is told of: the slot's, or the scene's when that does not load.
@@ -104,17 +57,8 @@ CheckedSaveSlot ReadCheckedSaveSlot(CGameMain& game, int slot) {
     platform::debugTrace("Save slot " + std::to_string(slot) + " cannot be read");
     return refused;
   }
-  auto saved = ParseSaveSlot(*file, game.eventRunner->EventCount(), SceneTableCount(*game.msoulResource),
-                             static_cast<int>(g_gameDataBase.heroSouls.size()));
+  auto saved = AcceptSaveSlot(game, *file);
   if (!saved) return refused;
-  if (!OwnerSectionsFit(*saved)) {
-    platform::debugTrace("Save file refused: a section of the items, talks or shops");
-    return refused;
-  }
-  if (!SavedLeaderKindFits(*saved)) {
-    platform::debugTrace("Save file refused: its leader's kind");
-    return refused;
-  }
   std::string sceneFile =
       SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
   if (!StageSceneLoads(sceneFile)) {

@@ -1,28 +1,34 @@
-// The game object's save slots: writing a slot with its companions, reading a slot's summary
-// and deleting a slot (the files' layout is save_file_format.h, loading save_slot_load.cpp).
+// The game object's save slots: writing a slot with its companions (never one its own load
+// would refuse), reading a slot's summary and deleting a slot (the files' layout is
+// save_file_format.h, loading save_slot_load.cpp).
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "game/components/byte_cursor.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
 #include "game/data/little_endian.h"
+#include "game/data/msoul_resource.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_object.h"
 #include "game/flow/save_event_state.h"
 #include "game/flow/save_file_format.h"
 #include "game/flow/save_memory_files.h"
 #include "game/flow/save_npc_records.h"
+#include "game/flow/save_slot_acceptance.h"
 #include "game/flow/save_slot_content.h"
 #include "game/flow/save_slot_files.h"
 #include "game/flow/save_switch_lists.h"
 #include "game/flow/scene_behaviours.h"
+#include "game/flow/stages.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/automap_file.h"
@@ -48,6 +54,13 @@ SaveSummaryBytes SlotSummaryBytes(const CGameMain::SaveSummary& given, const CGa
   std::copy(fields.begin(), fields.end(), summary.begin() + SaveSummaryField::kPosition);
   summary[SaveSummaryField::kSaveName + SaveSummaryField::kSaveNameBytes - 1] = 0;
   return summary;
+}
+
+// The stage file the summary's scene index names in the scene table, as the load takes it;
+// empty when the table has no such entry.
+std::string SummaryStage(const CMsoulResource& resource, const SaveSummaryBytes& summary) {
+  ByteCursor cursor(std::span<const std::uint8_t>(summary).subspan(SaveSummaryField::kSceneIndex, 2));
+  return SceneFileOfEntry(resource, cursor.I16() - 1);
 }
 
 SwitchLists GameSwitchLists(const CGameMain& game) {
@@ -88,10 +101,20 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   sources.talkData = talkData;
   sources.shopList = *shopListBytes;
 
+  std::vector<std::uint8_t> slotBytes = BuildSaveSlot(sources);
+  // A slot the game's own load would refuse is not written: the slot on disk, perhaps a good
+  // one, stays as it was, and the player is told. A stage the scene table lacks cannot be named
+  // by the summary: the table's file is at fault, not the slot.
+  if (!AcceptSaveSlot(*this, slotBytes)) {
+    const bool stageUnnamed = msoulResource && SummaryStage(*msoulResource, summaryBytes).empty();
+    TellUnloadableFile(stageUnnamed ? msoulResource->Path() : SaveSlotFileName(slot, "sav"));
+    return 0;
+  }
+
   // The slot and its companions are written together; a companion the game has nothing for
   // (no automap without a scene, no thumbnail without a grabbed screen) is removed, so that
   // none of an older save stays beside the new slot.
-  std::vector<DataFileReplacement> files = {{SaveSlotFileName(slot, "sav"), BuildSaveSlot(sources)}};
+  std::vector<DataFileReplacement> files = {{SaveSlotFileName(slot, "sav"), std::move(slotBytes)}};
   std::vector<std::string> stale;
   if (loaded && loaded->automap)
     files.push_back({SaveSlotFileName(slot, "map"), BuildAutomapFile(loaded->automap->Core().Grids())});

@@ -52,6 +52,15 @@ constexpr float kStageCameraElevation = 20.0f * 3.14159265f / 180.0f;
 // The engine's handle 0 names the world's current viewport, the one the field renders.
 constexpr int kStageCurrentViewport = 0;
 
+// The story reads the stage's record of the scene table (its number, area, events and
+// encounters) and the entries its commands name. One the table lacks, counted short or cut, is
+// traced, and the table's file told once a run, as a scene's actor that the NPC table lacks
+// tells it; the game goes on without the record.
+void TellSceneTableLacks(const CMsoulResource& resource, const std::string& what) {
+  platform::debugTrace("Scene table: no record of " + what);
+  QxTellUnloadableFileOnce(resource.Path());
+}
+
 }  // namespace
 
 bool StartsWithMap(std::string_view name) {
@@ -132,7 +141,11 @@ AreaTransition TransitionInto(const CGameMain& game, int area) {
 void CGameMain::ChangeStageByIndex(int index, int entry) {
   if (!msoulResource) return;
   const std::string file = SceneFileOfEntry(*msoulResource, index);
-  if (!file.empty()) ChangeStage(file, entry);
+  if (file.empty()) {
+    if (index >= 0) TellSceneTableLacks(*msoulResource, "entry " + std::to_string(index));
+    return;
+  }
+  ChangeStage(file, entry);
 }
 
 bool CGameMain::ChangeStageAtExit(const std::string& name, int entry) {
@@ -246,6 +259,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     return 0;
   }
   interactions.EnterStage();
+  if (msoulResource && sceneNumber == 0) TellSceneTableLacks(*msoulResource, "stage " + name);
   const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
   firstEvent = bases[0];
   firstObjectEvent = bases[1];
@@ -332,6 +346,7 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     if (battleSystem) battleSystem->AttachToSociety(society.get());
     QxCdClose();
     QxCdOpenDefault();
+    if (msoulResource && sceneNumber == 0) TellSceneTableLacks(*msoulResource, "stage " + name);
     ReadStageEncounters(sceneNumber);
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
     const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};

@@ -125,6 +125,23 @@ class DemoDamagedFiles : public DemoData {
     else
       EXPECT_FALSE(std::filesystem::exists(capture) && !std::filesystem::is_empty(capture));
   }
+  // "msoul.res" with a 16-bit field of its directory's entry for the section of `type` set to
+  // `value`: the field at `kMsoulEntryCount`, the section's record count, or `kMsoulEntrySize`,
+  // its byte size. The directory's 12-byte entries start at byte 48, their number at byte 46,
+  // each entry's type in the low 15 bits of its first word.
+  static constexpr std::size_t kMsoulEntryCount = 4, kMsoulEntrySize = 6;
+  void SetMsoulEntryField(int type, std::size_t field, std::uint16_t value) {
+    std::vector<std::uint8_t> bytes = Bytes("resource/msoul.res");
+    const std::size_t entries = bytes[46] | std::size_t{bytes[47]} << 8;
+    for (std::size_t entry = 48; entry + 12 <= bytes.size() && entry < 48 + 12 * entries; entry += 12) {
+      if ((bytes[entry] | (bytes[entry + 1] & 0x7f) << 8) != type) continue;
+      bytes[entry + field] = static_cast<std::uint8_t>(value);
+      bytes[entry + field + 1] = static_cast<std::uint8_t>(value >> 8);
+      folder.write("resource/msoul.res", bytes);
+      return;
+    }
+    ADD_FAILURE() << "msoul.res lists no section of type " << type;
+  }
   // The directory entry of a package member by name; 0 when there is none.
   static std::size_t PackageEntryAt(const std::vector<std::uint8_t>& package, const std::string& member) {
     const std::uint32_t count = FileWord(package, 12);

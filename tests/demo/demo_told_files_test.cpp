@@ -1,7 +1,8 @@
 // Damaged files of the demo told where the game reads them, through the game object: the game-over
 // and loading pictures cut short, a member of the interface package cut inside it, the package's
 // directory counting fewer or far more members than it holds, the package missing, the NPC table
-// without the elder, the talk script with a broken tag, the opening cut-scene missing or cut
+// without the elder, the event tables counting none of their records, the talk script with a
+// broken tag, the opening cut-scene missing or cut
 // short, the boss table without the story's battle. Each is told with the game's error box naming
 // the file, and the game goes on: a file the game goes on without once a run, a refusal of what
 // the player asked each time he asks.
@@ -24,11 +25,13 @@
 #include "game/talk/talk_player.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/scene_world.h"
+#include "platform/debug_trace.h"
 
 namespace {
 
 class DemoToldFiles : public demo_testing::DemoDamagedFilesGoingOn {
  protected:
+  void ExpectTheElderSilentAndATableCountingNothingToldOnce(int type);
   // The interface package with a member's directory entry changed by `damage`.
   void DamageUiMember(const char* member, void (*damage)(std::vector<std::uint8_t>&, std::size_t)) {
     std::vector<std::uint8_t> package = Bytes("image/ui.qxo");
@@ -154,6 +157,42 @@ TEST_F(DemoToldFiles, AnNpcTableWithoutTheElderIsToldOnceARun) {
     EXPECT_EQ(gameMain->currentScene->world->Actor(0).Body(), nullptr);
   }
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+// The elder's events, looked up in "msoul.res" whose directory counts 0 records of the table of
+// `type` (which it still holds), are not found: walked up to and stood by for ten seconds, he
+// never speaks, the file is told once as he is met, and the lookup is traced once, not at every
+// step. The game goes on in the field.
+void DemoToldFiles::ExpectTheElderSilentAndATableCountingNothingToldOnce(int type) {
+  SetMsoulEntryField(type, kMsoulEntryCount, 0);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  std::vector<std::string> refusals;
+  platform::setDebugTraceSink([&refusals](const std::string& text) {
+    if (text.starts_with("Event table:")) refusals.push_back(text);
+  });
+  demo_testing::WalkUpToTheElder(*gameMain);
+  bool spoke = false;
+  for (int step = 0; step < 300; ++step) {
+    game::GameModeStepCallback(1);
+    spoke = spoke || gameMain->mode == game::kModeTalk || gameMain->mode == game::kModeCutScene;
+  }
+  platform::setDebugTraceSink({});
+  EXPECT_FALSE(spoke);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")});
+  EXPECT_EQ(refusals.size(), 1u) << ::testing::PrintToString(refusals);
+  StepWhile(60, [&gameMain] { return gameMain->mode != game::kModeField; });
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
+}
+
+TEST_F(DemoToldFiles, AnEventTableCountingNoEventsIsToldOnceAsTheElderIsMet) {
+  ExpectTheElderSilentAndATableCountingNothingToldOnce(1);
+}
+
+TEST_F(DemoToldFiles, AnObjectEventTableCountingNoRangesIsToldOnceAsTheElderIsMet) {
+  ExpectTheElderSilentAndATableCountingNothingToldOnce(3);
 }
 
 // "talk.pt" with a tag left open: its parse reads past the broken tag, losing the elder's talk it

@@ -3,7 +3,8 @@
 // missed after the old scene or game has gone, the game ends at the next frame as a quit does,
 // the saves and the settings as they were; where it is missed before anything changed (a stage's
 // scene, missing or cut short, is read whole before the old one goes), the game goes on where it
-// was. (An exit to a missing stage: demo_data_test.cpp.)
+// was. A save the game's own load would refuse is not written, and told. (An exit to a missing
+// stage: demo_data_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "game/flow/stages.h"
 #include "game/interface/main_window.h"
 #include "game/interface/record_window.h"
+#include "game/interface/save_slot_list.h"
 #include "game/world/scene_manager.h"
 #include "platform/message_box.h"
 #include "tools/formats/save_writer.h"
@@ -31,6 +33,7 @@ namespace {
 class DemoUnloadableFiles : public demo_testing::DemoDamagedFiles {
  protected:
   void ExpectTheWalkModelToEndTheGame(bool load);
+  void ExpectTheForestRefusedAtTheVillagesExit(const std::string& told, bool toldAtStart);
   // The forest's record of the scene table gives it `area`: the village's exit then leads into
   // another area, through the area transition. (The demo's stages are all of area 0.)
   void PutTheForestInArea(std::int16_t area) {
@@ -72,17 +75,23 @@ void WalkIntoTheVillagesExit(game::CGameMain& gameMain) {
   });
 }
 
-// The forest's scene cut short is read whole before the village is let go: walking into the
-// village's exit, the leader is told once (every step in the exit meets it again) and walks on in
-// the village; the developer console's stage command is told each time. Nothing is lost: the
-// party saves in the village and the slot loads back there, and the game goes on.
-TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+// The forest refused at the village's exit before the village is let go, `told` naming the file
+// at fault: walking into the exit, the leader is told once (every step in the exit meets it
+// again) and walks on in the village; the developer console's stage command is told each time.
+// Nothing is lost: the party saves in the village and the slot loads back there, and the game
+// goes on.
+void DemoUnloadableFiles::ExpectTheForestRefusedAtTheVillagesExit(const std::string& told, bool toldAtStart) {
   ASSERT_TRUE(session.started && written);
   const std::vector<std::uint8_t> settings = WrittenSettings();
   ASSERT_FALSE(settings.empty());
-  CutShort("scenes/a013.SB");
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
+  const std::vector<std::string> toldBefore = BoxTexts();
+  EXPECT_EQ(toldBefore, toldAtStart ? std::vector<std::string>{ErrorBox(told)} : std::vector<std::string>{});
+  const auto toldSince = [this, &toldBefore] {
+    const std::vector<std::string> texts = BoxTexts();
+    return std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(toldBefore.size()), texts.end());
+  };
   const int money = game::g_gameDataBase.party.Money();
   const int village = gameMain->sceneNumber;
 
@@ -91,9 +100,9 @@ TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyS
   EXPECT_EQ(gameMain->mode, game::kModeField);
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_LT(demo_testing::LeaderY(*gameMain), -900.0f) << "the leader did not walk into the exit";
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("scenes\\a013.SB")});
+  EXPECT_EQ(toldSince(), std::vector<std::string>{ErrorBox(told)});
   EXPECT_FALSE(gameMain->consoleGame->ChangeStage(demo::kDemoSecondStage));
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>(2, ErrorBox("scenes\\a013.SB")));
+  EXPECT_EQ(toldSince(), std::vector<std::string>(2, ErrorBox(told)));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   float stood[3];
   gameMain->party.GetLeaderPlacement(stood, nullptr);
@@ -112,8 +121,48 @@ TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyS
   EXPECT_NEAR(loaded[1], stood[1], 0.01f);
   EXPECT_FALSE(TickEndsTheLoop(*gameMain));
   gameMain.reset();
-  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(toldSince().size(), 2u);
   EXPECT_EQ(Bytes("GhSys.cfg"), settings);
+}
+
+// The forest's scene cut short is read whole and refused.
+TEST_F(DemoUnloadableFiles, TheForestCutShortIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+  CutShort("scenes/a013.SB");
+  ExpectTheForestRefusedAtTheVillagesExit("scenes\\a013.SB", false);
+}
+
+// A scene table cut to its first record, the village's, while it counts three: the file, told as
+// the game starts, is named again for the forest, which the table lacks and the game refuses (it
+// would have no number, area or events, nor be saved where it could be loaded).
+TEST_F(DemoUnloadableFiles, AForestTheSceneTableLacksIsRefusedAtTheVillagesExitThePartyStayingAndAbleToSave) {
+  SetMsoulEntryField(24, kMsoulEntrySize, 120);
+  ExpectTheForestRefusedAtTheVillagesExit("resource\\msoul.res", true);
+}
+
+// "msoul.res" whose scene count is 0 while its scene table holds every scene: the village plays
+// without its record, the file told once as it loads. A save there, whose summary could not name
+// the stage, is refused each time it is asked and told naming the file; the good slot saved
+// before keeps its bytes, and play goes on in the field.
+TEST_F(DemoUnloadableFiles, ASaveInAStageTheSceneCountLeavesOutIsRefusedAndToldKeepingTheOldSlot) {
+  ASSERT_TRUE(session.started && written);
+  formats::SaveSummarySpec summary;  // the first hero in the village
+  folder.write("save/GhSave00.sav", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 1, {})}, {}));
+  const auto saves = SaveFiles();
+  SetMsoulEntryField(23, kMsoulEntryCount, 0);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
+  EXPECT_EQ(gameMain->sceneNumber, 0);
+  const std::string told = ErrorBox("resource\\msoul.res");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{told});
+  game::SaveSummaryList listed;
+  for (int asked = 1; asked <= 2; ++asked) EXPECT_EQ(game::SaveToSlot(0, "village", listed), 0) << asked;
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, told));
+  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(SaveFiles(), saves);
+  EXPECT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  gameMain.reset();
 }
 
 // The first hero's walking body cut short, missed once the scene has gone: at a new game, and
@@ -237,10 +286,12 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageGoesAheadAndOneMissin
   ASSERT_EQ(gameMain->currentScene->sceneName, transition);
   std::filesystem::remove(folder.path / "scenes" / demo::kDemoSecondStage);
   for (int step = 0; step < 600 && gameMain->mode == game::kModeAreaTransition; ++step) TickEndsTheLoop(*gameMain);
-  // The transition's cut-scene, which the demo lacks, then the forest.
+  // The transition stage, which the demo's scene table lacks, tells the table's file once a run;
+  // then the transition's cut-scene, which the demo lacks, and the forest.
   const std::vector<std::string> boxes = BoxTexts();
   EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(told), boxes.end()),
-            (std::vector<std::string>{ErrorBox("scripts\\night.spb"), ErrorBox("scenes\\a013.SB")}));
+            (std::vector<std::string>{ErrorBox("resource\\msoul.res"), ErrorBox("scripts\\night.spb"),
+                                      ErrorBox("scenes\\a013.SB")}));
   EXPECT_EQ(gameMain->currentScene->sceneName, demo::kDemoFirstStage);
   EXPECT_EQ(gameMain->areaIndex, 0);
   float after[3];

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/qx_unloadable.h"
+#include "engine_session.h"
 #include "game/data/msoul_resource.h"
 #include "game/flow/event_runner.h"
 #include "platform/debug_trace.h"
@@ -96,6 +98,7 @@ class EventRunnerTest : public ::testing::Test {
   RecordingEventActions actions;
   std::unique_ptr<EventRunner> runner;
   std::vector<std::string> debugTexts;
+  testing_support::MessageBoxCapture boxes;
 };
 
 TEST_F(EventRunnerTest, AnEventsCommandsRunInTableOrderAndCountOneRun) {
@@ -186,15 +189,15 @@ TEST_F(EventRunnerTest, IndicesOutsideTheTablesAreRefusedWithADebugText) {
     EXPECT_EQ(run.CheckConditions(event), 0) << event;
   }
   EXPECT_EQ(run.StackCount(), 0);
-  EXPECT_EQ(debugTexts.size(), 10u);
+  EXPECT_EQ(debugTexts.size(), 5u);  // the push and the check of one event refused, traced once
   EXPECT_EQ(run.CheckConditions(2), 1);  // a run-count reference past the table reads 0; flag 700 reads clear
-  EXPECT_EQ(debugTexts.size(), 12u);
+  EXPECT_EQ(debugTexts.size(), 7u);
   debugTexts.clear();
   for (int index = 4; index < 11; ++index) run.RunCommand(index);  // event 2's seven commands
   run.RunCommand(-1);
   run.RunCommand(5000);
   EXPECT_TRUE(Log().empty());
-  EXPECT_EQ(debugTexts.size(), 9u);
+  EXPECT_EQ(debugTexts.size(), 8u);  // event -1, traced before, is not again
   EXPECT_EQ(run.GetRunCount(0), 0);
   EXPECT_EQ(run.GetRunCount(-5), 0);
   run.SetRunCount(100, 3);
@@ -388,6 +391,31 @@ TEST_F(EventRunnerTest, AnObjectStartsTheFirstEventOfItsRangeWhoseConditionsPass
   EXPECT_TRUE(debugTexts.empty());
   // A range past the events, a negative first event, a number past the table or below 0.
   for (const int object : {2, 3, 4, -1}) EXPECT_EQ(run.FirstPassingObjectEvent(object), -1) << object;
+  EXPECT_EQ(debugTexts.size(), 4u);
+}
+
+// A msoul.res whose tables count fewer records than the story asks for: each lookup that finds
+// nothing is traced once, however often the field asks again, and the file is told once a run
+// with the game's box; a negative index, which no count explains, is traced and not told.
+TEST_F(EventRunnerTest, ARecordTheTablesLackIsTracedOnceAndItsFileToldOnceARun) {
+  QxForgetFilesToldOnce();
+  EventRunner& run = Load({{Event({StoryEntry::of(3, 1)})}}, {{-1, 0}, {0, 4}});
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(run.FirstPassingObjectEvent(0), -1);
+  EXPECT_EQ(debugTexts, std::vector<std::string>{"Event table: range of object event 0 refused"});
+  EXPECT_TRUE(boxes.boxes.empty());
+  for (int tick = 0; tick < 3; ++tick) {
+    EXPECT_EQ(run.FirstPassingObjectEvent(1), -1);  // events 0 to 3 of a table of one
+    EXPECT_EQ(run.FirstPassingObjectEvent(2), -1);  // past the two ranges
+    EXPECT_EQ(run.PushEvent(1), 0);
+  }
+  EXPECT_EQ(debugTexts, (std::vector<std::string>{"Event table: range of object event 0 refused",
+                                                  "Event table: range of object event 1 refused",
+                                                  "Event table: object event 2 refused", "Event table: event 1 refused"}));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Error to load Resource\\msoul.res!");
+  QxForgetFilesToldOnce();  // a new run of the program tells it again
+  EXPECT_EQ(run.CheckConditions(1), 0);
+  EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(debugTexts.size(), 4u);
 }
 

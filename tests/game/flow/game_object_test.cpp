@@ -32,6 +32,7 @@
 #include "platform/presentation.h"
 #include "temp_folder.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/save_writer.h"
 #include "tools/formats/story_tables_writer.h"
 
 namespace {
@@ -137,10 +138,10 @@ TEST_F(GameFlowTest, ASkippedFrameOutsideQuitDrawsNothingAndLeavesTheFlag) {
 }
 
 TEST_F(GameFlowTest, LoadingASavedGameRunsInsideTheLoadingScreen) {
-  game::CGameMain::SaveSummary summary{};
-  summary[48] = 0x39;  // money 12345, but scene 0, which no slot can enter
-  summary[49] = 0x30;
-  ASSERT_EQ(game->SaveGame(3, summary), 1);
+  formats::SaveSummarySpec summary;
+  summary.money = 12345;
+  summary.sceneIndex = 0;  // which no slot can enter
+  folder.write("save/GhSave03.sav", formats::slotFile(summary, {1}, {}, {}));
   // The load tells why it refuses the slot: at that moment the loading animation runs.
   std::vector<std::pair<bool, int>> refusals;  // (animation running, money)
   platform::setDebugTraceSink([&](const std::string& text) {

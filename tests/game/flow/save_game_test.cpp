@@ -491,6 +491,50 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldSlotAndCompanionsByteForByte) {
   EXPECT_FALSE(std::filesystem::exists(folder.path / "save/GhSave04.bmp"));
 }
 
+// A slot is written only when the game's own load would take it. In a stage the scene table
+// lacks the summary cannot name the stage, and a leader of no leader kind could not lead: each
+// save is refused and told (the table's file, the slot's), the slot and its companions on disk
+// left byte for byte as they were. Back in a stage of the table the save is written and loads.
+TEST_F(SaveGameTest, ASaveItsOwnLoadWouldRefuseIsToldAndKeepsTheOldSlot) {
+  ASSERT_TRUE(session.started);
+  game->screenCapture = std::make_unique<game::ScreenCapture>(8, 6);
+  game->screenCapture->Grab(0, 0, 640, 480);
+  ASSERT_EQ(Save(6), 1);
+  const SavedBytes oldSlot = FileBytes("save/GhSave06.sav"), oldMap = FileBytes("save/GhSave06.map"),
+                   oldThumbnail = FileBytes("save/GhSave06.bmp");
+  ASSERT_FALSE(oldMap.empty());
+  folder.write("scenes/D009.SB", FileBytes("scenes/A004.SB"));
+  game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 321;  // played on since
+  struct Case {
+    const char* stage;
+    int leaderKind;
+    const char* why;
+    const char* told;
+  };
+  for (const Case& c : {Case{"D009.SB", 1, "the scene index", "resource\\msoul.res"},
+                        Case{"A004.SB", 0, "its leader's kind", "save\\GhSave06.sav"}}) {
+    SCOPED_TRACE(c.stage);
+    game->EnterFirstStage(c.stage);
+    game::SetupLeader(*game);
+    game::g_gameDataBase.heroSouls[0].headValue = c.leaderKind;
+    boxes.boxes.clear();
+    traces.clear();
+    for (int asked = 1; asked <= 2; ++asked) EXPECT_EQ(Save(6), 0);
+    EXPECT_EQ(traces, std::vector<std::string>(2, std::string("Save file refused: ") + c.why));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, ErrorBox(c.told));
+    EXPECT_EQ(boxes.boxes[1].text, ErrorBox(c.told));
+    EXPECT_EQ(FileBytes("save/GhSave06.sav"), oldSlot);
+    EXPECT_EQ(FileBytes("save/GhSave06.map"), oldMap);
+    EXPECT_EQ(FileBytes("save/GhSave06.bmp"), oldThumbnail);
+  }
+  game::g_gameDataBase.heroSouls[0].headValue = 1;
+  ASSERT_EQ(Save(6), 1);
+  game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 0;
+  ASSERT_EQ(game->LoadGame(6), 1);
+  EXPECT_EQ(game::g_gameDataBase.party.Money(), 321);
+}
+
 TEST(SaveEventState, AShorterSectionRestoresTheFieldsItHoldsWhole) {
   game::StoryFlagSet flags;
   game::EventRunner saved(flags);

@@ -270,11 +270,32 @@ TEST_F(StagesTest, AMissingOrRefusedSceneLeavesTheOldSceneInPlace) {
     EXPECT_EQ(PresentedFrames(), frames) << name;  // no loading screen came up
     EXPECT_EQ(boxes.boxes.size(), told + 1) << name;  // each refusal told
   }
-  game->ChangeStageByIndex(7, 2);  // past the table
+  const std::size_t told = boxes.boxes.size();
   game->ChangeStageByIndex(-1, 2);
+  EXPECT_EQ(boxes.boxes.size(), told);
+  for (int asked = 1; asked <= 2; ++asked) game->ChangeStageByIndex(7, 2);  // past the table: its file told once
+  ASSERT_EQ(boxes.boxes.size(), told + 1);
+  EXPECT_EQ(boxes.boxes.back().text, "Error to load resource\\msoul.res!");
   EXPECT_EQ(SceneName(), "a004.SB");
   game->ChangeStageByIndex(1, 2);
   EXPECT_EQ(SceneName(), "A013.SB");
+}
+
+// A stage the scene table lacks loads, without a number, an area or events, and the table's file
+// is told once a run, the first time the story plays such a stage.
+TEST_F(StagesTest, AStageTheSceneTableLacksLoadsAndItsFileIsToldOnce) {
+  ASSERT_TRUE(session.started);
+  folder.write("scenes/Z009.SB", formats::sbBinaryScene(StageScene()));
+  game->NewGame(0);
+  ASSERT_TRUE(boxes.boxes.empty());
+  for (int asked = 1; asked <= 2; ++asked) {
+    EXPECT_TRUE(game->ChangeStage("Z009.SB", 2));
+    EXPECT_EQ(SceneName(), "Z009.SB");
+    EXPECT_EQ(game->sceneNumber, 0);
+    EXPECT_TRUE(game->ChangeStage("a004.SB", 2));
+  }
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Error to load resource\\msoul.res!");
 }
 
 // A change into another area whose transition stage is missing goes ahead: the transition's cut

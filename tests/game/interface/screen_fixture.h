@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "tools/formats/binary_writer.h"
 #include "tools/formats/res_writer.h"
+#include "tools/formats/story_tables_writer.h"
 
 namespace screen_test {
 
@@ -102,11 +103,14 @@ class ScreenTest : public interface_test::ToolkitTest {
     const std::vector<std::uint8_t> second = SceneRecordBytes("Forest", 2);
     scenes.insert(scenes.end(), second.begin(), second.end());
     msoul.plain(25, 2, scenes);
+    // The scene table a save names its stage by: the game writes only a slot its load takes.
+    formats::addStoryTables(msoul, {}, {{"H001", 0, 0, 0, 0}, {"F001", 0, 0, 0, 0}});
     AddNotes(msoul, notes);
     AddRecipes(msoul, recipes);
     folder.write("resource/msoul.res", msoul.end().build());
     folder.write("resource/RiZiri.res", formats::writeRiZiri(content()));
     gameMain.emplace();
+    gameMain->sceneNumber = 1;  // the party in the harbour
     game::g_gameDataBase.party.members = {1};
     gameMain->itemPool->RebuildSlots();
   }
@@ -128,10 +132,12 @@ class ScreenTest : public interface_test::ToolkitTest {
     formats::ResHeroRecord hero;
     hero.head.name = "Aldric";
     hero.head.id = 1;
+    hero.head.value = 2;  // the leader kind he leads as
     hero.attributes = {{1, 3, 0}};
     formats::ResHeroRecord second = hero;
     second.head.name = "Brena";
     second.head.id = 2;
+    second.head.value = 3;
     data.heroes = {hero, second};
     formats::ResShopRecord shop;
     shop.id = 7;
