@@ -143,7 +143,8 @@ void CRecordWnd::SaveSelected() {
   const int number = SelectedNumber();
   if (number < 0 || !nameDialog_) return;
   const std::string name = nameDialog_->GetText();
-  SaveToSlot(number, name, summaries_);
+  // A save the game refused (and told) leaves the rows as they were: the record on disk is.
+  if (!SaveToSlot(number, name, summaries_)) return;
   list_->SetCellText(number, 1, name.c_str(), 0);
   CAmMultiColText* row = list_->GetRow(number);
   if (row->UserValue() == 0) {

@@ -113,6 +113,31 @@ TEST_F(RecordWindowTest, SavingIntoTheNewRecordRowWritesTheSlotAndAddsTheNextNew
   EXPECT_EQ(window->Summaries().size(), 2u);
 }
 
+// A save the game refuses (the party in a stage the scene table lacks, which the record could
+// not name) is told, and the rows stay as they were: the old record's name, no new row.
+TEST_F(RecordWindowTest, ARefusedSaveLeavesTheRowsAsTheyWere) {
+  SaveSlots(1);
+  gameMain->sceneNumber = 3;  // the table holds two scenes
+  game::CRecordWnd* window = Open(1);
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    SelectRow(window, row);
+    ClickOn(window->SaveButton());
+    frame();
+    boxes.clear();
+    Confirm();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Column(window, 1), (std::vector<std::string>{"rec0", "T125"}));
+    EXPECT_EQ(window->List()->GetRow(1)->UserValue(), 0);
+    ASSERT_EQ(window->Summaries().size(), 1u);
+    EXPECT_EQ(game::ReadSaveSummaryFields(window->Summaries()[0]).name, "rec0");
+  }
+  game::CGameMain::SaveSummary kept{};
+  ASSERT_EQ(gameMain->ReadSaveSummary(kept, 0), 1);
+  EXPECT_EQ(game::ReadSaveSummaryFields(kept).name, "rec0");
+  EXPECT_EQ(gameMain->ReadSaveSummary(kept, 1), 0);
+}
+
 TEST_F(RecordWindowTest, TheHundredthRecordGetsNoFurtherNewRow) {
   SaveSlots(99);
   game::CRecordWnd* window = Open(1);
