@@ -2,10 +2,9 @@
 // and loading pictures cut short, a member of the interface package cut inside it, the package's
 // directory counting fewer or far more members than it holds, the package missing, the NPC table
 // without the elder, the event tables counting none of their records, the talk script with a
-// broken tag, the opening cut-scene missing or cut
-// short, the boss table without the story's battle. Each is told with the game's error box naming
-// the file, and the game goes on: a file the game goes on without once a run, a refusal of what
-// the player asked each time he asks.
+// broken tag, the opening cut-scene missing or cut short, the boss table without the story's
+// battle. Each is told with the game's error box naming the file, and the game goes on: a file the
+// game goes on without once a run, a refusal of what the player asked each time he asks.
 #include <gtest/gtest.h>
 
 #include <cstring>
