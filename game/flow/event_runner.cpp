@@ -69,6 +69,7 @@ void EventRunner::Reset() {
   flags_.reset();
   switches_.reset();
   std::fill(runCounts_.begin(), runCounts_.end(), 0);
+  tracedRefusals_.clear();
 }
 
 bool EventRunner::ReadRecord(int event, EventRecord& out) const {

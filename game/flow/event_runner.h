@@ -116,6 +116,8 @@ class EventRunner {
   EventRunner(const EventRunner&) = delete;
   EventRunner& operator=(const EventRunner&) = delete;
 
+  // A new game's story: the stack, outcome, flags, switches and run counts cleared, and each
+  // refusal of the tables traced once again.
   void Reset();
   // Pushes the event's commands, the first on top, and counts a run. 0 on a stack overflow or
   // a refused event, else 1.
@@ -181,8 +183,8 @@ class EventRunner {
   // The record of a valid event whose entries lie within the table; false (with a debug text)
   // otherwise.
   bool ReadRecord(int event, EventRecord& out) const;
-  // The debug text for an index from the data that lies outside its table, traced once: the
-  // field asks again at every step. One past the table's end (`lacked`) is a record the story
+  // The debug text for an index from the data that lies outside its table, traced once a game:
+  // the field asks again at every step. One past the table's end (`lacked`) is a record the story
   // asks for and the table lacks, counted short or cut: the tables' file is told once a run as
   // well, as a scene's actor that the NPC table lacks tells it, and the game goes on without it.
   void ReportBadEvent(const char* what, int value, bool lacked = false) const;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -29,6 +28,7 @@
 #include "game/flow/save_switch_lists.h"
 #include "game/flow/scene_behaviours.h"
 #include "game/flow/stages.h"
+#include "game/interface/save_slot_list.h"
 #include "game/interface/shop_sale_list.h"
 #include "game/talk/talk_runner.h"
 #include "game/world/automap_file.h"
@@ -54,13 +54,6 @@ SaveSummaryBytes SlotSummaryBytes(const CGameMain::SaveSummary& given, const CGa
   std::copy(fields.begin(), fields.end(), summary.begin() + SaveSummaryField::kPosition);
   summary[SaveSummaryField::kSaveName + SaveSummaryField::kSaveNameBytes - 1] = 0;
   return summary;
-}
-
-// The stage file the summary's scene index names in the scene table, as the load takes it;
-// empty when the table has no such entry.
-std::string SummaryStage(const CMsoulResource& resource, const SaveSummaryBytes& summary) {
-  ByteCursor cursor(std::span<const std::uint8_t>(summary).subspan(SaveSummaryField::kSceneIndex, 2));
-  return SceneFileOfEntry(resource, cursor.I16() - 1);
 }
 
 SwitchLists GameSwitchLists(const CGameMain& game) {
@@ -106,7 +99,8 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   // one, stays as it was, and the player is told. A stage the scene table lacks cannot be named
   // by the summary: the table's file is at fault, not the slot.
   if (!AcceptSaveSlot(*this, slotBytes)) {
-    const bool stageUnnamed = msoulResource && SummaryStage(*msoulResource, summaryBytes).empty();
+    const bool stageUnnamed =
+        msoulResource && SceneFileOfEntry(*msoulResource, ReadSaveSummaryFields(summaryBytes).sceneNumber - 1).empty();
     TellUnloadableFile(stageUnnamed ? msoulResource->Path() : SaveSlotFileName(slot, "sav"));
     return 0;
   }

@@ -61,6 +61,18 @@ void TellSceneTableLacks(const CMsoulResource& resource, const std::string& what
   QxTellUnloadableFileOnce(resource.Path());
 }
 
+// The loaded stage's event bases from its scene-table record; a stage the table lacks has none,
+// and is told.
+void TakeStageEventBases(CGameMain& game, const std::string& name) {
+  std::array<std::uint16_t, 2> bases{};
+  if (game.msoulResource) {
+    if (game.sceneNumber == 0) TellSceneTableLacks(*game.msoulResource, "stage " + name);
+    bases = SceneEventBases(*game.msoulResource, game.sceneNumber);
+  }
+  game.firstEvent = bases[0];
+  game.firstObjectEvent = bases[1];
+}
+
 }  // namespace
 
 bool StartsWithMap(std::string_view name) {
@@ -259,10 +271,7 @@ int CGameMain::SwitchScene(const std::string& name, int entry) {
     return 0;
   }
   interactions.EnterStage();
-  if (msoulResource && sceneNumber == 0) TellSceneTableLacks(*msoulResource, "stage " + name);
-  const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
-  firstEvent = bases[0];
-  firstObjectEvent = bases[1];
+  TakeStageEventBases(*this, name);
   if (SceneEnvironment* environment = scene->world->Environment()) stageEffectBits = static_cast<int>(environment->GetEffects());
   if (mode == kCutSceneMode) {
     SetLoading(0, 1);
@@ -346,12 +355,9 @@ bool CGameMain::EnterFirstStage(const std::string& name) {
     if (battleSystem) battleSystem->AttachToSociety(society.get());
     QxCdClose();
     QxCdOpenDefault();
-    if (msoulResource && sceneNumber == 0) TellSceneTableLacks(*msoulResource, "stage " + name);
     ReadStageEncounters(sceneNumber);
     QxTimerSet(kModeStepSlot, kModeStepRate, GameModeStepCallback, 1);
-    const auto bases = msoulResource ? SceneEventBases(*msoulResource, sceneNumber) : std::array<std::uint16_t, 2>{};
-    firstEvent = bases[0];
-    firstObjectEvent = bases[1];
+    TakeStageEventBases(*this, name);
     mode = kLoadingMode;
     InstallSceneSpecials(sceneNumber);
   } else if (!SwitchScene(name, kEntryKeepNoStates)) {

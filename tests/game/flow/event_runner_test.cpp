@@ -417,6 +417,10 @@ TEST_F(EventRunnerTest, ARecordTheTablesLackIsTracedOnceAndItsFileToldOnceARun) 
   EXPECT_EQ(run.CheckConditions(1), 0);
   EXPECT_EQ(boxes.boxes.size(), 2u);
   EXPECT_EQ(debugTexts.size(), 4u);
+  run.Reset();  // a new game traces its own refusals once
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(run.FirstPassingObjectEvent(0), -1);
+  EXPECT_EQ(debugTexts.size(), 5u);
+  EXPECT_EQ(debugTexts.back(), "Event table: range of object event 0 refused");
 }
 
 TEST_F(EventRunnerTest, ResetClearsTheSavedStoryState) {
