@@ -13,6 +13,9 @@
 // by `mark` when given ("(M01)" for a model). Within a QxOnlyFirstFileTold, only the first file
 // is told.
 void QxTellUnloadableFile(std::string_view file, std::string_view mark = {});
+// The file as the boxes above name it, for a box of the game's own about a file (a save not
+// written).
+std::string QxToldFileName(std::string_view file);
 
 // A file the game goes on without (a picture drawn without, a sound left silent, a model or an
 // effect not shown) refuses nothing the player asked: it is told the first time a run of the

@@ -65,6 +65,8 @@ void QxTellUnloadableFile(std::string_view file, std::string_view mark) {
   unloadableTell(unloadableShownName(file), mark);
 }
 
+std::string QxToldFileName(std::string_view file) { return unloadableShownName(file); }
+
 void QxTellUnloadableFileOnce(std::string_view file, std::string_view mark) {
   const std::string shown = unloadableShownName(file);
   std::string key = unloadableSameFileKey(shown, mark);

@@ -14,6 +14,7 @@
 #include "game/data/msoul_resource.h"
 #include "game/data/system_config.h"
 #include "game/flow/event_runner.h"
+#include "game/flow/field_interactions.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_object.h"
@@ -32,6 +33,7 @@
 #include "game/talk/talk_runner.h"
 #include "game/world/npc_actor.h"
 #include "game/world/scene_manager.h"
+#include "game/world/scene_manager_table.h"
 #include "platform/debug_trace.h"
 
 namespace game {
@@ -48,6 +50,17 @@ struct CheckedSaveSlot {
   std::string refusedFile;
 };
 
+// Whether a scene record names the 1-based scene as one of its battle stages.
+bool SavedSceneIsBattleStage(const CMsoulResource& resource, int sceneNumber) {
+  EncounterTable encounters;
+  for (int record = 1; !SceneTableRecord(resource, record).empty(); ++record) {
+    ReadSceneEncounters(encounters, SceneTableRecord(resource, record));
+    for (const int stage : encounters.battleStages)
+      if (stage == sceneNumber) return true;
+  }
+  return false;
+}
+
 CheckedSaveSlot ReadCheckedSaveSlot(CGameMain& game, int slot) {
   const std::string slotFile = SaveSlotFileName(slot, "sav");
   const CheckedSaveSlot refused{std::nullopt, {}, slotFile};
@@ -59,9 +72,15 @@ CheckedSaveSlot ReadCheckedSaveSlot(CGameMain& game, int slot) {
   }
   auto saved = AcceptSaveSlot(game, *file);
   if (!saved) return refused;
-  std::string sceneFile =
-      SceneFileOfEntry(*game.msoulResource, saved->SummaryWord(SaveSummaryField::kSceneIndex) - 1);
+  const int sceneNumber = saved->SummaryWord(SaveSummaryField::kSceneIndex);
+  std::string sceneFile = SceneFileOfEntry(*game.msoulResource, sceneNumber - 1);
   if (!StageSceneLoads(sceneFile)) {
+    // An arena is no stage the party walks in: the slot naming it is at fault, not a scene file
+    // the game never asked for.
+    if (SavedSceneIsBattleStage(*game.msoulResource, sceneNumber)) {
+      platform::debugTrace("Save file refused: its scene " + sceneFile + " is a battle stage");
+      return refused;
+    }
     platform::debugTrace("Save file refused: its scene " + sceneFile + " does not load");
     return {std::nullopt, {}, StageScenePath(sceneFile)};
   }

@@ -71,7 +71,10 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   if (loaded) loaded->SaveSceneStates();
   const auto itemPoolBytes = BytesWrittenBy([this](std::FILE* file) { return itemPool->WriteSave(file); });
   const auto shopListBytes = BytesWrittenBy([this](std::FILE* file) { return WriteShopSaleList(shopSales, file); });
-  if (!itemPoolBytes || !shopListBytes) return 0;
+  if (!itemPoolBytes || !shopListBytes) {
+    TellSaveNotWritten(SaveSlotFileName(slot, "sav"));
+    return 0;
+  }
   const auto storyFlagBytes = PackSaveBits(storyFlags);
   const auto switchBitBytes = PackSaveBits(eventRunner->Switches());
   const std::vector<std::uint8_t> eventState = EncodeEventState(*eventRunner, specials->elapsed);
@@ -96,12 +99,12 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
 
   std::vector<std::uint8_t> slotBytes = BuildSaveSlot(sources);
   // A slot the game's own load would refuse is not written: the slot on disk, perhaps a good
-  // one, stays as it was, and the player is told. A stage the scene table lacks cannot be named
-  // by the summary: the table's file is at fault, not the slot.
+  // one, stays as it was, and the player is told the save was not written. A stage the scene
+  // table lacks cannot be named by the summary: the table's file is at fault, not the slot.
   if (!AcceptSaveSlot(*this, slotBytes)) {
     const bool stageUnnamed =
         msoulResource && SceneFileOfEntry(*msoulResource, ReadSaveSummaryFields(summaryBytes).sceneNumber - 1).empty();
-    TellUnloadableFile(stageUnnamed ? msoulResource->Path() : SaveSlotFileName(slot, "sav"));
+    TellSaveNotWritten(stageUnnamed ? msoulResource->Path() : SaveSlotFileName(slot, "sav"));
     return 0;
   }
 
@@ -125,7 +128,10 @@ int CGameMain::SaveGame(int slot, const SaveSummary& summary) {
   if (written)
     for (const std::string& name : stale) std::filesystem::remove(platform::resolvePathForWrite(name), ignored);
   platform::forgetDirectoryListings();
-  if (!written) platform::debugTrace("Save slot " + std::to_string(slot) + " could not be written");
+  if (!written) {
+    platform::debugTrace("Save slot " + std::to_string(slot) + " could not be written");
+    TellSaveNotWritten(SaveSlotFileName(slot, "sav"));
+  }
   return written ? 1 : 0;
 }
 
@@ -148,6 +154,11 @@ int CGameMain::ReadSaveSummary(SaveSummary& out, int slot) const {
   return 0;
 }
 
-int CGameMain::DeleteSaveSlot(int slot) { return DeleteSaveSlotFiles(slot); }
+int CGameMain::DeleteSaveSlot(int slot) {
+  std::string fileAtFault;
+  const int result = DeleteSaveSlotFiles(slot, fileAtFault);
+  if (result < 0) TellSlotNotDeleted(fileAtFault);
+  return result;
+}
 
 }  // namespace game

@@ -141,8 +141,8 @@ TEST_F(DemoUnloadableFiles, AForestTheSceneTableLacksIsRefusedAtTheVillagesExitT
 
 // "msoul.res" whose scene count is 0 while its scene table holds every scene: the village plays
 // without its record, the file told once as it loads. A save there, whose summary could not name
-// the stage, is refused each time it is asked and told naming the file; the good slot saved
-// before keeps its bytes, and play goes on in the field.
+// the stage, is refused each time it is asked and told as a save not written, naming the file;
+// the good slot saved before keeps its bytes, and play goes on in the field.
 TEST_F(DemoUnloadableFiles, ASaveInAStageTheSceneCountLeavesOutIsRefusedAndToldKeepingTheOldSlot) {
   ASSERT_TRUE(session.started && written);
   formats::SaveSummarySpec summary;  // the first hero in the village
@@ -157,7 +157,8 @@ TEST_F(DemoUnloadableFiles, ASaveInAStageTheSceneCountLeavesOutIsRefusedAndToldK
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{told});
   game::SaveSummaryList listed;
   for (int asked = 1; asked <= 2; ++asked) EXPECT_EQ(game::SaveToSlot(0, "village", listed), 0) << asked;
-  EXPECT_EQ(BoxTexts(), std::vector<std::string>(3, told));
+  const std::string notSaved = "Error message: Error to save resource\\msoul.res!";
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{told, notSaved, notSaved}));
   EXPECT_TRUE(listed.empty());
   EXPECT_EQ(SaveFiles(), saves);
   EXPECT_EQ(gameMain->mode, game::kModeField);
@@ -305,12 +306,17 @@ TEST_F(DemoUnloadableFiles, AnAreaTransitionMissingItsStageGoesAheadAndOneMissin
 
 // A damaged slot loaded twice from the title: told each time with the box naming the slot's file,
 // once the loading screen is down; the title comes back as it was and the slot keeps its bytes.
+// A slot whose own bytes name a scene that is no stage (the battle's arena, a scene past the
+// scene table) is the file at fault, not a scene the game never had.
 TEST_F(DemoUnloadableFiles, ADamagedSaveSlotIsToldEachTimeItIsLoadedAndKeepsItsBytes) {
   ASSERT_TRUE(session.started && written);
   formats::SaveSummarySpec summary;  // the first hero in the village
   const std::vector<std::uint8_t> firstHero = formats::heroSoulRecord(1, 1, {});
   std::vector<std::uint8_t> cutShort = formats::slotFile(summary, {1}, {firstHero}, {});
   cutShort.resize(cutShort.size() - 8);
+  formats::SaveSummarySpec inTheArena = summary, pastTheTable = summary;
+  inTheArena.sceneIndex = 3;    // B001, the village's and the forest's battle stage
+  pastTheTable.sceneIndex = 4;  // the table counts three scenes
   struct Damage {
     const char* name;
     std::vector<std::uint8_t> slot;
@@ -319,6 +325,8 @@ TEST_F(DemoUnloadableFiles, ADamagedSaveSlotIsToldEachTimeItIsLoadedAndKeepsItsB
       {"a section outside the file", cutShort},
       {"more hero souls than the database holds", formats::slotFile(summary, {1}, {firstHero, firstHero, firstHero}, {})},
       {"a leader of no leader kind", formats::slotFile(summary, {1}, {formats::heroSoulRecord(1, 0, {})}, {})},
+      {"the battle's arena for its scene", formats::slotFile(inTheArena, {1}, {firstHero}, {})},
+      {"a scene past the scene table", formats::slotFile(pastTheTable, {1}, {firstHero}, {})},
   };
   auto gameMain = StartGame();
   std::vector<std::pair<std::string, bool>> told;  // each box with whether the loading screen was up

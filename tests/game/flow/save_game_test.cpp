@@ -133,8 +133,9 @@ class SaveGameTest : public ::testing::Test {
   std::vector<std::string> traces;
 };
 
-// The box that tells the player a file could not be loaded.
+// The boxes that tell the player a file could not be loaded, and a save not written.
 std::string ErrorBox(const std::string& file) { return "Error to load " + file + "!"; }
+std::string SaveErrorBox(const std::string& file) { return "Error to save " + file + "!"; }
 
 // What the round trip changes and compares, taken from the game's owners.
 struct SaveGameSnapshot {
@@ -424,6 +425,48 @@ TEST_F(SaveGameTest, ASlotWhoseLeaderHasNoLeaderKindIsRefused) {
   EXPECT_EQ(game->party.LeaderKind(), 2);
 }
 
+// The owners that read their own sections from the slot are checked with the rest, before
+// anything changes: an item pool whose block runs past its section, a shop list counting more
+// sales than it holds, talk variables without their tag. Loaded, the party would lose its items,
+// its sales or its talks; the slot is refused, told by its file, the game as it was.
+TEST_F(SaveGameTest, ASlotWhoseOwnersSectionsDoNotFitThemIsRefused) {
+  ASSERT_TRUE(session.started);
+  ASSERT_EQ(Save(1), 1);
+  const SavedBytes whole = FileBytes("save/GhSave01.sav");
+  constexpr int kItemPoolEntry = 7, kTalkEntry = 9, kShopEntry = 10;
+  const auto sectionLength = [&whole](int entry) { return whole[12 * entry + 6] | whole[12 * entry + 7] << 8; };
+  // The slot with the int32 that opens a section (the item pool's size, the talks' tag, the shop
+  // list's count) set to `value`.
+  const auto withOpeningWord = [&whole](int entry, std::int32_t value) {
+    SavedBytes slot = whole;
+    std::int32_t offset = 0;
+    std::memcpy(&offset, &slot[12 * entry + 8], 4);
+    std::memcpy(&slot[static_cast<std::size_t>(offset)], &value, 4);
+    return slot;
+  };
+  const std::pair<const char*, SavedBytes> cases[] = {
+      {"the item pool's block past its section", withOpeningWord(kItemPoolEntry, sectionLength(kItemPoolEntry) - 3)},
+      {"the shop list's count past its section", withOpeningWord(kShopEntry, (sectionLength(kShopEntry) - 4) / 12 + 1)},
+      {"the talk variables without their tag", withOpeningWord(kTalkEntry, 0)},
+  };
+  game->EnterFirstStage("C001.SB");
+  const SavedBytes items = game->itemPool->BuildSaveBlock();
+  game->talkRunner->Player()->FindVariable("courage")->Assign(8);
+  for (const auto& [what, slot] : cases) {
+    SCOPED_TRACE(what);
+    folder.write("save/GhSave01.sav", slot);
+    boxes.boxes.clear();
+    traces.clear();
+    EXPECT_EQ(game->LoadGame(1), 0);
+    EXPECT_EQ(traces, std::vector<std::string>{"Save file refused: a section of the items, talks or shops"});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, ErrorBox("save\\GhSave01.sav"));
+    EXPECT_EQ(SceneName(), "C001.SB");
+    EXPECT_EQ(game->itemPool->BuildSaveBlock(), items);
+    EXPECT_EQ(TalkValue(), 8);
+  }
+}
+
 TEST_F(SaveGameTest, ARefusedLoadFromTheTitleGoesBackToTheTitle) {
   ASSERT_TRUE(session.started);
   game.reset();
@@ -468,10 +511,14 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldSlotAndCompanionsByteForByte) {
   const SavedBytes oldThumbnail = FileBytes("save/GhSave04.bmp");
   ASSERT_EQ(oldThumbnail.size(), 54u + 8 * 6 * 3);
   game::g_gameDataBase.party.values[game::CGDPartyData::kMoney] = 200;
-  // A directory where a temporary file must go makes its write fail, even for root.
+  // A directory where a temporary file must go makes its write fail, even for root. The player
+  // is told the save was not written.
   for (const char* blocked : {"save/GhSave04.sav.tmp", "save/GhSave04.map.tmp", "save/GhSave04.bmp.tmp"}) {
     std::filesystem::create_directory(folder.path / blocked);
+    boxes.boxes.clear();
     EXPECT_EQ(Save(4), 0) << blocked;
+    ASSERT_EQ(boxes.boxes.size(), 1u) << blocked;
+    EXPECT_EQ(boxes.boxes[0].text, SaveErrorBox("save\\GhSave04.sav")) << blocked;
     EXPECT_EQ(FileBytes("save/GhSave04.sav"), oldSlot) << blocked;
     EXPECT_EQ(FileBytes("save/GhSave04.map"), oldMap) << blocked;
     EXPECT_EQ(FileBytes("save/GhSave04.bmp"), oldThumbnail) << blocked;
@@ -493,8 +540,8 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldSlotAndCompanionsByteForByte) {
 
 // A slot is written only when the game's own load would take it. In a stage the scene table
 // lacks the summary cannot name the stage, and a leader of no leader kind could not lead: each
-// save is refused and told (the table's file, the slot's), the slot and its companions on disk
-// left byte for byte as they were. Back in a stage of the table the save is written and loads.
+// save is refused and told as a save not written, naming the file at fault (the table's, the
+// slot's), the slot and its companions on disk left byte for byte as they were. Back in a stage of the table the save is written and loads.
 TEST_F(SaveGameTest, ASaveItsOwnLoadWouldRefuseIsToldAndKeepsTheOldSlot) {
   ASSERT_TRUE(session.started);
   game->screenCapture = std::make_unique<game::ScreenCapture>(8, 6);
@@ -522,8 +569,8 @@ TEST_F(SaveGameTest, ASaveItsOwnLoadWouldRefuseIsToldAndKeepsTheOldSlot) {
     for (int asked = 1; asked <= 2; ++asked) EXPECT_EQ(Save(6), 0);
     EXPECT_EQ(traces, std::vector<std::string>(2, std::string("Save file refused: ") + c.why));
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text, ErrorBox(c.told));
-    EXPECT_EQ(boxes.boxes[1].text, ErrorBox(c.told));
+    EXPECT_EQ(boxes.boxes[0].text, SaveErrorBox(c.told));
+    EXPECT_EQ(boxes.boxes[1].text, SaveErrorBox(c.told));
     EXPECT_EQ(FileBytes("save/GhSave06.sav"), oldSlot);
     EXPECT_EQ(FileBytes("save/GhSave06.map"), oldMap);
     EXPECT_EQ(FileBytes("save/GhSave06.bmp"), oldThumbnail);

@@ -47,7 +47,8 @@ class SaveSlotFolder : public ::testing::Test {
 TEST_F(SaveSlotFolder, DeletingMovesTheFollowingSlotsDownToTheFirstGap) {
   for (int slot = 1; slot <= 6; ++slot) MakeSlot(slot, "slot" + std::to_string(slot));
   MakeSlot(8, "slot8");
-  EXPECT_EQ(game::DeleteSaveSlotFiles(3), 0);
+  std::string fileAtFault;
+  EXPECT_EQ(game::DeleteSaveSlotFiles(3, fileAtFault), 0);
   for (int slot = 1; slot <= 5; ++slot)
     for (const char* extension : {"sav", "map", "bmp"})
       EXPECT_EQ(Content(slot, extension), "slot" + std::to_string(slot < 3 ? slot : slot + 1) + "." + extension);
@@ -55,7 +56,8 @@ TEST_F(SaveSlotFolder, DeletingMovesTheFollowingSlotsDownToTheFirstGap) {
   EXPECT_FALSE(Exists(7, "sav"));
   EXPECT_EQ(Content(8, "map"), "slot8.map");  // past the gap at 7
 
-  EXPECT_EQ(game::DeleteSaveSlotFiles(7), -1);
+  EXPECT_EQ(game::DeleteSaveSlotFiles(7, fileAtFault), -1);
+  EXPECT_EQ(fileAtFault, "save\\GhSave07.sav");
   EXPECT_EQ(Content(8, "sav"), "slot8.sav");
 }
 
@@ -65,7 +67,10 @@ TEST_F(SaveSlotFolder, AFailedRemovalStopsBeforeAnySlotMoves) {
   std::filesystem::remove(folder.path / Name(1, "map"));
   std::filesystem::create_directories(folder.path / Name(1, "map") / "busy");
   platform::forgetDirectoryListings();
-  EXPECT_EQ(game::DeleteSaveSlotFiles(1), -1);
+  std::string fileAtFault;
+  EXPECT_EQ(game::DeleteSaveSlotFiles(1, fileAtFault), -1);
+  EXPECT_EQ(fileAtFault, "save\\GhSave01.map");
+  EXPECT_EQ(Content(1, "sav"), "one.sav");  // the record stays while a companion stays
   EXPECT_EQ(Content(2, "sav"), "two.sav");
   EXPECT_EQ(Content(2, "bmp"), "two.bmp");
 }
