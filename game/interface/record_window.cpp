@@ -75,11 +75,7 @@ CRecordWnd::CRecordWnd(int saveMode, CGameDataBase* database, const CMsoulResour
   list_->AddScrollBar(0, 269, -2, 187);
   list_->MoveTo(27, 54);
 
-  ListSaveSlots(summaries_);
-  for (std::size_t i = 0; i < summaries_.size(); ++i)
-    AddRecordRow(static_cast<int>(i), ReadSaveSummaryFields(summaries_[i]).name.c_str(), 1);
-  if (saveMode_ && list_->RowCount() < kSaveSlotLimit)
-    AddRecordRow(list_->RowCount(), RecordTextOrEmpty(kRecordNewRowText).c_str(), 0);
+  FillRows();
   Select(list_->GetRow(list_->RowCount() - 1));
   Refresh();
 }
@@ -92,10 +88,25 @@ CRecordWnd::~CRecordWnd() {
   AmDelete(thumbnail_);
 }
 
-void CRecordWnd::AddRecordRow(int number, const char* name, int value) {
-  list_->AddCell(0, RecordNumberText(number).c_str(), 0, 1, 0);
+void CRecordWnd::FillRows() {
+  summaries_.clear();
+  ListSaveSlots(summaries_);
+  for (const ListedSaveSlot& listed : summaries_)
+    AddRecordRow(listed.slot, ReadSaveSummaryFields(listed.summary).name.c_str(), 1);
+  AddNewRecordRow();
+}
+
+void CRecordWnd::AddRecordRow(int slot, const char* name, int value) {
+  list_->AddCell(0, RecordNumberText(slot).c_str(), 0, 1, 0);
   list_->AddCell(1, name, 0, 1, 0);
   list_->SetLastRowValue(value);
+}
+
+// A new record never goes into a slot between or below the ones on disk: those may hold a record
+// the list could not show (a file cut below its summary), which a save must not write over.
+void CRecordWnd::AddNewRecordRow() {
+  newRecordSlot_ = saveMode_ && list_->RowCount() < kSaveSlotLimit ? NewSaveSlotNumber() : -1;
+  if (newRecordSlot_ >= 0) AddRecordRow(newRecordSlot_, RecordTextOrEmpty(kRecordNewRowText).c_str(), 0);
 }
 
 void CRecordWnd::Select(CAmMultiColText* row) {
@@ -104,7 +115,14 @@ void CRecordWnd::Select(CAmMultiColText* row) {
   if (row) row->ShowSelected();
 }
 
-int CRecordWnd::SelectedNumber() const { return selected_ ? selected_->RowIndex() : -1; }
+int CRecordWnd::SelectedRowIndex() const { return selected_ ? selected_->RowIndex() : -1; }
+
+int CRecordWnd::SelectedSlot() const {
+  const int row = SelectedRowIndex();
+  if (row < 0) return -1;
+  if (static_cast<std::size_t>(row) < summaries_.size()) return summaries_[static_cast<std::size_t>(row)].slot;
+  return selected_->UserValue() == 0 ? newRecordSlot_ : -1;
+}
 
 void CRecordWnd::Refresh() {
   const int existing = selected_ && selected_->UserValue() == 1;
@@ -117,19 +135,20 @@ void CRecordWnd::Refresh() {
 void CRecordWnd::ShowDetails(int flag) {
   AmDelete(thumbnail_);
   thumbnail_ = nullptr;
-  const int number = SelectedNumber();
-  if (!flag || number < 0 || static_cast<std::size_t>(number) >= summaries_.size()) {
+  const int row = SelectedRowIndex();
+  if (!flag || row < 0 || static_cast<std::size_t>(row) >= summaries_.size()) {
     for (CAmText* text : details_) text->SetText(" ");
     return;
   }
+  const ListedSaveSlot& listed = summaries_[static_cast<std::size_t>(row)];
   // The thumbnail is a loose file: the interface package is set aside while it loads.
   const std::string package = QxPackageGetImageName();
   QxPackageOpenImage(nullptr);
-  thumbnail_ = new CAmObject(FormatThumbnailPath(number).c_str(), kThumbnailWidth, kThumbnailHeight, 0, this, 0);
+  thumbnail_ = new CAmObject(FormatThumbnailPath(listed.slot).c_str(), kThumbnailWidth, kThumbnailHeight, 0, this, 0);
   thumbnail_->MoveTo(363, 61);
   QxPackageOpenImage(package.empty() ? nullptr : package.c_str());
 
-  const SaveSummaryFields fields = ReadSaveSummaryFields(summaries_[static_cast<std::size_t>(number)]);
+  const SaveSummaryFields fields = ReadSaveSummaryFields(listed.summary);
   const CGDMainManSoul* leader = database_ ? database_->FindMainManSoul(fields.leaderId) : nullptr;
   const std::string leaderName =
       leader ? std::string(leader->name.data(), strnlen(leader->name.data(), leader->name.size())) : " ";
@@ -140,33 +159,34 @@ void CRecordWnd::ShowDetails(int flag) {
 }
 
 void CRecordWnd::SaveSelected() {
-  const int number = SelectedNumber();
-  if (number < 0 || !nameDialog_) return;
+  const int row = SelectedRowIndex(), slot = SelectedSlot();
+  if (slot < 0 || !nameDialog_) return;
   const std::string name = nameDialog_->GetText();
   // A save the game refused (and told) leaves the rows as they were: the record on disk is.
-  if (!SaveToSlot(number, name, summaries_)) return;
-  list_->SetCellText(number, 1, name.c_str(), 0);
-  CAmMultiColText* row = list_->GetRow(number);
-  if (row->UserValue() == 0) {
-    row->SetUserValue(1);
-    if (list_->RowCount() < kSaveSlotLimit)
-      AddRecordRow(number + 1, RecordTextOrEmpty(kRecordNewRowText).c_str(), 0);
+  // The new record's slot lies past every listed one, so its summary joins the list last, as
+  // its row stands.
+  if (!SaveToSlot(slot, name, summaries_)) return;
+  list_->SetCellText(row, 1, name.c_str(), 0);
+  CAmMultiColText* saved = list_->GetRow(row);
+  if (saved->UserValue() == 0) {
+    saved->SetUserValue(1);
+    AddNewRecordRow();
   }
   selected_ = nullptr;
-  Select(list_->GetRow(number));
+  Select(list_->GetRow(row));
   Refresh();
 }
 
+// The game deletes the slot and moves the slots after it down, and tells a file it could not
+// delete or move; whatever it did, the rows then show the slots as the disk has them.
 void CRecordWnd::DeleteSelected() {
-  const int number = SelectedNumber();
-  if (number < 0) return;
-  DeleteSlot(number);
-  if (static_cast<std::size_t>(number) < summaries_.size()) summaries_.erase(summaries_.begin() + number);
+  const int row = SelectedRowIndex(), slot = SelectedSlot();
+  if (slot < 0) return;
+  DeleteSlot(slot);
   selected_ = nullptr;
-  list_->RemoveRow(number);
-  for (int row = number; row < list_->RowCount(); ++row)
-    list_->SetCellText(row, 0, RecordNumberText(row).c_str(), 0);
-  Select(list_->GetRow(number));
+  while (list_->RowCount() > 0) list_->RemoveRow(list_->RowCount() - 1);
+  FillRows();
+  Select(list_->GetRow(row));
   Refresh();
 }
 
@@ -177,13 +197,13 @@ int CRecordWnd::OnMessage(int id, std::intptr_t, std::intptr_t, CAmObject* sende
     case AMM_BUTTONUP:
       if (sender == saveButton_) {
         pendingAction_ = kSaveAction;
-        const int number = SelectedNumber();
         std::string initial;
         if (selected_ && selected_->UserValue() == 1) {
-          initial = list_->GetCellText(number, 1);
+          initial = list_->GetCellText(SelectedRowIndex(), 1);
         } else {
           char text[96];
-          std::snprintf(text, sizeof text, "%s %02d", RecordTextOrEmpty(kRecordDefaultNameText).c_str(), number);
+          std::snprintf(text, sizeof text, "%s %02d", RecordTextOrEmpty(kRecordDefaultNameText).c_str(),
+                        SelectedSlot());
           initial = text;
         }
         nameDialog_ = new CSaveInputDlg(kNameLength, initial.c_str(), this);
@@ -213,8 +233,8 @@ int CRecordWnd::OnMessage(int id, std::intptr_t, std::intptr_t, CAmObject* sende
         SaveSelected();
       } else if (pendingAction_ == kDeleteAction) {
         DeleteSelected();
-      } else if (const int number = SelectedNumber(); number >= 0) {
-        PostMessage(kUserLoadRequest, number, 0, this);
+      } else if (const int slot = SelectedSlot(); slot >= 0) {
+        PostMessage(kUserLoadRequest, slot, 0, this);
         Close();
       }
       nameDialog_ = nullptr;

@@ -1,7 +1,9 @@
 // CRecordWnd: the full-screen window that saves the game into a numbered record, loads one or
-// deletes one. Its list shows the existing records (numbered from 00 without gaps) and, in save
-// mode, a last row for a new record; the selected record's thumbnail, leader, level, play time
-// and place are shown beside it. A load is reported upward with kLoadRequest (p1 the record).
+// deletes one. Its list shows the existing records, each row numbered with its record's slot
+// (00, 01, ... where no slot is missing) and, in save mode, a last row for a new record, which
+// takes the slot after the highest slot file on disk; the selected record's thumbnail, leader,
+// level, play time and place are shown beside it. Save, Load and Delete act on the slot the row
+// shows. A load is reported upward with kUserLoadRequest (p1 the slot).
 // CNumSelectDlg: the small dialog that picks an amount with a scroll bar.
 #pragma once
 
@@ -57,9 +59,14 @@ class CRecordWnd : public CAmWnd {
   const SaveSummaryList& Summaries() const { return summaries_; }
 
  private:
-  void AddRecordRow(int number, const char* name, int value);
+  // The rows of the slots on disk, and the new-record row in save mode.
+  void FillRows();
+  void AddRecordRow(int slot, const char* name, int value);
+  void AddNewRecordRow();
   void Select(CAmMultiColText* row);
-  int SelectedNumber() const;
+  int SelectedRowIndex() const;
+  // The slot of the selected row; -1 with none.
+  int SelectedSlot() const;
   void SaveSelected();
   void DeleteSelected();
 
@@ -76,7 +83,8 @@ class CRecordWnd : public CAmWnd {
   const CMsoulResource* resource_;
   int saveMode_;
   CAmObject* thumbnail_ = nullptr;
-  SaveSummaryList summaries_;
+  SaveSummaryList summaries_;  // the existing records' rows, in row order
+  int newRecordSlot_ = -1;     // the slot of the new-record row; -1 without one
   CAmContainerAgency* agency_ = nullptr;
 };
 

@@ -41,6 +41,15 @@ std::span<const std::uint8_t> SlotSceneRecord(const CMsoulResource* resource, in
   return table.bytes.subspan(index * kSlotSceneRecordBytes, kSlotSceneRecordBytes);
 }
 
+// The highest slot number of the slot files in "save"; -1 with none.
+int HighestSaveSlotFile() {
+  int highest = -1;
+  for (const platform::DirectoryEntry& entry : platform::listDirectory("save"))
+    if (!entry.directory)
+      if (const std::optional<int> number = SaveSlotNumberOfName(entry.name)) highest = std::max(highest, *number);
+  return highest;
+}
+
 }  // namespace
 
 SaveSummaryFields ReadSaveSummaryFields(const SaveSummary& summary) {
@@ -100,15 +109,16 @@ std::optional<int> SaveSlotNumberOfName(std::string_view fileName) {
 }
 
 void ListSaveSlots(SaveSummaryList& list) {
-  int highest = -1;
-  for (const platform::DirectoryEntry& entry : platform::listDirectory("save"))
-    if (!entry.directory)
-      if (const std::optional<int> number = SaveSlotNumberOfName(entry.name)) highest = std::max(highest, *number);
-  if (highest < 0) return;
+  const int highest = HighestSaveSlotFile();
   for (int slot = 0; slot <= highest; ++slot) {
     SaveSummary summary{};
-    if (ReadGameSaveSummary(summary, slot)) list.push_back(summary);
+    if (ReadGameSaveSummary(summary, slot)) list.push_back({slot, summary});
   }
+}
+
+int NewSaveSlotNumber() {
+  const int next = HighestSaveSlotFile() + 1;
+  return next < kSaveSlotLimit ? next : -1;
 }
 
 SaveSummary BuildSaveSummary(CGameDataBase& database, int sceneNumber, std::string_view name) {
@@ -134,10 +144,12 @@ int SaveToSlot(int slot, std::string_view name, SaveSummaryList& list) {
   const int result = SaveGameToSlot(slot, summary);
   // The list shows only what was written.
   if (!result) return 0;
-  if (list.size() > static_cast<std::size_t>(slot))
-    list[static_cast<std::size_t>(slot)] = summary;
+  const auto at =
+      std::find_if(list.begin(), list.end(), [slot](const ListedSaveSlot& listed) { return listed.slot >= slot; });
+  if (at != list.end() && at->slot == slot)
+    at->summary = summary;
   else
-    list.push_back(summary);
+    list.insert(at, {slot, summary});
   return result;
 }
 

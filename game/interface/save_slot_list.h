@@ -20,7 +20,12 @@ namespace game {
 class CGameDataBase;
 class CMsoulResource;
 
-using SaveSummaryList = std::vector<SaveSummary>;
+// An existing slot as the save window lists it: its number and its summary.
+struct ListedSaveSlot {
+  int slot = 0;
+  SaveSummary summary{};
+};
+using SaveSummaryList = std::vector<ListedSaveSlot>;
 
 constexpr int kSaveVersion = 100;
 constexpr int kSaveSectionCount = 11;
@@ -53,13 +58,19 @@ int GetScreenSizeForThumb(void* unused, int* width, int* height);
 
 // The slot number of a slot file name: "GHSave" + digits + ".sav", case-blind, 0..99.
 std::optional<int> SaveSlotNumberOfName(std::string_view fileName);
-// Appends the summary of every existing slot from 0 to the highest found in "save", in slot
-// order; with no slot file the list is left unchanged.
+// Appends every existing slot from 0 to the highest found in "save" whose summary reads, with
+// its number, in slot order: a missing slot, or one whose summary cannot be read, is left out.
+// With no slot file the list is left unchanged.
 void ListSaveSlots(SaveSummaryList& list);
+// The slot a new record takes: the one after the highest slot file in "save", listed or not (a
+// file whose summary cannot be read is still a slot, never to be written over unseen); 0 with
+// none; -1 when that would be past the last slot.
+int NewSaveSlotNumber();
 // A summary of the running game (leader, scene, level, play time, money and the name).
 SaveSummary BuildSaveSummary(CGameDataBase& database, int sceneNumber, std::string_view name);
-// Saves the running game into the slot; once written, entry `slot` of the list becomes the
-// summary, or it is appended when the list is shorter. The game object's answer (0 without one).
+// Saves the running game into the slot; once written, the list's entry of that slot takes the
+// summary, or a new entry is put in its place in slot order. The game object's answer (0 without
+// one).
 int SaveToSlot(int slot, std::string_view name, SaveSummaryList& list);
 // The game object's slot deletion; -1 without one.
 int DeleteSlot(int slot);

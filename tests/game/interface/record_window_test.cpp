@@ -1,5 +1,7 @@
 // The save and load window over the game object's slot files, the number picker and the
 // save-name dialog, driven with the mouse and keys.
+#include <filesystem>
+
 #include "game/interface/am_button.h"
 #include "game/interface/am_edit.h"
 #include "game/interface/am_scroll_bar.h"
@@ -114,7 +116,8 @@ TEST_F(RecordWindowTest, SavingIntoTheNewRecordRowWritesTheSlotAndAddsTheNextNew
 }
 
 // A save the game refuses (the party in a stage the scene table lacks, which the record could
-// not name) is told, and the rows stay as they were: the old record's name, no new row.
+// not name) is told as a save not written, naming the table, and the rows stay as they were: the
+// old record's name, no new row.
 TEST_F(RecordWindowTest, ARefusedSaveLeavesTheRowsAsTheyWere) {
   SaveSlots(1);
   gameMain->sceneNumber = 3;  // the table holds two scenes
@@ -126,11 +129,11 @@ TEST_F(RecordWindowTest, ARefusedSaveLeavesTheRowsAsTheyWere) {
     frame();
     boxes.clear();
     Confirm();
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error to save resource\\msoul.res!"});
     EXPECT_EQ(Column(window, 1), (std::vector<std::string>{"rec0", "T125"}));
     EXPECT_EQ(window->List()->GetRow(1)->UserValue(), 0);
     ASSERT_EQ(window->Summaries().size(), 1u);
-    EXPECT_EQ(game::ReadSaveSummaryFields(window->Summaries()[0]).name, "rec0");
+    EXPECT_EQ(game::ReadSaveSummaryFields(window->Summaries()[0].summary).name, "rec0");
   }
   game::CGameMain::SaveSummary kept{};
   ASSERT_EQ(gameMain->ReadSaveSummary(kept, 0), 1);
@@ -161,11 +164,29 @@ TEST_F(RecordWindowTest, DeletingRecordThreeOfFiveRenumbersTheRowsAndTheFiles) {
   EXPECT_EQ(Column(window, 1), (std::vector<std::string>{"rec0", "rec1", "rec2", "rec4"}));
   EXPECT_EQ(window->SelectedRow(), window->List()->GetRow(3));
   ASSERT_EQ(window->Summaries().size(), 4u);
-  EXPECT_EQ(game::ReadSaveSummaryFields(window->Summaries()[3]).name, "rec4");
+  EXPECT_EQ(game::ReadSaveSummaryFields(window->Summaries()[3].summary).name, "rec4");
   game::CGameMain::SaveSummary moved{};
   ASSERT_EQ(gameMain->ReadSaveSummary(moved, 3), 1);
   EXPECT_EQ(game::ReadSaveSummaryFields(moved).name, "rec4");
   EXPECT_EQ(gameMain->ReadSaveSummary(moved, 4), 0);
+}
+
+// A slot whose companion cannot be removed (a folder with a file in it where its automap lies)
+// is not deleted: the game names the file, and the rows stay as the disk has them.
+TEST_F(RecordWindowTest, ASlotThatCannotBeDeletedKeepsItsRowAndIsTold) {
+  SaveSlots(3);
+  std::filesystem::create_directories(folder.path / "save" / "GhSave01.map" / "busy");
+  game::CRecordWnd* window = Open(0);
+  SelectRow(window, 1);
+  ClickOn(window->DeleteButton());
+  frame();
+  boxes.clear();
+  Confirm();
+  EXPECT_EQ(boxes, std::vector<std::string>{"Error to delete save\\GhSave01.map!"});
+  EXPECT_EQ(Column(window, 0), (std::vector<std::string>{"00", "01", "02"}));
+  EXPECT_EQ(Column(window, 1), (std::vector<std::string>{"rec0", "rec1", "rec2"}));
+  EXPECT_EQ(window->SelectedRow(), window->List()->GetRow(1));
+  EXPECT_EQ(window->Summaries().size(), 3u);
 }
 
 TEST_F(RecordWindowTest, LoadingPostsTheRecordToTheOwnerAndCloses) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/interface/save_slot_list.h"
+#include "platform/files.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -17,11 +18,16 @@ class SaveSlotListTest : public screen_test::ScreenTest {
     SaveSummaryList ignored;
     ASSERT_EQ(game::SaveToSlot(slot, "slot " + std::to_string(slot), ignored), 1);
   }
+  // The listed slots' names, each after its slot number.
   std::vector<std::string> ListedNames() {
     SaveSummaryList list;
     game::ListSaveSlots(list);
+    return Names(list);
+  }
+  static std::vector<std::string> Names(const SaveSummaryList& list) {
     std::vector<std::string> names;
-    for (const SaveSummary& summary : list) names.push_back(game::ReadSaveSummaryFields(summary).name);
+    for (const game::ListedSaveSlot& listed : list)
+      names.push_back(std::to_string(listed.slot) + ": " + game::ReadSaveSummaryFields(listed.summary).name);
     return names;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder.path / "save" / name); }
@@ -63,20 +69,38 @@ TEST_F(SaveSlotListTest, ListingAsksForEverySlotUpToTheHighestAndSkipsTheMissing
   std::filesystem::rename(folder.path / "save" / "GhSave03.sav", folder.path / "save" / "ghsave03.SAV");
   folder.write("save/GHSave150.sav", {1, 2, 3});
   folder.write("save/notes.sav", {1});
-  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"slot 0", "slot 3"}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"0: slot 0", "3: slot 3"}));
 }
 
-TEST_F(SaveSlotListTest, SavingReplacesAnEntryInsideTheListAndAppendsBeyondIt) {
+// The list's entries are the slots: a save replaces its slot's entry or takes its place in slot
+// order, whatever the entries' positions.
+TEST_F(SaveSlotListTest, SavingReplacesTheSlotsEntryOrPutsItInSlotOrder) {
   SaveSummaryList list;
   ASSERT_EQ(game::SaveToSlot(0, "first", list), 1);
   ASSERT_EQ(game::SaveToSlot(5, "far", list), 1);
-  ASSERT_EQ(game::SaveToSlot(0, "again", list), 1);
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(game::ReadSaveSummaryFields(list[0]).name, "again");
-  EXPECT_EQ(game::ReadSaveSummaryFields(list[1]).name, "far");
+  ASSERT_EQ(game::SaveToSlot(2, "between", list), 1);
+  ASSERT_EQ(game::SaveToSlot(5, "again", list), 1);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"0: first", "2: between", "5: again"}));
+  EXPECT_EQ(Names(list), ListedNames());
   SaveSummary read{};
   ASSERT_EQ(gameMain->ReadSaveSummary(read, 5), 1);
-  EXPECT_EQ(read, list[1]);
+  EXPECT_EQ(read, list[2].summary);
+}
+
+// A new record takes the slot after the highest slot file on disk, one whose summary cannot be
+// read included; none past slot 99.
+TEST_F(SaveSlotListTest, ANewRecordTakesTheSlotAfterTheHighestSlotFile) {
+  EXPECT_EQ(game::NewSaveSlotNumber(), 0);  // no "save" folder at all
+  SaveNamed(0);
+  SaveNamed(2);
+  EXPECT_EQ(game::NewSaveSlotNumber(), 3);
+  folder.write("save/GhSave04.sav", {1, 2, 3});  // cut below its summary: not listed, still a slot
+  platform::forgetDirectoryListings();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"0: slot 0", "2: slot 2"}));
+  EXPECT_EQ(game::NewSaveSlotNumber(), 5);
+  folder.write("save/GhSave99.sav", {1});
+  platform::forgetDirectoryListings();
+  EXPECT_EQ(game::NewSaveSlotNumber(), -1);
 }
 
 TEST_F(SaveSlotListTest, DeletingMovesTheFollowingSlotsDownUpToTheFirstGap) {
@@ -85,7 +109,7 @@ TEST_F(SaveSlotListTest, DeletingMovesTheFollowingSlotsDownUpToTheFirstGap) {
     folder.write("save/GhSave0" + std::to_string(slot) + ".bmp", {static_cast<std::uint8_t>(slot)});
   }
   EXPECT_EQ(game::DeleteSlot(2), 0);
-  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"slot 1", "slot 3", "slot 4", "slot 6"}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"1: slot 1", "2: slot 3", "3: slot 4", "6: slot 6"}));
   EXPECT_TRUE(Exists("GhSave03.sav"));
   EXPECT_FALSE(Exists("GhSave04.sav"));
   EXPECT_TRUE(Exists("GhSave06.sav"));  // after the gap: kept
@@ -106,7 +130,7 @@ TEST_F(SaveSlotListTest, ADamagedSlotFileReadsAsAZeroSummaryAndIsLeftOut) {
   EXPECT_EQ(gameMain->ReadSaveSummary(summary, 0), 0);
   EXPECT_EQ(summary, SaveSummary{});
   EXPECT_EQ(gameMain->ReadSaveSummary(summary, 2), 0);
-  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"slot 1"}));
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"1: slot 1"}));
 }
 
 TEST_F(SaveSlotListTest, SceneRecordsAreReadOnlyInsideTheTable) {
