@@ -11,6 +11,7 @@
 #include "game/battle/battle_system.h"
 #include "game/battle/enemy_fighter.h"
 #include "game/data/man_soul.h"
+#include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/follow_camera.h"
 #include "game/flow/game_mode.h"
@@ -126,6 +127,7 @@ std::vector<DebugOverlay::Text> DebugOverlay::Texts() {
 }
 
 void DebugOverlay::Draw() {
+  if (game_ && game_->console) game_->console->FollowMode(game_->mode);
   if (messageCountdown > 0) --messageCountdown;
   for (const Text& text : Texts()) QxDrawTextGdi(text.x, text.y, text.text.c_str(), text.red, text.green, text.blue);
   if (enabled && game_->battleSystem) BattleAgency::Instance()->DrawConsole(1);

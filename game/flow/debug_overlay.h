@@ -28,7 +28,8 @@ class DebugOverlay {
 
   explicit DebugOverlay(CGameMain* game) : game_(game) {}
 
-  // Draws what the switches ask; nothing unless the master switch is on.
+  // Draws what the switches ask; nothing unless the master switch is on. A console line typed
+  // in another mode is dropped first.
   void Draw();
   // The texts the switches ask for this frame, in drawing order (the frame-rate line counts
   // the frame); none unless the master switch is on.

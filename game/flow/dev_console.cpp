@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/flow/game_mode.h"
+#include "game/flow/game_services.h"
 #include "platform/debug_trace.h"
 
 namespace game {
@@ -18,8 +20,6 @@ namespace {
 constexpr int kConsoleKeyEnter = 13;
 constexpr int kConsoleKeyBack = 8;
 constexpr int kConsoleKeySpace = 32;
-constexpr int kConsoleModeBattle = 1;
-constexpr int kConsoleModeScreen = 5;
 constexpr int kConsoleGameCommandNameMax = 31;  // the game command's name, bounded
 
 enum ConsoleCommand {
@@ -63,29 +63,53 @@ enum ConsoleCommand {
   kCmdAuto,
   kCmdExit,
   kCmdTerrain,
+  kCmdSysAction,
   kCmdSys,
   kCmdDay,
   kConsoleCommandCount
 };
 
+// The modes a line runs in. What a line starts (a stage, a battle, a mini-game, an event with
+// its cut-scene, talk or fight, a shop, a new leader) starts only from the field: under a
+// battle, a cut-scene or the game over it would run beside what holds the screen, which knows
+// nothing of it. The battle's own lines need the battle.
+enum class ConsoleWhere { kAnyMode, kField, kBattle };
+
 struct ConsoleCommandWord {
   const char* word;
   bool exact;
+  ConsoleWhere where = ConsoleWhere::kAnyMode;
 };
 
-// In the order they are tried: a longer word before a shorter one it begins with.
+constexpr ConsoleWhere kInField = ConsoleWhere::kField;
+constexpr ConsoleWhere kInBattle = ConsoleWhere::kBattle;
+
+// In the order they are tried: a longer word before a shorter one it begins with. "sysE" is
+// the "sys" form of kind E, which runs a game command's action (an event, a shop, a rest, a
+// mini-game).
 constexpr ConsoleCommandWord kConsoleCommands[kConsoleCommandCount] = {
-    {"Position", false}, {"PotentialAll", false}, {"Potential", false}, {"Green stone door", true},
-    {"SceneName", true}, {"Go", false},           {"Function", true},   {"Camera", true},
-    {"FogOn", true},     {"FogOff", true},        {"FlareOn", true},    {"FlareOff", true},
-    {"RainOn", true},    {"RainOff", true},       {"SnowOn", true},     {"SnowOff", true},
-    {"man", false},      {"Boss", false},         {"Fence", false},     {"noFight", true},
-    {"Game", false},     {"win", true},           {"FightOn", true},    {"FightOff", true},
-    {"Fight", false},    {"Attr", false},         {"item", false},      {"Money", false},
-    {"Level", false},    {"Flag", false},         {"Redraw", true},     {"HideScene", true},
-    {"frameRate", true}, {"NpcName", true},       {"FoeName", true},    {"AutoName", true},
-    {"AutoFlag", false}, {"Auto", false},         {"Exit", true},       {"terrain", true},
-    {"sys", false},      {"day", false}};
+    {"Position", false},          {"PotentialAll", false},      {"Potential", false},
+    {"Green stone door", true},   {"SceneName", true},          {"Go", false, kInField},
+    {"Function", true},           {"Camera", true},             {"FogOn", true},
+    {"FogOff", true},             {"FlareOn", true},            {"FlareOff", true},
+    {"RainOn", true},             {"RainOff", true},            {"SnowOn", true},
+    {"SnowOff", true},            {"man", false, kInField},     {"Boss", false, kInField},
+    {"Fence", false},             {"noFight", true},            {"Game", false, kInField},
+    {"win", true, kInBattle},     {"FightOn", true},            {"FightOff", true},
+    {"Fight", false, kInField},   {"Attr", false},              {"item", false},
+    {"Money", false},             {"Level", false},             {"Flag", false},
+    {"Redraw", true},             {"HideScene", true},          {"frameRate", true},
+    {"NpcName", true},            {"FoeName", true},            {"AutoName", true},
+    {"AutoFlag", false},          {"Auto", false, kInField},    {"Exit", true},
+    {"terrain", true},            {"sysE", false, kInField},    {"sys", false},
+    {"day", false}};
+
+// The console's reply to a line typed where it does not run.
+const char* ConsoleRefusal(ConsoleWhere where, int mode) {
+  if (where == ConsoleWhere::kField && mode != kModeField) return "Only in the field!!";
+  if (where == ConsoleWhere::kBattle && mode != kModeBattle) return "Only in a battle!!";
+  return nullptr;
+}
 
 bool ConsoleSameLetters(char a, char b) {
   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -123,6 +147,7 @@ bool ConsoleNumberIn(const std::string& text, long low, long high, int* out) {
 }
 
 constexpr long kConsoleInt16Low = std::numeric_limits<std::int16_t>::min();
+constexpr long kConsoleInt16High = std::numeric_limits<std::int16_t>::max();
 constexpr long kConsoleUint16High = std::numeric_limits<std::uint16_t>::max();
 constexpr long kConsoleIntLow = std::numeric_limits<int>::min();
 constexpr long kConsoleIntHigh = std::numeric_limits<int>::max();
@@ -154,9 +179,14 @@ void Console::SetLine(const std::string& line) {
   std::copy_n(line.begin(), length_, overlay_.consoleLine.begin());
 }
 
+void Console::FollowMode(int mode) {
+  if (length_ > 0 && mode != lineMode_) SetLine({});
+}
+
 int Console::OnKey(int key, int down) {
   const int mode = game_.Mode();
-  if (key == kConsoleKeyEnter && length_ == 0 && (mode == kConsoleModeBattle || mode == kConsoleModeScreen)) {
+  FollowMode(mode);
+  if (key == kConsoleKeyEnter && length_ == 0 && (mode == kModeBattle || mode == kModeScreen)) {
     game_.PassEnterToMenu(down);
     return 0;
   }
@@ -166,13 +196,14 @@ int Console::OnKey(int key, int down) {
   } else if (key == kConsoleKeyEnter) {
     if (length_ > 0) RunLine();
   } else if (const char c = KeyCharacter(key); c && length_ < static_cast<std::size_t>(kMaxLine)) {
+    if (length_ == 0) lineMode_ = mode;
     overlay_.consoleLine[length_++] = c;
   }
   return static_cast<int>(length_);
 }
 
 void Console::RunLine() {
-  if (game_.Mode() == kConsoleModeBattle) game_.PassEnterToMenu(1);
+  if (game_.Mode() == kModeBattle) game_.PassEnterToMenu(1);
   if (!cheatMode_) {
     if (ConsoleMatches(Line(), {kCheatCode, true})) {
       cheatMode_ = true;
@@ -192,11 +223,16 @@ void Console::RunCommand() {
   const std::string line = Line();
   for (int i = 0; i < kConsoleCommandCount; ++i) {
     if (!ConsoleMatches(line, kConsoleCommands[i])) continue;
+    if (const char* refusal = ConsoleRefusal(kConsoleCommands[i].where, game_.Mode())) {
+      game_.Print(refusal);
+      platform::debugTrace("Console: \"" + line + "\" refused in mode " + std::to_string(game_.Mode()) + "\n");
+      return;
+    }
     if (!Execute(i, line.substr(std::string_view(kConsoleCommands[i].word).size())))
       platform::debugTrace("Console: \"" + line + "\" refused\n");
     return;
   }
-  if (game_.Mode() == kConsoleModeBattle) {
+  if (game_.Mode() == kModeBattle) {
     game_.RunBattleConsole(line);
     return;
   }
@@ -249,9 +285,7 @@ bool Console::Execute(int index, const std::string& rest) {
       if (!ConsoleNumberIn(rest, kConsoleInt16Low, kConsoleUint16High, &n)) return false;
       game_.RunEventCommand(5, 0, n);
       return true;
-    case kCmdWin:
-      if (game_.Mode() == kConsoleModeBattle) game_.ForceEndBattle();
-      return true;
+    case kCmdWin: game_.ForceEndBattle(); return true;
     case kCmdFightOn:
     case kCmdFightOff: {
       const int on = index == kCmdFightOn ? 1 : 0;
@@ -262,9 +296,10 @@ bool Console::Execute(int index, const std::string& rest) {
     }
     case kCmdFight: RunFight(ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n) ? n : 0); return true;
     case kCmdAttr: {
+      // The value is the 16-bit operand of the attribute's event command.
       const std::vector<long> v = ConsoleNumbers(rest);
-      if (v.size() < 3 || v[0] < 1 || v[0] > 3 || v[1] < 0 || v[1] > 63 || v[2] < kConsoleIntLow ||
-          v[2] > kConsoleIntHigh)
+      if (v.size() < 3 || v[0] < 1 || v[0] > 3 || v[1] < 0 || v[1] > 63 || v[2] < kConsoleInt16Low ||
+          v[2] > kConsoleInt16High)
         return false;
       game_.ChangeLeaderAttribute(static_cast<int>(v[1]), static_cast<int>(v[0] - 1), static_cast<int>(v[2]));
       return true;
@@ -281,8 +316,9 @@ bool Console::Execute(int index, const std::string& rest) {
       return true;
     }
     case kCmdMoney:
+      // The money stays within 0..kMoneyLimit: a larger amount does what that whole range does.
       if (!ConsoleNumberIn(rest, kConsoleIntLow, kConsoleIntHigh, &n)) return false;
-      game_.AddMoney(n);
+      game_.AddMoney(std::clamp(n, -kMoneyLimit, kMoneyLimit));
       return true;
     case kCmdLevel:
       if (!ConsoleNumberIn(rest, 1, 99, &n)) return false;
@@ -321,6 +357,7 @@ bool Console::Execute(int index, const std::string& rest) {
       overlay_.bits ^= DebugOverlay::kTerrainBit;
       game_.ShowTerrainMesh((overlay_.bits & DebugOverlay::kTerrainBit) ? 1 : 0);
       return true;
+    case kCmdSysAction: return RunSysCommand("E" + rest);
     case kCmdSys: return RunSysCommand(rest);
     case kCmdDay: {
       const int dayNight = game_.DayNightValue();
@@ -349,7 +386,7 @@ bool Console::RunPosition(const std::string& rest) {
 void Console::RunFight(int scene) {
   if (scene > 0 && !game_.HasScene(scene)) return;
   game_.SetEncounterSwitch(1);
-  if (game_.Mode() == kConsoleModeBattle || !game_.HasEncounters()) return;
+  if (!game_.HasEncounters()) return;
   if (scene > 0) game_.SelectEncounterSet(scene);
   for (int ask = 0; ask < kMaxEncounterAsks; ++ask) {
     if (game_.AskEncounter(kEncounterAskValue)) {

@@ -21,7 +21,7 @@ class ConsoleGame {
  public:
   virtual ~ConsoleGame() = default;
 
-  virtual int Mode() const = 0;  // the game mode (1 battle, 5 interface screen)
+  virtual int Mode() const = 0;  // the game mode (GameMode)
   virtual int CtrlHeld() const = 0;  // virtual key 17
   // Key 13 with its down flag to the menu agency.
   virtual void PassEnterToMenu(int down) = 0;
@@ -93,6 +93,9 @@ class Console {
 
   // One key (virtual key code and down flag); the line length afterwards.
   int OnKey(int key, int down);
+  // A line begun in another mode is dropped: what took the keys from it (a battle's end, the
+  // main window, the title) shows no half-typed line, and no line runs where it was not typed.
+  void FollowMode(int mode);
 
   std::string Line() const { return std::string(overlay_.consoleLine.data(), length_); }
   bool CheatMode() const { return cheatMode_; }
@@ -117,6 +120,7 @@ class Console {
   ConsoleGame& game_;
   DebugOverlay& overlay_;
   std::size_t length_ = 0;
+  int lineMode_ = 0;  // the mode the line's first character was typed in
   bool cheatMode_ = false;
 };
 

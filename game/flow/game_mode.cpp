@@ -3,6 +3,7 @@
 #include "game/flow/game_mode.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/qx_core.h"
 #include "engine/core/qx_display.h"
@@ -55,8 +56,13 @@ void CGameMain::Step(int frames) {
   if (pendingLeaderKind >= 0) {
     const int kind = pendingLeaderKind;
     pendingLeaderKind = -1;
-    ChangeLeaderKind(*this, kind);
-    return;
+    // The console asks for it in the field; a mode that took over meanwhile (the main window
+    // turning the leader's body, a fight) keeps the leader it has.
+    if (mode == kModeField) {
+      ChangeLeaderKind(*this, kind);
+      return;
+    }
+    platform::debugTrace("Leader kind " + std::to_string(kind) + " dropped: the field has gone\n");
   }
   if (sceneBanner.Active()) sceneBanner.Step();
   if (messageBoard.Board()) messageBoard.Step();

@@ -64,7 +64,12 @@ class FieldCutsceneScene : public CutsceneScene {
 }  // namespace
 
 void CGameMain::StartBattle(int scripted, int number) {
-  if (mode == kModeBattle) return;
+  // A fight starts from the field or the events it runs. Over a fight, a cut-scene or the game
+  // over it would be drawn under them and outlive what ends them.
+  if (mode == kModeBattle || mode == kModeCutScene || mode == kModeAreaTransition || mode == kModeGameOver) {
+    platform::debugTrace("StartBattle: refused in mode " + std::to_string(mode) + "\n");
+    return;
+  }
   BattleStart start;
   if (scripted) {
     start.enemyListFile = GhAppearBossInfo::kShownName;

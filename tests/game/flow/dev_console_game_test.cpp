@@ -14,13 +14,16 @@
 #include "engine/core/qx_core.h"
 #include "game/data/game_database.h"
 #include "game/data/game_records.h"
+#include "game/data/item_pool.h"
 #include "game/data/main_man_soul.h"
+#include "game/data/party_data.h"
 #include "game/data/party_leader.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dev_console.h"
 #include "game/flow/event_runner.h"
 #include "game/flow/game_mode.h"
 #include "game/flow/game_object.h"
+#include "game/flow/game_services.h"
 #include "game/flow/message_board.h"
 #include "game/world/automap.h"
 #include "game/world/scene_environment.h"
@@ -250,6 +253,47 @@ TEST_F(ConsoleInGameTest, ALineNamingWhatDoesNotExistIsTracedAndChangesNothing) 
     EXPECT_EQ(traces.size(), 1u) << line;
   }
   platform::setDebugTraceSink({});
+}
+
+// Numbers at the ends of the int range overflow nothing: a money change beyond the money's own
+// range does what that whole range does; an attribute value outside its event command's 16-bit
+// operand, and an item count or a money change beyond the int range, are refused.
+TEST_F(ConsoleInGameTest, NumbersAtTheEndsOfTheIntRangeAreClampedOrRefused) {
+  constexpr int kHerbType = 7, kHerbId = 21, kMagic = 8, kMostMagic = 7;
+  game::GDItemDef herb;
+  herb.values[0] = kHerbId;
+  herb.values[1] = kHerbType;
+  game::g_gameDataBase.items.push_back(herb);
+  const int magic = 10, most = 50;
+  game->ChangeLeaderAttribute(kMostMagic, 0, most);
+  game->ChangeLeaderAttribute(kMagic, 0, magic);
+  const auto herbs = [this] { return game->itemPool->GetItemCount(kHerbType, kHerbId); };
+  const auto magicNow = [] { return Leader().FindAttribute(kMagic)->Total(); };
+  ASSERT_EQ(magicNow(), magic);
+  struct Row {
+    const char* line;
+    int money, magic, herbs;
+  };
+  const Row rows[] = {
+      {"MONEY -2147483648", 0, magic, 0},
+      {"MONEY 2147483647", game::kMoneyLimit, magic, 0},
+      {"MONEY -2147483649", game::kMoneyLimit, magic, 0},
+      {"ATTR 1 8 -2147483648", game::kMoneyLimit, magic, 0},
+      {"ATTR 2 8 2147483647", game::kMoneyLimit, magic, 0},
+      {"ATTR 3 8 -2147483648", game::kMoneyLimit, magic, 0},
+      {"ATTR 2 8 32767", game::kMoneyLimit, most, 0},
+      {"ATTR 1 8 -32768", game::kMoneyLimit, -32768, 0},
+      {"ITEM 7 21 2147483647", game::kMoneyLimit, -32768, game::kPartyItemMaximum},
+      {"ITEM 7 21 -2147483648", game::kMoneyLimit, -32768, game::kPartyItemMaximum},
+      {"ITEM -2147483648 21", game::kMoneyLimit, -32768, game::kPartyItemMaximum},
+      {"ITEM -7 21 2147483647", game::kMoneyLimit, -32768, 0},
+  };
+  for (const Row& row : rows) {
+    ConsoleType(row.line);
+    EXPECT_EQ(game->GetMoney(), row.money) << row.line;
+    EXPECT_EQ(magicNow(), row.magic) << row.line;
+    EXPECT_EQ(herbs(), row.herbs) << row.line;
+  }
 }
 
 TEST_F(ConsoleInGameTest, GoChangesTheStageAndTheDayFollowsTheScene) {

@@ -6,6 +6,7 @@
 
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dev_console.h"
+#include "game/flow/game_mode.h"
 
 namespace {
 
@@ -212,18 +213,24 @@ TEST_F(ConsoleTest, CommandsRunInTableOrderWithTheirNumbers) {
       {"BOSS 256", {}},
       {"FENCE 300", {"event 10 0 300"}},
       {"GAME 2", {"event 5 0 2"}},
-      {"WIN", {}},
+      {"WIN", {"print Only in a battle!!"}},
       {"FIGHTON", {"fight enabled 1", "encounters 1", "print Enable Fight!!"}},
       {"FIGHTOFF", {"fight enabled 0", "encounters 0", "print Disable Fight!!"}},
       {"ATTR 2 5 30", {"attr 5 1 30"}},
       {"ATTR 1 63 -4", {"attr 63 0 -4"}},
+      {"ATTR 3 6 -32768", {"attr 6 2 -32768"}},
       {"ATTR 4 5 30", {}},
       {"ATTR 1 64 30", {}},
       {"ATTR 1 5", {}},
+      {"ATTR 1 6 32768", {}},
+      {"ATTR 3 6 -2147483648", {}},
       {"ITEM 3 8", {"item 3 8 1"}},
       {"ITEM -3 8 2", {"item 3 8 -2"}},
       {"ITEM 0 8 2", {}},
       {"MONEY 500", {"money 500"}},
+      {"MONEY -2147483648", {"money -999999"}},
+      {"MONEY 2147483647", {"money 999999"}},
+      {"MONEY 2147483648", {}},
       {"LEVEL 12", {"level 12"}},
       {"LEVEL 0", {}},
       {"FLAG 17", {"event 3 0 17", "print FLAG 17 On"}},
@@ -296,16 +303,76 @@ TEST_F(ConsoleTest, FightAsksTheEncountersABoundedNumberOfTimes) {
   EXPECT_TRUE(game.calls.empty());
   EXPECT_EQ(game.asks, 0);
 
-  // In battle, or without encounters, only the switch is set.
-  for (const int mode : {1, 0}) {
-    game.mode = mode;
-    game.hasEncounters = mode == 1;
-    game.calls.clear();
-    game.asks = 0;
-    Type("FIGHT 2");
-    EXPECT_EQ(game.calls.back(), "encounters 1");
-    EXPECT_EQ(game.asks, 0);
+  // Without encounters only the switch is set.
+  game.hasEncounters = false;
+  game.calls.clear();
+  game.asks = 0;
+  Type("FIGHT 2");
+  EXPECT_EQ(game.calls, std::vector<std::string>{"encounters 1"});
+  EXPECT_EQ(game.asks, 0);
+}
+
+// A line that starts something (a stage, a mini-game, a new leader, a battle, an event, a game
+// command's action) runs only in the field; in any other mode it is refused with the console's
+// reply and nothing else reaches the game. WIN runs only in a battle.
+TEST_F(ConsoleTest, LinesThatStartSomethingRunOnlyInTheFieldAndWinOnlyInABattle) {
+  EnterCheatMode();
+  game.yesOnAsk = 1;
+  struct Case {
+    const char* line;
+    int runsIn;
+    std::vector<std::string> run;  // the calls where it runs
+  };
+  const Case cases[] = {
+      {"GO A013.SB", game::kModeField, {"go A013.SB"}},
+      {"GAME 1", game::kModeField, {"event 5 0 1"}},
+      {"MAN 3", game::kModeField, {"man 3"}},
+      {"BOSS 1", game::kModeField, {"event 12 1 0"}},
+      {"FIGHT 2", game::kModeField, {"encounters 1", "encounter set 2", "event 7 0 0"}},
+      {"AUTO 1", game::kModeField, {"trigger 6 101"}},
+      {"SYSE(AUTOPT1)", game::kModeField, {"sys 2 AUTOPT1 0"}},
+      {"SYSE(SHOP1)", game::kModeField, {"sys 2 SHOP1 0"}},
+      {"WIN", game::kModeBattle, {"menu enter 1", "win"}},
+  };
+  const int modes[] = {game::kModeField,    game::kModeBattle, game::kModeCutScene, game::kModeGameOver,
+                       game::kModeEvents,   game::kModeLook,   game::kModeTalk,     game::kModeWorldMap,
+                       game::kModeApproachNpc};
+  for (const Case& c : cases) {
+    for (const int mode : modes) {
+      game.mode = mode;
+      game.calls.clear();
+      game.asks = 0;
+      Type(c.line);
+      std::vector<std::string> expected = c.run;
+      if (mode != c.runsIn) {
+        expected = {c.runsIn == game::kModeField ? "print Only in the field!!" : "print Only in a battle!!"};
+        if (mode == game::kModeBattle) expected.insert(expected.begin(), "menu enter 1");
+      }
+      EXPECT_EQ(game.calls, expected) << c.line << " in mode " << mode;
+    }
   }
+  // The queries and changes of the game-command form run anywhere.
+  game.mode = game::kModeCutScene;
+  game.calls.clear();
+  Type("SYSS(MONEY,5)");
+  EXPECT_EQ(game.calls, std::vector<std::string>{"sys 1 MONEY 5"});
+}
+
+// A line typed in one mode is dropped once another mode has taken over: it is neither shown
+// nor run there.
+TEST_F(ConsoleTest, ALineBegunInAnotherModeIsDropped) {
+  EnterCheatMode();
+  for (const char c : std::string("GO A0")) console.OnKey(c, 1);
+  console.FollowMode(game::kModeField);
+  EXPECT_EQ(console.Line(), "GO A0");
+  console.FollowMode(game::kModeScreen);
+  EXPECT_EQ(console.Line(), "");
+  EXPECT_EQ(overlay.consoleLine[0], 0);
+
+  for (const char c : std::string("GO A0")) console.OnKey(c, 1);
+  game.mode = game::kModeBattle;
+  Type("13.SB");
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"menu enter 1", "battle 13.SB"}));
 }
 
 TEST_F(ConsoleTest, SysFormsRunGameCommandsAndQueriesPrintTheirAnswer) {
