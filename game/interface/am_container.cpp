@@ -222,13 +222,17 @@ void CAmContainerAgency::OnEndDrag(CAmObject* sender) {
     dragged_->ClearDropPending();
     return;
   }
-  source_->Put(dragged_);
-  ForgetDrag();
-  AmDragActive = 0;
+  PutBack();
 }
 
 void CAmContainerAgency::OnCancel() {
-  if (!dragged_) return;
+  if (dragged_) PutBack();
+}
+
+// A drag let go over no container ends as a cancelled one: the object goes back to its source
+// and the screen hears that the drag is over, so that whatever it held back for the drag (its
+// controls, its way out) comes back.
+void CAmContainerAgency::PutBack() {
   dragged_->StopDrag();
   source_->Put(dragged_);
   PostMessage(AMM_DROPOBJ_CHECK, 0, 0, this);

@@ -1,7 +1,9 @@
 // Drag and drop between slots: CAmContainer holds at most one drag object; the invisible
 // CAmContainerAgency, parent of a screen's containers, watches the drags, finds the container
 // under a dragged object and asks the screen whether it may hover or drop there
-// (AMM_DRAGOBJ_CHECK, AMM_DROPOBJ_CHECK, with the address of the drag record in p1).
+// (AMM_DRAGOBJ_CHECK, AMM_DROPOBJ_CHECK, with the address of the drag record in p1). Every drag
+// ends with AMM_DROPOBJ_CHECK: p1 = 0 when it went back to its source (let go over no container,
+// or cancelled).
 #pragma once
 
 #include <vector>
@@ -92,6 +94,8 @@ class CAmContainerAgency : public CAmObject {
   void OnDragging(CAmDragObj* object);
   void OnEndDrag(CAmObject* sender);
   void OnCancel();
+  // Back into its source, the drop check posted without a record.
+  void PutBack();
   CAmContainer* TargetUnder(CAmDragObj* object) const;
   void FillRecord(CAmContainer* target);
   void ForgetDrag();

@@ -91,7 +91,8 @@ TEST_F(AmDragTest, AContainerIsTargetedOnlyWhenMoreThanFortyPercentIsCovered) {
   EXPECT_EQ(target->Overlaps(loose), 0);
 }
 
-TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackAndItsPlaceholderGoes) {
+// The screen hears that the drag is over, as it hears a cancelled one: without a record.
+TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackItsPlaceholderGoesAndTheScreenHearsIt) {
   dragIconTo(140, 80);
   EXPECT_EQ(agency->Dragged(), icon);
   ASSERT_NE(source->Placeholder(), nullptr);
@@ -107,6 +108,8 @@ TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackAndItsPlaceholderGoes) {
   EXPECT_EQ(screenX(icon), 25);
   EXPECT_EQ(agency->Dragged(), nullptr);
   EXPECT_EQ(game::AmDragActive, 0);
+  EXPECT_EQ(screen->Ids(), std::vector<int>({game::AMM_OBJ_SELECT, game::AMM_DROPOBJ_CHECK}));
+  EXPECT_EQ(screen->received.back().p1, 0);
 }
 
 TEST_F(AmDragTest, ADropOnAContainerIsAskedOfTheScreenWithTheDragRecord) {

@@ -359,4 +359,28 @@ TEST_F(MainWindowTest, AHandOverMovesTheIconInNineStepsAndClosesOneFrameLater) {
   EXPECT_EQ(chosen->Type(), 8);
 }
 
+// An item let go on the fourth button is held for the hand-over; the pointer taken off the page
+// starts it and brought back before it is done gives it up. The item then combined away, Escape
+// closes the window with nothing handed over.
+TEST_F(MainWindowTest, AHandOverGivenUpLeavesNothingChosenOnceItsItemIsCombinedAway) {
+  gameMain->itemPool->AddItem(8, 2, 1, -1);
+  CVunMainWnd* window = Open(0);
+  CRolePage* page = Role(window);
+  const int potion = Slot(8, 1), herb = Slot(8, 2);
+  Drag(ListCell(page, herb), window->Tab(CVunMainWnd::kFourthButton));
+  ASSERT_EQ(page->DraggedItem(), nullptr);
+  moveTo(320, 420);  // the band, off the page
+  Step();
+  ASSERT_GT(window->GiveCounter(), 0);
+  moveTo(320, 200);
+  Step();
+  ASSERT_EQ(window->GiveCounter(), 0);
+  Drag(ListCell(page, potion), ListCell(page, herb));
+  ASSERT_EQ(gameMain->itemPool->GetItemCount(8, 2), 0);
+  keyDown(27);
+  EXPECT_EQ(Step(), game::kUIResumePlay);
+  EXPECT_EQ(game::g_gameUIController->mainResult.window, nullptr);
+  EXPECT_EQ(game::GameUIGetChosenItem(), nullptr);
+}
+
 }  // namespace
