@@ -145,7 +145,10 @@ class DemoLetGo : public DemoBattleEnds {
     EXPECT_EQ(page.DraggedItem(), nullptr) << "the page still drags it";
     EXPECT_EQ(window->GiveCounter(), 0) << "a hand-over started";
     EXPECT_FALSE(page.SortButton()->IsDisabled());
-    EXPECT_FALSE(window->Tab(CVunMainWnd::kFourthButton)->IsDisabled());
+    for (int tab : {CVunMainWnd::kEventPage, CVunMainWnd::kSystemPage, CVunMainWnd::kFourthButton})
+      if (window->Tab(tab)) {
+        EXPECT_FALSE(window->Tab(tab)->IsDisabled()) << "tab " << tab << " still hidden";
+      }
     EXPECT_TRUE(cellPixels() == before) << "the cell does not show the item as before";
   }
   // The window closed by Escape or by a click on its leave button, at once; a window that stays
@@ -153,11 +156,11 @@ class DemoLetGo : public DemoBattleEnds {
   void Close(bool byEscape) {
     CVunMainWnd* window = LetGoWindow();
     ASSERT_NE(window, nullptr);
+    const LetGoPoint leave = LetGoMiddle(*window->Tab(CVunMainWnd::kFourthButton));
     if (byEscape)
       Press(platform::vk::Escape);
     else
-      DemoClick(LetGoMiddle(*window->Tab(CVunMainWnd::kFourthButton)).first,
-                LetGoMiddle(*window->Tab(CVunMainWnd::kFourthButton)).second);
+      DemoClick(leave.first, leave.second);
     gameMain->RunFrameCommand(1);
     gameMain->RunFrameCommand(1);
     EXPECT_EQ(LetGoWindow(), nullptr) << "the window stays open";
