@@ -78,6 +78,10 @@ const LetGoPlace& LetGoLeaveButton() {
   return LetGoPlaces().front();
 }
 
+std::string LetGoRow(const LetGoItem& item, const LetGoPlace& place, bool byEscape) {
+  return std::string(item.name) + " let go on " + place.name + (byEscape ? ", Escape" : ", the leave button");
+}
+
 std::string LetGoAt(LetGoPoint point) { return std::to_string(point.first) + " " + std::to_string(point.second); }
 
 CVunMainWnd* LetGoWindow() { return dynamic_cast<CVunMainWnd*>(game::g_gameUIController->mainResult.window); }
@@ -124,7 +128,8 @@ class DemoLetGo : public DemoBattleEnds {
     const LetGoPoint from = LetGoMiddle(cell), to = place.at(*window);
     DemoInput("0 mouse_move " + LetGoAt(from) + "\n");
     gameMain->OnFrame(1);
-    DemoInput("0 mouse_down left " + LetGoAt(from) + "\n0 mouse_move " + LetGoAt({from.first + 1, from.second + 1}) + "\n");
+    DemoInput("0 mouse_down left " + LetGoAt(from) + "\n0 mouse_move " +
+              LetGoAt({from.first + 1, from.second + 1}) + "\n");
     gameMain->OnFrame(1);
     ASSERT_EQ(page.DraggedItem(), icon) << "the drag did not start";
     DemoInput("0 mouse_move " + LetGoAt(to) + "\n");
@@ -185,7 +190,7 @@ TEST_F(DemoLetGo, InTheFieldsMainWindowAnItemLetGoOffTheCellsGoesBackAndTheWindo
     for (const LetGoPlace& place : LetGoPlaces())
       for (const bool byEscape : {true, false}) {
         if (place.leaveButton && !byEscape) continue;  // the hand-over, below
-        SCOPED_TRACE(std::string(item.name) + " let go on " + place.name + (byEscape ? ", Escape" : ", the leave button"));
+        SCOPED_TRACE(LetGoRow(item, place, byEscape));
         gameMain->OpenMainMenu();
         gameMain->OnFrame(1);
         ASSERT_NO_FATAL_FAILURE(LetGo(item, place));
@@ -243,7 +248,7 @@ TEST_F(DemoLetGo, InTheBattlesItemWindowAnItemLetGoOffTheCellsGoesBackAndTheWind
   for (const LetGoItem& item : kLetGoItems)
     for (const LetGoPlace& place : LetGoPlaces())
       for (const bool byEscape : {true, false}) {
-        SCOPED_TRACE(std::string(item.name) + " let go on " + place.name + (byEscape ? ", Escape" : ", the leave button"));
+        SCOPED_TRACE(LetGoRow(item, place, byEscape));
         ASSERT_NO_FATAL_FAILURE(TakeTheCommand(battle, game::CMasterState::kCommandItem, game::CMasterState::kMenu));
         gameMain->OnFrame(1);  // the frame that shows the window
         ASSERT_NO_FATAL_FAILURE(LetGo(item, place));
