@@ -7,12 +7,19 @@
 namespace game {
 namespace {
 
-CAmContainerAgency* amCurrentAgency = nullptr;
+// Every agency alive, newest first, linked through the agencies themselves so that the list
+// needs no destruction of its own at exit.
+CAmContainerAgency* amNewestAgency = nullptr;
 constexpr float kAmPlaceholderOpacity = 0.5f;
 
 }  // namespace
 
-CAmContainerAgency* AmCurrentAgency() { return amCurrentAgency; }
+CAmContainerAgency* AmCurrentAgency() { return amNewestAgency; }
+
+void AmForgetInEveryAgency(CAmObject* object) {
+  for (CAmContainerAgency* agency = amNewestAgency; agency; agency = agency->OlderAgency())
+    agency->ForgetObject(object);
+}
 
 // ---- Containers ----
 
@@ -143,14 +150,18 @@ void CAmContainer::OnMouseMove(int x, int y) {
 
 // ---- The agency ----
 
-CAmContainerAgency::CAmContainerAgency(int value, CAmObject* parent) : CAmObject(value) {
-  amCurrentAgency = this;
+CAmContainerAgency::CAmContainerAgency(int value, CAmObject* parent) : CAmObject(value), older_(amNewestAgency) {
+  amNewestAgency = this;
   CAmObject::AttachTo(parent, 0);
 }
 
 CAmContainerAgency::~CAmContainerAgency() {
   for (CAmContainer* container : containers_) container->ForgetAgency();
-  if (amCurrentAgency == this) amCurrentAgency = nullptr;
+  for (CAmContainerAgency** link = &amNewestAgency; *link; link = &(*link)->older_)
+    if (*link == this) {
+      *link = older_;
+      break;
+    }
 }
 
 void CAmContainerAgency::Register(CAmContainer* container) { containers_.push_back(container); }

@@ -73,7 +73,7 @@ class CAmContainer : public CAmObject {
 
 class CAmContainerAgency : public CAmObject {
  public:
-  // No sprite; becomes the current agency.
+  // No sprite; becomes the current agency until it is destroyed or a newer one is made.
   CAmContainerAgency(int value, CAmObject* parent);
   ~CAmContainerAgency() override;
 
@@ -89,6 +89,8 @@ class CAmContainerAgency : public CAmObject {
   const std::vector<CAmContainer*>& Containers() const { return containers_; }
   CAmDragObj* Dragged() const { return dragged_; }
   const AmDragRecord& Record() const { return record_; }
+  // The agency made before this one and still alive, or null.
+  CAmContainerAgency* OlderAgency() const { return older_; }
 
  private:
   void OnDragging(CAmDragObj* object);
@@ -100,6 +102,7 @@ class CAmContainerAgency : public CAmObject {
   void FillRecord(CAmContainer* target);
   void ForgetDrag();
 
+  CAmContainerAgency* older_;
   std::vector<CAmContainer*> containers_;  // registration order; not owned
   CAmContainer* hoverTarget_ = nullptr;
   CAmContainer* source_ = nullptr;
@@ -107,7 +110,11 @@ class CAmContainerAgency : public CAmObject {
   AmDragRecord record_;
 };
 
-// The last agency constructed (and not yet destroyed), or null.
+// The last agency constructed and still alive, or null: once a window opened over a screen has
+// gone with its agency, the screen's own agency is current again for the containers it makes.
 CAmContainerAgency* AmCurrentAgency();
+// Every agency alive forgets a drag that involves the object, about to be destroyed: the one
+// that holds it need not be the current one.
+void AmForgetInEveryAgency(CAmObject* object);
 
 }  // namespace game

@@ -170,6 +170,34 @@ TEST_F(AmDragTest, ADragOutsideAnyContainerIsIgnoredAndEndsItsHold) {
   EXPECT_EQ(game::AmDragActive, 0);
 }
 
+// A drag's agency need not be the current one: another screen's agency, made over it (a window
+// opened above), is current until it goes. The icon destroyed in the hand is forgotten by its own
+// agency all the same; once the other has gone, its own is current again, and a slot made then
+// joins it and takes a drop.
+TEST_F(AmDragTest, AnIconDestroyedWhileDraggedIsForgottenByItsAgencyCurrentAgainOnceANewerHasGone) {
+  dragIconTo(140, 80);
+  auto* newer = new game::CAmContainerAgency(0, nullptr);
+  ASSERT_EQ(game::AmCurrentAgency(), newer);
+  game::AmDelete(icon);
+  EXPECT_EQ(agency->Dragged(), nullptr);
+  release(155, 95);
+  frame();
+  game::AmDelete(newer);
+  EXPECT_EQ(game::AmCurrentAgency(), agency);
+  CAmContainer* late = slot(200, 20);
+  EXPECT_EQ(late->Parent(), agency);
+  auto* other = new Icon(6, nullptr);
+  target->Put(other);  // (105, 25) to (135, 55)
+  press(120, 40);
+  moveTo(121, 41);
+  moveTo(220, 40);
+  frame();
+  release(220, 40);
+  frame();
+  EXPECT_EQ(late->Content(), other);
+  EXPECT_EQ(game::AmDragActive, 0);
+}
+
 TEST_F(AmDragTest, ASlotWithFourPixelsOrLessShowingHides) {
   source->ClipTo({0, 640, 56, 480});  // rows 56 to 60 of the slot: 4 pixels
   EXPECT_EQ(source->IsDisabled(), 1);
