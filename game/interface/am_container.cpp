@@ -7,12 +7,19 @@
 namespace game {
 namespace {
 
-CAmContainerAgency* amCurrentAgency = nullptr;
+// Every agency alive, newest first, linked through the agencies themselves so that the list
+// needs no destruction of its own at exit.
+CAmContainerAgency* amNewestAgency = nullptr;
 constexpr float kAmPlaceholderOpacity = 0.5f;
 
 }  // namespace
 
-CAmContainerAgency* AmCurrentAgency() { return amCurrentAgency; }
+CAmContainerAgency* AmCurrentAgency() { return amNewestAgency; }
+
+void AmForgetInEveryAgency(CAmObject* object) {
+  for (CAmContainerAgency* agency = amNewestAgency; agency; agency = agency->OlderAgency())
+    agency->ForgetObject(object);
+}
 
 // ---- Containers ----
 
@@ -143,14 +150,18 @@ void CAmContainer::OnMouseMove(int x, int y) {
 
 // ---- The agency ----
 
-CAmContainerAgency::CAmContainerAgency(int value, CAmObject* parent) : CAmObject(value) {
-  amCurrentAgency = this;
+CAmContainerAgency::CAmContainerAgency(int value, CAmObject* parent) : CAmObject(value), older_(amNewestAgency) {
+  amNewestAgency = this;
   CAmObject::AttachTo(parent, 0);
 }
 
 CAmContainerAgency::~CAmContainerAgency() {
   for (CAmContainer* container : containers_) container->ForgetAgency();
-  if (amCurrentAgency == this) amCurrentAgency = nullptr;
+  for (CAmContainerAgency** link = &amNewestAgency; *link; link = &(*link)->older_)
+    if (*link == this) {
+      *link = older_;
+      break;
+    }
 }
 
 void CAmContainerAgency::Register(CAmContainer* container) { containers_.push_back(container); }
@@ -222,13 +233,17 @@ void CAmContainerAgency::OnEndDrag(CAmObject* sender) {
     dragged_->ClearDropPending();
     return;
   }
-  source_->Put(dragged_);
-  ForgetDrag();
-  AmDragActive = 0;
+  PutBack();
 }
 
 void CAmContainerAgency::OnCancel() {
-  if (!dragged_) return;
+  if (dragged_) PutBack();
+}
+
+// A drag let go over no container ends as a cancelled one: the object goes back to its source
+// and the screen hears that the drag is over, so that whatever it held back for the drag (its
+// controls, its way out) comes back.
+void CAmContainerAgency::PutBack() {
   dragged_->StopDrag();
   source_->Put(dragged_);
   PostMessage(AMM_DROPOBJ_CHECK, 0, 0, this);

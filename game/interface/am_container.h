@@ -1,7 +1,9 @@
 // Drag and drop between slots: CAmContainer holds at most one drag object; the invisible
 // CAmContainerAgency, parent of a screen's containers, watches the drags, finds the container
 // under a dragged object and asks the screen whether it may hover or drop there
-// (AMM_DRAGOBJ_CHECK, AMM_DROPOBJ_CHECK, with the address of the drag record in p1).
+// (AMM_DRAGOBJ_CHECK, AMM_DROPOBJ_CHECK, with the address of the drag record in p1). Every drag
+// ends with AMM_DROPOBJ_CHECK: p1 = 0 when it went back to its source (let go over no container,
+// or cancelled).
 #pragma once
 
 #include <vector>
@@ -71,7 +73,7 @@ class CAmContainer : public CAmObject {
 
 class CAmContainerAgency : public CAmObject {
  public:
-  // No sprite; becomes the current agency.
+  // No sprite; becomes the current agency until it is destroyed or a newer one is made.
   CAmContainerAgency(int value, CAmObject* parent);
   ~CAmContainerAgency() override;
 
@@ -87,15 +89,20 @@ class CAmContainerAgency : public CAmObject {
   const std::vector<CAmContainer*>& Containers() const { return containers_; }
   CAmDragObj* Dragged() const { return dragged_; }
   const AmDragRecord& Record() const { return record_; }
+  // The agency made before this one and still alive, or null.
+  CAmContainerAgency* OlderAgency() const { return older_; }
 
  private:
   void OnDragging(CAmDragObj* object);
   void OnEndDrag(CAmObject* sender);
   void OnCancel();
+  // Back into its source, the drop check posted without a record.
+  void PutBack();
   CAmContainer* TargetUnder(CAmDragObj* object) const;
   void FillRecord(CAmContainer* target);
   void ForgetDrag();
 
+  CAmContainerAgency* older_;
   std::vector<CAmContainer*> containers_;  // registration order; not owned
   CAmContainer* hoverTarget_ = nullptr;
   CAmContainer* source_ = nullptr;
@@ -103,7 +110,11 @@ class CAmContainerAgency : public CAmObject {
   AmDragRecord record_;
 };
 
-// The last agency constructed (and not yet destroyed), or null.
+// The last agency constructed and still alive, or null: once a window opened over a screen has
+// gone with its agency, the screen's own agency is current again for the containers it makes.
 CAmContainerAgency* AmCurrentAgency();
+// Every agency alive forgets a drag that involves the object, about to be destroyed: the one
+// that holds it need not be the current one.
+void AmForgetInEveryAgency(CAmObject* object);
 
 }  // namespace game

@@ -42,7 +42,7 @@ CAmDragObj::CAmDragObj(const CAmDragObj& source)
 
 CAmDragObj::~CAmDragObj() {
   if (exclusive_) AmDragActive = 0;
-  if (CAmContainerAgency* agency = AmCurrentAgency()) agency->ForgetObject(this);
+  AmForgetInEveryAgency(this);
 }
 
 void CAmDragObj::SetDragBounds(int xmin, int xmax, int ymin, int ymax) {

@@ -20,7 +20,7 @@ class CAmDragObj : public CAmObject {
   // Mode, bounds, fade, drag opacity, exclusive and drop-pending of the source, with a clone
   // of its sprite; not dragging, hovering or pressed.
   explicit CAmDragObj(const CAmDragObj& source);
-  // An exclusive object clears AmDragActive; the agency forgets a drag of this object.
+  // An exclusive object clears AmDragActive; every agency forgets a drag of this object.
   ~CAmDragObj() override;
 
   // x may move within xmin .. xmax - width when xmin < xmax, else it stays; the same for y.

@@ -86,15 +86,15 @@ CVunMainWnd::CVunMainWnd(const MainWndOptions& options, MainWndResult* result, C
 
 CVunMainWnd::~CVunMainWnd() {
   if (result_->window == this) result_->window = nullptr;
+  // The icon handed over is the window's once it has left its cell; one still in its cell (a
+  // hand-over begun and not carried through) goes with the role page.
+  if (result_->item && result_->item->Parent() == this) AmDelete(result_->item);
+  result_->item = nullptr;
   if (CRolePage* role = RolePage()) role->ReleaseFigure();
   for (CAmPage* page : pages_) AmDelete(page);
   for (CAmButton* tab : tabs_) AmDelete(tab);
   for (CAmText* text : bandTexts_) AmDelete(text);
   AmDelete(band_);
-  if (result_->item && result_->item->Parent() == this) {
-    AmDelete(result_->item);
-    result_->item = nullptr;
-  }
   if (options_.hero && options_.hero->BaseNode() && AmEngineCallsAllowed())
     QxNodeSetMatrix(options_.hero->BaseNode(), heroMatrix_.data(), 0);
 }
@@ -106,9 +106,15 @@ CGHItem* CVunMainWnd::DraggedItem() const {
   return current_ == kRolePage && role ? role->DraggedItem() : nullptr;
 }
 
+CGHItem* CVunMainWnd::HandOverItem() const {
+  if (CGHItem* item = DraggedItem()) return item;
+  const CRolePage* role = RolePage();
+  return current_ == kRolePage && role && role->HeldIcon(heldForHandOver_) ? heldForHandOver_ : nullptr;
+}
+
 void CVunMainWnd::SelectPage(int index) {
   if (index == kFourthButton) {
-    if (CGHItem* item = DraggedItem()) {
+    if (CGHItem* item = HandOverItem()) {
       item->SetCount(1);
       StartHandOver(item);
       giveCounter_ = kHandOverStart;
@@ -119,6 +125,7 @@ void CVunMainWnd::SelectPage(int index) {
     return;
   }
   if (index < 0 || index > kSystemPage || !pages_[static_cast<std::size_t>(index)]) return;
+  heldForHandOver_ = nullptr;
   if (current_ >= 0) {
     pages_[static_cast<std::size_t>(current_)]->Close();
     tabs_[static_cast<std::size_t>(current_)]->SetDisabled(0);
@@ -193,11 +200,13 @@ int CVunMainWnd::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* s
       left_ = 1;
       break;
     case AMM_DRAGOBJ_CHECK:
+      heldForHandOver_ = nullptr;
       for (int tab : {kEventPage, kSystemPage})
         if (tabs_[static_cast<std::size_t>(tab)]) tabs_[static_cast<std::size_t>(tab)]->SetDisabled(1);
       if (!options_.giveMode && tabs_[kFourthButton]) tabs_[kFourthButton]->SetDisabled(1);
       break;
     case AMM_DROPOBJ_CHECK:
+      if (p1) heldForHandOver_ = nullptr;  // dropped into a cell; without a record it went back
       for (int tab : {kEventPage, kSystemPage, kFourthButton})
         if (tabs_[static_cast<std::size_t>(tab)] && tab != current_) tabs_[static_cast<std::size_t>(tab)]->SetDisabled(0);
       break;
@@ -276,14 +285,28 @@ void CVunMainWnd::StepHandOver() {
   }
 }
 
+// The icon's own release has only posted the end of its drag, so the role page still names it.
+void CVunMainWnd::OnLButtonUp(int x, int y) {
+  CGHItem* item = DraggedItem();
+  if (!item) return;
+  CAmButton* fourth = tabs_[kFourthButton];
+  heldForHandOver_ = options_.giveMode && fourth && fourth->HitTest(x, y) ? item : nullptr;
+}
+
 void CVunMainWnd::OnMouseMove(int x, int y) {
   if (!options_.giveMode || current_ != kRolePage || busy_ || IsDisabled()) return;
   const AmRect page = pages_[kRolePage]->GetScreenRect();
   const bool insidePage = page.left <= x && x <= page.right && page.top <= y && y <= page.bottom;
   if (insidePage) {
+    // A hand-over given up before it ran leaves nothing chosen: its icon stays the page's, which
+    // may use or combine it away.
+    if (giveCounter_ > 0) {
+      result_->type = MainWndResult::kClosed;
+      result_->item = nullptr;
+    }
     giveCounter_ = 0;
   } else if (giveCounter_ == 0) {
-    if (CGHItem* item = DraggedItem()) {
+    if (CGHItem* item = HandOverItem()) {
       StartHandOver(item);
       busy_ = 0;
       giveCounter_ = 1;

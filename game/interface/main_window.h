@@ -33,12 +33,16 @@ class CVunMainWnd : public CAmWnd {
   // Deletes the pages and controls and puts the hero's figure back where it stood.
   ~CVunMainWnd() override;
 
-  // 0-2 switch pages; 3 hands the dragged item over, or closes the window.
+  // 0-2 switch pages; 3 hands over the item dragged or held for the hand-over, or closes the
+  // window.
   void SelectPage(int index);
   int OnKey(int keyCode, int down) override;
   int OnMessage(int id, std::intptr_t p1, std::intptr_t p2, CAmObject* sender) override;
   void Update(int frames) override;
-  // In give mode on the role page: a dragged item held outside the page starts the hand-over.
+  // In give mode: a drag let go on the fourth button holds its item for the hand-over.
+  void OnLButtonUp(int x, int y) override;
+  // In give mode on the role page: the pointer taken off the page with an item held for the
+  // hand-over starts it.
   void OnMouseMove(int x, int y) override;
   void OnChildOpened() override;
   void OnChildClosed() override;
@@ -60,6 +64,9 @@ class CVunMainWnd : public CAmWnd {
   void FollowBandCount();
   void Finish(int type);
   CGHItem* DraggedItem() const;
+  // The item a click on the fourth button hands over: the one being dragged, else the one let go
+  // on that button while it is still on the role page.
+  CGHItem* HandOverItem() const;
   void StartHandOver(CGHItem* item);
   void StepHandOver();
 
@@ -82,6 +89,9 @@ class CVunMainWnd : public CAmWnd {
   };
   BandItem bandItem_;
   int left_ = 0;
+  // Let go on the fourth button in give mode; only compared, until the role page is found still
+  // to hold it. Forgotten when another drag starts or drops, or the page changes.
+  CGHItem* heldForHandOver_ = nullptr;
   int giveCounter_ = 0;
   int busy_ = 0;
   int handOverX_ = 0, handOverY_ = 0;

@@ -11,9 +11,7 @@
 #include "game/data/party_leader.h"
 #include "game/interface/am_button.h"
 #include "game/interface/am_list_view.h"
-#include "game/interface/am_mouse.h"
 #include "game/interface/am_text.h"
-#include "game/interface/am_window_manager.h"
 #include "game/interface/gh_item.h"
 #include "game/interface/record_window.h"
 #include "game/interface/shop_sale_list.h"
@@ -182,12 +180,6 @@ void CTradeWnd::Update(int) {
   if (!hovered_ && left_) ClearInfo();
   hovered_ = nullptr;
   left_ = 0;
-  // A drag released over no cell went back by itself, without a drop to answer.
-  if (dragged_ && !agency_->Dragged() && dragged_->Parent() != agency_ && !numberDialog_) {
-    dragged_ = nullptr;
-    if (CAmMouse* cursor = AmGetCursor()) cursor->SetShape(0);
-    UpdateButtons(false);
-  }
 }
 
 int CTradeWnd::OnMessage(int id, std::intptr_t p1, std::intptr_t, CAmObject* sender) {

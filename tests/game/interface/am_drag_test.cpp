@@ -91,7 +91,8 @@ TEST_F(AmDragTest, AContainerIsTargetedOnlyWhenMoreThanFortyPercentIsCovered) {
   EXPECT_EQ(target->Overlaps(loose), 0);
 }
 
-TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackAndItsPlaceholderGoes) {
+// The screen hears that the drag is over, as it hears a cancelled one: without a record.
+TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackItsPlaceholderGoesAndTheScreenHearsIt) {
   dragIconTo(140, 80);
   EXPECT_EQ(agency->Dragged(), icon);
   ASSERT_NE(source->Placeholder(), nullptr);
@@ -107,6 +108,8 @@ TEST_F(AmDragTest, AnIconReleasedOverNoContainerGoesBackAndItsPlaceholderGoes) {
   EXPECT_EQ(screenX(icon), 25);
   EXPECT_EQ(agency->Dragged(), nullptr);
   EXPECT_EQ(game::AmDragActive, 0);
+  EXPECT_EQ(screen->Ids(), std::vector<int>({game::AMM_OBJ_SELECT, game::AMM_DROPOBJ_CHECK}));
+  EXPECT_EQ(screen->received.back().p1, 0);
 }
 
 TEST_F(AmDragTest, ADropOnAContainerIsAskedOfTheScreenWithTheDragRecord) {
@@ -164,6 +167,34 @@ TEST_F(AmDragTest, ADragOutsideAnyContainerIsIgnoredAndEndsItsHold) {
   EXPECT_EQ(agency->Dragged(), nullptr);
   release(311, 31);
   frame();
+  EXPECT_EQ(game::AmDragActive, 0);
+}
+
+// A drag's agency need not be the current one: another screen's agency, made over it (a window
+// opened above), is current until it goes. The icon destroyed in the hand is forgotten by its own
+// agency all the same; once the other has gone, its own is current again, and a slot made then
+// joins it and takes a drop.
+TEST_F(AmDragTest, AnIconDestroyedWhileDraggedIsForgottenByItsAgencyCurrentAgainOnceANewerHasGone) {
+  dragIconTo(140, 80);
+  auto* newer = new game::CAmContainerAgency(0, nullptr);
+  ASSERT_EQ(game::AmCurrentAgency(), newer);
+  game::AmDelete(icon);
+  EXPECT_EQ(agency->Dragged(), nullptr);
+  release(155, 95);
+  frame();
+  game::AmDelete(newer);
+  EXPECT_EQ(game::AmCurrentAgency(), agency);
+  CAmContainer* late = slot(200, 20);
+  EXPECT_EQ(late->Parent(), agency);
+  auto* other = new Icon(6, nullptr);
+  target->Put(other);  // (105, 25) to (135, 55)
+  press(120, 40);
+  moveTo(121, 41);
+  moveTo(220, 40);
+  frame();
+  release(220, 40);
+  frame();
+  EXPECT_EQ(late->Content(), other);
   EXPECT_EQ(game::AmDragActive, 0);
 }
 

@@ -329,6 +329,35 @@ TEST_F(MainWindowTest, TheSealBreaksWhenPickedUpInTheSealedScene) {
   EXPECT_EQ(ListItem(page, 22), nullptr);
 }
 
+// The save window, opened from the system page and closed, takes its own drag and drop away with
+// it: the seal broken in the hand on the role page afterwards still leaves every item draggable.
+TEST_F(MainWindowTest, AfterTheSaveWindowTheSealBrokenInTheHandLeavesTheItemsDraggable) {
+  gameMain->itemPool->AddItem(7, 291, 2, -1);
+  gameMain->sceneNumber = 2;  // the scene whose value is 2
+  CVunMainWnd* window = Open(0);
+  ClickOn(window->Tab(CVunMainWnd::kSystemPage));
+  Step();
+  auto* system = dynamic_cast<game::CSystemPage*>(window->Page(CVunMainWnd::kSystemPage));
+  ASSERT_NE(system, nullptr);
+  ClickOn(system->SaveButton());
+  Step();
+  Step();
+  auto* records = Top<game::CRecordWnd>();
+  ASSERT_NE(records, nullptr);
+  ClickOn(records->CloseButton());
+  Step();
+  ASSERT_EQ(Top<CVunMainWnd>(), window);
+  ClickOn(window->Tab(CVunMainWnd::kRolePage));
+  Step();
+  CRolePage* page = Role(window);
+  Drag(ListCell(page, Slot(7, 291)), ListCell(page, 22));
+  ASSERT_EQ(gameMain->itemPool->GetItemCount(7, 292), 2);
+  const int potion = Slot(8, 1), sword = Slot(1, 1);
+  Drag(ListCell(page, potion), ListCell(page, sword));
+  EXPECT_EQ(Slot(8, 1), sword);
+  EXPECT_EQ(Slot(1, 1), potion);
+}
+
 TEST_F(MainWindowTest, AHandOverMovesTheIconInNineStepsAndClosesOneFrameLater) {
   CVunMainWnd* window = Open(0);
   CRolePage* page = Role(window);
@@ -357,6 +386,30 @@ TEST_F(MainWindowTest, AHandOverMovesTheIconInNineStepsAndClosesOneFrameLater) {
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->Id(), 1);
   EXPECT_EQ(chosen->Type(), 8);
+}
+
+// An item let go on the fourth button is held for the hand-over; the pointer taken off the page
+// starts it and brought back before it is done gives it up. The item then combined away, Escape
+// closes the window with nothing handed over.
+TEST_F(MainWindowTest, AHandOverGivenUpLeavesNothingChosenOnceItsItemIsCombinedAway) {
+  gameMain->itemPool->AddItem(8, 2, 1, -1);
+  CVunMainWnd* window = Open(0);
+  CRolePage* page = Role(window);
+  const int potion = Slot(8, 1), herb = Slot(8, 2);
+  Drag(ListCell(page, herb), window->Tab(CVunMainWnd::kFourthButton));
+  ASSERT_EQ(page->DraggedItem(), nullptr);
+  moveTo(320, 420);  // the band, off the page
+  Step();
+  ASSERT_GT(window->GiveCounter(), 0);
+  moveTo(320, 200);
+  Step();
+  ASSERT_EQ(window->GiveCounter(), 0);
+  Drag(ListCell(page, potion), ListCell(page, herb));
+  ASSERT_EQ(gameMain->itemPool->GetItemCount(8, 2), 0);
+  keyDown(27);
+  EXPECT_EQ(Step(), game::kUIResumePlay);
+  EXPECT_EQ(game::g_gameUIController->mainResult.window, nullptr);
+  EXPECT_EQ(game::GameUIGetChosenItem(), nullptr);
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ class TradeWindowTest : public screen_test::ControllerScreenTest {
   game::CAmContainer* Cell(CTradeWnd* window, int kind, int index) {
     return window->Grid(kind)->Cells()[static_cast<std::size_t>(index)];
   }
-  // Drags the content of a cell onto another cell with the mouse.
-  void Drag(game::CAmContainer* from, game::CAmContainer* to) {
+  // Drags the content of a cell onto another cell, or anything else, with the mouse.
+  void Drag(const game::CAmContainer* from, const game::CAmObject* to) {
     const game::AmRect a = from->GetScreenRect(), b = to->GetScreenRect();
     const int x = (a.left + a.right) / 2, y = (a.top + a.bottom) / 2;
     press(x, y);
@@ -238,6 +238,22 @@ TEST_F(TradeWindowTest, SwappingTwoPoolCellsSwapsTheirSlotsInThePool) {
   Drag(Cell(window, CTradeWnd::kPoolGrid, sword), Cell(window, CTradeWnd::kPoolGrid, 9));
   EXPECT_EQ(gameMain->itemPool->GetItemSlot(8, 1), 9);
   EXPECT_TRUE(gameMain->itemPool->IsSlotFree(sword));
+}
+
+// A potion let go on the money (no cell there) goes back to its cell; the drag over, the close
+// button, hidden while it lasted, is back and closes the shop.
+TEST_F(TradeWindowTest, AnItemLetGoOverNoCellGoesBackAndTheCloseButtonClosesTheShop) {
+  CTradeWnd* window = OpenShop();
+  const int potion = CellOf(window, CTradeWnd::kPoolGrid, 8, 1);
+  Drag(Cell(window, CTradeWnd::kPoolGrid, potion), window->Label(5));
+  ASSERT_NE(window->ItemAt(CTradeWnd::kPoolGrid, potion), nullptr);
+  EXPECT_EQ(window->ItemAt(CTradeWnd::kPoolGrid, potion)->Count(), 4);
+  EXPECT_EQ(PoolCount(8, 1), 4);
+  EXPECT_EQ(window->SellTotal(), 0);
+  ASSERT_FALSE(window->CloseButton()->IsDisabled());
+  EXPECT_TRUE(window->ConfirmButton()->IsDisabled() && window->CancelButton()->IsDisabled());
+  ClickOn(window->CloseButton());
+  EXPECT_EQ(Step(), game::kUIResumePlay);
 }
 
 }  // namespace
