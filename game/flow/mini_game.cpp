@@ -36,16 +36,20 @@ void MiniGameMouseMove(int x, int y) {
 MiniGamePanel::MiniGamePanel() = default;
 MiniGamePanel::~MiniGamePanel() = default;
 
-void MiniGamePanel::Start(int /*n*/) {
-  QxMouseSetButtonHandlers(0, MiniGameLeftPress, nullptr, nullptr, nullptr);
-  QxMouseSetButtonHandlers(1, MiniGameRightPress, nullptr, nullptr, nullptr);
-  QxMouseSetMoveHandler(MiniGameMouseMove);
+int MiniGamePanel::Start(int /*n*/) {
   state = 1;
   failed = 0;
   puzzle_ = std::make_unique<CMedicinePuzzle>();
-  puzzle_->Create(kDirectory, kPicture, kWidth, kHeight, kX, kY);
+  if (!puzzle_->Create(kDirectory, kPicture, kWidth, kHeight, kX, kY)) {
+    puzzle_.reset();
+    return 0;
+  }
   puzzle_->SetAlpha(kFrameValue);
   puzzle_->Start();
+  QxMouseSetButtonHandlers(0, MiniGameLeftPress, nullptr, nullptr, nullptr);
+  QxMouseSetButtonHandlers(1, MiniGameRightPress, nullptr, nullptr, nullptr);
+  QxMouseSetMoveHandler(MiniGameMouseMove);
+  return 1;
 }
 
 void MiniGamePanel::Step(int frames) {

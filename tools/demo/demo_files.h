@@ -56,6 +56,9 @@ inline constexpr const char* kDemoBrookWave = "brook";  // waves/brook.wav, the 
 inline constexpr int kDemoLearnedRecord = 1;
 inline constexpr const char* kDemoLearnedRecordName = "聖歌";  // UTF-8, Big5 in the files
 inline constexpr int kDemoLearnedText = 16;
+// The medicine puzzle's prize, which the game gives for a solved puzzle: item (7, 266).
+inline constexpr int kDemoPuzzlePrizeType = 7;
+inline constexpr int kDemoPuzzlePrizeId = 266;
 // The heroes' names (UTF-8, Big5 in the files), the same wherever the game shows one: the hero
 // choice, the records, the talks' lines the player speaks and the battle's result.
 inline constexpr const char* kDemoFirstHeroName = "青嵐";

@@ -1,6 +1,7 @@
 // The items' icons, members of the interface package named in the items' records: the long
-// sword, the second hero's rapier, the cloth tunic and the bundle of herbs, each 46 x 46 on the interface's colour key,
-// with a dark outline so that they read on the item cells.
+// sword, the second hero's rapier, the cloth tunic, the bundle of herbs and the medicine puzzle's
+// gourd, each 46 x 46 on the interface's colour key, with a dark outline so that they read on the
+// item cells.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -121,6 +122,25 @@ bool HerbInk(int px, int py, DemoRgb& colour) {
   return false;
 }
 
+// The gourd of mixed medicine, the medicine puzzle's prize: an orange gourd, its lower bulb the
+// larger, lit on its upper left, a brown stopper and a red cord round its waist.
+bool GourdInk(int px, int py, DemoRgb& colour) {
+  const float x = static_cast<float>(px), y = static_cast<float>(py);
+  if (px >= 20 && px <= 25 && py >= 5 && py <= 10) {
+    colour = {120, 70, 36};  // the stopper
+    return true;
+  }
+  if (py >= 20 && py <= 22 && px >= 16 && px <= 29) {
+    colour = {200, 50, 40};  // the cord
+    return true;
+  }
+  const bool upper = std::hypot(x - 22.5f, y - 16) <= 6.5f, lower = std::hypot(x - 22.5f, y - 31) <= 11.0f;
+  if (!upper && !lower) return false;
+  const bool lit = upper ? std::hypot(x - 20, y - 14) <= 2.5f : std::hypot(x - 17, y - 27) <= 4.0f;
+  colour = lit ? DemoRgb{250, 214, 140} : DemoRgb{214, 128, 44};
+  return true;
+}
+
 // An icon's pixel: its ink, the outline beside it, or clear (false).
 bool IconPixel(const IconInk& ink, int x, int y, DemoRgb& colour) {
   if (x < 0 || x >= kIconSide || y < 0 || y >= kIconSide) return false;
@@ -152,6 +172,7 @@ void AddItemPictures(std::vector<formats::QxoMember>& package) {
   package.push_back({std::string(kDemoRapierPicture) + ".bmp", IconPicture(RapierInk)});
   package.push_back({std::string(kDemoClothPicture) + ".bmp", IconPicture(ClothInk)});
   package.push_back({std::string(kDemoHerbPicture) + ".bmp", IconPicture(HerbInk)});
+  package.push_back({std::string(kDemoPuzzlePrizePicture) + ".bmp", IconPicture(GourdInk)});
 }
 
 }  // namespace demo

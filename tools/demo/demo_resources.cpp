@@ -20,7 +20,7 @@ namespace {
 using formats::ResInt3;
 using formats::ResItemRecord;
 
-// Item types of the database: 1 weapon, 2 armour, 8 medicine. The picture is the item's icon.
+// Item types of the database: 1 weapon, 2 armour, 7 a thing kept, 8 medicine. The picture is the item's icon.
 ResItemRecord DemoItem(int type, int id, const char* name, const char* description, int price, const char* picture) {
   ResItemRecord item;
   item.name = Big5(name);
@@ -103,8 +103,12 @@ std::vector<std::uint8_t> RiZiriFile() {
   ResItemRecord herbs = DemoItem(8, kDemoHerbId, "藥草", "恢復少許體力", 10, kDemoHerbPicture);
   herbs.values[kDemoItemKind] = 1;
   herbs.effects = {{1, 0, 6, 0, 0, 0, 40, 0, 0, 0}};
+  // The medicine puzzle's prize, a gourd of the mixed medicine: an item of type 7, which is
+  // kept and never worn.
   content.items = {longSword, cloth, herbs,
-                   DemoWeapon(kDemoRapierId, "細劍", "輕巧的細劍", 120, kDemoRapierPicture, 30)};
+                   DemoWeapon(kDemoRapierId, "細劍", "輕巧的細劍", 120, kDemoRapierPicture, 30),
+                   DemoItem(kDemoPuzzlePrizeType, kDemoPuzzlePrizeId, "調和藥", "依藥方調成的藥", 50,
+                            kDemoPuzzlePrizePicture)};
   // Start set 0 for hero choice 1, start set 1 for hero choice 2: money, then items. Each holds
   // the sword and the cloth its hero's record has her wear.
   content.startSets = {{200, {{8, kDemoHerbId, 3}, {1, kDemoLongSwordId, 1}, {2, kDemoClothId, 1}}},

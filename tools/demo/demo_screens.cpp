@@ -1,8 +1,8 @@
 // The pictures of the game's screens beyond the title: the main window's pages, the save and
 // load records, trade, the confirmations and the hero choice (members of "image\ui.qxo"), the
-// battle display, the game-over picture, the message board and the field's pointer (loose in
-// "image"), and the dialogue box's bars and borders (textures); and the words the screens'
-// pictures carry.
+// battle display, the game-over picture, the message board, the field's pointer and the medicine
+// puzzle's panel (loose in "image"), and the dialogue box's bars and borders (textures); and the
+// words the screens' pictures carry.
 #include "tools/demo/demo_screens.h"
 
 #include <algorithm>
@@ -606,6 +606,7 @@ void AddScreenFiles(DemoFiles& files) {
   const char* const names[] = {"DialBGS", "DialBGSQ", "DBordVC0", "DBordVP0", "DBordVL0", "DBordVL1"};
   for (int kind = 0; kind < 6; ++kind) files["texture/" + std::string(names[kind]) + ".bmp"] = DialogTexture(kind);
   files["image/GhCursor01.bmp"] = PointerPicture();
+  files["image/_back.bmp"] = MedicinePanelPicture();
   files["texture/ifi0100_t.bmp"] = FigureBackdrop();
 }
 

@@ -34,6 +34,7 @@
 #include "platform/keys.h"
 #include "tools/formats/scene_writer.h"
 #include "tools/formats/story_tables_writer.h"
+#include "mini_game_panel.h"
 #include "walker_battle_data.h"
 #include "walker_field_fixture.h"
 
@@ -73,6 +74,7 @@ class ConsoleInGameTest : public flow_test::WalkerFieldTest {
     folder.write("scenes/b001.SB", formats::sbBinaryScene(second));
     WriteWalker();
     flow_test::WriteWalkerBattleData(folder);
+    folder.write("Image/_back.bmp", flow_test::MiniGamePanelPicture());  // the picture GAME 1 opens
   }
   void SetUp() override {
     WalkerFieldTest::SetUp();
