@@ -500,7 +500,9 @@ TEST_F(DemoBattleEnds, AStoryBattleOnAnArenaTheSceneTableLacksIsRefusedAndToldOn
   });
   ASSERT_EQ(gameMain->mode, game::kModeField) << "the talk did not end in the field";
   const float nearTheElder = demo_testing::LeaderY(*gameMain);
-  demo_testing::HoldKeyWhile('S', [&gameMain, nearTheElder] { return demo_testing::LeaderY(*gameMain) > nearTheElder - 50.0f; });
+  demo_testing::HoldKeyWhile('S', [&gameMain, nearTheElder] {
+    return demo_testing::LeaderY(*gameMain) > nearTheElder - 50.0f;
+  });
   EXPECT_LT(demo_testing::LeaderY(*gameMain), nearTheElder - 50.0f) << "the leader did not walk back";
   gameMain->party.GetLeaderPlacement(stood, nullptr);
   // The main window that saves keeps the leader's placement when it opens.

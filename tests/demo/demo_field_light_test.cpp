@@ -85,9 +85,9 @@ class DemoFieldLight : private DrawingPathChoice,
   int PixelsUnlikeTheWatchedVillage(const std::vector<std::uint8_t>& view) const {
     int unlike = 0;
     for (std::size_t at = 0; at < view.size(); at += 3) {
-      const auto sameHere = [&view, at](const std::vector<std::uint8_t>& watched) {
-        return std::equal(view.begin() + static_cast<std::ptrdiff_t>(at), view.begin() + static_cast<std::ptrdiff_t>(at + 3),
-                          watched.begin() + static_cast<std::ptrdiff_t>(at));
+      const auto here = static_cast<std::ptrdiff_t>(at);
+      const auto sameHere = [&view, here](const std::vector<std::uint8_t>& watched) {
+        return std::equal(view.begin() + here, view.begin() + here + 3, watched.begin() + here);
       };
       if (std::none_of(watched_.begin(), watched_.end(), sameHere)) ++unlike;
     }
@@ -102,7 +102,8 @@ TEST_P(DemoFieldLight, TheFieldAfterABattleIsLitByItsOwnLight) {
   auto gameMain = NewGameInTheField();
   ASSERT_EQ(gameMain->mode, game::kModeField);
   WatchTheVillage(*gameMain);
-  ASSERT_EQ(PixelsUnlikeTheWatchedVillage(TheVillageSeen(*gameMain)), 0) << "the village's motion not watched long enough";
+  ASSERT_EQ(PixelsUnlikeTheWatchedVillage(TheVillageSeen(*gameMain)), 0)
+      << "the village's own motion not watched long enough";
   for (const BattleEnd end : {BattleEnd::kDeveloperWin, BattleEnd::kWon}) {
     SCOPED_TRACE(end == BattleEnd::kWon ? "won through the result screens" : "the console's WIN");
     ASSERT_NO_FATAL_FAILURE(AskForTheBattle(*gameMain, BattleKind::kConsoleFight));
@@ -128,8 +129,8 @@ TEST_P(DemoFieldLight, TheFieldAfterACutSceneIsAsItWas) {
   EXPECT_EQ(PixelsUnlikeTheWatchedVillage(TheVillageSeen(*gameMain)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoFieldLight,
-                         ::testing::Values(DrawingPath{"Device", true}, DrawingPath{"Software", false}),
-                         [](const ::testing::TestParamInfo<DrawingPath>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoFieldLight, ::testing::Values(DrawingPath{"Device", true}, DrawingPath{"Software", false}),
+    [](const ::testing::TestParamInfo<DrawingPath>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,7 @@ namespace {
 // A new game of the first hero on the stage "a004", lit by an ambient light of its own; boss
 // fight 1 (the walker) is fought on the scene entry "arena": a ground, a tall see-through column
 // around the stage's origin, which stands between the origin and a camera anywhere outside it,
-// another far aside, rain and a brighter ambient light. The disc has the battle's track.
+// another far aside, rain, fog and a brighter ambient light. The disc has the battle's track.
 class BattleStageTest : public flow_test::WalkerFieldTest {
  protected:
   void WriteData() override {
@@ -52,7 +52,7 @@ class BattleStageTest : public flow_test::WalkerFieldTest {
     folder.write("BattleScene/arena.sb", formats::sbBinaryScene(arena));
     formats::EnvironmentEntry wet;
     wet.name = "arena";
-    wet.record.effects = game::kEnvironmentRain;
+    wet.record.effects = game::kEnvironmentRain | game::kEnvironmentFog;
     wet.record.ambient = kArenaAmbient;
     formats::EnvironmentEntry field;
     field.name = "a004";
@@ -84,9 +84,10 @@ class BattleStageTest : public flow_test::WalkerFieldTest {
   }
   static constexpr std::array<std::uint8_t, 3> kFieldAmbient{60, 70, 80};
   static constexpr std::array<std::uint8_t, 3> kArenaAmbient{200, 190, 180};
-  // The engine's ambient light as the environment's colour (0-255) gives it.
-  static void ExpectTheEnginesAmbient(const std::array<std::uint8_t, 3>& colour) {
+  // The engine's ambient light as the environment's colour (0-255) gives it, and its fog switch.
+  static void ExpectTheEnginesLight(const std::array<std::uint8_t, 3>& colour, int fog) {
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(g_world->ambient[i], colour[i] / 255.0f) << i;
+    EXPECT_EQ(g_world->fogOn, fog);
   }
   // The battle camera's eye and view direction.
   static std::array<std::array<float, 3>, 2> Camera() {
@@ -180,16 +181,16 @@ TEST_F(BattleStageTest, TheBattlePlaysItsTrackUntilTheFightIsDecided) {
   }
 }
 
-// The arena lights its fight with its own ambient light; the field the battle gives back is lit
-// by the field's again, however the fight ended: won or lost (without consequence: the boss line
+// The arena lights its fight with its own ambient light and fog; the field the battle gives back
+// is lit by the field's again, without fog, however the fight ended: won or lost (without consequence: the boss line
 // has no event) through the battle's views, or at once by the developer console's win.
 TEST_F(BattleStageTest, TheFieldIsLitByItsOwnAmbientLightAfterTheBattle) {
-  ExpectTheEnginesAmbient(kFieldAmbient);
+  ExpectTheEnginesLight(kFieldAmbient, 0);
   for (const char* end : {"won", "lost", "forced"}) {
     SCOPED_TRACE(end);
     game->StartBattle(1, 1);
     ASSERT_EQ(game->mode, game::kModeBattle);
-    ExpectTheEnginesAmbient(kArenaAmbient);
+    ExpectTheEnginesLight(kArenaAmbient, 1);
     ModeSteps(5);
     if (std::string(end) == "forced") game->battleSystem->ForceEndBattle();
     else game->battleSystem->DeclareResult(std::string(end) == "won");
@@ -199,7 +200,7 @@ TEST_F(BattleStageTest, TheFieldIsLitByItsOwnAmbientLightAfterTheBattle) {
     }
     ModeSteps(1);  // the events hand back to the field
     ASSERT_EQ(game->mode, game::kModeField);
-    ExpectTheEnginesAmbient(kFieldAmbient);
+    ExpectTheEnginesLight(kFieldAmbient, 0);
   }
 }
 
