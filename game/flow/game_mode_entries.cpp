@@ -385,10 +385,12 @@ int CGameMain::StartObjectEvents(int object) {
 void CGameMain::FillEncounter(BattleStart& start, int scripted) const {
   const EncounterTable& table = interactions.encounter;
   const int stage = ChooseBattleStage(table, scripted != 0);
-  if (stage > 0) {
-    const std::string file = SceneFileOfEntry(*msoulResource, stage - 1);
-    start.stage = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);  // without ".SB"
-  }
+  // An arena the scene table does not name (the stage's encounters name none, or an entry the
+  // table lacks) leaves the fight without a stage, which the battle refuses unfought: the table
+  // is told.
+  const std::string file = SceneFileOfEntry(*msoulResource, stage - 1);
+  if (file.empty()) TellSceneTableLacks(*msoulResource, "battle stage " + std::to_string(stage));
+  start.stage = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);  // without ".SB"
   if (scripted) return;
   start.enemies.assign(table.drawn.begin(), table.drawn.begin() + table.drawnCount);
   start.enemyListFile = msoulResource->Path();

@@ -137,7 +137,9 @@ void CGameMain::ApplyDisplaySettings() {
   if (!currentScene || !currentScene->world) return;
   SceneWorld& world = *currentScene->world;
   SceneEnvironment* environment = world.Environment();
-  if (environment) environment->ApplyFog();
+  // The scene's whole environment, not its fog alone: a battle's arena sets the engine's ambient
+  // light and fog for itself, and the field it gives back is lit by its own again.
+  if (environment) environment->Refresh();
   if (!settings) {
     if (environment) environment->SetEffects(static_cast<std::uint32_t>(stageEffectBits));
     return;

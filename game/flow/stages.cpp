@@ -52,15 +52,6 @@ constexpr float kStageCameraElevation = 20.0f * 3.14159265f / 180.0f;
 // The engine's handle 0 names the world's current viewport, the one the field renders.
 constexpr int kStageCurrentViewport = 0;
 
-// The story reads the stage's record of the scene table (its number, area, events and
-// encounters) and the entries its commands name. One the table lacks, counted short or cut, is
-// traced, and the table's file told once a run, as a scene's actor that the NPC table lacks
-// tells it; the game goes on without the record.
-void TellSceneTableLacks(const CMsoulResource& resource, const std::string& what) {
-  platform::debugTrace("Scene table: no record of " + what);
-  QxTellUnloadableFileOnce(resource.Path());
-}
-
 // The loaded stage's event bases from its scene-table record; a stage the table lacks has none,
 // and is told.
 void TakeStageEventBases(CGameMain& game, const std::string& name) {
@@ -74,6 +65,11 @@ void TakeStageEventBases(CGameMain& game, const std::string& name) {
 }
 
 }  // namespace
+
+void TellSceneTableLacks(const CMsoulResource& resource, const std::string& what) {
+  platform::debugTrace("Scene table: no record of " + what);
+  QxTellUnloadableFileOnce(resource.Path());
+}
 
 bool StartsWithMap(std::string_view name) {
   return name.size() >= 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'm' &&

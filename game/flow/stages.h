@@ -40,6 +40,11 @@ int SceneAreaOf(const CMsoulResource& resource, std::string_view sceneFile);
 std::string SceneFileOfEntry(const CMsoulResource& resource, int index);
 // The first event and first object event of a 1-based scene; zeros outside the table.
 std::array<std::uint16_t, 2> SceneEventBases(const CMsoulResource& resource, int sceneNumber);
+// The story reads the stage's record of the scene table (its number, area, events and
+// encounters) and the entries its commands and battles name. One the table lacks, counted short
+// or cut, is traced ("Scene table: no record of " `what`), and the table's file told once a run,
+// as a scene's actor that the NPC table lacks tells it; the game goes on without the record.
+void TellSceneTableLacks(const CMsoulResource& resource, const std::string& what);
 
 // The transition stage and cut scene that lead into an area.
 struct AreaTransition {

@@ -29,8 +29,10 @@
 #include "game/cutscene/scene_player_holder.h"
 #include "game/data/game_database.h"
 #include "game/data/item_pool.h"
+#include "game/data/msoul_resource.h"
 #include "game/data/party_leader.h"
 #include "game/flow/game_services.h"
+#include "game/interface/save_slot_list.h"
 #include "platform/random.h"
 #include "tools/formats/battle_files_writer.h"
 
@@ -357,7 +359,7 @@ struct RefusedBattleCase {
   const char* name;
   BattleKind kind;
   // "model cut", "model missing", "scene cut", "scene missing", "boss line blank", "boss line id 0",
-  // "enemy id changed", "forest enemy id changed"
+  // "enemy id changed", "forest enemy id changed", "scene count 2"
   const char* damage;
   const char* told;
 };
@@ -379,6 +381,7 @@ class DemoRefusedBattle : public DemoBattleEnds, public ::testing::WithParamInte
     }
     if (damage == "boss line blank") return WriteBossTable("1, : AUTO1\n2, 41 : ENDGAME\n");
     if (damage == "boss line id 0") return WriteBossTable("1, 0 : AUTO1\n2, 41 : ENDGAME\n");
+    if (damage == "scene count 2") return SetMsoulEntryField(game::kMsoulSceneCount, kMsoulEntryCount, 2);
     ASSERT_TRUE(damage == "enemy id changed" || damage == "forest enemy id changed") << damage;
     // The story's or the forest's slime's record, its id changed: its model name in a 96-byte
     // field, then its id.
@@ -447,6 +450,73 @@ TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
   ExpectTheGameToGoOnAndLeaveSavesAndSettings(gameMain);
 }
 
+// "msoul.res" whose scene table counts two scenes, the village and the forest, not the story
+// battle's arena, the third: the story's battle, asked for by the cut-scene "meet" after the
+// elder's talk, is refused unfought, the story where it stood, and the file told; asked for again
+// by the console's "BOSS1", it is refused untold. The party stays in the village: the elder's
+// talk plays again, the leader walks, and the game saves there and loads back.
+TEST_F(DemoBattleEnds, AStoryBattleOnAnArenaTheSceneTableLacksIsRefusedAndToldOnce) {
+  SetMsoulEntryField(game::kMsoulSceneCount, kMsoulEntryCount, 2);
+  auto gameMain = NewGameInTheField();
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+  const int village = gameMain->sceneNumber;
+  demo_testing::WalkUpToTheElder(*gameMain);
+  StepWhile(600, [&gameMain] {
+    AnswerTheTalk(*gameMain);
+    return gameMain->mode != game::kModeCutScene;
+  });
+  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  const DemoStoryState before(*gameMain);
+  float stood[3];
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  bool fought = false;
+  const auto watch = [&gameMain, &fought] {
+    fought = fought || gameMain->battleSystem->IsInBattle(nullptr) != 0;
+    return gameMain->mode != game::kModeField;
+  };
+  gameMain->EndCutScene();
+  gameMain->eventRunner->outcome = game::EventRunner::kCutSceneOutcomeBase;  // "yes"
+  StepWhile(120, watch);
+  EXPECT_FALSE(fought) << "the story's battle started";
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{ErrorBox("resource\\msoul.res")});
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+  EXPECT_EQ(gameMain->sceneNumber, village);
+  std::vector<std::uint8_t> runCounts = before.runCounts;
+  runCounts[kDemoMeetEvent] = 0;
+  ExpectTheStoryAsItWas(*gameMain, before, runCounts, stood);
+
+  AskForTheBattle(*gameMain, BattleKind::kConsoleBoss);
+  StepWhile(120, watch);
+  EXPECT_FALSE(fought) << "the console's battle started";
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  ASSERT_EQ(gameMain->mode, game::kModeField);
+
+  gameMain->StartTalk(demo::kDemoTalkName, 0);
+  ASSERT_EQ(gameMain->mode, game::kModeTalk);
+  StepWhile(600, [&gameMain] {
+    AnswerTheTalk(*gameMain);
+    return gameMain->mode != game::kModeField;
+  });
+  ASSERT_EQ(gameMain->mode, game::kModeField) << "the talk did not end in the field";
+  const float nearTheElder = demo_testing::LeaderY(*gameMain);
+  demo_testing::HoldKeyWhile('S', [&gameMain, nearTheElder] {
+    return demo_testing::LeaderY(*gameMain) > nearTheElder - 50.0f;
+  });
+  EXPECT_LT(demo_testing::LeaderY(*gameMain), nearTheElder - 50.0f) << "the leader did not walk back";
+  gameMain->party.GetLeaderPlacement(stood, nullptr);
+  // The main window that saves keeps the leader's placement when it opens.
+  gameMain->savedLeaderPlacement = {{stood[0], stood[1], stood[2]}, {0.0f, 1.0f, 0.0f}};
+  ASSERT_EQ(gameMain->SaveGame(0, game::BuildSaveSummary(game::g_gameDataBase, village, "village")), 1);
+  ASSERT_EQ(gameMain->LoadGame(0), 1);
+  EXPECT_EQ(gameMain->sceneNumber, village);
+  float loaded[3];
+  gameMain->party.GetLeaderPlacement(loaded, nullptr);
+  EXPECT_NEAR(loaded[1], stood[1], 0.01f);
+  EXPECT_FALSE(TickEndsTheLoop(*gameMain));
+  EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
 // The battle's jingles, which the demo carries: a won fight's victory view plays "victory", a
 // lost one's defeat view "majorDie", each looping.
 TEST_F(DemoBattleEnds, TheVictoryAndTheDefeatPlayTheirJingles) {
@@ -493,6 +563,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "resource\\msoul.res"},
         RefusedBattleCase{"ForestWithTheSlimeModelCut", BattleKind::kForest, "model cut",
                           "creature\\battle\\Slime.MCB"},
+        // The scene table counts the village and the forest, not the arena they fight on.
+        RefusedBattleCase{"ForestWithTheSceneTableCountingTwoScenes", BattleKind::kForest, "scene count 2",
+                          "resource\\msoul.res"},
         // The ground it is fought on: the battle's scene, named as asked where it is missing and as
         // the data folder spells it where it is cut.
         RefusedBattleCase{"StoryWithTheBattleSceneMissing", BattleKind::kStory, "scene missing",

@@ -1,6 +1,7 @@
 // A battle the game starts, on a stage of its own: its see-through objects fade between the
-// battle's camera and the stage's origin, its sky ticks and follows the camera, and the disc
-// plays the battle's track until the fight is decided.
+// battle's camera and the stage's origin, its sky ticks and follows the camera, the disc plays
+// the battle's track until the fight is decided, and the field it gives back is lit by the
+// field's own ambient light, not by the arena's.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "engine/core/app_frame.h"
 #include "engine/core/pools.h"
 #include "engine/core/qx_core.h"
+#include "engine/core/world.h"
 #include "engine/scene/node.h"
 #include "engine/scene/qx_scene.h"
 #include "game/battle/battle_phases.h"
@@ -33,10 +35,10 @@
 
 namespace {
 
-// A new game of the first hero on the stage "a004"; boss fight 1 (the walker) is fought on the
-// scene entry "arena": a ground, a tall see-through column around the stage's origin, which
-// stands between the origin and a camera anywhere outside it, another far aside, and rain. The
-// disc has the battle's track.
+// A new game of the first hero on the stage "a004", lit by an ambient light of its own; boss
+// fight 1 (the walker) is fought on the scene entry "arena": a ground, a tall see-through column
+// around the stage's origin, which stands between the origin and a camera anywhere outside it,
+// another far aside, rain, fog and a brighter ambient light. The disc has the battle's track.
 class BattleStageTest : public flow_test::WalkerFieldTest {
  protected:
   void WriteData() override {
@@ -50,8 +52,12 @@ class BattleStageTest : public flow_test::WalkerFieldTest {
     folder.write("BattleScene/arena.sb", formats::sbBinaryScene(arena));
     formats::EnvironmentEntry wet;
     wet.name = "arena";
-    wet.record.effects = game::kEnvironmentRain;
-    folder.write("environment.dat", formats::environmentFile({wet}));
+    wet.record.effects = game::kEnvironmentRain | game::kEnvironmentFog;
+    wet.record.ambient = kArenaAmbient;
+    formats::EnvironmentEntry field;
+    field.name = "a004";
+    field.record.ambient = kFieldAmbient;
+    folder.write("environment.dat", formats::environmentFile({wet, field}));
     folder.write("music/track0" + std::to_string(game::kBattleMusicTrack) + ".wav",
                  formats::writeWave({2, 8000, 16}, formats::pcm16(std::vector<std::int16_t>(8000, 1))));
   }
@@ -75,6 +81,13 @@ class BattleStageTest : public flow_test::WalkerFieldTest {
   static float Opacity(const game::SceneWorld& stage, int object) {
     const QxNode* node = QxNodeLookup(stage.Object(object).node);
     return node ? node->options.opacity : -1.0f;
+  }
+  static constexpr std::array<std::uint8_t, 3> kFieldAmbient{60, 70, 80};
+  static constexpr std::array<std::uint8_t, 3> kArenaAmbient{200, 190, 180};
+  // The engine's ambient light as the environment's colour (0-255) gives it, and its fog switch.
+  static void ExpectTheEnginesLight(const std::array<std::uint8_t, 3>& colour, int fog) {
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(g_world->ambient[i], colour[i] / 255.0f) << i;
+    EXPECT_EQ(g_world->fogOn, fog);
   }
   // The battle camera's eye and view direction.
   static std::array<std::array<float, 3>, 2> Camera() {
@@ -165,6 +178,29 @@ TEST_F(BattleStageTest, TheBattlePlaysItsTrackUntilTheFightIsDecided) {
     ASSERT_EQ(game->mode, game::kModeField);
     EXPECT_EQ(QxCdIsPlaying(), 0);
     EXPECT_EQ(game->music->Track(), -1);
+  }
+}
+
+// The arena lights its fight with its own ambient light and fog; the field the battle gives back
+// is lit by the field's again, without fog, however the fight ended: won or lost (without consequence: the boss line
+// has no event) through the battle's views, or at once by the developer console's win.
+TEST_F(BattleStageTest, TheFieldIsLitByItsOwnAmbientLightAfterTheBattle) {
+  ExpectTheEnginesLight(kFieldAmbient, 0);
+  for (const char* end : {"won", "lost", "forced"}) {
+    SCOPED_TRACE(end);
+    game->StartBattle(1, 1);
+    ASSERT_EQ(game->mode, game::kModeBattle);
+    ExpectTheEnginesLight(kArenaAmbient, 1);
+    ModeSteps(5);
+    if (std::string(end) == "forced") game->battleSystem->ForceEndBattle();
+    else game->battleSystem->DeclareResult(std::string(end) == "won");
+    for (int step = 0; step < 2000 && game->mode == game::kModeBattle; ++step) {
+      Click();
+      ModeSteps(1);
+    }
+    ModeSteps(1);  // the events hand back to the field
+    ASSERT_EQ(game->mode, game::kModeField);
+    ExpectTheEnginesLight(kFieldAmbient, 0);
   }
 }
 
