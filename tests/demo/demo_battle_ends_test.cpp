@@ -404,12 +404,7 @@ TEST_P(DemoRefusedBattle, IsRefusedUnfoughtToldAndGivesNothing) {
   ASSERT_EQ(gameMain->mode, game::kModeField);
   if (c.kind == BattleKind::kStory) {
     // As far as the elder's talk, which plays the cut-scene as its last command.
-    demo_testing::WalkUpToTheElder(*gameMain);
-    StepWhile(600, [&gameMain] {
-      AnswerTheTalk(*gameMain);
-      return gameMain->mode != game::kModeCutScene;
-    });
-    ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+    ASSERT_NO_FATAL_FAILURE(TalkUntilTheMeetCutScene(*gameMain));
   }
   const DemoStoryState before(*gameMain);
   float stood[3];
@@ -461,12 +456,7 @@ TEST_F(DemoBattleEnds, AStoryBattleOnAnArenaTheSceneTableLacksIsRefusedAndToldOn
   ASSERT_EQ(gameMain->mode, game::kModeField);
   EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
   const int village = gameMain->sceneNumber;
-  demo_testing::WalkUpToTheElder(*gameMain);
-  StepWhile(600, [&gameMain] {
-    AnswerTheTalk(*gameMain);
-    return gameMain->mode != game::kModeCutScene;
-  });
-  ASSERT_EQ(gameMain->mode, game::kModeCutScene);
+  ASSERT_NO_FATAL_FAILURE(TalkUntilTheMeetCutScene(*gameMain));
   const DemoStoryState before(*gameMain);
   float stood[3];
   gameMain->party.GetLeaderPlacement(stood, nullptr);

@@ -104,6 +104,16 @@ class DemoBattleEnds : public demo_testing::DemoDamagedFilesGoingOn {
     if (talk.state == game::kTalkShowing) talk.ContinueText();
     if (talk.state == game::kTalkChoosing) talk.SelectChoice(0);
   }
+  // The leader walks up to the elder and reads his talk through, answered "yes", until the
+  // cut-scene "meet" that ends it plays.
+  static void TalkUntilTheMeetCutScene(game::CGameMain& gameMain) {
+    demo_testing::WalkUpToTheElder(gameMain);
+    StepWhile(600, [&gameMain] {
+      AnswerTheTalk(gameMain);
+      return gameMain.mode != game::kModeCutScene;
+    });
+    ASSERT_EQ(gameMain.mode, game::kModeCutScene);
+  }
   // The leader walks up to the elder and answers his talk; the cut-scene "meet" that follows has
   // its question answered as the answer's click gives it (0 yes, 1 no), and the events after it
   // run until they ask for the battle.

@@ -103,13 +103,7 @@ class DemoConsoleModes : public DemoBattleEnds, public ::testing::WithParamInter
             gameMain->eventRunner->StackCount(),
             game::g_gameDataBase.party.Money()};
   }
-  // Clicks an interface object's middle and lets the game take the screen's answer.
-  void ClickOn(const game::CAmObject& object) {
-    const game::AmRect rect = object.GetScreenRect();
-    DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    gameMain->RunFrameCommand(1);
-    gameMain->RunFrameCommand(1);
-  }
+  void ClickOn(const game::CAmObject& object) { ClickOnAndPlay(*gameMain, object); }
   // From the field, the main window's leave, confirmed: the title.
   void LeaveTheGame() {
     Press(platform::vk::Escape);

@@ -49,13 +49,7 @@ class DemoControls : public DemoBattleEnds {
     for (char key : keys) Key(message, key);
   }
   static void RightClick() { DemoInput("0 mouse_down right 320 240\n0 mouse_up right 320 240\n"); }
-  // Clicks an interface object's middle and lets the game take the screen's answer.
-  void ClickOn(const game::CAmObject& object) {
-    const game::AmRect rect = object.GetScreenRect();
-    DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    gameMain->RunFrameCommand(1);
-    gameMain->RunFrameCommand(1);
-  }
+  void ClickOn(const game::CAmObject& object) { ClickOnAndPlay(*gameMain, object); }
   // A new game stepped into the field: the game object's first, or the title's New game.
   void StartANewGame() {
     if (!gameMain) {

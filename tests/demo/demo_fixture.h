@@ -233,6 +233,15 @@ inline int ClickOn(const game::CAmObject& object) {
   return game::GameUIUpdate(1);
 }
 
+// Clicks an interface object's middle as the player clicks it, and lets the game act on the
+// screen's answer for two frames.
+inline void ClickOnAndPlay(game::CGameMain& gameMain, const game::CAmObject& object) {
+  const game::AmRect rect = object.GetScreenRect();
+  DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  gameMain.RunFrameCommand(1);
+  gameMain.RunFrameCommand(1);
+}
+
 // The title's answer to "new game": true when it offers the hero choice (the second hero is then
 // chosen), false when it starts the first hero's game at once. Either way the menu has closed.
 inline bool TitleOffersHeroChoice() {

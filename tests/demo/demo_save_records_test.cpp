@@ -37,13 +37,7 @@ void PrintTo(Gap gap, std::ostream* out) {
 
 class DemoSaveRecords : public DemoDamagedFiles, public ::testing::WithParamInterface<Gap> {
  protected:
-  // Clicks an interface object's middle and lets the game act on the screen's answer.
-  void ClickOn(const game::CAmObject& object) {
-    const game::AmRect rect = object.GetScreenRect();
-    DemoClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    gameMain->RunFrameCommand(1);
-    gameMain->RunFrameCommand(1);
-  }
+  void ClickOn(const game::CAmObject& object) { ClickOnAndPlay(*gameMain, object); }
   // Answers the dialog on top (a record's name, a confirmation) with its first button.
   void Confirm() {
     auto* dialog = dynamic_cast<game::CAmDlg*>(game::AmGetTopWindow());
