@@ -154,9 +154,7 @@ void CGameMain::StartMiniGame(int n) {
   mode = kBottomPanelMode;
   SetFieldInput(kCommandsInputOff);
   BindTalkKeys();
-  // A puzzle whose picture does not load cannot be played: the mini-game ends at once, lost, as
-  // a failed one ends, and the events that asked for it run on to the field.
-  if (!miniGame.Start(n)) FinishMiniGame(*this);
+  miniGame.Start(n);
 }
 
 int CGameMain::TriggerEvent(int kind, std::uint16_t number) { return eventRunner->Trigger(kind, number); }

@@ -36,20 +36,21 @@ void MiniGameMouseMove(int x, int y) {
 MiniGamePanel::MiniGamePanel() = default;
 MiniGamePanel::~MiniGamePanel() = default;
 
-int MiniGamePanel::Start(int /*n*/) {
+void MiniGamePanel::Start(int /*n*/) {
   state = 1;
   failed = 0;
   puzzle_ = std::make_unique<CMedicinePuzzle>();
+  // A puzzle whose picture does not load cannot be played: without one the panel is done at its
+  // first step, which ends it as a lost game, and the events that asked for it run on.
   if (!puzzle_->Create(kDirectory, kPicture, kWidth, kHeight, kX, kY)) {
     puzzle_.reset();
-    return 0;
+    return;
   }
   puzzle_->SetAlpha(kFrameValue);
   puzzle_->Start();
   QxMouseSetButtonHandlers(0, MiniGameLeftPress, nullptr, nullptr, nullptr);
   QxMouseSetButtonHandlers(1, MiniGameRightPress, nullptr, nullptr, nullptr);
   QxMouseSetMoveHandler(MiniGameMouseMove);
-  return 1;
 }
 
 void MiniGamePanel::Step(int frames) {

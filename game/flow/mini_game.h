@@ -24,10 +24,10 @@ class MiniGamePanel {
   MiniGamePanel(const MiniGamePanel&) = delete;
   MiniGamePanel& operator=(const MiniGamePanel&) = delete;
 
-  // Starts a new puzzle and binds the panel's mouse handlers (the number is not used); 0, with
-  // nothing bound and no puzzle kept, when the puzzle's picture does not load (told as the engine
-  // looked for it).
-  int Start(int n);
+  // Starts a new puzzle and binds the panel's mouse handlers (the number is not used); when the
+  // puzzle's picture does not load (told as the engine looked for it) nothing is bound and no
+  // puzzle kept.
+  void Start(int n);
   // Recolours the puzzle's items and updates the menu widgets.
   void Step(int frames);
   // 1 when there is no puzzle or it was solved or failed (failed then set); 0 while it runs.
