@@ -171,11 +171,10 @@ TEST_F(GameCommands, ActionsRunTheirGameOperations) {
   run(2, "REST");
   EXPECT_EQ(leader(6), 100);
   EXPECT_EQ(leader(8), 40);
-  // The mini-game is asked for; with no engine to draw its panel here it is refused at once, as
-  // a lost one, and the game is back in the events that asked for it.
   run(2, "GAME2");
-  EXPECT_EQ(game->mode, 13);
-  EXPECT_EQ(game->miniGame.Puzzle(), nullptr);
+  EXPECT_EQ(game->mode, 2);
+  EXPECT_EQ(game->miniGame.state, 1);
+  game->miniGame.End();
 }
 
 TEST_F(GameCommands, CommandsOutsideTheirModesDoNothing) {
